@@ -1,0 +1,179 @@
+#include "core/bitmap.h"
+
+#include <cstring>
+
+#include "core/failure.h"
+#include "core/win_handles.h"
+
+Bitmap::~Bitmap() { Clear(); }
+
+void Bitmap::ReleaseCanvas() {
+  if (canvas_) {
+    SelectObject(canvas_, canvas_old_);
+    DeleteDC(canvas_);
+  }
+  canvas_ = nullptr;
+  canvas_old_ = nullptr;
+}
+
+void Bitmap::Clear() {
+  ReleaseCanvas();
+  if (handle_) DeleteObject(handle_);
+  handle_ = nullptr;
+  top_row_ = nullptr;
+  row_step_ = 0;
+  width_ = height_ = bits_ = stride_ = 0;
+  palette_.clear();
+}
+
+void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette) {
+  Clear();
+  if (width <= 0 || height <= 0) return;
+  size_t entries = bitsPerPixel == 8 ? palette.size() : 0;
+  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD));
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+  header->biSize = sizeof(BITMAPINFOHEADER);
+  header->biWidth = width;
+  header->biHeight = height;  // positive: bottom-up, as BMP files store it
+  header->biPlanes = 1;
+  header->biBitCount = static_cast<WORD>(bitsPerPixel);
+  header->biCompression = BI_RGB;
+  header->biClrUsed = static_cast<DWORD>(entries);
+  if (entries) std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), palette.data(), entries * sizeof(RGBQUAD));
+  void* bits = nullptr;
+  HBITMAP handle = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                                    &bits, nullptr, 0);
+  if (!handle) ThrowFailure("EOutOfResources", "Out of system resources");
+  Adopt(handle);
+}
+
+void Bitmap::TakeHandle(HBITMAP handle) {
+  Clear();
+  if (handle) Adopt(handle);
+}
+
+void Bitmap::Adopt(HBITMAP handle) {
+  DIBSECTION section = {};
+  if (GetObjectA(handle, sizeof section, &section) != sizeof section || !section.dsBm.bmBits) {
+    DeleteObject(handle);
+    return;
+  }
+  handle_ = handle;
+  width_ = section.dsBmih.biWidth;
+  height_ = section.dsBmih.biHeight < 0 ? -section.dsBmih.biHeight : section.dsBmih.biHeight;
+  bits_ = section.dsBmih.biBitCount;
+  stride_ = section.dsBm.bmWidthBytes;
+  if (bits_ <= 8) {
+    palette_.assign(size_t{1} << bits_, RGBQUAD{});
+    MemoryDC dc(nullptr);
+    dc.Select(handle_);
+    UINT got = GetDIBColorTable(dc.Get(), 0, static_cast<UINT>(palette_.size()), palette_.data());
+    UINT used = section.dsBmih.biClrUsed;
+    palette_.resize(used && used < got ? used : got);
+  }
+  // Positive heights are bottom-up (CreateDIBSection's and BMP files'
+  // order); LoadImageA may give a top-down section.
+  uint8_t* base = static_cast<uint8_t*>(section.dsBm.bmBits);
+  if (section.dsBmih.biHeight > 0) {
+    top_row_ = base + static_cast<ptrdiff_t>(stride_) * (height_ - 1);
+    row_step_ = -stride_;
+  } else {
+    top_row_ = base;
+    row_step_ = stride_;
+  }
+}
+
+uint8_t* Bitmap::Row(int y) { return top_row_ + static_cast<ptrdiff_t>(row_step_) * y; }
+
+const uint8_t* Bitmap::Row(int y) const { return top_row_ + static_cast<ptrdiff_t>(row_step_) * y; }
+
+HBITMAP Bitmap::Handle() {
+  ReleaseCanvas();
+  return handle_;
+}
+
+HDC Bitmap::Canvas() {
+  if (!canvas_) {
+    canvas_ = CreateCompatibleDC(nullptr);
+    if (!canvas_) ThrowFailure("EOutOfResources", "Out of system resources");
+    if (handle_) canvas_old_ = SelectObject(canvas_, handle_);
+  }
+  return canvas_;
+}
+
+void Bitmap::StretchDraw(const RECT& target, Bitmap& source, int stretchMode) {
+  if (Empty() || source.Empty()) return;
+  HDC to = Canvas();
+  HDC from = source.Canvas();
+  SetStretchBltMode(to, stretchMode);
+  if (stretchMode == HALFTONE) SetBrushOrgEx(to, 0, 0, nullptr);
+  StretchBlt(to, target.left, target.top, target.right - target.left, target.bottom - target.top, from, 0, 0,
+             source.Width(), source.Height(), SRCCOPY);
+  GdiFlush();
+}
+
+namespace {
+void Put16(std::string& out, uint16_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8);
+}
+void Put32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+}  // namespace
+
+std::string Bitmap::EncodeBmp() const {
+  GdiFlush();
+  const uint32_t rowSize = static_cast<uint32_t>(((width_ * bits_ + 31) / 32) * 4);
+  const uint32_t dataSize = rowSize * static_cast<uint32_t>(height_);
+  const uint32_t tableSize = bits_ <= 8 ? static_cast<uint32_t>(palette_.size() * 4) : 0;
+  const uint32_t offset = 54 + tableSize;
+  std::string out;
+  out.reserve(offset + dataSize);
+  out += "BM";
+  Put32(out, offset + dataSize);
+  Put16(out, 0);
+  Put16(out, 0);
+  Put32(out, offset);
+  Put32(out, 40);
+  Put32(out, static_cast<uint32_t>(width_));
+  Put32(out, static_cast<uint32_t>(height_));
+  Put16(out, 1);
+  Put16(out, static_cast<uint16_t>(bits_));
+  Put32(out, BI_RGB);
+  Put32(out, dataSize);
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, bits_ <= 8 ? static_cast<uint32_t>(palette_.size()) : 0);
+  Put32(out, 0);
+  for (const RGBQUAD& c : palette_) {
+    out += static_cast<char>(c.rgbBlue);
+    out += static_cast<char>(c.rgbGreen);
+    out += static_cast<char>(c.rgbRed);
+    out += '\0';
+  }
+  for (int y = height_ - 1; y >= 0; --y) {
+    const uint8_t* row = Row(y);
+    out.append(reinterpret_cast<const char*>(row), rowSize);
+  }
+  return out;
+}
+
+void Bitmap::SaveToFile(const std::string& path) const {
+  std::string bytes = EncodeBmp();
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) ThrowFailure("EFCreateError", "Cannot create file " + path);
+  DWORD written = 0;
+  if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+    ThrowLastFileError();
+  if (written < bytes.size()) ThrowFileError(101);
+  if (!file.Close()) ThrowLastFileError();
+}
+
+int ScreenBitsPerPixel() {
+  WindowDC screen(nullptr);
+  if (!screen.Get()) return 24;
+  int bits = GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES);
+  return bits > 0 ? bits : 24;
+}

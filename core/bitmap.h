@@ -1,0 +1,73 @@
+// A picture held in a GDI DIB section: sized, drawn on through a memory
+// device context, stretched onto another, handed over as a bitmap handle,
+// and saved as a BMP file. Depth is 24 bits (true colour) or 8 bits with a
+// colour table.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  ~Bitmap();
+
+  // A new, zero-filled image; the old one is released. A width or height
+  // of 0 or less leaves the bitmap empty. 8 bits need a palette of 1 to
+  // 256 entries.
+  void Create(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette = {});
+  // Releases the image; the bitmap is then empty.
+  void Clear();
+  // Takes ownership of a bitmap handle (a DIB section, as LoadImageA with
+  // LR_CREATEDIBSECTION gives); null leaves the bitmap empty.
+  void TakeHandle(HBITMAP handle);
+
+  bool Empty() const { return handle_ == nullptr; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int BitsPerPixel() const { return bits_; }
+  const std::vector<RGBQUAD>& Palette() const { return palette_; }
+  // Bytes per stored row, padded to a multiple of 4.
+  int Stride() const { return stride_; }
+  // Row y counted from the top of the picture (rows are stored bottom-up).
+  uint8_t* Row(int y);
+  const uint8_t* Row(int y) const;
+
+  // The bitmap handle, null while empty. It is taken out of the bitmap's
+  // own canvas first, so the caller may select it elsewhere.
+  HBITMAP Handle();
+  // A memory device context with the image selected, made on first use.
+  HDC Canvas();
+
+  // Stretches the whole of source onto target of this bitmap's canvas
+  // (StretchBlt, SRCCOPY) with the given stretch mode.
+  void StretchDraw(const RECT& target, Bitmap& source, int stretchMode);
+
+  // The image as a Windows BMP file: 54 bytes of headers, the colour table
+  // for 8 bits, bottom-up rows padded to 4 bytes.
+  std::string EncodeBmp() const;
+  // Writes EncodeBmp() to path, replacing it; "Cannot create file %s" when
+  // it cannot be created.
+  void SaveToFile(const std::string& path) const;
+
+ private:
+  void ReleaseCanvas();
+  void Adopt(HBITMAP handle);
+
+  HBITMAP handle_ = nullptr;
+  uint8_t* top_row_ = nullptr;  // rows are found from the top one
+  int row_step_ = 0;
+  int width_ = 0, height_ = 0, bits_ = 0, stride_ = 0;
+  std::vector<RGBQUAD> palette_;
+  HDC canvas_ = nullptr;
+  HGDIOBJ canvas_old_ = nullptr;
+};
+
+// Bits per pixel times colour planes of the screen; 24 when there is no
+// screen to ask.
+int ScreenBitsPerPixel();

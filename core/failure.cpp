@@ -1,0 +1,86 @@
+#include "core/failure.h"
+
+#include <cstdio>
+#include <new>
+
+#include "core/path_helpers.h"
+#include "core/text_helpers.h"
+
+std::string FileErrorMessage(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND: return "File not found";
+    case ERROR_PATH_NOT_FOUND: return "Invalid filename";
+    case ERROR_TOO_MANY_OPEN_FILES: return "Too many open files";
+    case ERROR_ACCESS_DENIED: return "File access denied";
+    // 101 is what a short write reports; the system's own full-disk codes
+    // mean the same to the user.
+    case 101:
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "Disk full";
+    default: {
+      char text[32];
+      std::snprintf(text, sizeof text, "I/O error %lu", static_cast<unsigned long>(code));
+      return text;
+    }
+  }
+}
+
+__attribute__((noinline)) void ThrowFileError(DWORD code) {
+  throw Failure("EFileError", FileErrorMessage(code), __builtin_return_address(0));
+}
+
+__attribute__((noinline)) void ThrowLastFileError() {
+  DWORD code = GetLastError();
+  throw Failure("EFileError", FileErrorMessage(code), __builtin_return_address(0));
+}
+
+__attribute__((noinline)) void ThrowFailure(const char* kind, std::string message) {
+  throw Failure(kind, std::move(message), __builtin_return_address(0));
+}
+
+std::string FormatFailureReport(const std::string& kind, const std::string& module,
+                                const void* address, const std::string& message) {
+  char where[16];
+  std::snprintf(where, sizeof where, "%08lX",
+                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)));
+  std::string text = "Exception " + kind + " in module " + module + " at " + where + ".\n" + message;
+  if (!message.empty() && message.back() != '.') text += '.';
+  return text;
+}
+
+namespace {
+// The file name, without folder, of the module holding the address.
+std::string ModuleNameAt(const void* address) {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          static_cast<LPCSTR>(address), &module))
+    module = nullptr;
+  std::string path = ModulePath(module);
+  return path.substr(static_cast<size_t>(LastPos(path, '\\')));
+}
+}  // namespace
+
+__attribute__((noinline)) void ReportFailureAndExit() noexcept {
+  const void* here = __builtin_return_address(0);
+  std::string kind = "Exception";
+  std::string message;
+  const void* address = here;
+  try {
+    throw;
+  } catch (const Failure& failure) {
+    kind = failure.Kind();
+    message = failure.Message();
+    if (failure.Address()) address = failure.Address();
+  } catch (const std::bad_alloc&) {
+    kind = "EOutOfMemory";
+    message = "Out of memory";
+  } catch (const std::exception& other) {
+    message = other.what();
+  } catch (...) {
+    message = "Unknown failure";
+  }
+  std::string text = FormatFailureReport(kind, ModuleNameAt(address), address, message);
+  MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  ExitProcess(1);
+}

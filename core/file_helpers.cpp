@@ -1,0 +1,84 @@
+#include "core/file_helpers.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "core/failure.h"
+#include "core/win_handles.h"
+
+bool FileUsable(const std::string& path) {
+  WIN32_FIND_DATAA found;
+  FindHandle search(FindFirstFileA(path.c_str(), &found));
+  if (!search) return false;
+  search.Reset();
+  if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  FILETIME local;
+  WORD dosDate, dosTime;
+  return FileTimeToLocalFileTime(&found.ftLastWriteTime, &local) &&
+         FileTimeToDosDateTime(&local, &dosDate, &dosTime);
+}
+
+bool FileExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) ThrowLastFileError();
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) ThrowLastFileError();
+    if (got == 0) break;
+    content.append(buffer, got);
+  }
+  return content;
+}
+
+namespace {
+void WriteAll(HANDLE file, const std::string& content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 20));
+    DWORD written = 0;
+    if (!WriteFile(file, content.data() + done, chunk, &written, nullptr)) ThrowLastFileError();
+    if (written < chunk) ThrowFileError(101);  // a short write: the disk is full
+    done += written;
+  }
+}
+
+// Removes the temporary file unless the replacement went through.
+struct TemporaryFile {
+  std::string path;
+  bool keep = false;
+  ~TemporaryFile() {
+    if (!keep) DeleteFileA(path.c_str());
+  }
+};
+}  // namespace
+
+void ReplaceFileContent(const std::string& path, const std::string& content) {
+  TemporaryFile temporary{path + ".tmp"};
+  {
+    FileHandle file(CreateFileA(temporary.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+      DWORD code = GetLastError();
+      // Nothing of ours exists to clean up when the create itself failed
+      // (another process may hold a file of that name).
+      temporary.keep = true;
+      ThrowFileError(code);
+    }
+    WriteAll(file.Get(), content);
+    if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
+    if (!file.Close()) ThrowLastFileError();
+  }
+  if (!MoveFileExA(temporary.path.c_str(), path.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ThrowLastFileError();
+  temporary.keep = true;
+}

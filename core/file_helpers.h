@@ -1,0 +1,23 @@
+// File tests and whole-file reading and writing. Every failed platform call
+// here throws a Failure through ThrowFileError.
+#pragma once
+
+#include <string>
+
+// True when a search with the path as pattern finds an entry first that is
+// no folder and whose last-write time (local) is a valid MS-DOS date and
+// time (1980 to 2107). Wildcards in the path match.
+bool FileUsable(const std::string& path);
+
+// True when the path names an existing file (not a folder), whatever its
+// date. No wildcards.
+bool FileExists(const std::string& path);
+
+// The whole file, read with read access while others may read it too.
+std::string ReadWholeFile(const std::string& path);
+
+// Replaces the file's content whole: the new bytes go to a temporary file
+// beside it, are flushed, and only then take the file's place, so the old
+// content stays intact until the new one is complete. On failure no
+// temporary file is left.
+void ReplaceFileContent(const std::string& path, const std::string& content);

@@ -1,0 +1,38 @@
+#include "core/missing_files.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "core/file_helpers.h"
+#include "core/rotation_state.h"
+
+void CheckMissingFiles() {
+  if (State.Count == 0) return;
+  std::string text =
+      "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r";
+  bool found = false;
+  for (int i = 1; i <= State.Count; ++i)
+    if (!FileUsable(State.Names[i])) {
+      text += State.Names[i] + "\r";
+      found = true;
+    }
+  if (!found) return;
+  text += "Удалить их из списка ?";
+  if (MessageBoxA(nullptr, text.c_str(), "Murivo", MB_YESNO | MB_ICONWARNING) != IDYES) return;
+
+  // Every entry is tested again: a file may have come back or gone while
+  // the question was open. Flags stay at their positions.
+  int i = 1;
+  while (i <= State.Count) {
+    if (FileUsable(State.Names[i])) {
+      ++i;
+      continue;
+    }
+    --State.Count;
+    // An empty path has no row; a search for it would find the first one.
+    if (!State.Names[i].empty()) ListDeleteString(ListFindString(State.Names[i]));
+    for (int j = i; j <= State.Count; ++j) State.Names[j] = State.Names[j + 1];
+  }
+  State.Modified = true;
+}

@@ -1,0 +1,41 @@
+#include "core/path_helpers.h"
+
+#include "core/text_helpers.h"
+
+std::string ExtractDir(const std::string& path) {
+  int p = LastPos(path, '\\');
+  return p > 0 ? path.substr(0, static_cast<size_t>(p)) : path;
+}
+
+bool IsJpegName(const std::string& path) {
+  std::string tail = path.size() < 3 ? path : path.substr(path.size() - 3);
+  return LowerAscii(tail) == "jpg";
+}
+
+std::string ModulePath(HMODULE module) {
+  // The path may be longer than MAX_PATH; grow until it fits.
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    DWORD got = GetModuleFileNameA(module, path.data(), static_cast<DWORD>(path.size()));
+    if (got == 0) return {};
+    if (got < path.size()) {
+      path.resize(got);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+namespace {
+std::string& ProgramDirOverride() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+std::string ProgramDir() {
+  const std::string& folder = ProgramDirOverride();
+  return folder.empty() ? ExtractDir(ModulePath(nullptr)) : folder;
+}
+
+void SetProgramDirForTests(const std::string& folder) { ProgramDirOverride() = folder; }

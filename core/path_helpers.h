@@ -1,0 +1,24 @@
+// Path helpers. Paths are Windows paths in the ANSI code page with the
+// backslash as separator.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The path up to and including its last backslash; unchanged without one.
+std::string ExtractDir(const std::string& path);
+
+// The last three characters (or the whole path when shorter), lowered,
+// are "jpg". No dot is looked for: "xjpg" is a JPEG name, "x.jpeg" is not.
+bool IsJpegName(const std::string& path);
+
+// The full path of a module of this process; null: the executable.
+std::string ModulePath(HMODULE module);
+
+// The executable's folder with its final backslash: where "MV.ini" and
+// "Wallpaper.bmp" live.
+std::string ProgramDir();
+
+// Tests point ProgramDir() at a folder of their own; empty undoes it.
+void SetProgramDirForTests(const std::string& folder);

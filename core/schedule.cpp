@@ -1,0 +1,27 @@
+#include "core/schedule.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "core/rotation_state.h"
+
+int DayNumber(int year, int month, int day) {
+  // In quarters, so the sum is exact; then round half to even.
+  int64_t quarters = 1461LL * year + 122LL * month + 4LL * day;
+  int64_t whole = quarters >= 0 ? quarters / 4 : -((-quarters + 3) / 4);  // floor
+  int64_t rest = quarters - whole * 4;                                   // 0 to 3
+  if (rest > 2 || (rest == 2 && (whole & 1))) ++whole;
+  return static_cast<int>(whole);
+}
+
+void CheckSchedule() {
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  int t = DayNumber(today.wYear, today.wMonth, today.wDay);
+  int32_t difference = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(State.LastChange));
+  int64_t magnitude = difference < 0 ? -static_cast<int64_t>(difference) : difference;
+  if (magnitude >= State.Frequence) State.ChangeDue = true;
+  if (State.Count == 0) State.ChangeDue = false;
+  if (State.ChangeDue) State.LastChange = t;
+}

@@ -1,0 +1,105 @@
+#include "core/settings_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/file_helpers.h"
+#include "core/missing_files.h"
+#include "core/path_helpers.h"
+#include "core/rotation_state.h"
+#include "core/text_helpers.h"
+
+namespace {
+
+const char kDefaultContent[] =
+    "[MV]\r\n"
+    "Frequence=1\r\n"
+    "Count=0\r\n"
+    "LastChange=0\r\n"
+    "SelDir=\r\n"
+    "[Names]\r\n"
+    "[Were]\r\n";
+
+// The file's lines: each ends at LF, and the CR of a CR LF pair is not part
+// of it. Lines past the end read as empty, so a short file is no failure.
+class Lines {
+ public:
+  explicit Lines(const std::string& content) {
+    size_t start = 0;
+    while (start < content.size()) {
+      size_t end = content.find('\n', start);
+      if (end == std::string::npos) end = content.size();
+      size_t stop = end > start && content[end - 1] == '\r' ? end - 1 : end;
+      lines_.emplace_back(content, start, stop - start);
+      start = end + 1;
+    }
+  }
+  // Line n, counted from 1.
+  const std::string& operator[](int64_t n) const {
+    static const std::string none;
+    return n >= 1 && n <= static_cast<int64_t>(lines_.size()) ? lines_[static_cast<size_t>(n - 1)] : none;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// The text of a line from 1-based position p to its end.
+std::string From(const std::string& line, size_t p) { return line.size() >= p ? line.substr(p - 1) : std::string(); }
+
+}  // namespace
+
+void LoadSettings() {
+  State.ChangeDue = false;
+  State.IniPath = ProgramDir() + "MV.ini";
+  // A file that exists but fails the date test (written before 1980) is
+  // still the user's list: read it, never replace it.
+  if (!FileUsable(State.IniPath) && !FileExists(State.IniPath))
+    ReplaceFileContent(State.IniPath, kDefaultContent);
+
+  const Lines lines(ReadWholeFile(State.IniPath));
+  State.Frequence = TextToInt(From(lines[2], 11));
+  State.Count = TextToInt(From(lines[3], 7));
+  State.LastChange = TextToInt(From(lines[4], 12));
+
+  // A file that states more than the 1024 entries the list can hold is cut
+  // to its first 1024; its flags still stand after all its name lines.
+  const int64_t stated = State.Count;
+  if (State.Count > MaxPictures) State.Count = MaxPictures;
+  const int64_t firstName = 6, firstFlag = 6 + std::max<int64_t>(stated, 0) + 1;
+  for (int i = 1; i <= State.Count; ++i) {
+    const size_t k = IntToText(i).size();
+    State.Names[i] = From(lines[firstName + i - 1], k + 6);
+    if (!State.Names[i].empty()) ListAddString(State.Names[i]);  // sorted by the list box
+  }
+  for (int i = 1; i <= State.Count; ++i) {
+    const size_t k = IntToText(i).size();
+    const std::string& line = lines[firstFlag + i - 1];
+    State.Were[i] = line.size() >= k + 5 && line[k + 4] == '1';
+  }
+
+  if (State.Count > 0) CheckMissingFiles();
+}
+
+void SaveSettings(HWND owner, bool ask) {
+  if (ask) {
+    if (!State.Modified) return;
+    if (MessageBoxA(owner, "Были проведены изменения.\rСохранить ?", "WinMurivo", MB_YESNO | MB_ICONQUESTION) !=
+        IDYES)
+      return;
+  }
+  const int count = std::min(State.Count, MaxPictures);
+  std::string text;
+  text += "[MV]\r\n";
+  text += "Frequence=" + std::to_string(State.Frequence) + "\r\n";
+  text += "Count=" + std::to_string(State.Count) + "\r\n";
+  text += "LastChange=" + std::to_string(State.LastChange) + "\r\n";
+  text += "[Names]\r\n";
+  for (int i = 1; i <= count; ++i) text += "Name" + std::to_string(i) + "=" + State.Names[i] + "\r\n";
+  text += "[Were]\r\n";
+  for (int i = 1; i <= count; ++i) text += "Was" + std::to_string(i) + "=" + (State.Were[i] ? "1" : "0") + "\r\n";
+  ReplaceFileContent(State.IniPath, text);
+  State.Modified = false;
+}

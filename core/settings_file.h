@@ -1,0 +1,13 @@
+// "MV.ini" in the program's folder: the interval, the last change, the
+// picture list and the shown flags. The reader is positional.
+#pragma once
+
+#include <windows.h>
+
+// Creates the file with its default content when missing, reads it into
+// the state, and with a non-empty list runs the missing picture sweep.
+void LoadSettings();
+
+// Writes the whole file from the state. With ask, only when there are
+// unsaved changes and the user answers Yes to the question (owned by owner).
+void SaveSettings(HWND owner, bool ask);

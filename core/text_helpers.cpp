@@ -1,0 +1,32 @@
+#include "core/text_helpers.h"
+
+#include <cstdint>
+
+std::string LowerAscii(const std::string& text) {
+  std::string lowered = text;
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return lowered;
+}
+
+int LastPos(const std::string& text, char c) {
+  for (size_t i = text.size(); i > 0; --i)
+    if (text[i - 1] == c) return static_cast<int>(i);
+  return 0;
+}
+
+std::string IntToText(int n) {
+  std::string text;
+  do {
+    int digit = n % 10;  // truncating: the remainder has the sign of n
+    n /= 10;
+    text.insert(text.begin(), static_cast<char>('0' + digit));
+  } while (n != 0);
+  return text;
+}
+
+int TextToInt(const std::string& text) {
+  uint32_t value = 0;
+  for (unsigned char c : text) value = value * 10u + static_cast<uint32_t>(static_cast<int>(c) - 48);
+  return static_cast<int>(value);
+}

@@ -1,0 +1,4 @@
+// Resource names and ids, shared by the resource script and the code.
+#pragma once
+
+#define IDI_MAINICON "MAINICON"

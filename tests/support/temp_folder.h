@@ -1,0 +1,25 @@
+// A fresh folder under the system's temporary folder, removed with all its
+// content when the owner goes; and small file helpers for fixtures.
+#pragma once
+
+#include <string>
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  // With its final backslash.
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);  // empty when missing
+bool PathExists(const std::string& path);
+// Sets a file's last-write time to the given local date.
+void SetFileDate(const std::string& path, int year, int month, int day);

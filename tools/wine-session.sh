@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts or stops what running Murivo under Wine needs: the build's private
+# Wine prefix (created once), an X server when there is no display, and a
+# primed persistent wineserver (about 0.07 s per process instead of 3 s).
+#   eval "$(tools/wine-session.sh start BUILD)"   exports WINEPREFIX, DISPLAY
+#   tools/wine-session.sh stop BUILD
+set -euo pipefail
+action=$1
+build=$(cd "$2" && pwd)
+state=$build/.wine-session
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+
+start() {
+  mkdir -p "$state"
+  if [ -z "${DISPLAY:-}" ]; then
+    local n
+    for n in $(seq 77 120); do
+      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+      echo $! >"$state/xvfb.pid"
+      local i
+      for i in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+      export DISPLAY=":$n"
+      echo ":$n" >"$state/display"
+      break
+    done
+  fi
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    LC_ALL=ru_RU.UTF-8 wineboot -i >/dev/null 2>&1 </dev/null || true
+    wineserver -w
+  fi
+  wineserver -p >/dev/null 2>&1 </dev/null
+  # Services Wine starts on first use would inherit the first test's
+  # output pipes; start them now with nothing attached.
+  LC_ALL=ru_RU.UTF-8 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  echo "export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
+  [ -n "${DISPLAY:-}" ] && echo "export DISPLAY='$DISPLAY'"
+  return 0
+}
+
+stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -f "$state/xvfb.pid" ]; then
+    kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+    rm -f "$state/xvfb.pid" "$state/display"
+  fi
+}
+
+case $action in
+  start) start ;;
+  stop) stop ;;
+  *) echo "usage: $0 start|stop BUILD" >&2; exit 2 ;;
+esac
