@@ -1,0 +1,99 @@
+#include "support/box_answerer.h"
+
+namespace {
+std::string WindowText(HWND window) {
+  // Wide and converted here: across processes Wine hands the text over as
+  // UTF-16 whatever the caller asked for.
+  int length = GetWindowTextLengthW(window);
+  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(window, wide.data(), length + 1);
+  wide.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  if (wide.empty()) return {};
+  int bytes = WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), text.data(), bytes, nullptr, nullptr);
+  return text;
+}
+
+struct Search {
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK FindBox(HWND window, LPARAM lParam) {
+  auto* search = reinterpret_cast<Search*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (pid == search->processId && IsWindowVisible(window) && std::string(className) == "#32770") {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+}  // namespace
+
+SeenBox ReadBox(HWND box) {
+  SeenBox seen;
+  seen.caption = WindowText(box);
+  if (HWND text = GetDlgItem(box, 0xFFFF)) seen.text = WindowText(text);
+  seen.hasYes = GetDlgItem(box, IDYES) != nullptr;
+  seen.hasNo = GetDlgItem(box, IDNO) != nullptr;
+  seen.hasOk = GetDlgItem(box, IDOK) != nullptr;
+  seen.owner = GetWindow(box, GW_OWNER);
+  return seen;
+}
+
+HWND FindBoxOfProcess(DWORD processId) {
+  Search search{processId, nullptr};
+  EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+BoxAnswerer::BoxAnswerer(std::vector<int> answers) : answers_(std::move(answers)) {
+  thread_ = std::thread([this] { Watch(); });
+}
+
+BoxAnswerer::~BoxAnswerer() {
+  stop_ = true;
+  thread_.join();
+}
+
+std::vector<SeenBox> BoxAnswerer::Boxes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return boxes_;
+}
+
+void BoxAnswerer::Watch() {
+  HWND last = nullptr;
+  while (!stop_) {
+    HWND box = FindBoxOfProcess(GetCurrentProcessId());
+    if (!box || box == last) {
+      Sleep(10);
+      continue;
+    }
+    SeenBox seen = ReadBox(box);
+    size_t index;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      index = boxes_.size();
+    }
+    int button = index < answers_.size() ? answers_[index]
+                 : seen.hasNo           ? IDNO
+                                        : IDOK;
+    seen.pressed = button;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      boxes_.push_back(seen);
+    }
+    last = box;
+    if (HWND control = GetDlgItem(box, button))
+      SendMessageA(control, BM_CLICK, 0, 0);
+    else
+      PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    // The same handle may be reused by the next box; wait for this one to go.
+    for (int i = 0; i < 500 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(5);
+    last = nullptr;
+  }
+}

@@ -1,0 +1,47 @@
+// Answers the message boxes that code under test shows in this process:
+// a watcher thread finds each box, records it and presses the scripted
+// button, as a user would. A box beyond the script is answered No (or OK)
+// and recorded, so the test can fail on it instead of hanging.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SeenBox {
+  std::string caption;
+  std::string text;
+  bool hasYes = false, hasNo = false, hasOk = false;
+  HWND owner = nullptr;
+  int pressed = 0;  // the button id pressed
+};
+
+class BoxAnswerer {
+ public:
+  // answers: button ids (IDYES, IDNO, IDOK) for the boxes in order.
+  explicit BoxAnswerer(std::vector<int> answers = {});
+  ~BoxAnswerer();
+  BoxAnswerer(const BoxAnswerer&) = delete;
+  BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+  std::vector<SeenBox> Boxes() const;
+
+ private:
+  void Watch();
+
+  std::vector<int> answers_;
+  std::vector<SeenBox> boxes_;
+  mutable std::mutex mutex_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Reads a message box as seen from any process: caption, the text of its
+// static control, its buttons and owner.
+SeenBox ReadBox(HWND box);
+// The first visible message box (class "#32770") of the process, or null.
+HWND FindBoxOfProcess(DWORD processId);
