@@ -12,7 +12,9 @@ export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 
 start() {
   mkdir -p "$state"
+  local managed=Y
   if [ -z "${DISPLAY:-}" ]; then
+    managed=N
     local n
     for n in $(seq 77 120); do
       [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
@@ -30,6 +32,10 @@ start() {
     wineserver -w
   fi
   wineserver -p >/dev/null 2>&1 </dev/null
+  # With no window manager on our own X server, Wine waits two seconds for
+  # every hidden window to be withdrawn unless it manages windows itself.
+  LC_ALL=ru_RU.UTF-8 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f \
+    >/dev/null 2>&1 </dev/null || true
   # Services Wine starts on first use would inherit the first test's
   # output pipes; start them now with nothing attached.
   LC_ALL=ru_RU.UTF-8 wine cmd /c exit >/dev/null 2>&1 </dev/null || true

@@ -88,12 +88,12 @@ void BoxAnswerer::Watch() {
       boxes_.push_back(seen);
     }
     last = box;
-    if (HWND control = GetDlgItem(box, button))
-      SendMessageA(control, BM_CLICK, 0, 0);
-    else
-      PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    // What a click on the button tells the box; BM_CLICK takes Wine about
+    // two seconds to deliver.
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
     // The same handle may be reused by the next box; wait for this one to go.
-    for (int i = 0; i < 500 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(5);
+    for (int i = 0; i < 500 && !stop_ && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(5);
     last = nullptr;
   }
 }

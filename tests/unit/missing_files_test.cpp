@@ -1,0 +1,112 @@
+#include "core/missing_files.h"
+
+#include <gtest/gtest.h>
+
+#include "core/rotation_state.h"
+#include "support/box_answerer.h"
+#include "support/list_box.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const char kHead[] = "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r";
+
+class MissingFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRotationState();
+    State.ListBox = list_.Handle();
+  }
+  // Fills the list and its box; present[i] says whether picture i exists.
+  void Fill(const std::vector<bool>& present, const std::vector<bool>& flags) {
+    State.Count = static_cast<int>(present.size());
+    for (size_t i = 0; i < present.size(); ++i) {
+      std::string path = folder_ / ("p" + std::to_string(i + 1) + ".bmp");
+      if (present[i]) WriteBytes(path, "BM");
+      State.Names[i + 1] = path;
+      State.Were[i + 1] = flags[i];
+      ListAddString(path);
+    }
+  }
+  TempFolder folder_;
+  TestListBox list_;
+};
+
+}  // namespace
+
+TEST_F(MissingFiles, AllPresentAsksNothing) {
+  Fill({true, true}, {false, true});
+  BoxAnswerer answerer;
+  CheckMissingFiles();
+  EXPECT_TRUE(answerer.Boxes().empty());
+  EXPECT_EQ(State.Count, 2);
+  EXPECT_FALSE(State.Modified);
+}
+
+TEST_F(MissingFiles, YesRemovesTheMissingAndLeavesTheFlagsInPlace) {
+  Fill({true, false, false, true}, {false, true, false, true});
+  const std::string first = State.Names[1], second = State.Names[2], third = State.Names[3], fourth = State.Names[4];
+  BoxAnswerer answerer({IDYES});
+  CheckMissingFiles();
+
+  ASSERT_EQ(answerer.Boxes().size(), 1u);
+  const SeenBox box = answerer.Boxes()[0];
+  EXPECT_EQ(box.caption, "Murivo");
+  EXPECT_EQ(box.text, kHead + second + "\r" + third + "\r" + "Удалить их из списка ?");
+  EXPECT_TRUE(box.hasYes && box.hasNo);
+  EXPECT_EQ(box.owner, nullptr);
+
+  EXPECT_EQ(State.Count, 2);
+  EXPECT_EQ(State.Names[1], first);
+  EXPECT_EQ(State.Names[2], fourth);
+  EXPECT_EQ(list_.Rows(), (std::vector<std::string>{first, fourth}));
+  // Flags belong to positions: the fourth picture now has the second's flag.
+  EXPECT_FALSE(State.Were[1]);
+  EXPECT_TRUE(State.Were[2]);
+  EXPECT_FALSE(State.Were[3]);
+  EXPECT_TRUE(State.Were[4]);
+  EXPECT_TRUE(State.Modified);
+}
+
+TEST_F(MissingFiles, NoChangesNothing) {
+  Fill({true, false}, {false, false});
+  BoxAnswerer answerer({IDNO});
+  CheckMissingFiles();
+  EXPECT_EQ(answerer.Boxes().size(), 1u);
+  EXPECT_EQ(State.Count, 2);
+  EXPECT_EQ(list_.Rows().size(), 2u);
+  EXPECT_FALSE(State.Modified);
+}
+
+TEST_F(MissingFiles, TheLastAndAnEmptyEntryGoWithoutTouchingOtherRows) {
+  Fill({true, true, false}, {false, false, false});
+  const std::string first = State.Names[1], second = State.Names[2];
+  // An empty path has no row of its own: removing it must not take one.
+  State.Count = 4;
+  State.Names[4] = State.Names[3];
+  State.Names[3] = "";
+  BoxAnswerer answerer({IDYES});
+  CheckMissingFiles();
+  ASSERT_EQ(answerer.Boxes().size(), 1u);
+  EXPECT_EQ(answerer.Boxes()[0].text, std::string(kHead) + "\r" + folder_ / "p3.bmp" + "\r" + "Удалить их из списка ?");
+  EXPECT_EQ(State.Count, 2);
+  EXPECT_EQ(list_.Rows(), (std::vector<std::string>{first, second}));
+}
+
+TEST_F(MissingFiles, AnOldFileCountsAsMissing) {
+  Fill({true, true}, {false, false});
+  SetFileDate(State.Names[2], 1975, 3, 3);
+  BoxAnswerer answerer({IDYES});
+  CheckMissingFiles();
+  EXPECT_EQ(State.Count, 1);
+}
+
+TEST_F(MissingFiles, WithoutAListBoxOnlyTheStateChanges) {
+  State.ListBox = nullptr;  // the window-less run
+  Fill({false, true}, {true, false});
+  BoxAnswerer answerer({IDYES});
+  CheckMissingFiles();
+  EXPECT_EQ(State.Count, 1);
+  EXPECT_EQ(State.Names[1], folder_ / "p2.bmp");
+  EXPECT_TRUE(list_.Rows().empty());
+}

@@ -1,0 +1,224 @@
+#include "core/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include "core/path_helpers.h"
+#include "core/rotation_state.h"
+#include "support/box_answerer.h"
+#include "support/list_box.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const char kDefault[] = "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
+
+// Each case gets a fresh state and a program folder of its own.
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRotationState();
+    SetProgramDirForTests(folder_.Path());
+  }
+  void TearDown() override { SetProgramDirForTests(""); }
+  std::string Ini() const { return folder_ / "MV.ini"; }
+  // An existing picture, so the missing-picture sweep stays quiet.
+  std::string Picture(const std::string& name) {
+    WriteBytes(folder_ / name, "BM");
+    return folder_ / name;
+  }
+
+  TempFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(SettingsFile, MissingFileGetsTheDefaultContent) {
+  BoxAnswerer answerer;
+  LoadSettings();
+  EXPECT_EQ(ReadBytes(Ini()), kDefault);
+  EXPECT_EQ(State.IniPath, Ini());
+  EXPECT_EQ(State.Frequence, 1);
+  EXPECT_EQ(State.Count, 0);
+  EXPECT_EQ(State.LastChange, 0);
+  EXPECT_FALSE(PathExists(Ini() + ".tmp"));
+  EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+TEST_F(SettingsFile, AnOldFileIsReadNotReplaced) {
+  const std::string content = "[MV]\r\nFrequence=5\r\nCount=0\r\nLastChange=9\r\n[Names]\r\n[Were]\r\n";
+  WriteBytes(Ini(), content);
+  SetFileDate(Ini(), 1975, 1, 1);
+  LoadSettings();
+  EXPECT_EQ(ReadBytes(Ini()), content);
+  EXPECT_EQ(State.Frequence, 5);
+  EXPECT_EQ(State.LastChange, 9);
+}
+
+TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
+  State.IniPath = Ini();
+  State.Frequence = 3;
+  State.Count = 2;
+  State.LastChange = 739466;
+  State.Names[1] = Picture("beach.jpg");
+  State.Names[2] = Picture("forest.bmp");
+  State.Names[3] = "beyond the count, never written";
+  State.Were[1] = true;
+  State.Were[3] = true;
+  State.Modified = true;
+  SaveSettings(nullptr, false);
+  EXPECT_FALSE(State.Modified);
+  EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=3\r\nCount=2\r\nLastChange=739466\r\n[Names]\r\nName1=" +
+                                  State.Names[1] + "\r\nName2=" + State.Names[2] +
+                                  "\r\n[Were]\r\nWas1=1\r\nWas2=0\r\n");
+
+  const std::string names[] = {State.Names[1], State.Names[2]};
+  ResetRotationState();
+  TestListBox list;
+  LoadSettings();
+  EXPECT_EQ(State.Frequence, 3);
+  EXPECT_EQ(State.Count, 2);
+  EXPECT_EQ(State.LastChange, 739466);
+  EXPECT_EQ(State.Names[1], names[0]);
+  EXPECT_EQ(State.Names[2], names[1]);
+  EXPECT_TRUE(State.Were[1]);
+  EXPECT_FALSE(State.Were[2]);
+  EXPECT_EQ(list.Rows(), (std::vector<std::string>{names[0], names[1]}));
+  EXPECT_FALSE(State.ChangeDue);
+}
+
+TEST_F(SettingsFile, ReadsEachValueFromItsFixedPosition) {
+  const std::string a = Picture("a=b c.bmp"), b = Picture("b.bmp");
+  struct Case {
+    std::string content;
+    int frequence, count, lastChange;
+    std::vector<std::string> names;
+    std::vector<bool> flags;
+  };
+  const Case cases[] = {
+      {"", 0, 0, 0, {}, {}},
+      {"[MV]\nFrequence= 3\n", -157, 0, 0, {}, {}},
+      // Keys and sections are not looked at, only positions; LF ends a line
+      // as well as CR LF; a name holding "=" is taken whole.
+      {"[XX]\nFrequenzy=7\nKount=2\nLastChangX=5\n?\nNameX=" + a + "\r\nNam..=" + b + "\r\n-\nWas1=1xyz\nWas2=x\n",
+       7, 2, 5, {a, b}, {true, false}},
+      // Two entries stated, one name line: the second name comes from the
+      // short "[Were]" line, and the flags slip by one line.
+      {"[MV]\r\nFrequence=1\r\nCount=2\r\nLastChange=0\r\n[Names]\r\nName1=" + a +
+           "\r\n[Were]\r\nWas1=0\r\nWas2=1\r\n",
+       1, 2, 0, {a, ""}, {true, false}},
+      // A negative count reads no entries.
+      {"[MV]\r\nFrequence=1\r\nCount=-5\r\nLastChange=0\r\n[Names]\r\nName1=" + a + "\r\n", 1, -25, 0, {}, {}},
+      {"[MV]\r\nFrequence=-25\r\nCount=0\r\nLastChange=2147483648\r\n", -275, 0, -2147483647 - 1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    ResetRotationState();
+    WriteBytes(Ini(), c.content);
+    BoxAnswerer answerer({IDNO});
+    LoadSettings();
+    EXPECT_EQ(State.Frequence, c.frequence);
+    EXPECT_EQ(State.Count, c.count);
+    EXPECT_EQ(State.LastChange, c.lastChange);
+    for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(State.Names[i + 1], c.names[i]) << i + 1;
+    for (size_t i = 0; i < c.flags.size(); ++i) EXPECT_EQ(State.Were[i + 1], c.flags[i]) << i + 1;
+    EXPECT_EQ(ReadBytes(Ini()), c.content) << "reading never writes";
+  }
+}
+
+TEST_F(SettingsFile, TwoDigitPositionsShiftByOne) {
+  std::string content = "[MV]\r\nFrequence=1\r\nCount=12\r\nLastChange=0\r\n[Names]\r\n";
+  std::vector<std::string> names;
+  for (int i = 1; i <= 12; ++i) {
+    names.push_back(Picture("p" + std::to_string(i) + ".bmp"));
+    content += "Name" + std::to_string(i) + "=" + names.back() + "\r\n";
+  }
+  content += "[Were]\r\n";
+  for (int i = 1; i <= 12; ++i) content += "Was" + std::to_string(i) + "=" + (i % 3 == 0 ? "1" : "0") + "\r\n";
+  WriteBytes(Ini(), content);
+  LoadSettings();
+  ASSERT_EQ(State.Count, 12);
+  for (int i = 1; i <= 12; ++i) {
+    EXPECT_EQ(State.Names[i], names[static_cast<size_t>(i - 1)]);
+    EXPECT_EQ(State.Were[i], i % 3 == 0) << i;
+  }
+  // What the program writes, it reads back the same.
+  State.IniPath = Ini();
+  SaveSettings(nullptr, false);
+  EXPECT_EQ(ReadBytes(Ini()), content);
+}
+
+TEST_F(SettingsFile, MoreThan1024EntriesAreCutToTheFirst1024) {
+  const std::string picture = Picture("p.bmp");
+  const int stated = 1030;
+  std::string content = "[MV]\r\nFrequence=1\r\nCount=" + std::to_string(stated) + "\r\nLastChange=0\r\n[Names]\r\n";
+  for (int i = 1; i <= stated; ++i) content += "Name" + std::to_string(i) + "=" + picture + "\r\n";
+  content += "[Were]\r\n";
+  for (int i = 1; i <= stated; ++i) content += "Was" + std::to_string(i) + "=" + (i == 1024 ? "1" : "0") + "\r\n";
+  WriteBytes(Ini(), content);
+  LoadSettings();
+  EXPECT_EQ(State.Count, 1024);
+  EXPECT_TRUE(State.Were[1024]);
+  EXPECT_FALSE(State.Were[1023]);
+  State.IniPath = Ini();
+  SaveSettings(nullptr, false);
+  const std::string saved = ReadBytes(Ini());
+  EXPECT_NE(saved.find("Count=1024\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("Was1024=1\r\n"), std::string::npos);
+  EXPECT_EQ(saved.find("Name1025="), std::string::npos);
+}
+
+TEST_F(SettingsFile, HugeCountsAndGarbageNeverReachOutsideTheList) {
+  const std::string cases[] = {
+      "[MV]\r\nFrequence=1\r\nCount=2147483647\r\nLastChange=0\r\n",
+      std::string("\0\xff\r\r\n\x01\x02Count=99999\n", 20) + std::string(1 << 20, 'z'),
+      "[MV]\r\nFrequence=" + std::string(3 << 20, '9') + "\r\nCount=3",
+  };
+  for (const std::string& content : cases) {
+    ResetRotationState();
+    WriteBytes(Ini(), content);
+    BoxAnswerer answerer({IDNO, IDNO});
+    LoadSettings();
+    EXPECT_LE(State.Count, 1024);
+  }
+}
+
+TEST_F(SettingsFile, NegativeCountIsWrittenBackWithNoEntries) {
+  State.IniPath = Ini();
+  State.Frequence = -25;
+  State.Count = -25;
+  State.Names[1] = "never";
+  SaveSettings(nullptr, false);
+  EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=-25\r\nCount=-25\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
+}
+
+TEST_F(SettingsFile, AsksBeforeSavingOnlyWithUnsavedChanges) {
+  State.IniPath = Ini();
+  WriteBytes(Ini(), kDefault);
+  State.Frequence = 9;
+
+  {  // nothing changed: nothing asked, nothing written
+    BoxAnswerer answerer;
+    SaveSettings(nullptr, true);
+    EXPECT_TRUE(answerer.Boxes().empty());
+    EXPECT_EQ(ReadBytes(Ini()), kDefault);
+  }
+  State.Modified = true;
+  {
+    BoxAnswerer answerer({IDNO});
+    SaveSettings(nullptr, true);
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    const SeenBox box = answerer.Boxes()[0];
+    EXPECT_EQ(box.caption, "WinMurivo");
+    EXPECT_EQ(box.text, "Были проведены изменения.\rСохранить ?");
+    EXPECT_TRUE(box.hasYes && box.hasNo);
+    EXPECT_EQ(ReadBytes(Ini()), kDefault);
+    EXPECT_TRUE(State.Modified);
+  }
+  {
+    BoxAnswerer answerer({IDYES});
+    SaveSettings(nullptr, true);
+    EXPECT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
+    EXPECT_FALSE(State.Modified);
+  }
+}
