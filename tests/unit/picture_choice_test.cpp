@@ -1,0 +1,189 @@
+#include "core/picture_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "core/path_helpers.h"
+#include "core/random_source.h"
+#include "core/rotation_state.h"
+#include "core/schedule.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// The draws the source will give, in order; running out fails the test.
+std::deque<int> draws;
+int draws_taken = 0;
+int ScriptedDraw() {
+  ++draws_taken;
+  if (draws.empty()) {
+    ADD_FAILURE() << "more draws than scripted";
+    return 0;
+  }
+  int r = draws.front();
+  draws.pop_front();
+  return r;
+}
+
+int Today() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return DayNumber(now.wYear, now.wMonth, now.wDay);
+}
+
+// The pictures' paths stay empty and the argument is "W": installing then
+// records nothing and applies nothing, so these cases never touch the
+// desktop settings the end-to-end tests check. The settings file goes to a
+// folder of the case's own.
+class PictureChoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRotationState();
+    SetProgramDirForTests(folder_.Path());
+    State.IniPath = folder_ / "MV.ini";
+    State.Frequence = 3;
+    draws.clear();
+    draws_taken = 0;
+    SetDrawSource(ScriptedDraw);
+  }
+  void TearDown() override {
+    SetDrawSource(nullptr);
+    SetProgramDirForTests("");
+  }
+  void List(std::initializer_list<bool> flags) {
+    State.Count = 0;
+    for (bool flag : flags) State.Were[++State.Count] = flag;
+  }
+  std::string Saved() const { return ReadBytes(State.IniPath); }
+
+  TempFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(PictureChoice, NothingHappensWhenNoChangeIsDue) {
+  List({false, false});
+  ChooseAndInstall("W", 0, false);
+  EXPECT_EQ(State.CurrentIndex, 0);
+  EXPECT_FALSE(State.Were[1] || State.Were[2]);
+  EXPECT_FALSE(PathExists(State.IniPath));
+}
+
+TEST_F(PictureChoice, DrawsUntilAnUnshownPositionAndMarksIt) {
+  List({true, false, true, false});
+  State.ChangeDue = true;
+  State.LastChange = 739370;
+  draws = {0, 1022, 4, 1};  // positions 1, 3, 1 are shown; 1 mod 4 + 1 = 2 is not
+  ChooseAndInstall("W", 0, false);
+  EXPECT_EQ(draws_taken, 4);
+  EXPECT_EQ(State.CurrentIndex, 2);
+  EXPECT_TRUE(State.Were[2]);
+  EXPECT_FALSE(State.Were[4]);
+  EXPECT_TRUE(State.ChangeDue);
+  EXPECT_EQ(State.LastChange, Today());
+  EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=4\r\nLastChange=" + std::to_string(Today()) +
+                         "\r\n[Names]\r\nName1=\r\nName2=\r\nName3=\r\nName4=\r\n[Were]\r\n"
+                         "Was1=1\r\nWas2=1\r\nWas3=1\r\nWas4=0\r\n");
+}
+
+TEST_F(PictureChoice, ADrawMapsByRemainderSoLowPositionsWeighMore) {
+  // 1024 = 1 * 1000 + 24: positions 1 to 24 are reached by two draws each.
+  const struct {
+    int count, r, position;
+  } cases[] = {
+      {1000, 999, 1000}, {1000, 1000, 1}, {1000, 1023, 24}, {1000, 23, 24}, {1000, 24, 25},
+      {3, 1023, 1},      {3, 1022, 3},    {2, 1023, 2},     {1024, 1023, 1024},
+  };
+  for (const auto& c : cases) {
+    State.Count = c.count;
+    for (int k = 1; k <= c.count; ++k) State.Were[k] = false;
+    State.ChangeDue = true;
+    draws = {c.r};
+    ChooseAndInstall("W", 0, false);
+    EXPECT_EQ(State.CurrentIndex, c.position) << c.count << ' ' << c.r;
+  }
+}
+
+TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
+  List({true, true, true, true});
+  State.ChangeDue = true;
+  State.LastChange = Today();  // as the run's first check left it
+  ChooseAndInstall("W", 0, false);
+  EXPECT_EQ(draws_taken, 0);
+  EXPECT_EQ(State.CurrentIndex, 1);
+  EXPECT_TRUE(State.Were[1]);
+  EXPECT_FALSE(State.Were[2] || State.Were[3] || State.Were[4]);
+  EXPECT_FALSE(State.ChangeDue);
+  EXPECT_NE(Saved().find("Was1=1\r\nWas2=0\r\nWas3=0\r\nWas4=0\r\n"), std::string::npos);
+}
+
+TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
+  List({false});
+  State.ChangeDue = true;
+  ChooseAndInstall("W", 0, false);
+  EXPECT_EQ(State.CurrentIndex, 1);
+  EXPECT_TRUE(State.Were[1]);
+  // Shown: a new cycle brings it again and its flag stays.
+  State.ChangeDue = true;
+  ChooseAndInstall("W", 0, false);
+  EXPECT_EQ(State.CurrentIndex, 1);
+  EXPECT_TRUE(State.Were[1]);
+  EXPECT_EQ(draws_taken, 0);
+}
+
+TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
+  List({true, false, true, false});
+  State.LastChange = 5;
+  ChooseAndInstall("W", 3, false);
+  EXPECT_EQ(State.CurrentIndex, 3);
+  EXPECT_TRUE(State.Were[3]);
+  EXPECT_TRUE(State.Were[1]);
+  EXPECT_FALSE(State.Were[2]);
+  EXPECT_EQ(State.LastChange, Today());  // the interval restarts
+  // All shown and an index: still that picture, no new cycle.
+  List({true, true});
+  ChooseAndInstall("W", 2, false);
+  EXPECT_EQ(State.CurrentIndex, 2);
+  EXPECT_TRUE(State.Were[1] && State.Were[2]);
+}
+
+TEST_F(PictureChoice, KeepUnmarkedLeavesTheChosenFlag) {
+  List({true, false, true});
+  State.ChangeDue = true;
+  draws = {1};
+  ChooseAndInstall("", 0, true);
+  EXPECT_EQ(State.CurrentIndex, 2);
+  EXPECT_FALSE(State.Were[2]);
+  // When all are shown the other flags are still cleared.
+  List({true, true, true});
+  State.ChangeDue = true;
+  ChooseAndInstall("", 0, true);
+  EXPECT_EQ(State.CurrentIndex, 1);
+  EXPECT_TRUE(State.Were[1]);
+  EXPECT_FALSE(State.Were[2] || State.Were[3]);
+  EXPECT_TRUE(PathExists(State.IniPath));
+}
+
+TEST_F(PictureChoice, MoreThan1024PicturesMakeNoDraw) {
+  State.Count = 2000;
+  for (int k = 1; k <= MaxPictures; ++k) State.Were[k] = k % 2 == 0;
+  State.ChangeDue = true;
+  ChooseAndInstall("W", 0, false);
+  EXPECT_EQ(draws_taken, 0);
+  EXPECT_EQ(State.CurrentIndex, 1);
+  for (int k = 2; k <= MaxPictures; ++k) ASSERT_FALSE(State.Were[k]) << k;
+  // An explicit index within the first 1024 is installed as usual.
+  ChooseAndInstall("W", 700, false);
+  EXPECT_EQ(State.CurrentIndex, 700);
+  EXPECT_TRUE(State.Were[700]);
+}
+
+TEST_F(PictureChoice, AnEmptiedListAfterAnInstallStartsACycle) {
+  State.Count = 0;
+  State.ChangeDue = true;  // a picture was installed earlier in the run
+  ChooseAndInstall("W", 0, false);
+  EXPECT_EQ(State.CurrentIndex, 1);
+  EXPECT_TRUE(State.Were[1]);
+  EXPECT_FALSE(State.ChangeDue);
+}

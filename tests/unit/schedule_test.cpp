@@ -1,0 +1,53 @@
+#include "core/schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core/rotation_state.h"
+
+namespace {
+int Today() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return DayNumber(now.wYear, now.wMonth, now.wDay);
+}
+}  // namespace
+
+TEST(DayNumber, RoundsTheExactQuarterSumHalfToEven) {
+  const struct {
+    int y, m, d, day;
+  } cases[] = {
+      {2023, 12, 31, 739298}, {2024, 1, 1, 739298},   {2024, 2, 28, 739355}, {2024, 2, 29, 739356},
+      {2024, 3, 1, 739358},   {2024, 3, 15, 739372},  {2024, 3, 16, 739374}, {2024, 3, 17, 739374},
+      {2024, 3, 18, 739376},  {2023, 5, 10, 739063},  {2026, 12, 31, 740394}, {2027, 1, 1, 740393},
+      {2024, 6, 17, 739466},
+      {2022, 2, 1, 738598},  // Y mod 4 = 2 and an even month: 738597.5 goes up to the even neighbour
+  };
+  for (const auto& c : cases) EXPECT_EQ(DayNumber(c.y, c.m, c.d), c.day) << c.y << '-' << c.m << '-' << c.d;
+}
+
+TEST(CheckSchedule, ComparesTheMagnitudeOfTheDifference) {
+  const int today = Today();
+  const struct {
+    int frequence, lastChange, count;
+    bool dueBefore, due;
+  } cases[] = {
+      {3, today - 2, 4, false, false},  {3, today - 3, 4, false, true}, {3, today + 3, 4, false, true},
+      {3, today + 2, 4, false, false},  {0, today, 1, false, true},     {-5, today, 1, false, true},
+      {1, today, 4, true, true},  // never cleared here
+      {1, 0, 0, true, false},     // an empty list: nothing is due
+      {INT_MAX, today, 4, false, false},
+      {1, INT_MIN, 4, false, true},  // the difference wraps at 32 bits; its magnitude still counts
+  };
+  for (const auto& c : cases) {
+    ResetRotationState();
+    State.Frequence = c.frequence;
+    State.LastChange = c.lastChange;
+    State.Count = c.count;
+    State.ChangeDue = c.dueBefore;
+    CheckSchedule();
+    EXPECT_EQ(State.ChangeDue, c.due) << c.frequence << ' ' << c.lastChange - today << ' ' << c.count;
+    EXPECT_EQ(State.LastChange, c.due ? today : c.lastChange);
+  }
+}
