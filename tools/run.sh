@@ -3,12 +3,7 @@
 # Wine with the given arguments (-w: the window-less run). Without a display
 # a private X server is started for the run.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${MURIVO_BUILD:-$root/build}
-"$root/tools/install-deps.sh"
-"$root/tools/build.sh"
-eval "$("$root/tools/wine-session.sh" start "$build")"
-trap '"$root/tools/wine-session.sh" stop "$build"' EXIT
+source "$(dirname "$0")/prepare.sh"
 set +e
 LC_ALL=ru_RU.UTF-8 wine "$build/Murivo.exe" "$@"
 code=$?
