@@ -1,6 +1,7 @@
 #include "core/bitmap.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/failure.h"
 #include "core/win_handles.h"
@@ -29,6 +30,10 @@ void Bitmap::Clear() {
 void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette) {
   Clear();
   if (width <= 0 || height <= 0) return;
+  // A DIB section is one block of the address space; beyond 2 GB it cannot
+  // exist, and the size computation itself would overflow.
+  const uint64_t rowBytes = (static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel) + 31) / 32 * 4;
+  if (rowBytes * static_cast<uint64_t>(height) > 0x7FFFFFFFu) ThrowFailure("EOutOfMemory", "Out of memory");
   size_t entries = bitsPerPixel == 8 ? palette.size() : 0;
   std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD));
   auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
@@ -41,18 +46,38 @@ void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<R
   header->biClrUsed = static_cast<DWORD>(entries);
   if (entries) std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), palette.data(), entries * sizeof(RGBQUAD));
   void* bits = nullptr;
+  SetLastError(ERROR_SUCCESS);
   HBITMAP handle = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
                                     &bits, nullptr, 0);
-  if (!handle) ThrowFailure("EOutOfResources", "Out of system resources");
-  Adopt(handle);
+  if (!handle) {
+    // Memory is what a section of a sound size lacks; Wine says nothing.
+    DWORD error = GetLastError();
+    if (error == ERROR_SUCCESS || error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY)
+      ThrowFailure("EOutOfMemory", "Out of memory");
+    ThrowFailure("EOutOfResources", "Out of system resources");
+  }
+  Adopt(handle, entries ? &palette : nullptr);
+}
+
+void Bitmap::Swap(Bitmap& other) noexcept {
+  std::swap(handle_, other.handle_);
+  std::swap(top_row_, other.top_row_);
+  std::swap(row_step_, other.row_step_);
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  std::swap(bits_, other.bits_);
+  std::swap(stride_, other.stride_);
+  palette_.swap(other.palette_);
+  std::swap(canvas_, other.canvas_);
+  std::swap(canvas_old_, other.canvas_old_);
 }
 
 void Bitmap::TakeHandle(HBITMAP handle) {
   Clear();
-  if (handle) Adopt(handle);
+  if (handle) Adopt(handle, nullptr);
 }
 
-void Bitmap::Adopt(HBITMAP handle) {
+void Bitmap::Adopt(HBITMAP handle, const std::vector<RGBQUAD>* knownPalette) {
   DIBSECTION section = {};
   if (GetObjectA(handle, sizeof section, &section) != sizeof section || !section.dsBm.bmBits) {
     DeleteObject(handle);
@@ -63,7 +88,12 @@ void Bitmap::Adopt(HBITMAP handle) {
   height_ = section.dsBmih.biHeight < 0 ? -section.dsBmih.biHeight : section.dsBmih.biHeight;
   bits_ = section.dsBmih.biBitCount;
   stride_ = section.dsBm.bmWidthBytes;
-  if (bits_ <= 8) {
+  if (bits_ <= 8 && knownPalette) {
+    // Wine reports a table of 2^bits entries whatever the section was made
+    // with, and asking needs a device context, whose first creation in a
+    // process costs a good part of a second.
+    palette_ = *knownPalette;
+  } else if (bits_ <= 8) {
     palette_.assign(size_t{1} << bits_, RGBQUAD{});
     MemoryDC dc(nullptr);
     dc.Select(handle_);
@@ -122,14 +152,14 @@ void Put32(std::string& out, uint32_t v) {
 }
 }  // namespace
 
-std::string Bitmap::EncodeBmp() const {
-  GdiFlush();
-  const uint32_t rowSize = static_cast<uint32_t>(((width_ * bits_ + 31) / 32) * 4);
-  const uint32_t dataSize = rowSize * static_cast<uint32_t>(height_);
+uint32_t Bitmap::FileRowSize() const { return static_cast<uint32_t>(((width_ * bits_ + 31) / 32) * 4); }
+
+std::string Bitmap::EncodeHeaders() const {
+  const uint32_t dataSize = FileRowSize() * static_cast<uint32_t>(height_);
   const uint32_t tableSize = bits_ <= 8 ? static_cast<uint32_t>(palette_.size() * 4) : 0;
   const uint32_t offset = 54 + tableSize;
   std::string out;
-  out.reserve(offset + dataSize);
+  out.reserve(offset);
   out += "BM";
   Put32(out, offset + dataSize);
   Put16(out, 0);
@@ -146,28 +176,60 @@ std::string Bitmap::EncodeBmp() const {
   Put32(out, 0);
   Put32(out, bits_ <= 8 ? static_cast<uint32_t>(palette_.size()) : 0);
   Put32(out, 0);
-  for (const RGBQUAD& c : palette_) {
-    out += static_cast<char>(c.rgbBlue);
-    out += static_cast<char>(c.rgbGreen);
-    out += static_cast<char>(c.rgbRed);
-    out += '\0';
-  }
-  for (int y = height_ - 1; y >= 0; --y) {
-    const uint8_t* row = Row(y);
-    out.append(reinterpret_cast<const char*>(row), rowSize);
+  if (bits_ <= 8) {
+    for (const RGBQUAD& c : palette_) {
+      out += static_cast<char>(c.rgbBlue);
+      out += static_cast<char>(c.rgbGreen);
+      out += static_cast<char>(c.rgbRed);
+      out += '\0';
+    }
   }
   return out;
 }
 
+namespace {
+// Row y of the file (the file's rows run bottom-up), its padding zeroed
+// whatever the section holds there.
+void AppendFileRow(std::string& out, const uint8_t* row, uint32_t pixelBytes, uint32_t rowSize) {
+  out.append(reinterpret_cast<const char*>(row), pixelBytes);
+  out.append(rowSize - pixelBytes, '\0');
+}
+}  // namespace
+
+std::string Bitmap::EncodeBmp() const {
+  GdiFlush();
+  const uint32_t rowSize = FileRowSize();
+  const uint32_t pixelBytes = static_cast<uint32_t>((width_ * bits_ + 7) / 8);
+  std::string out = EncodeHeaders();
+  out.reserve(out.size() + static_cast<size_t>(rowSize) * static_cast<size_t>(height_));
+  for (int y = height_ - 1; y >= 0; --y) AppendFileRow(out, Row(y), pixelBytes, rowSize);
+  return out;
+}
+
 void Bitmap::SaveToFile(const std::string& path) const {
-  std::string bytes = EncodeBmp();
+  GdiFlush();
   FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) ThrowFailure("EFCreateError", "Cannot create file " + path);
-  DWORD written = 0;
-  if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-    ThrowLastFileError();
-  if (written < bytes.size()) ThrowFileError(101);
+  auto write = [&file](const std::string& bytes) {
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+      ThrowLastFileError();
+    if (written < bytes.size()) ThrowFileError(101);
+  };
+  write(EncodeHeaders());
+  const uint32_t rowSize = FileRowSize();
+  const uint32_t pixelBytes = static_cast<uint32_t>((width_ * bits_ + 7) / 8);
+  const size_t sliceBytes = 1 << 20;
+  std::string slice;
+  slice.reserve(sliceBytes + rowSize);
+  for (int y = height_ - 1; y >= 0; --y) {
+    AppendFileRow(slice, Row(y), pixelBytes, rowSize);
+    if (slice.size() >= sliceBytes || y == 0) {
+      write(slice);
+      slice.clear();
+    }
+  }
   if (!file.Close()) ThrowLastFileError();
 }
 

@@ -17,12 +17,15 @@ class Bitmap {
   Bitmap& operator=(const Bitmap&) = delete;
   ~Bitmap();
 
-  // A new, zero-filled image; the old one is released. A width or height
-  // of 0 or less leaves the bitmap empty. 8 bits need a palette of 1 to
-  // 256 entries.
+  // A new, zero-filled image; the old one is released first, so the two
+  // are never held at once. A width or height of 0 or less leaves the
+  // bitmap empty. 8 bits need a palette of 1 to 256 entries. An image too
+  // large for the address space fails with "Out of memory".
   void Create(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette = {});
   // Releases the image; the bitmap is then empty.
   void Clear();
+  // Exchanges the images (and canvases) of the two bitmaps.
+  void Swap(Bitmap& other) noexcept;
   // Takes ownership of a bitmap handle (a DIB section, as LoadImageA with
   // LR_CREATEDIBSECTION gives); null leaves the bitmap empty.
   void TakeHandle(HBITMAP handle);
@@ -51,13 +54,17 @@ class Bitmap {
   // The image as a Windows BMP file: 54 bytes of headers, the colour table
   // for 8 bits, bottom-up rows padded to 4 bytes.
   std::string EncodeBmp() const;
-  // Writes EncodeBmp() to path, replacing it; "Cannot create file %s" when
-  // it cannot be created.
+  // Writes the same bytes as EncodeBmp() to path, replacing the file, a
+  // slice of rows at a time so that a large picture is not held twice;
+  // "Cannot create file %s" when it cannot be created.
   void SaveToFile(const std::string& path) const;
 
  private:
   void ReleaseCanvas();
-  void Adopt(HBITMAP handle);
+  std::string EncodeHeaders() const;
+  uint32_t FileRowSize() const;
+  // knownPalette: the colour table the section was made with, if known.
+  void Adopt(HBITMAP handle, const std::vector<RGBQUAD>* knownPalette);
 
   HBITMAP handle_ = nullptr;
   uint8_t* top_row_ = nullptr;  // rows are found from the top one

@@ -1,7 +1,44 @@
 #include "core/jpeg_render.h"
 
-#include "core/failure.h"
+#include <memory>
+#include <vector>
 
-void RenderJpeg(const std::string& path, RECT, bool) {
-  ThrowFailure("EJPEG", "JPEG decoding is not built yet: " + path);
+#include "core/bitmap.h"
+#include "core/jpeg_image.h"
+#include "core/rotation_state.h"
+#include "core/wallpaper.h"
+
+void RenderJpeg(const std::string& path, RECT rectangle, bool convert) {
+  // Declared in this order so that the temporary bitmap goes before the
+  // JPEG data, on every way out.
+  JpegImage jpeg;
+  Bitmap temporary;
+
+  // A file that cannot be read or has no JPEG header fails before the
+  // shared bitmap is touched.
+  jpeg.LoadFromFile(path);
+
+  if (!State.ImageBitmap) State.ImageBitmap = std::make_unique<Bitmap>();
+  Bitmap& image = *State.ImageBitmap;
+  // Its old content is replaced below in any case; dropping it first means
+  // one full-size picture at a time.
+  image.Clear();
+
+  if (convert) {
+    jpeg.Decode(image, State.ScreenBits);
+    image.SaveToFile(WallpaperFilePath());
+    return;
+  }
+
+  jpeg.Decode(temporary, State.ScreenBits);
+  // A palette screen keeps the quantiser's colours; a true-colour screen
+  // gets true colour whatever the picture's depth.
+  const bool paletteScreen = State.ScreenBits <= 8;
+  image.Create(rectangle.right, rectangle.bottom, paletteScreen ? 8 : 24,
+               paletteScreen ? temporary.Palette() : std::vector<RGBQUAD>{});
+  // Averaging only pays where the screen cannot show the picture's colours;
+  // elsewhere whole rows and columns are dropped or repeated.
+  const int mode =
+      State.ScreenBits <= 8 && State.ScreenBits < temporary.BitsPerPixel() ? HALFTONE : COLORONCOLOR;
+  image.StretchDraw(rectangle, temporary, mode);
 }

@@ -1,0 +1,309 @@
+#include "core/jpeg_image.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include "core/bitmap.h"
+#include "core/failure.h"
+#include "core/win_handles.h"
+
+namespace {
+
+// libjpeg ends a fatal error by calling error_exit, which must not return.
+// Ours jumps back to the step function below that made the library call;
+// the step returns the message code and C++ code throws from there, since
+// an exception must not unwind through libjpeg's C frames.
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  jmp_buf jump;
+};
+
+void ErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
+
+// Warnings (a file that ends early, extraneous bytes) are not reported: the
+// picture decodes as far as its data go.
+void EmitMessage(j_common_ptr, int) {}
+void OutputMessage(j_common_ptr) {}
+
+// The whole file is in memory. Past its end the source hands out an end of
+// image marker, as libjpeg's own file source does, so that a file cut short
+// ends in a warning and a picture, not in an error.
+struct MemorySource {
+  jpeg_source_mgr pub;
+  const JOCTET* data;
+  size_t size;
+  bool handedOut;
+};
+
+const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
+
+void InitSource(j_decompress_ptr cinfo) {
+  auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
+  source->handedOut = false;
+  source->pub.next_input_byte = nullptr;
+  source->pub.bytes_in_buffer = 0;
+}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
+  if (!source->handedOut) {
+    source->handedOut = true;
+    if (source->size == 0) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    source->pub.next_input_byte = source->data;
+    source->pub.bytes_in_buffer = source->size;
+    return TRUE;
+  }
+  WARNMS(cinfo, JWRN_JPEG_EOF);
+  source->pub.next_input_byte = kFakeEndOfImage;
+  source->pub.bytes_in_buffer = sizeof kFakeEndOfImage;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr* source = cinfo->src;
+  while (static_cast<unsigned long>(count) > source->bytes_in_buffer) {
+    count -= static_cast<long>(source->bytes_in_buffer);
+    source->bytes_in_buffer = 0;
+    FillInputBuffer(cinfo);
+    // Past the end only the two marker bytes remain: a skip beyond them
+    // would only hand them out again and again.
+    if (source->next_input_byte == kFakeEndOfImage) return;
+  }
+  source->next_input_byte += count;
+  source->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+// A progressive file is read whole before its first row comes out, one pass
+// over all coefficients per scan. Encoders write about ten scans; thousands
+// of tiny ones only cost time, so their number is bounded.
+struct ScanLimit {
+  jpeg_progress_mgr pub;
+  int maxScans;
+};
+
+void MonitorProgress(j_common_ptr cinfo) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  auto* limit = reinterpret_cast<ScanLimit*>(cinfo->progress);
+  if (decompress->input_scan_number > limit->maxScans)
+    ERREXIT1(cinfo, JERR_BAD_SCAN_SCRIPT, decompress->input_scan_number);
+}
+
+// Everything libjpeg works with during one decode. Plain data only: the
+// step functions' longjmp must skip no destructor.
+struct Decoder {
+  jpeg_decompress_struct cinfo;
+  ErrorManager error;
+  MemorySource source;
+  ScanLimit progress;
+  bool multipleScans;
+};
+
+// Owns a Decoder and destroys libjpeg's objects on every way out. Zeroed
+// first, so that the destruction is harmless even when the creation
+// failed halfway.
+class DecoderOwner {
+ public:
+  DecoderOwner() : decoder_() {}
+  DecoderOwner(const DecoderOwner&) = delete;
+  DecoderOwner& operator=(const DecoderOwner&) = delete;
+  ~DecoderOwner() { jpeg_destroy_decompress(&decoder_.cinfo); }
+  Decoder* Get() { return &decoder_; }
+
+ private:
+  Decoder decoder_;
+};
+
+// The steps of a decode. Each returns 0 when its library calls went
+// through, else the message code of libjpeg's fatal error. Their frames
+// hold nothing with a destructor.
+
+int OpenAndReadHeader(Decoder* d, const JOCTET* data, size_t size) {
+  d->cinfo.err = jpeg_std_error(&d->error.pub);
+  d->error.pub.error_exit = ErrorExit;
+  d->error.pub.emit_message = EmitMessage;
+  d->error.pub.output_message = OutputMessage;
+  if (setjmp(d->error.jump)) return d->error.pub.msg_code;
+  jpeg_create_decompress(&d->cinfo);
+  // This libjpeg's memory manager (jmemnobs) ignores the bound; later
+  // releases honour it. The decode checks its needs itself as well.
+  d->cinfo.mem->max_memory_to_use = static_cast<long>(JpegImage::MaxDecodeMemory);
+
+  d->source.pub.init_source = InitSource;
+  d->source.pub.fill_input_buffer = FillInputBuffer;
+  d->source.pub.skip_input_data = SkipInputData;
+  d->source.pub.resync_to_restart = jpeg_resync_to_restart;
+  d->source.pub.term_source = TermSource;
+  d->source.data = data;
+  d->source.size = size;
+  d->cinfo.src = &d->source.pub;
+
+  d->progress.pub.progress_monitor = MonitorProgress;
+  d->progress.maxScans = JpegImage::MaxScans;
+  d->cinfo.progress = &d->progress.pub;
+
+  jpeg_read_header(&d->cinfo, TRUE);
+  return 0;
+}
+
+int Configure(Decoder* d, J_COLOR_SPACE output, bool quantize) {
+  if (setjmp(d->error.jump)) return d->error.pub.msg_code;
+  jpeg_decompress_struct& c = d->cinfo;
+  c.scale_num = 1;
+  c.scale_denom = 1;
+  c.dct_method = JDCT_FLOAT;
+  c.do_block_smoothing = TRUE;
+  c.do_fancy_upsampling = TRUE;
+  c.buffered_image = FALSE;
+  c.raw_data_out = FALSE;
+  c.out_color_space = output;
+  c.quantize_colors = quantize ? TRUE : FALSE;
+  if (quantize) {
+    c.desired_number_of_colors = JpegImage::MaxPaletteColours;
+    c.two_pass_quantize = TRUE;
+    c.dither_mode = JDITHER_FS;
+  }
+  jpeg_calc_output_dimensions(&c);
+  d->multipleScans = jpeg_has_multiple_scans(&c) != FALSE;
+  return 0;
+}
+
+int Start(Decoder* d) {
+  if (setjmp(d->error.jump)) return d->error.pub.msg_code;
+  jpeg_start_decompress(&d->cinfo);
+  return 0;
+}
+
+int ReadRows(Decoder* d, uint8_t* topRow, ptrdiff_t rowStep) {
+  if (setjmp(d->error.jump)) return d->error.pub.msg_code;
+  jpeg_decompress_struct& c = d->cinfo;
+  JSAMPROW rows[16];
+  const JDIMENSION perCall = std::min<JDIMENSION>(static_cast<JDIMENSION>(std::max(c.rec_outbuf_height, 1)), 16);
+  while (c.output_scanline < c.output_height) {
+    const JDIMENSION count = std::min(perCall, c.output_height - c.output_scanline);
+    for (JDIMENSION i = 0; i < count; ++i) rows[i] = topRow + rowStep * static_cast<ptrdiff_t>(c.output_scanline + i);
+    // Our source never suspends, so no rows means a broken stream.
+    if (jpeg_read_scanlines(&c, rows, count) == 0) return JERR_INPUT_EOF;
+  }
+  jpeg_finish_decompress(&c);
+  return 0;
+}
+
+[[noreturn]] void ThrowJpegError(int code) { ThrowFailure("EJPEG", "JPEG error #" + std::to_string(code)); }
+
+void Check(int code) {
+  if (code != 0) ThrowJpegError(code);
+}
+
+uint64_t RoundUp(uint64_t value, uint64_t step) { return (value + step - 1) / step * step; }
+
+// What the decode will hold at its peak: the picture, the coefficients of a
+// file read in several scans, and the two-pass quantiser's copy of the
+// whole picture. The library's small per-row buffers are left out.
+uint64_t DecodeMemory(const Decoder& d, int bitsPerPixel, bool twoPassQuantiser) {
+  const jpeg_decompress_struct& c = d.cinfo;
+  const uint64_t width = c.output_width, height = c.output_height;
+  uint64_t total = (width * static_cast<uint64_t>(bitsPerPixel) + 31) / 32 * 4 * height;
+  if (d.multipleScans) {
+    for (int i = 0; i < c.num_components; ++i) {
+      const jpeg_component_info& component = c.comp_info[i];
+      total += RoundUp(component.width_in_blocks, static_cast<uint64_t>(component.h_samp_factor)) *
+               RoundUp(component.height_in_blocks, static_cast<uint64_t>(component.v_samp_factor)) *
+               sizeof(JBLOCK);
+    }
+  }
+  if (twoPassQuantiser) total += width * static_cast<uint64_t>(c.out_color_components) * height;
+  return total;
+}
+
+}  // namespace
+
+void JpegImage::LoadFromFile(const std::string& path) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) ThrowFailure("EFOpenError", "Cannot open file " + path);
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(file.Get(), &size)) ThrowLastFileError();
+  // The file and its decoding are held together; a file this large could
+  // not be decoded within the bound anyway.
+  if (size.QuadPart > static_cast<LONGLONG>(MaxDecodeMemory)) ThrowFailure("EOutOfMemory", "Out of memory");
+  std::string data;
+  try {
+    data.resize(static_cast<size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    ThrowFailure("EOutOfMemory", "Out of memory");
+  }
+  size_t got = 0;
+  while (got < data.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - got, 1u << 24));
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), &data[got], chunk, &read, nullptr)) ThrowLastFileError();
+    if (read == 0) break;  // the file shrank since its size was taken
+    got += read;
+  }
+  data.resize(got);
+
+  int width = 0, height = 0;
+  bool grayscale = false;
+  // An empty file has no header to read yet; libjpeg reports it when the
+  // picture is decoded.
+  if (!data.empty()) {
+    DecoderOwner owner;
+    Decoder* d = owner.Get();
+    Check(OpenAndReadHeader(d, reinterpret_cast<const JOCTET*>(data.data()), data.size()));
+    width = static_cast<int>(d->cinfo.image_width);
+    height = static_cast<int>(d->cinfo.image_height);
+    grayscale = d->cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  }
+  data_.swap(data);
+  width_ = width;
+  height_ = height;
+  grayscale_ = grayscale;
+}
+
+void JpegImage::Decode(Bitmap& target, int screenBits) const {
+  DecoderOwner owner;
+  Decoder* d = owner.Get();
+  Check(OpenAndReadHeader(d, reinterpret_cast<const JOCTET*>(data_.data()), data_.size()));
+
+  const bool grey = d->cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  const bool quantize = grey || screenBits <= 8;
+  // 24-bit rows of a DIB are blue, green, red: libjpeg writes them so.
+  Check(Configure(d, grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize));
+  const int bits = quantize ? 8 : 24;
+  if (DecodeMemory(*d, bits, quantize && !grey) > MaxDecodeMemory) ThrowJpegError(JERR_OUT_OF_MEMORY);
+  Check(Start(d));
+
+  std::vector<RGBQUAD> palette;
+  if (quantize) {
+    const jpeg_decompress_struct& c = d->cinfo;
+    palette.resize(static_cast<size_t>(c.actual_number_of_colors));
+    for (int i = 0; i < c.actual_number_of_colors; ++i) {
+      RGBQUAD& entry = palette[static_cast<size_t>(i)];
+      entry.rgbRed = c.colormap[0][i];
+      entry.rgbGreen = c.colormap[grey ? 0 : 1][i];
+      entry.rgbBlue = c.colormap[grey ? 0 : 2][i];
+      entry.rgbReserved = 0;
+    }
+  }
+  Bitmap picture;
+  picture.Create(static_cast<int>(d->cinfo.output_width), static_cast<int>(d->cinfo.output_height), bits, palette);
+  if (picture.Empty()) ThrowJpegError(JERR_EMPTY_IMAGE);
+  uint8_t* top = picture.Row(0);
+  const ptrdiff_t step = picture.Height() > 1 ? picture.Row(1) - top : 0;
+  Check(ReadRows(d, top, step));
+  target.Swap(picture);
+}

@@ -1,0 +1,54 @@
+// A JPEG picture held as its file's bytes, decoded on demand into a Bitmap
+// with libjpeg. The decoder settings are fixed: full size, floating-point
+// inverse DCT, block smoothing, smooth upsampling, no progressive display.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class Bitmap;
+
+class JpegImage {
+ public:
+  // At most this much memory for one decode: libjpeg's own buffers (a
+  // progressive file keeps all its coefficients, the two-pass colour
+  // quantiser the whole picture) plus the decoded picture.
+  static constexpr size_t MaxDecodeMemory = 512u << 20;
+  // More scans than any encoder writes; a file with more is hostile (each
+  // scan costs a pass over the whole picture).
+  static constexpr int MaxScans = 500;
+  // The greatest palette the colour quantiser may produce: the 256 of an
+  // 8-bit screen less the 20 the system keeps for itself.
+  static constexpr int MaxPaletteColours = 236;
+
+  JpegImage() = default;
+  JpegImage(const JpegImage&) = delete;
+  JpegImage& operator=(const JpegImage&) = delete;
+
+  // Reads the whole file and parses its JPEG header. "Cannot open file %s"
+  // (EFOpenError) when it cannot be opened, "JPEG error #%d" (EJPEG, with
+  // libjpeg's message code) when the header is not valid. An empty file
+  // loads; its decoding fails.
+  void LoadFromFile(const std::string& path);
+
+  // The picture's size and kind from the header; 0 and false while no
+  // header has been read (nothing loaded, or an empty file).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Grayscale() const { return grayscale_; }
+
+  // Decodes the picture at its own size into target, which then holds it:
+  // a colour picture as 24-bit true colour when screenBits is more than 8,
+  // else as 8 bits with a palette of at most MaxPaletteColours colours; a
+  // greyscale picture always as 8 bits with at most MaxPaletteColours grey
+  // levels. Data that end early decode as far as they go. Failures:
+  // "JPEG error #%d" (EJPEG), "Out of memory" (EOutOfMemory); target is
+  // then left unchanged.
+  void Decode(Bitmap& target, int screenBits) const;
+
+ private:
+  std::string data_;
+  int width_ = 0;
+  int height_ = 0;
+  bool grayscale_ = false;
+};

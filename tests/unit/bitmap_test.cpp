@@ -1,0 +1,157 @@
+#include "core/bitmap.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/failure.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+uint32_t Le32(const std::string& b, size_t at) {
+  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
+         static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+
+void Put(Bitmap& bitmap, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+  uint8_t* p = bitmap.Row(y) + 3 * x;
+  p[0] = b;
+  p[1] = g;
+  p[2] = r;
+}
+
+uint32_t Get(const Bitmap& bitmap, int x, int y) {
+  const uint8_t* p = bitmap.Row(y) + 3 * x;
+  return p[2] << 16 | p[1] << 8 | p[0];
+}
+
+TEST(Bitmap, EightBitsKeepTheirOwnPaletteAndRowsRunFromTheTop) {
+  std::vector<RGBQUAD> palette = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}, {1, 2, 3, 0}, {4, 5, 6, 0}};
+  Bitmap bitmap;
+  bitmap.Create(3, 2, 8, palette);
+  ASSERT_FALSE(bitmap.Empty());
+  EXPECT_EQ(bitmap.BitsPerPixel(), 8);
+  ASSERT_EQ(bitmap.Palette().size(), 5u);
+  EXPECT_EQ(bitmap.Palette()[4].rgbRed, 6);
+  EXPECT_EQ(bitmap.Stride(), 4);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(bitmap.Row(y)[x], 0) << x << "," << y;
+  bitmap.Row(0)[0] = 1;  // top row
+  bitmap.Row(1)[2] = 4;  // bottom row
+
+  const std::string f = bitmap.EncodeBmp();
+  ASSERT_EQ(f.size(), 54u + 5 * 4 + 2 * 4);
+  EXPECT_EQ(Le32(f, 2), f.size());
+  EXPECT_EQ(Le32(f, 10), 74u);
+  EXPECT_EQ(Le32(f, 34), 8u);
+  EXPECT_EQ(Le32(f, 46), 5u);
+  EXPECT_EQ(f.substr(54, 8), std::string("\x0A\x14\x1E\0\x28\x32\x3C\0", 8));  // blue, green, red, 0
+  EXPECT_EQ(f.substr(74, 8), std::string("\0\0\x04\0\x01\0\0\0", 8));         // bottom row first
+}
+
+TEST(Bitmap, SavedFileIsTheEncodingWithZeroPadding) {
+  TempFolder folder;
+  Bitmap bitmap;
+  bitmap.Create(1001, 400, 24);  // 1.2 MB: written in more than one slice
+  ASSERT_EQ(bitmap.Stride(), 3004);
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 1001; ++x) Put(bitmap, x, y, static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7);
+    bitmap.Row(y)[3003] = 0xAB;  // whatever the section holds beyond the pixels
+  }
+  const std::string path = folder / "out.bmp";
+  WriteBytes(path, std::string(2000000, 'x'));  // longer than the new file
+  bitmap.SaveToFile(path);
+  const std::string file = ReadBytes(path);
+  EXPECT_EQ(file.size(), 54u + 3004u * 400u);
+  EXPECT_TRUE(file == bitmap.EncodeBmp());
+  for (int row = 0; row < 400; ++row) ASSERT_EQ(file[54 + 3004 * row + 3003], '\0') << row;
+  // Stored bottom-up: the first stored row is y = 399.
+  EXPECT_EQ(static_cast<uint8_t>(file[54 + 1]), 399 & 0xFF);
+}
+
+TEST(Bitmap, PictureTooLargeForTheAddressSpaceIsOutOfMemory) {
+  // 12 GB and 2.4 GB cannot be a section at all; 1.98 GB in one block does
+  // not fit into what a 32-bit process has left beside its code.
+  for (auto [w, h] : {std::pair{65500, 65500}, {40000, 20000}, {30000, 22000}}) {
+    Bitmap bitmap;
+    try {
+      bitmap.Create(w, h, 24);
+      ADD_FAILURE() << "no failure for " << w << "x" << h;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Kind(), "EOutOfMemory");
+      EXPECT_EQ(failure.Message(), "Out of memory");
+    }
+    EXPECT_TRUE(bitmap.Empty());
+  }
+}
+
+TEST(Bitmap, SwapExchangesTheImages) {
+  Bitmap a, b;
+  a.Create(5, 4, 24);
+  Put(a, 1, 1, 9, 8, 7);
+  HDC canvas = a.Canvas();
+  a.Swap(b);
+  EXPECT_TRUE(a.Empty());
+  ASSERT_EQ(b.Width(), 5);
+  EXPECT_EQ(b.Height(), 4);
+  EXPECT_EQ(Get(b, 1, 1), 0x090807u);
+  EXPECT_EQ(b.Canvas(), canvas);  // the canvas moves with its image
+  EXPECT_EQ(GetPixel(canvas, 1, 1), RGB(9, 8, 7));
+}
+
+TEST(Bitmap, StretchDrawUsesTheGivenModeAndPicksWithColorOnColor) {
+  // Columns of red, green, blue, and rows of full and half strength.
+  Bitmap source;
+  source.Create(3, 2, 24);
+  for (int x = 0; x < 3; ++x) {
+    Put(source, x, 0, x == 0 ? 255 : 0, x == 1 ? 255 : 0, x == 2 ? 255 : 0);
+    Put(source, x, 1, x == 0 ? 128 : 0, x == 1 ? 128 : 0, x == 2 ? 128 : 0);
+  }
+  Bitmap target;
+  target.Create(7, 5, 24);
+  target.StretchDraw(RECT{0, 0, 7, 5}, source, COLORONCOLOR);
+  EXPECT_EQ(GetStretchBltMode(target.Canvas()), COLORONCOLOR);
+  // Every pixel is one of the six, columns and rows whole and in order.
+  int lastColumn = -1;
+  for (int x = 0; x < 7; ++x) {
+    const uint32_t top = Get(target, x, 0);
+    const int column = top == 0xFF0000 ? 0 : top == 0x00FF00 ? 1 : top == 0x0000FF ? 2 : -1;
+    ASSERT_GE(column, lastColumn) << x << ": " << std::hex << top;
+    lastColumn = column;
+    for (int y = 0; y < 5; ++y) {
+      const uint32_t pixel = Get(target, x, y);
+      EXPECT_TRUE(pixel == top || pixel == Get(source, column, 1)) << x << "," << y << ": " << std::hex << pixel;
+    }
+  }
+  EXPECT_EQ(lastColumn, 2);
+  EXPECT_EQ(Get(target, 0, 4), 0x800000u);
+
+  target.StretchDraw(RECT{0, 0, 7, 5}, source, HALFTONE);
+  EXPECT_EQ(GetStretchBltMode(target.Canvas()), HALFTONE);
+}
+
+TEST(Bitmap, TakesOverALoadedBitmapFile) {
+  HBITMAP handle = static_cast<HBITMAP>(
+      LoadImageA(nullptr, FixturePath("picture.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE));
+  ASSERT_TRUE(handle);
+  Bitmap bitmap;
+  bitmap.TakeHandle(handle);
+  EXPECT_EQ(bitmap.Handle(), handle);
+  ASSERT_EQ(bitmap.Width(), 32);
+  ASSERT_EQ(bitmap.Height(), 24);
+  EXPECT_EQ(bitmap.BitsPerPixel(), 24);
+  // Row 0 is the picture's top row whichever way the section stores it.
+  const std::string file = ReadBytes(FixturePath("picture.bmp"));
+  const size_t topRowInFile = 54 + 96 * 23;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bitmap.Row(0)), 96), file.substr(topRowInFile, 96));
+  EXPECT_EQ(bitmap.EncodeBmp(), file);
+  bitmap.TakeHandle(nullptr);
+  EXPECT_TRUE(bitmap.Empty());
+}
+
+}  // namespace

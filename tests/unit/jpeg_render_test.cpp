@@ -1,0 +1,656 @@
+#include "core/jpeg_render.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include "core/bitmap.h"
+#include "core/failure.h"
+#include "core/jpeg_image.h"
+#include "core/path_helpers.h"
+#include "core/rotation_state.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+uint32_t Le32(const std::string& b, size_t at) {
+  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
+         static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+uint16_t Le16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+}
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+// A decoded picture, top row first, palette indices resolved.
+struct Picture {
+  int width = 0, height = 0, bits = 0;
+  std::vector<Rgb> palette;
+  std::vector<int> indices;  // 8-bit files: the stored index of each pixel
+  std::vector<Rgb> pixels;
+  const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Reads an uncompressed 8- or 24-bit BMP file, as the program writes it and
+// as djpeg writes its reference decodings.
+Picture ParseBmp(const std::string& bytes) {
+  Picture p;
+  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) {
+    ADD_FAILURE() << "not a BMP file (" << bytes.size() << " bytes)";
+    return p;
+  }
+  const uint32_t offset = Le32(bytes, 10), headerSize = Le32(bytes, 14);
+  p.width = static_cast<int>(Le32(bytes, 18));
+  const int height = static_cast<int>(Le32(bytes, 22));
+  p.height = height < 0 ? -height : height;
+  p.bits = Le16(bytes, 28);
+  uint32_t colours = Le32(bytes, 46);
+  if (p.bits == 8 && colours == 0) colours = 256;
+  for (uint32_t i = 0; i < colours && p.bits == 8; ++i) {
+    size_t at = 14 + headerSize + 4 * i;
+    p.palette.push_back({static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 1]),
+                         static_cast<uint8_t>(bytes[at])});
+  }
+  const size_t rowSize = (static_cast<size_t>(p.width) * p.bits + 31) / 32 * 4;
+  if (bytes.size() < offset + rowSize * p.height) {
+    ADD_FAILURE() << "BMP file too short";
+    return p;
+  }
+  for (int y = 0; y < p.height; ++y) {
+    const size_t row = offset + rowSize * static_cast<size_t>(height > 0 ? p.height - 1 - y : y);
+    for (int x = 0; x < p.width; ++x) {
+      if (p.bits == 24) {
+        const size_t at = row + 3 * static_cast<size_t>(x);
+        p.pixels.push_back({static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 1]),
+                            static_cast<uint8_t>(bytes[at])});
+      } else {
+        const int index = static_cast<uint8_t>(bytes[row + x]);
+        p.indices.push_back(index);
+        p.pixels.push_back(index < static_cast<int>(p.palette.size()) ? p.palette[index] : Rgb{-999, -999, -999});
+      }
+    }
+  }
+  return p;
+}
+
+// The pixels of one of our bitmaps, palette resolved.
+Picture FromBitmap(const Bitmap& bitmap) {
+  Picture p;
+  p.width = bitmap.Width();
+  p.height = bitmap.Height();
+  p.bits = bitmap.BitsPerPixel();
+  for (const RGBQUAD& c : bitmap.Palette()) p.palette.push_back({c.rgbRed, c.rgbGreen, c.rgbBlue});
+  for (int y = 0; y < p.height; ++y) {
+    const uint8_t* row = bitmap.Row(y);
+    for (int x = 0; x < p.width; ++x) {
+      if (p.bits == 24)
+        p.pixels.push_back({row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+      else
+        p.pixels.push_back(row[x] < p.palette.size() ? p.palette[row[x]] : Rgb{-999, -999, -999});
+    }
+  }
+  return p;
+}
+
+// Largest difference of one channel over the whole picture.
+int MaxDifference(const Picture& a, const Picture& b) {
+  EXPECT_EQ(a.width, b.width);
+  EXPECT_EQ(a.height, b.height);
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return 1 << 20;
+  int worst = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) {
+    worst = std::max({worst, std::abs(a.pixels[i].r - b.pixels[i].r), std::abs(a.pixels[i].g - b.pixels[i].g),
+                      std::abs(a.pixels[i].b - b.pixels[i].b)});
+  }
+  return worst;
+}
+
+// How many channel values differ at all.
+size_t DifferingValues(const Picture& a, const Picture& b) {
+  size_t count = 0;
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+    count += (a.pixels[i].r != b.pixels[i].r) + (a.pixels[i].g != b.pixels[i].g) + (a.pixels[i].b != b.pixels[i].b);
+  return count;
+}
+
+double MeanDifference(const Picture& a, const Picture& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+    sum += std::abs(a.pixels[i].r - b.pixels[i].r) + std::abs(a.pixels[i].g - b.pixels[i].g) +
+           std::abs(a.pixels[i].b - b.pixels[i].b);
+  return a.pixels.empty() ? 0 : sum / (3.0 * static_cast<double>(a.pixels.size()));
+}
+
+std::string Code(int code) { return "JPEG error #" + std::to_string(code); }
+
+// Runs body; returns the Failure it threw, or a Failure of kind "none".
+Failure FailureOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  return Failure("none", "", nullptr);
+}
+
+class RenderJpegTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRotationState();
+    SetProgramDirForTests(folder_.Path());
+    State.ImageBitmap = std::make_unique<Bitmap>();
+  }
+  void TearDown() override { SetProgramDirForTests(""); }
+
+  std::string WallpaperPath() const { return folder_ / "Wallpaper.bmp"; }
+  std::string Wallpaper() const { return ReadBytes(WallpaperPath()); }
+  void Convert(const std::string& fixture) { RenderJpeg(FixturePath(fixture), RECT{0, 0, 0, 0}, true); }
+  void Fit(const std::string& path, int w, int h) { RenderJpeg(path, RECT{0, 0, w, h}, false); }
+
+  TempFolder folder_;
+};
+
+TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
+  // Both use the floating-point inverse DCT, but different releases and
+  // vector units, so a unit here and there may differ (none did here).
+  for (const char* name : {"colour", "progressive", "wide", "truncated"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_THROW(Convert(std::string(name) + ".jpg"));
+    const std::string file = Wallpaper();
+    const Picture ours = ParseBmp(file);
+    const Picture reference = ParseBmp(ReadBytes(FixturePath(std::string(name) + ".ref.bmp")));
+    EXPECT_EQ(ours.bits, 24);
+    EXPECT_EQ(reference.bits, 24);
+    EXPECT_LE(MaxDifference(ours, reference), 2);
+    // The integer inverse DCT would differ in a few per cent of the values
+    // (about 3.5 % for colour.jpg), the fast one in most.
+    EXPECT_LE(DifferingValues(ours, reference) * 100, ours.pixels.size() * 3) << "of " << ours.pixels.size() * 3;
+    // The shared bitmap holds the same full-size picture that was saved.
+    ASSERT_TRUE(State.ImageBitmap);
+    EXPECT_EQ(State.ImageBitmap->Width(), ours.width);
+    EXPECT_EQ(State.ImageBitmap->Height(), ours.height);
+    EXPECT_EQ(State.ImageBitmap->EncodeBmp(), file);
+  }
+}
+
+TEST_F(RenderJpegTest, TruncatedFileKeepsItsDecodedPartAndFillsTheRest) {
+  ASSERT_NO_THROW(Convert("truncated.jpg"));
+  const Picture ours = ParseBmp(Wallpaper());
+  ASSERT_EQ(ours.width, 160);
+  ASSERT_EQ(ours.height, 120);
+  // The top keeps the pattern (red ramps up to the right), the bottom
+  // rows, whose data are missing, are the decoder's flat fill.
+  EXPECT_LT(ours.At(2, 1).r + 40, ours.At(60, 1).r);
+  // Missing blocks keep all coefficients 0: mid-grey.
+  for (int x = 0; x < ours.width; ++x) EXPECT_EQ(ours.At(x, 119), (Rgb{128, 128, 128})) << x;
+}
+
+TEST_F(RenderJpegTest, ProgressiveFileCutShortIsBlockSmoothed) {
+  ASSERT_NO_THROW(Convert("progressive_cut.jpg"));
+  const Picture ours = ParseBmp(Wallpaper());
+  const Picture smooth = ParseBmp(ReadBytes(FixturePath("progressive_cut.ref.bmp")));
+  // The independent decoder is a later release with a refined smoothing,
+  // so the two agree only roughly: 1.7 on average, where the same decoding
+  // without block smoothing is 5.9 off.
+  EXPECT_LT(MeanDifference(ours, smooth), 3.0);
+}
+
+TEST_F(RenderJpegTest, WideConversionHasTheExactBmpLayout) {
+  ASSERT_NO_THROW(Convert("wide.jpg"));
+  const std::string f = Wallpaper();
+  ASSERT_EQ(f.size(), 30094u);
+  EXPECT_EQ(f.substr(0, 2), "BM");
+  EXPECT_EQ(Le32(f, 2), 30094u);   // file size
+  EXPECT_EQ(Le16(f, 6), 0);        // reserved
+  EXPECT_EQ(Le16(f, 8), 0);        // reserved
+  EXPECT_EQ(Le32(f, 10), 54u);     // pixel data offset
+  EXPECT_EQ(Le32(f, 14), 40u);     // BITMAPINFOHEADER
+  EXPECT_EQ(Le32(f, 18), 1001u);   // width
+  EXPECT_EQ(Le32(f, 22), 10u);     // height, positive: bottom-up
+  EXPECT_EQ(Le16(f, 26), 1);       // planes
+  EXPECT_EQ(Le16(f, 28), 24);      // bits per pixel
+  EXPECT_EQ(Le32(f, 30), 0u);      // BI_RGB
+  EXPECT_EQ(Le32(f, 34), 30040u);  // pixel data size
+  EXPECT_EQ(Le32(f, 38), 0u);
+  EXPECT_EQ(Le32(f, 42), 0u);
+  EXPECT_EQ(Le32(f, 46), 0u);
+  EXPECT_EQ(Le32(f, 50), 0u);
+  // Rows of 3004 bytes: 3003 of pixels and one zero byte.
+  for (int row = 0; row < 10; ++row) EXPECT_EQ(f[54 + 3004 * row + 3003], '\0') << row;
+  // The first stored row is the picture's bottom one, where blue is
+  // strongest (225 in the pattern), the last the top one (0)
+  // (blurred by the halved colour resolution: 211 and 12 come out).
+  EXPECT_NEAR(static_cast<uint8_t>(f[54]), 225, 20);
+  EXPECT_NEAR(static_cast<uint8_t>(f[54 + 3004 * 9]), 0, 20);
+}
+
+TEST_F(RenderJpegTest, GreyscaleBecomesEightBitsWithAGreyColourTable) {
+  for (int screen : {32, 8}) {
+    SCOPED_TRACE(screen);
+    State.ScreenBits = screen;
+    ASSERT_NO_THROW(Convert("grey.jpg"));
+    const std::string f = Wallpaper();
+    const uint32_t colours = Le32(f, 46);
+    EXPECT_EQ(Le16(f, 28), 8);
+    EXPECT_EQ(colours, 236u);  // the one-pass grey quantiser's table is always full
+    EXPECT_EQ(Le32(f, 10), 54 + 4 * colours);
+    EXPECT_EQ(Le32(f, 34), 40u * 30u);  // rows of 40 bytes, already a multiple of 4
+    EXPECT_EQ(Le32(f, 2), f.size());
+    EXPECT_EQ(f.size(), 54 + 4 * colours + 1200);
+    const Picture ours = ParseBmp(f);
+    for (size_t i = 0; i < ours.palette.size(); ++i) {
+      EXPECT_EQ(ours.palette[i].r, ours.palette[i].g) << i;
+      EXPECT_EQ(ours.palette[i].r, ours.palette[i].b) << i;
+      EXPECT_EQ(f[54 + 4 * i + 3], '\0') << i;
+    }
+    for (int index : ours.indices) ASSERT_LT(index, static_cast<int>(colours));
+    // 236 levels are about 1.08 apart, and the dithering spreads the
+    // rounding over neighbours: a level or two from the full decoding, and
+    // the same as the independent decoder's own quantisation to 236 levels.
+    const Picture full = ParseBmp(ReadBytes(FixturePath("grey.ref.bmp")));
+    EXPECT_LE(MaxDifference(ours, full), 3);
+    const Picture quantised = ParseBmp(ReadBytes(FixturePath("grey.q236.ref.bmp")));
+    EXPECT_LE(MaxDifference(ours, quantised), 2);
+    EXPECT_LT(MeanDifference(ours, quantised), 0.5);
+  }
+}
+
+TEST_F(RenderJpegTest, PaletteScreenGetsAtMost236Colours) {
+  State.ScreenBits = 8;
+  ASSERT_NO_THROW(Convert("colour.jpg"));
+  const std::string f = Wallpaper();
+  const uint32_t colours = Le32(f, 46);
+  EXPECT_EQ(Le16(f, 28), 8);
+  EXPECT_EQ(colours, 236u);  // a colourful picture fills the table
+  EXPECT_EQ(Le32(f, 10), 54 + 4 * colours);
+  EXPECT_EQ(Le32(f, 34), 64u * 48u);
+  EXPECT_EQ(f.size(), 54 + 4 * colours + 64 * 48);
+  const Picture ours = ParseBmp(f);
+  std::set<int> used(ours.indices.begin(), ours.indices.end());
+  ASSERT_FALSE(used.empty());
+  EXPECT_LT(*used.rbegin(), static_cast<int>(colours));
+  EXPECT_GT(used.size(), 64u);  // a real quantisation of a colourful picture
+  // The independent decoder's own quantisation to 236 colours (same
+  // two-pass quantiser, same dithering) gives the same picture.
+  const Picture reference = ParseBmp(ReadBytes(FixturePath("colour.q236.ref.bmp")));
+  EXPECT_LT(MeanDifference(ours, reference), 0.5);
+}
+
+TEST_F(RenderJpegTest, PaletteHoldsOnlyTheColoursTheQuantiserChose) {
+  State.ScreenBits = 8;
+  ASSERT_NO_THROW(Convert("flat.jpg"));
+  const std::string f = Wallpaper();
+  const uint32_t colours = Le32(f, 46);
+  EXPECT_GE(colours, 1u);
+  EXPECT_LE(colours, 8u);
+  EXPECT_EQ(Le32(f, 10), 54 + 4 * colours);
+  EXPECT_EQ(f.size(), 54 + 4 * colours + 16 * 16);
+  // The quantiser's histogram counts colours in cells of 8 levels of red
+  // and blue and 4 of green, and picks a cell's centre.
+  int worst = 0;
+  for (const Rgb& pixel : ParseBmp(f).pixels)
+    worst = std::max({worst, std::abs(pixel.r - 200), std::abs(pixel.g - 100), std::abs(pixel.b - 50)});
+  EXPECT_LE(worst, 8);
+}
+
+// Whether target is source resampled by picking: every target row is one
+// source row, every target column one source column, each near its
+// proportional place. An averaging stretch makes colours of neither.
+testing::AssertionResult PickedFrom(const Picture& source, const Picture& target) {
+  // The source pixels under target pixel `at`, and one more on each side.
+  auto candidates = [](int at, int from, int to) {
+    std::vector<int> list;
+    const int first = static_cast<int>(static_cast<int64_t>(at) * from / to) - 1;
+    const int last = static_cast<int>((static_cast<int64_t>(at + 1) * from + to - 1) / to);
+    for (int c = first; c <= last; ++c)
+      if (c >= 0 && c < from) list.push_back(c);
+    return list;
+  };
+  std::vector<int> rowOf(static_cast<size_t>(target.height), -1);
+  for (int y = 0; y < target.height; ++y) {
+    for (int r : candidates(y, source.height, target.height)) {
+      bool fits = true;
+      for (int x = 0; x < target.width && fits; ++x) {
+        bool any = false;
+        for (int c : candidates(x, source.width, target.width))
+          any = any || target.At(x, y) == source.At(c, r);
+        fits = any;
+      }
+      if (fits) {
+        rowOf[static_cast<size_t>(y)] = r;
+        break;
+      }
+    }
+    if (rowOf[static_cast<size_t>(y)] < 0) return testing::AssertionFailure() << "row " << y << " is no source row";
+  }
+  for (int x = 0; x < target.width; ++x) {
+    bool found = false;
+    for (int c : candidates(x, source.width, target.width)) {
+      bool fits = true;
+      for (int y = 0; y < target.height && fits; ++y)
+        fits = target.At(x, y) == source.At(c, rowOf[static_cast<size_t>(y)]);
+      found = found || fits;
+    }
+    if (!found) return testing::AssertionFailure() << "column " << x << " is no source column";
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST_F(RenderJpegTest, FitStretchesToExactlyTheRectangleByPickingPixels) {
+  const struct {
+    const char* name;
+    int w, h;
+  } cases[] = {
+      {"colour.jpg", 200, 150},  // enlarged
+      {"colour.jpg", 37, 300},   // squeezed one way, stretched the other
+      {"wide.jpg", 200, 150},    // 1001 x 10: proportions far from the box's
+      {"grey.jpg", 200, 150},
+      {"progressive.jpg", 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    JpegImage jpeg;
+    jpeg.LoadFromFile(FixturePath(c.name));
+    Bitmap decoded;
+    jpeg.Decode(decoded, State.ScreenBits);
+    const Picture source = FromBitmap(decoded);
+
+    ASSERT_NO_THROW(Fit(FixturePath(c.name), c.w, c.h));
+    ASSERT_TRUE(State.ImageBitmap);
+    EXPECT_EQ(State.ImageBitmap->Width(), c.w);
+    EXPECT_EQ(State.ImageBitmap->Height(), c.h);
+    EXPECT_EQ(State.ImageBitmap->BitsPerPixel(), 24);
+    EXPECT_EQ(GetStretchBltMode(State.ImageBitmap->Canvas()), COLORONCOLOR);
+    EXPECT_TRUE(PickedFrom(source, FromBitmap(*State.ImageBitmap)));
+  }
+  EXPECT_FALSE(PathExists(WallpaperPath()));  // fit mode writes no file
+}
+
+TEST_F(RenderJpegTest, FitOnAPaletteScreenKeepsThePicturesColours) {
+  // Averaging (HALFTONE) only where the screen has fewer bits than the
+  // decoded picture's 8. (This Wine's HALFTONE picks pixels all the same,
+  // so the mode is read back from the canvas.)
+  const struct {
+    int screen;
+    const char* name;
+    int mode;
+  } cases[] = {
+      {8, "colour.jpg", COLORONCOLOR},
+      {8, "grey.jpg", COLORONCOLOR},
+      {4, "colour.jpg", HALFTONE},
+      {1, "grey.jpg", HALFTONE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.screen) + " bits");
+    State.ScreenBits = c.screen;
+    JpegImage jpeg;
+    jpeg.LoadFromFile(FixturePath(c.name));
+    Bitmap decoded;
+    jpeg.Decode(decoded, c.screen);
+    ASSERT_EQ(decoded.BitsPerPixel(), 8);
+    ASSERT_NO_THROW(Fit(FixturePath(c.name), 200, 150));
+    ASSERT_TRUE(State.ImageBitmap);
+    EXPECT_EQ(State.ImageBitmap->Width(), 200);
+    EXPECT_EQ(State.ImageBitmap->Height(), 150);
+    EXPECT_EQ(State.ImageBitmap->BitsPerPixel(), 8);
+    EXPECT_EQ(GetStretchBltMode(State.ImageBitmap->Canvas()), c.mode);
+    if (c.mode == COLORONCOLOR) {
+      EXPECT_TRUE(PickedFrom(FromBitmap(decoded), FromBitmap(*State.ImageBitmap)));
+    }
+  }
+}
+
+TEST_F(RenderJpegTest, CreatesTheSharedBitmapWhenThereIsNone) {
+  State.ImageBitmap.reset();
+  ASSERT_NO_THROW(Fit(FixturePath("colour.jpg"), 20, 10));
+  ASSERT_TRUE(State.ImageBitmap);
+  EXPECT_EQ(State.ImageBitmap->Width(), 20);
+  EXPECT_EQ(State.ImageBitmap->Height(), 10);
+}
+
+TEST_F(RenderJpegTest, SecondConversionReplacesTheFirstCompletely) {
+  ASSERT_NO_THROW(Convert("colour.jpg"));
+  const std::string alone = Wallpaper();
+  ASSERT_NO_THROW(Convert("wide.jpg"));
+  ASSERT_EQ(Wallpaper().size(), 30094u);
+  ASSERT_NO_THROW(Convert("colour.jpg"));  // smaller than the file it replaces
+  EXPECT_EQ(Wallpaper().size(), 64u * 3 * 48 + 54);
+  EXPECT_EQ(Wallpaper(), alone);
+  EXPECT_EQ(State.ImageBitmap->Width(), 64);
+  EXPECT_EQ(State.ImageBitmap->Height(), 48);
+}
+
+TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
+  const std::string absent = folder_ / "absent.jpg";
+  const struct {
+    std::string path;
+    const char* kind;
+    std::string message;
+  } cases[] = {
+      {absent, "EFOpenError", "Cannot open file " + absent},
+      {folder_.Path() + "..\\", "EFOpenError", "Cannot open file " + folder_.Path() + "..\\"},
+      {FixturePath("damaged.jpg"), "EJPEG", Code(JERR_NO_IMAGE)},
+      {FixturePath("empty.jpg"), "EJPEG", Code(JERR_INPUT_EMPTY)},
+      {FixturePath("bitmap.jpg"), "EJPEG", Code(JERR_NO_SOI)},
+  };
+  WriteBytes(WallpaperPath(), "the earlier wallpaper");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (bool convert : {true, false}) {
+      Failure failure = FailureOf([&] { RenderJpeg(c.path, RECT{0, 0, 200, 150}, convert); });
+      EXPECT_EQ(failure.Kind(), c.kind);
+      EXPECT_EQ(failure.Message(), c.message);
+    }
+    EXPECT_EQ(Wallpaper(), "the earlier wallpaper");
+  }
+}
+
+TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
+  JpegImage empty;
+  ASSERT_NO_THROW(empty.LoadFromFile(FixturePath("empty.jpg")));
+  Bitmap target;
+  Failure failure = FailureOf([&] { empty.Decode(target, 24); });
+  EXPECT_EQ(failure.Kind(), "EJPEG");
+  EXPECT_EQ(failure.Message(), Code(JERR_INPUT_EMPTY));
+  EXPECT_TRUE(target.Empty());
+
+  // A file without a JPEG header fails at the load already, before the
+  // shared bitmap loses what it holds.
+  for (const char* name : {"bitmap.jpg", "damaged.jpg"}) {
+    JpegImage jpeg;
+    EXPECT_EQ(FailureOf([&] { jpeg.LoadFromFile(FixturePath(name)); }).Kind(), "EJPEG") << name;
+  }
+  ASSERT_NO_THROW(RenderJpeg(FixturePath("colour.jpg"), RECT{0, 0, 30, 20}, false));
+  EXPECT_EQ(FailureOf([&] { RenderJpeg(FixturePath("bitmap.jpg"), RECT{0, 0, 30, 20}, false); }).Kind(), "EJPEG");
+  EXPECT_EQ(State.ImageBitmap->Width(), 30);
+}
+
+TEST_F(RenderJpegTest, HeaderGivesSizeAndKind) {
+  const struct {
+    const char* name;
+    int w, h;
+    bool grey;
+  } cases[] = {{"colour.jpg", 64, 48, false}, {"grey.jpg", 40, 30, true}, {"wide.jpg", 1001, 10, false}};
+  for (const auto& c : cases) {
+    JpegImage jpeg;
+    jpeg.LoadFromFile(FixturePath(c.name));
+    EXPECT_EQ(jpeg.Width(), c.w) << c.name;
+    EXPECT_EQ(jpeg.Height(), c.h) << c.name;
+    EXPECT_EQ(jpeg.Grayscale(), c.grey) << c.name;
+  }
+}
+
+TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
+  ASSERT_TRUE(CreateDirectoryA(WallpaperPath().c_str(), nullptr));
+  Failure failure = FailureOf([&] { Convert("colour.jpg"); });
+  EXPECT_EQ(failure.Kind(), "EFCreateError");
+  EXPECT_EQ(failure.Message(), "Cannot create file " + ProgramDir() + "Wallpaper.bmp");
+}
+
+// ---- Hostile and damaged input ----
+
+// The segments of a JPEG stream: each marker with its parameters, and for a
+// scan (SOS) also the entropy-coded data that follow it.
+std::vector<std::string> Segments(const std::string& jpeg) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at + 1 < jpeg.size()) {
+    const uint8_t marker = static_cast<uint8_t>(jpeg[at + 1]);
+    size_t end = at + 2;
+    if (marker != JPEG_EOI && marker != 0xD8)
+      end += static_cast<size_t>(static_cast<uint8_t>(jpeg[at + 2]) << 8 | static_cast<uint8_t>(jpeg[at + 3]));
+    if (marker == 0xDA) {  // entropy data run up to the next marker that is no stuffing or restart
+      while (end + 1 < jpeg.size() &&
+             !(static_cast<uint8_t>(jpeg[end]) == 0xFF && static_cast<uint8_t>(jpeg[end + 1]) != 0 &&
+               (static_cast<uint8_t>(jpeg[end + 1]) < 0xD0 || static_cast<uint8_t>(jpeg[end + 1]) > 0xD7)))
+        ++end;
+    }
+    out.push_back(jpeg.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+// The progressive fixture with its last scan repeated until it has
+// `scans` scans. libjpeg takes the repeated refinement as a bogus
+// progression, which is only a warning.
+std::string WithScans(int scans) {
+  const std::vector<std::string> parts = Segments(ReadBytes(FixturePath("progressive.jpg")));
+  int have = 0;
+  std::string last;
+  for (const std::string& s : parts)
+    if (static_cast<uint8_t>(s[1]) == 0xDA) ++have, last = s;
+  EXPECT_GT(have, 2);
+  std::string out;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) out += parts[i];
+  for (int i = have; i < scans; ++i) out += last;
+  return out + parts.back();
+}
+
+// The stream with the frame header's height and width replaced.
+std::string WithSize(const std::string& jpeg, int width, int height) {
+  std::string out = jpeg;
+  for (size_t at = 0; at + 9 < out.size(); ++at) {
+    const uint8_t marker = static_cast<uint8_t>(out[at + 1]);
+    if (static_cast<uint8_t>(out[at]) == 0xFF && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)) {
+      out[at + 5] = static_cast<char>(height >> 8);
+      out[at + 6] = static_cast<char>(height & 0xFF);
+      out[at + 7] = static_cast<char>(width >> 8);
+      out[at + 8] = static_cast<char>(width & 0xFF);
+      return out;
+    }
+  }
+  ADD_FAILURE() << "no frame header";
+  return out;
+}
+
+TEST_F(RenderJpegTest, ScanCountIsBounded) {
+  const std::string path = folder_ / "scans.jpg";
+  WriteBytes(path, WithScans(JpegImage::MaxScans));
+  EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true));
+  for (int scans : {JpegImage::MaxScans + 1, 5000}) {
+    WriteBytes(path, WithScans(scans));
+    Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true); });
+    EXPECT_EQ(failure.Kind(), "EJPEG") << scans;
+    EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT)) << scans;
+  }
+}
+
+TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
+  const std::string colour = ReadBytes(FixturePath("colour.jpg"));
+  const std::string progressive = ReadBytes(FixturePath("progressive.jpg"));
+  const std::string path = folder_ / "huge.jpg";
+  const struct {
+    const std::string* base;
+    int w, h;
+  } cases[] = {
+      {&colour, 65500, 65500},       // a picture of 12 GB
+      {&progressive, 65500, 65500},  // and as many coefficients
+      // 300 MB of picture alone would do; the coefficients of the
+      // progressive file double it.
+      {&progressive, 10000, 10000},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(path, WithSize(*c.base, c.w, c.h));
+    for (int screen : {24, 8}) {
+      State.ScreenBits = screen;
+      Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 200, 150}, false); });
+      EXPECT_EQ(failure.Kind(), "EJPEG") << c.w << "x" << c.h;
+      EXPECT_EQ(failure.Message(), Code(JERR_OUT_OF_MEMORY)) << c.w << "x" << c.h;
+    }
+  }
+}
+
+TEST_F(RenderJpegTest, DamagedInputConvertsOrFailsCleanly) {
+  const std::string colour = ReadBytes(FixturePath("colour.jpg"));
+  const std::string progressive = ReadBytes(FixturePath("progressive.jpg"));
+  const std::string grey = ReadBytes(FixturePath("grey.jpg"));
+  std::vector<std::pair<std::string, std::string>> inputs;  // name, bytes
+  for (const auto& [name, base] : {std::pair<const char*, const std::string*>{"colour", &colour},
+                                   {"progressive", &progressive},
+                                   {"grey", &grey}}) {
+    const size_t n = base->size();
+    for (size_t i = 0; i < 160; ++i) {  // single bits, spread over headers and data
+      std::string bytes = *base;
+      const size_t at = (i * 97 + i * i * 13 + 2) % n;
+      bytes[at] = static_cast<char>(bytes[at] ^ (1 << (i % 8)));
+      inputs.emplace_back(std::string(name) + " bit " + std::to_string(at) + "." + std::to_string(i % 8), bytes);
+    }
+    for (size_t i = 0; i < 24; ++i) {  // runs of marker bytes and of zeros
+      std::string bytes = *base;
+      const size_t at = (i * 211 + 20) % n;
+      for (size_t k = at; k < at + 8 && k < n; ++k) bytes[k] = static_cast<char>(i % 2 ? 0xFF : 0x00);
+      inputs.emplace_back(std::string(name) + " run " + std::to_string(at), bytes);
+    }
+    for (size_t length = 1; length < n; length += 1 + length / 8)
+      inputs.emplace_back(std::string(name) + " cut " + std::to_string(length), base->substr(0, length));
+    for (auto [w, h] : {std::pair{65500, 65500}, {65500, 8}, {8, 65500}, {0, 48}, {64, 0}, {1, 1}})
+      inputs.emplace_back(std::string(name) + " size " + std::to_string(w) + "x" + std::to_string(h),
+                          WithSize(*base, w, h));
+  }
+  inputs.emplace_back("thousands of scans", WithScans(3000));
+
+  const std::string path = folder_ / "damaged.jpg";
+  int converted = 0, failed = 0;
+  for (const auto& [name, bytes] : inputs) {
+    SCOPED_TRACE(name);
+    WriteBytes(path, bytes);
+    for (bool convert : {true, false}) {
+      try {
+        RenderJpeg(path, RECT{0, 0, 50, 40}, convert);
+        ++converted;
+        ASSERT_TRUE(State.ImageBitmap);
+        EXPECT_FALSE(State.ImageBitmap->Empty());
+      } catch (const Failure& failure) {
+        ++failed;
+        EXPECT_TRUE(failure.Kind() == "EJPEG" || failure.Kind() == "EOutOfMemory")
+            << failure.Kind() << ": " << failure.Message();
+      }
+    }
+  }
+  // Both outcomes occur: the table reaches the decoder's error paths and
+  // also its recovery from damaged data.
+  EXPECT_GT(converted, 100);
+  EXPECT_GT(failed, 100);
+}
+
+}  // namespace
