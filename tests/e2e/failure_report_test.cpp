@@ -1,0 +1,186 @@
+// A failure that nothing handles ends the run with one report: the box
+// "Application Error" naming the failure's kind, the module and the code
+// address, then its message; exit code 1. The settings file stays whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "core/win_handles.h"
+#include "support/murivo_driver.h"
+
+namespace {
+
+// Checks the one box of a failed run and the end that follows it. The
+// message is matched whole, so the full stop that the report adds to a
+// message without one is part of it.
+void ExpectReport(const ProgramRun& run, DWORD exitCode, const std::string& kind, const std::string& messagePattern) {
+  EXPECT_EQ(exitCode, 1u);
+  ASSERT_EQ(run.Boxes().size(), 1u);
+  const BoxSeen& box = run.Boxes()[0];
+  EXPECT_EQ(box.caption, "Application Error");
+  EXPECT_TRUE(box.hasOk);
+  EXPECT_FALSE(box.hasYes || box.hasNo);
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(box.icon, IconColour::Red);
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(box.text, parts,
+                               std::regex("Exception (\\w+) in module Murivo\\.exe at ([0-9A-F]{8})\\.\n(.*)")))
+      << box.text;
+  EXPECT_EQ(parts[1].str(), kind);
+  EXPECT_TRUE(run.InProgramImage(std::stoul(parts[2].str(), nullptr, 16)))
+      << "the address " << parts[2] << " lies outside Murivo.exe";
+  EXPECT_TRUE(std::regex_match(parts[3].str(), std::regex(messagePattern)))
+      << "message \"" << parts[3] << "\", expected to match " << messagePattern;
+}
+
+std::string Literal(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"([\^$.|?*+()\[\]{}\\])"), R"(\$&)");
+}
+
+// A handle on the settings file, held by the test process as another
+// program (a viewer, a backup tool) would hold it.
+FileHandle HoldOpen(const std::string& path, DWORD share) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  EXPECT_TRUE(static_cast<bool>(file)) << "cannot open " << path;
+  return file;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(LastResortReport, IsTaskModalInTheWindowRun) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string content = SettingsText({.frequence = 1, .lastChange = 0});
+  folder.WriteIni(content);
+  FileHandle held = HoldOpen(folder.IniPath(), 0);
+
+  // The settings file is read when the main window is first shown.
+  ProgramRun run(folder, "", {.answers = {IDOK}});
+  const DWORD exitCode = run.WaitForExit();
+  ExpectReport(run, exitCode, "EFileError", Literal("I/O error 32."));
+  ASSERT_EQ(run.Boxes().size(), 1u);
+  bool mainWindowSeen = false;
+  for (const WindowSeen& other : run.Boxes()[0].otherWindows)
+    if (other.className == "Murivo") {
+      mainWindowSeen = true;
+      EXPECT_FALSE(other.enabled) << "the main window stays usable under the report";
+    }
+  EXPECT_TRUE(mainWindowSeen);
+  held.Reset();
+  EXPECT_EQ(folder.ReadIni(), content);
+}
+
+// A due change of one unshown picture in every case, so the run reaches
+// the writing of the settings file and the installation.
+struct FailureCase {
+  const char* name;
+  const char* fixture;  // the picture, copied in under its own name
+  std::function<void(const ProgramFolder&)> prepare;
+  const char* kind;
+  std::function<std::string(const ProgramFolder&)> message;  // a pattern
+};
+
+const std::string kAnyJpegError = "JPEG error #[1-9][0-9]*\\.";
+
+const FailureCase kFailureCases[] = {
+    {"DamagedJpeg", "damaged.jpg", nullptr, "EJPEG", [](const ProgramFolder&) { return kAnyJpegError; }},
+    {"EmptyJpeg", "empty.jpg", nullptr, "EJPEG", [](const ProgramFolder&) { return kAnyJpegError; }},
+    {"BitmapNamedJpg", "bitmap.jpg", nullptr, "EJPEG",
+     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); }},
+    {"WallpaperFileCannotBeCreated", "colour.jpg",
+     [](const ProgramFolder& folder) { CreateDirectoryA(folder.WallpaperPath().c_str(), nullptr); }, "EFCreateError",
+     [](const ProgramFolder& folder) { return Literal("Cannot create file " + folder.WallpaperPath() + "."); }},
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class FailurePath : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailurePath, EndsInTheReportWithTheSettingsWritten) {
+  const FailureCase& c = GetParam();
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.CopyFixture(c.fixture);
+  folder.WriteIni(SettingsText({.frequence = 1, .lastChange = 0, .names = {picture}, .shown = "0"}));
+  if (c.prepare) c.prepare(folder);
+  const bool wallpaperFolder = PathExists(folder.WallpaperPath());
+
+  ProgramRun run(folder, "-now", {.answers = {IDOK}});
+  const DWORD exitCode = run.WaitForExit();
+  // The settings go to the file before the picture is installed: it stays
+  // recorded as shown, and the file is whole.
+  EXPECT_EQ(folder.ReadIni(),
+            SettingsText({.frequence = 1, .lastChange = TodayDayNumber(), .names = {picture}, .shown = "1"}));
+  ExpectReport(run, exitCode, c.kind, c.message(folder));
+  // Nothing is recorded or applied after a failed conversion, and no
+  // wallpaper file is left.
+  EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value());
+  EXPECT_TRUE(run.WallpaperCalls().empty());
+  std::vector<std::string> entries = {"MV.ini", "Murivo.exe", c.fixture};
+  if (wallpaperFolder) entries.push_back("Wallpaper.bmp");
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(folder.Entries(), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailurePath, testing::ValuesIn(kFailureCases),
+                         [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// Another process holds the settings file open while a change is due. The
+// program reads it sharing read access, and writes it letting others read
+// but not write; a holder that shares less stops it with the system's
+// sharing violation (code 32).
+struct HeldCase {
+  const char* name;
+  DWORD share;     // the holder's share mode
+  bool failsOnRead;
+  bool failsOnWrite;
+};
+
+const HeldCase kHeldCases[] = {
+    {"SharingNothing", 0, true, false},
+    {"SharingRead", FILE_SHARE_READ, false, true},
+    {"SharingReadAndWrite", FILE_SHARE_READ | FILE_SHARE_WRITE, false, false},
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsFileHeldOpen : public testing::TestWithParam<HeldCase> {};
+
+TEST_P(SettingsFileHeldOpen, ByAnotherProcess) {
+  const HeldCase& c = GetParam();
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.AddFile("picture.bmp", TinyBitmap());
+  const std::string before = SettingsText({.frequence = 1, .lastChange = 0, .names = {picture}, .shown = "0"});
+  folder.WriteIni(before);
+  FileHandle held = HoldOpen(folder.IniPath(), c.share);
+
+  ProgramRun run(folder, "-w", {.answers = {IDOK}});
+  const DWORD exitCode = run.WaitForExit();
+  held.Reset();
+  if (c.failsOnRead || c.failsOnWrite) {
+    ExpectReport(run, exitCode, "EFileError", Literal("I/O error 32."));
+    EXPECT_EQ(folder.ReadIni(), before);
+    EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value());
+  } else {
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_TRUE(run.Boxes().empty());
+    EXPECT_EQ(folder.ReadIni(),
+              SettingsText({.frequence = 1, .lastChange = TodayDayNumber(), .names = {picture}, .shown = "1"}));
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(picture));
+  }
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"MV.ini", "Murivo.exe", "picture.bmp"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SettingsFileHeldOpen, testing::ValuesIn(kHeldCases),
+                         [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+
+}  // namespace

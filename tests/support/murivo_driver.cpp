@@ -1,0 +1,671 @@
+#include "support/murivo_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <stdexcept>
+
+#include "core/schedule.h"
+#include "core/win_handles.h"
+#include "support/fixtures.h"
+
+// ---------------------------------------------------------------------------
+// The program's folder.
+
+ProgramFolder::ProgramFolder() {
+  const std::string built = WindowsPathOf(MURIVO_EXE);
+  if (!CopyFileA(built.c_str(), ExePath().c_str(), FALSE))
+    throw std::runtime_error("cannot copy " + built + " (error " + std::to_string(GetLastError()) + ")");
+}
+
+std::string ProgramFolder::CopyFixture(const std::string& fixture, const std::string& as) const {
+  const std::string source = FixturePath(fixture);
+  const std::string target = folder_ / (as.empty() ? fixture : as);
+  if (!CopyFileA(source.c_str(), target.c_str(), FALSE))
+    throw std::runtime_error("cannot copy the fixture " + source + " (error " + std::to_string(GetLastError()) + ")");
+  return target;
+}
+
+std::string ProgramFolder::AddFile(const std::string& name, const std::string& bytes) const {
+  WriteBytes(folder_ / name, bytes);
+  return folder_ / name;
+}
+
+std::vector<std::string> ProgramFolder::Entries() const { return FolderEntries(Path()); }
+
+std::string TinyBitmap() {
+  // 14 + 40 header bytes, then one row: a blue, green, red pixel and a pad byte.
+  const unsigned char bytes[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+                                 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
+                                 4,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0,  // info header
+                                 0x20, 0x80, 0xE0, 0};
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  FindHandle search(FindFirstFileA((folder + "*").c_str(), &found));
+  if (!search) return names;
+  do {
+    std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search.Get(), &found));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+uint64_t LastWriteTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// ---------------------------------------------------------------------------
+// The settings file.
+
+std::string SettingsText(const SettingsFile& settings) {
+  std::string text = "[MV]\r\n";
+  text += "Frequence=" + std::to_string(settings.frequence) + "\r\n";
+  text += "Count=" + std::to_string(settings.names.size()) + "\r\n";
+  text += "LastChange=" + std::to_string(settings.lastChange) + "\r\n";
+  text += "[Names]\r\n";
+  for (size_t i = 0; i < settings.names.size(); ++i)
+    text += "Name" + std::to_string(i + 1) + "=" + settings.names[i] + "\r\n";
+  text += "[Were]\r\n";
+  for (size_t i = 0; i < settings.shown.size(); ++i)
+    text += "Was" + std::to_string(i + 1) + "=" + settings.shown[i] + "\r\n";
+  return text;
+}
+
+const char kDefaultSettingsText[] =
+    "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
+
+int TodayDayNumber() {
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  return DayNumber(today.wYear, today.wMonth, today.wDay);
+}
+
+// ---------------------------------------------------------------------------
+// The registry.
+
+void PrintTo(const RegistryValue& value, std::ostream* out) {
+  *out << "type " << value.type << ", " << value.bytes.size() << " bytes \"";
+  for (unsigned char c : value.bytes) {
+    if (c == 0) {
+      *out << "\\0";
+    } else if (c == '"' || c == '\\') {
+      *out << '\\' << c;
+    } else if (c < 32) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      *out << escaped;
+    } else {
+      *out << c;
+    }
+  }
+  *out << '"';
+}
+
+RegistryValue StringValue(const std::string& text) { return {REG_SZ, text + '\0'}; }
+
+namespace {
+class UserKey {
+ public:
+  explicit UserKey(const std::string& key) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr) !=
+        ERROR_SUCCESS)
+      throw std::runtime_error("cannot open HKEY_CURRENT_USER\\" + key);
+  }
+  ~UserKey() { RegCloseKey(key_); }
+  UserKey(const UserKey&) = delete;
+  UserKey& operator=(const UserKey&) = delete;
+  HKEY Get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+const wchar_t kWallpaperName[] = L"WallPaper";
+const char kSentinelText[] = "Murivo e2e: the wallpaper setting as the test left it";
+}  // namespace
+
+std::optional<RegistryValue> ReadUserValue(const std::string& key, const std::string& name) {
+  // Read as stored, in UTF-16, and only then turned into Windows-1251:
+  // RegQueryValueExA adds a terminating zero of its own to a string stored
+  // without one, which would hide exactly what the test looks for.
+  UserKey open(key);
+  std::wstring wideName(name.size(), L'\0');
+  wideName.resize(static_cast<size_t>(MultiByteToWideChar(1251, 0, name.data(), static_cast<int>(name.size()),
+                                                          wideName.data(), static_cast<int>(wideName.size()))));
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExW(open.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  std::string raw(size, '\0');
+  if (RegQueryValueExW(open.Get(), wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(raw.data()), &size) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  raw.resize(size);
+  if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ) return RegistryValue{type, raw};
+  const auto* wide = reinterpret_cast<const wchar_t*>(raw.data());
+  const int chars = static_cast<int>(raw.size() / sizeof(wchar_t));
+  std::string bytes(static_cast<size_t>(WideCharToMultiByte(1251, 0, wide, chars, nullptr, 0, nullptr, nullptr)), '\0');
+  WideCharToMultiByte(1251, 0, wide, chars, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+  return RegistryValue{type, bytes};
+}
+
+void WriteUserString(const std::string& key, const std::string& name, const std::string& text) {
+  UserKey open(key);
+  if (RegSetValueExA(open.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>(text.size() + 1)) != ERROR_SUCCESS)
+    throw std::runtime_error("cannot write the registry value " + name);
+}
+
+void DeleteUserValue(const std::string& key, const std::string& name) {
+  UserKey open(key);
+  RegDeleteValueA(open.Get(), name.c_str());  // a value already gone is fine
+}
+
+std::optional<RegistryValue> ReadWallpaperSetting() { return ReadUserValue(kDesktopKey, "WallPaper"); }
+
+WallpaperSentinel::WallpaperSentinel() {
+  // The old value is kept as UTF-16, as the registry holds it, so that it
+  // comes back unchanged whatever characters it has.
+  UserKey open(kDesktopKey);
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExW(open.Get(), kWallpaperName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+    std::wstring data((size + 1) / 2, L'\0');
+    if (RegQueryValueExW(open.Get(), kWallpaperName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
+        ERROR_SUCCESS) {
+      data.resize((size + 1) / 2);
+      saved_.emplace(type, data);
+    }
+  }
+  WriteUserString(kDesktopKey, "WallPaper", kSentinelText);
+}
+
+WallpaperSentinel::~WallpaperSentinel() {
+  try {
+    if (!saved_) {
+      DeleteUserValue(kDesktopKey, "WallPaper");
+      return;
+    }
+    UserKey open(kDesktopKey);
+    RegSetValueExW(open.Get(), kWallpaperName, 0, saved_->first, reinterpret_cast<const BYTE*>(saved_->second.data()),
+                   static_cast<DWORD>(saved_->second.size() * sizeof(wchar_t)));
+  } catch (const std::exception& failure) {
+    ADD_FAILURE() << "could not put the wallpaper setting back: " << failure.what();
+  }
+}
+
+RegistryValue WallpaperSentinel::Value() { return StringValue(kSentinelText); }
+
+// ---------------------------------------------------------------------------
+// Windows of another process.
+
+std::string WindowTextOf(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(window, wide.data(), length + 1);
+  if (got <= 0) return {};
+  int bytes = WideCharToMultiByte(1251, 0, wide.data(), got, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(1251, 0, wide.data(), got, text.data(), bytes, nullptr, nullptr);
+  return text;
+}
+
+std::string ClassNameOf(HWND window) {
+  char name[256] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+void PostClose(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
+
+std::ostream& operator<<(std::ostream& out, IconColour colour) {
+  switch (colour) {
+    case IconColour::None: return out << "no icon";
+    case IconColour::Red: return out << "red (stop)";
+    case IconColour::Yellow: return out << "yellow (warning)";
+    case IconColour::Blue: return out << "blue (information or question)";
+  }
+  return out << "?";
+}
+
+namespace {
+
+struct WindowSearch {
+  DWORD processId;
+  std::string className;
+  bool visibleOnly;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
+  auto* search = reinterpret_cast<WindowSearch*>(lParam);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (processId == search->processId && (!search->visibleOnly || IsWindowVisible(window)) &&
+      (search->className.empty() || ClassNameOf(window) == search->className))
+    search->found.push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const std::string& className, bool visibleOnly) {
+  WindowSearch search{processId, className, visibleOnly, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The system's message-box dialog: one text (control 0xFFFF), perhaps an
+// icon, and standard buttons, nothing else. Other dialogs of the program
+// are left to the tests that open them.
+const int kBoxIconIds[] = {0x440, 0x14};  // Wine's icon control, then Windows'
+
+bool IsMessageBox(HWND window) {
+  if (ClassNameOf(window) != "#32770") return false;
+  int texts = 0;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const int id = GetDlgCtrlID(child);
+    const std::string kind = ClassNameOf(child);
+    if (lstrcmpiA(kind.c_str(), "Static") == 0) {
+      if (id == 0xFFFF)
+        ++texts;
+      else if (std::find(std::begin(kBoxIconIds), std::end(kBoxIconIds), id) == std::end(kBoxIconIds))
+        return false;
+    } else if (lstrcmpiA(kind.c_str(), "Button") == 0) {
+      if (id < IDOK || id > IDCONTINUE) return false;
+    } else {
+      return false;
+    }
+  }
+  return texts == 1;
+}
+
+// The icon's colour, read from the screen where the box shows it.
+IconColour ClassifyIcon(HWND box) {
+  HWND icon = nullptr;
+  for (int id : kBoxIconIds)
+    if ((icon = GetDlgItem(box, id)) != nullptr) break;
+  if (!icon || !IsWindowVisible(icon)) return IconColour::None;
+  RECT area;
+  GetWindowRect(icon, &area);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return IconColour::None;
+  // Another program's window in front of the icon (tests run side by side
+  // on one screen) would lend it its colours: read only an uncovered icon.
+  const POINT centre = {area.left + width / 2, area.top + height / 2};
+  HWND front = WindowFromPoint(centre);
+  if (!front || GetAncestor(front, GA_ROOT) != box) return IconColour::None;
+  // One copy of the screen area, then the pixels from memory.
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  WindowDC screen(nullptr);
+  GdiObject<HBITMAP> copy(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!copy || !bits) return IconColour::None;
+  MemoryDC memory(screen.Get());
+  memory.Select(copy.Get());
+  BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY);
+  GdiFlush();
+  int red = 0, yellow = 0, blue = 0;
+  const auto* pixels = static_cast<const uint8_t*>(bits);
+  for (int i = 0; i < width * height; ++i) {
+    const int b = pixels[4 * i], g = pixels[4 * i + 1], r = pixels[4 * i + 2];
+    if (r > 150 && g < 130 && b < 130 && std::abs(g - b) < 40)
+      ++red;
+    else if (r > 150 && g > 60 && b < 90 && g - b > 50)
+      ++yellow;
+    else if (b > 120 && b > r + 50)
+      ++blue;
+  }
+  const int most = std::max({red, yellow, blue});
+  if (most < 40) return IconColour::None;
+  return most == red ? IconColour::Red : most == yellow ? IconColour::Yellow : IconColour::Blue;
+}
+
+// A program text for a failure message: quoted, line breaks shown, and in
+// UTF-8 so that the log reads as Russian.
+std::string Quoted(const std::string& text) {
+  std::string shown;
+  for (char c : text) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+  const int chars = MultiByteToWideChar(1251, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(chars), L'\0');
+  MultiByteToWideChar(1251, 0, shown.data(), static_cast<int>(shown.size()), wide.data(), chars);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), chars, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), chars, utf8.data(), bytes, nullptr, nullptr);
+  return "\"" + utf8 + "\"";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// A run of the program.
+
+ProgramRun::ProgramRun(const ProgramFolder& folder, const std::string& tail, RunOptions options)
+    : options_(std::move(options)) {
+  std::string commandLine = "\"" + folder.ExePath() + "\"";
+  if (!tail.empty()) commandLine += " " + tail;
+  if (options_.traceSystemParameters) {
+    // The debugger's own thread starts the program and serves its debug
+    // events, so the test's thread is free to wait on the program's windows.
+    std::promise<void> started;
+    auto ready = started.get_future();
+    debugger_ = std::thread([this, commandLine, dir = folder.WorkingDir(), started = std::move(started)]() mutable {
+      try {
+        Start(commandLine, dir);
+      } catch (...) {
+        started.set_exception(std::current_exception());
+        return;
+      }
+      started.set_value();
+      Debug();
+    });
+    try {
+      ready.get();
+    } catch (...) {
+      debugger_.join();
+      throw;
+    }
+  } else {
+    Start(commandLine, folder.WorkingDir());
+  }
+}
+
+void ProgramRun::Start(const std::string& commandLine, const std::string& workingDir) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  std::string line = commandLine;  // CreateProcessA may write into it
+  const DWORD flags = options_.traceSystemParameters ? DEBUG_ONLY_THIS_PROCESS : 0;
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr, workingDir.c_str(), &startup,
+                      &info))
+    throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
+  CloseHandle(info.hThread);
+  process_ = ProcessHandle(info.hProcess);
+  processId_ = info.dwProcessId;
+}
+
+namespace {
+// SystemParametersInfoA's place within user32.dll, the same in the program
+// as here since both load the one DLL.
+uintptr_t SystemParametersOffset() {
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  auto entry = reinterpret_cast<uintptr_t>(GetProcAddress(user32, "SystemParametersInfoA"));
+  return entry - reinterpret_cast<uintptr_t>(user32);
+}
+
+void* At(uintptr_t address) { return reinterpret_cast<void*>(address); }
+
+// The PE headers of a module loaded in the process.
+bool ReadImageHeaders(HANDLE process, uintptr_t base, IMAGE_NT_HEADERS32& nt) {
+  IMAGE_DOS_HEADER dos = {};
+  SIZE_T got = 0;
+  return ReadProcessMemory(process, At(base), &dos, sizeof dos, &got) &&
+         ReadProcessMemory(process, At(base + dos.e_lfanew), &nt, sizeof nt, &got);
+}
+
+// The name a loaded DLL gives itself in its export table.
+std::string ExportNameAt(HANDLE process, uintptr_t base) {
+  IMAGE_NT_HEADERS32 nt = {};
+  IMAGE_EXPORT_DIRECTORY exports = {};
+  char name[64] = {};
+  SIZE_T got = 0;
+  if (!ReadImageHeaders(process, base, nt)) return {};
+  const IMAGE_DATA_DIRECTORY& table = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  if (!table.VirtualAddress ||
+      !ReadProcessMemory(process, At(base + table.VirtualAddress), &exports, sizeof exports, &got) ||
+      !ReadProcessMemory(process, At(base + exports.Name), name, sizeof name - 1, &got))
+    return {};
+  return name;
+}
+
+uintptr_t ImageSizeAt(HANDLE process, uintptr_t base) {
+  IMAGE_NT_HEADERS32 nt = {};
+  return ReadImageHeaders(process, base, nt) ? nt.OptionalHeader.SizeOfImage : 0;
+}
+
+using ThreadHandle = UniqueHandleOf<NullHandle, CloseHandle>;
+
+bool WriteCodeByte(HANDLE process, uintptr_t address, BYTE value) {
+  SIZE_T done = 0;
+  bool ok = WriteProcessMemory(process, At(address), &value, 1, &done);
+  FlushInstructionCache(process, At(address), 1);
+  return ok;
+}
+}  // namespace
+
+// A breakpoint on SystemParametersInfoA's first instruction: at each hit
+// the arguments are read from the stack, the original byte is put back for
+// one single step, and the breakpoint is set again.
+void ProgramRun::Debug() {
+  const uintptr_t offset = SystemParametersOffset();
+  uintptr_t target = 0;
+  BYTE original = 0;
+  DWORD steppingThread = 0;
+  bool initialBreakpointSeen = false;
+  for (;;) {
+    DEBUG_EVENT event;
+    if (!WaitForDebugEvent(&event, 200)) {
+      if (WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0) return;
+      continue;
+    }
+    DWORD status = DBG_CONTINUE;
+    switch (event.dwDebugEventCode) {
+      case CREATE_PROCESS_DEBUG_EVENT: {
+        const auto base = reinterpret_cast<uintptr_t>(event.u.CreateProcessInfo.lpBaseOfImage);
+        const uintptr_t size = ImageSizeAt(process_.Get(), base);
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          imageBase_ = base;
+          imageSize_ = size;
+        }
+        if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
+        break;
+      }
+      case LOAD_DLL_DEBUG_EVENT: {
+        const auto base = reinterpret_cast<uintptr_t>(event.u.LoadDll.lpBaseOfDll);
+        if (!target && lstrcmpiA(ExportNameAt(process_.Get(), base).c_str(), "user32.dll") == 0) {
+          target = base + offset;
+          SIZE_T got = 0;
+          if (!ReadProcessMemory(process_.Get(), At(target), &original, 1, &got) ||
+              !WriteCodeByte(process_.Get(), target, 0xCC))
+            target = 0;
+        }
+        if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+        break;
+      }
+      case EXCEPTION_DEBUG_EVENT: {
+        const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
+        const auto at = reinterpret_cast<uintptr_t>(record.ExceptionAddress);
+        if (record.ExceptionCode == EXCEPTION_BREAKPOINT && target && at == target) {
+          ThreadHandle thread(OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, event.dwThreadId));
+          CONTEXT context = {};
+          context.ContextFlags = CONTEXT_CONTROL | CONTEXT_INTEGER;
+          if (thread && GetThreadContext(thread.Get(), &context)) {
+            DWORD stack[5] = {};
+            SIZE_T got = 0;
+            ReadProcessMemory(process_.Get(), At(context.Esp), stack, sizeof stack, &got);
+            {
+              std::lock_guard<std::mutex> lock(mutex_);
+              calls_.push_back({stack[1], stack[2], stack[3], stack[4], stack[0]});
+            }
+            WriteCodeByte(process_.Get(), target, original);
+            context.Eip = static_cast<DWORD>(target);
+            context.EFlags |= 0x100;  // the trap flag: one instruction, then back here
+            SetThreadContext(thread.Get(), &context);
+            steppingThread = event.dwThreadId;
+          }
+        } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && steppingThread == event.dwThreadId) {
+          WriteCodeByte(process_.Get(), target, 0xCC);
+          steppingThread = 0;
+        } else if (record.ExceptionCode == EXCEPTION_BREAKPOINT && !initialBreakpointSeen) {
+          initialBreakpointSeen = true;  // the loader's, before the program starts
+        } else {
+          status = DBG_EXCEPTION_NOT_HANDLED;  // the program's own to handle
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    const bool ended = event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT;
+    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+    if (ended) return;
+  }
+}
+
+ProgramRun::~ProgramRun() {
+  if (Running()) Kill();
+  if (debugger_.joinable()) debugger_.join();
+}
+
+bool ProgramRun::Running() const { return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
+
+void ProgramRun::Kill() {
+  killed_ = true;
+  TerminateProcess(process_.Get(), kKilledExitCode);
+  WaitForSingleObject(process_.Get(), 10000);
+}
+
+std::vector<HWND> ProgramRun::Windows(const std::string& className) const {
+  return TopLevelWindows(processId_, className, true);
+}
+
+void ProgramRun::PumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+void ProgramRun::Serve() {
+  PumpMessages();
+  for (auto it = answered_.begin(); it != answered_.end();)
+    it = IsWindow(it->first) && IsWindowVisible(it->first) ? std::next(it) : answered_.erase(it);
+  for (HWND window : Windows("#32770")) {
+    if (!IsMessageBox(window)) continue;
+    auto done = answered_.find(window);
+    if (done == answered_.end()) {
+      Answer(window);
+    } else if (GetTickCount() - done->second.when > 3000) {
+      // The press got lost (the box was not ready for it yet): again.
+      PostMessageA(GetDlgItem(window, done->second.button), BM_CLICK, 0, 0);
+      done->second.when = GetTickCount();
+    }
+  }
+}
+
+void ProgramRun::Answer(HWND box) {
+  BoxSeen seen;
+  seen.caption = WindowTextOf(box);
+  if (HWND text = GetDlgItem(box, 0xFFFF)) seen.text = WindowTextOf(text);
+  seen.hasYes = GetDlgItem(box, IDYES) != nullptr;
+  seen.hasNo = GetDlgItem(box, IDNO) != nullptr;
+  seen.hasOk = GetDlgItem(box, IDOK) != nullptr;
+  seen.owner = GetWindow(box, GW_OWNER);
+  seen.style = GetWindowLongA(box, GWL_STYLE);
+  seen.exStyle = GetWindowLongA(box, GWL_EXSTYLE);
+  for (HWND other : TopLevelWindows(processId_, {}, false))
+    if (other != box)
+      seen.otherWindows.push_back(
+          {ClassNameOf(other), WindowTextOf(other), IsWindowVisible(other) != 0, IsWindowEnabled(other) != 0});
+  // The box may not be drawn yet when it is first seen.
+  for (int attempt = 0; attempt < 20 && seen.icon == IconColour::None; ++attempt) {
+    if (attempt) Sleep(50);
+    seen.icon = ClassifyIcon(box);
+  }
+
+  const size_t index = boxes_.size();
+  int button = 0;
+  if (index < options_.answers.size()) {
+    button = options_.answers[index];
+    if (!GetDlgItem(box, button)) {
+      ADD_FAILURE() << "Message box " << index + 1 << " " << Quoted(seen.caption) << " " << Quoted(seen.text)
+                    << " has no button " << button << " to press";
+      button = 0;
+    }
+  } else {
+    ADD_FAILURE() << "Unexpected message box " << index + 1 << ": caption " << Quoted(seen.caption) << ", text "
+                  << Quoted(seen.text) << " (closed by the test)";
+  }
+  if (!button) button = seen.hasNo ? IDNO : seen.hasOk ? IDOK : IDCANCEL;
+  seen.pressed = button;
+  if (options_.onBox) options_.onBox(seen);
+  boxes_.push_back(seen);
+  if (HWND control = GetDlgItem(box, button))
+    PostMessageA(control, BM_CLICK, 0, 0);
+  else
+    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  answered_[box] = {button, GetTickCount()};
+}
+
+bool ProgramRun::WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    Serve();
+    if (condition()) return true;
+    if (!Running()) {
+      Serve();
+      return condition();
+    }
+    if (GetTickCount() - start >= timeoutMs) return false;
+    HANDLE process = process_.Get();
+    MsgWaitForMultipleObjects(1, &process, FALSE, 15, QS_ALLINPUT);
+  }
+}
+
+DWORD ProgramRun::WaitForExit(DWORD timeoutMs) {
+  if (!WaitUntil([this] { return !Running(); }, timeoutMs)) {
+    std::string windows;
+    for (HWND window : Windows()) windows += "\n  " + ClassNameOf(window) + " " + Quoted(WindowTextOf(window));
+    ADD_FAILURE() << "Murivo.exe did not end within " << timeoutMs << " ms; the test killed it. Its windows then:"
+                  << (windows.empty() ? std::string(" none") : windows);
+    Kill();
+  }
+  if (debugger_.joinable()) debugger_.join();
+  if (killed_) return kKilledExitCode;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.Get(), &code);
+  return code;
+}
+
+HWND ProgramRun::WaitForWindow(const std::string& className, DWORD timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        std::vector<HWND> windows = Windows(className);
+        found = windows.empty() ? nullptr : windows.front();
+        return found != nullptr;
+      },
+      timeoutMs);
+  return found;
+}
+
+std::vector<SystemParametersCall> ProgramRun::SystemParametersCalls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
+}
+
+std::vector<SystemParametersCall> ProgramRun::WallpaperCalls() const {
+  std::vector<SystemParametersCall> wallpaper;
+  for (const SystemParametersCall& call : SystemParametersCalls())
+    if (call.action == SPI_SETDESKWALLPAPER) wallpaper.push_back(call);
+  return wallpaper;
+}
+
+bool ProgramRun::InProgramImage(uintptr_t address) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return imageSize_ && address >= imageBase_ && address < imageBase_ + imageSize_;
+}

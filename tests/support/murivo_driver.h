@@ -1,0 +1,255 @@
+// Drives the real Murivo.exe the way a user's desktop does: a folder with
+// its own copy of the program (MV.ini and Wallpaper.bmp land beside it), a
+// run with a given command line whose message boxes are read and answered
+// by script, the registry values it writes, and the wallpaper requests it
+// makes to the system.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/win_handles.h"
+#include "support/temp_folder.h"
+
+// ---------------------------------------------------------------------------
+// The program's folder.
+
+class ProgramFolder {
+ public:
+  // A fresh folder holding a copy of the freshly built Murivo.exe.
+  ProgramFolder();
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+  // With its final backslash.
+  const std::string& Path() const { return folder_.Path(); }
+  std::string operator/(const std::string& name) const { return folder_ / name; }
+  std::string ExePath() const { return folder_ / "Murivo.exe"; }
+  std::string IniPath() const { return folder_ / "MV.ini"; }
+  std::string WallpaperPath() const { return folder_ / "Wallpaper.bmp"; }
+  // The current folder of every run: somewhere else, so that a file the
+  // program wrote relative to it would not pass for one beside the program.
+  const std::string& WorkingDir() const { return elsewhere_.Path(); }
+
+  void WriteIni(const std::string& content) const { WriteBytes(IniPath(), content); }
+  std::string ReadIni() const { return ReadBytes(IniPath()); }
+  // A fixture picture copied in, under its own name or as `as`; the copy's
+  // path.
+  std::string CopyFixture(const std::string& fixture, const std::string& as = {}) const;
+  // A file of the test's own; its path.
+  std::string AddFile(const std::string& name, const std::string& bytes) const;
+  // The names in the folder (files and folders), sorted.
+  std::vector<std::string> Entries() const;
+
+ private:
+  TempFolder folder_;
+  TempFolder elsewhere_;
+};
+
+// A valid Windows bitmap file of one pixel: a picture the program records
+// under its own path without reading it.
+std::string TinyBitmap();
+
+// The names that a folder holds (files and folders), sorted; for checks
+// that nothing else was left there.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+// A file's last-write time, 0 when it cannot be read.
+uint64_t LastWriteTime(const std::string& path);
+
+// ---------------------------------------------------------------------------
+// The settings file, as the program writes it.
+
+struct SettingsFile {
+  int frequence = 1;
+  int lastChange = 0;
+  std::vector<std::string> names = {};
+  // One character per name: '1' shown in this cycle, '0' not.
+  std::string shown = {};
+};
+
+// "[MV]", the three values, "[Names]", the NameN lines, "[Were]", the WasN
+// lines, every line ending in CR LF.
+std::string SettingsText(const SettingsFile& settings);
+
+// What the program writes when it finds no settings file.
+extern const char kDefaultSettingsText[];
+
+// The day number the program gives today's local date.
+int TodayDayNumber();
+
+// ---------------------------------------------------------------------------
+// The registry.
+
+struct RegistryValue {
+  DWORD type = 0;
+  // The data as stored, strings turned into Windows-1251 character for
+  // character, so a terminating zero shows only when it was written.
+  std::string bytes;
+  bool operator==(const RegistryValue&) const = default;
+};
+void PrintTo(const RegistryValue& value, std::ostream* out);
+
+// A REG_SZ value holding text and its terminating zero byte.
+RegistryValue StringValue(const std::string& text);
+
+inline constexpr char kDesktopKey[] = "Control Panel\\Desktop";
+
+// Values under HKEY_CURRENT_USER. Reading gives nothing for a missing value.
+std::optional<RegistryValue> ReadUserValue(const std::string& key, const std::string& name);
+void WriteUserString(const std::string& key, const std::string& name, const std::string& text);
+void DeleteUserValue(const std::string& key, const std::string& name);
+
+// The desktop's wallpaper setting, which the program writes.
+std::optional<RegistryValue> ReadWallpaperSetting();
+
+// For its life the wallpaper setting holds a sentinel text, so a test sees
+// whether the program wrote it; the old value (or its absence) is put back
+// afterwards, byte for byte.
+class WallpaperSentinel {
+ public:
+  WallpaperSentinel();
+  ~WallpaperSentinel();
+  WallpaperSentinel(const WallpaperSentinel&) = delete;
+  WallpaperSentinel& operator=(const WallpaperSentinel&) = delete;
+  // The value as the sentinel left it: a test expects it when the program
+  // must not have written the setting.
+  static RegistryValue Value();
+
+ private:
+  std::optional<std::pair<DWORD, std::wstring>> saved_;
+};
+
+// ---------------------------------------------------------------------------
+// A run of the program.
+
+// The icon of a message box, by the colour that fills it on the screen.
+// Wine draws the information and the question icon alike, a blue disc.
+enum class IconColour { None, Red, Yellow, Blue };
+std::ostream& operator<<(std::ostream& out, IconColour colour);
+
+struct WindowSeen {
+  std::string className;
+  std::string caption;
+  bool visible = false;
+  bool enabled = false;
+};
+
+// A message box as the test found it, before answering it.
+struct BoxSeen {
+  std::string caption;  // Windows-1251, like the program's own texts
+  std::string text;     // the text of its control 0xFFFF
+  bool hasYes = false, hasNo = false, hasOk = false;
+  HWND owner = nullptr;
+  IconColour icon = IconColour::None;
+  LONG style = 0, exStyle = 0;  // the box window's own styles
+  // The program's other top-level windows at that moment, hidden ones too:
+  // a task-modal box has disabled them.
+  std::vector<WindowSeen> otherWindows;
+  int pressed = 0;  // the button pressed: IDYES, IDNO or IDOK
+};
+
+// A call of SystemParametersInfoA that the program made.
+struct SystemParametersCall {
+  UINT action = 0, uiParam = 0;
+  uintptr_t pvParam = 0;
+  UINT winIni = 0;
+  uintptr_t returnAddress = 0;  // where in the caller it returns to
+};
+
+struct RunOptions {
+  // The buttons to press, box by box, in order. A box beyond them fails the
+  // test and is closed (No, else OK), so the run ends all the same.
+  std::vector<int> answers = {};
+  // Called with each box before it is answered, while the program waits on
+  // it: the moment to check what the program has done so far.
+  std::function<void(const BoxSeen&)> onBox = {};
+  // The test runs the program as its debugger and sees every call of
+  // SystemParametersInfoA: under Wine the setting-change broadcast that such
+  // a call asks for never reaches another process's windows, so the call
+  // itself is what shows that a wallpaper is applied at once.
+  bool traceSystemParameters = true;
+};
+
+inline constexpr DWORD kRunTimeoutMs = 30000;
+// The exit code of a run that the test had to end.
+inline constexpr DWORD kKilledExitCode = 0xDEAD;
+
+class ProgramRun {
+ public:
+  // Starts the folder's Murivo.exe with the command line "<exe>" followed,
+  // when tail is not empty, by a blank and tail exactly as given.
+  ProgramRun(const ProgramFolder& folder, const std::string& tail, RunOptions options = {});
+  // Ends the program if it still runs.
+  ~ProgramRun();
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // Waits for the end, answering boxes meanwhile, and gives the exit code.
+  // Past the time limit the program is killed, the test fails, and the
+  // result is kKilledExitCode.
+  DWORD WaitForExit(DWORD timeoutMs = kRunTimeoutMs);
+  // Waits for a visible top-level window of the class, answering boxes
+  // meanwhile; null when none came in time or the program ended first.
+  HWND WaitForWindow(const std::string& className, DWORD timeoutMs = kRunTimeoutMs);
+  // Answers boxes until condition holds; false when it did not in time.
+  bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kRunTimeoutMs);
+
+  // The program's visible top-level windows, of one class or all.
+  std::vector<HWND> Windows(const std::string& className = {}) const;
+  bool Running() const;
+  void Kill();
+  DWORD ProcessId() const { return processId_; }
+
+  const std::vector<BoxSeen>& Boxes() const { return boxes_; }
+  // Only with traceSystemParameters.
+  std::vector<SystemParametersCall> SystemParametersCalls() const;
+  // The calls with SPI_SETDESKWALLPAPER.
+  std::vector<SystemParametersCall> WallpaperCalls() const;
+  // Whether a code address lies in Murivo.exe's image in the process (with
+  // traceSystemParameters, which learns where the image was loaded).
+  bool InProgramImage(uintptr_t address) const;
+
+ private:
+  void Start(const std::string& commandLine, const std::string& workingDir);
+  void Debug();
+  void Serve();
+  void Answer(HWND box);
+  void PumpMessages();
+
+  RunOptions options_;
+  ProcessHandle process_;
+  DWORD processId_ = 0;
+  std::vector<BoxSeen> boxes_;
+  struct Pressed {
+    int button;
+    DWORD when;
+  };
+  std::map<HWND, Pressed> answered_;
+  bool killed_ = false;
+
+  // Filled by the debugger thread.
+  mutable std::mutex mutex_;
+  std::vector<SystemParametersCall> calls_;
+  uintptr_t imageBase_ = 0, imageSize_ = 0;
+  std::thread debugger_;
+};
+
+// ---------------------------------------------------------------------------
+// Windows of another process.
+
+// Read as UTF-16 and turned into Windows-1251: across processes Wine hands
+// window texts over as UTF-16 whatever the caller asked for.
+std::string WindowTextOf(HWND window);
+std::string ClassNameOf(HWND window);
+// Asks the window to close, as its close box does.
+void PostClose(HWND window);
