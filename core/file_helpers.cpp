@@ -64,8 +64,8 @@ struct TemporaryFile {
 void ReplaceFileContent(const std::string& path, const std::string& content) {
   TemporaryFile temporary{path + ".tmp"};
   {
-    FileHandle file(CreateFileA(temporary.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileA(temporary.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
       DWORD code = GetLastError();
       // Nothing of ours exists to clean up when the create itself failed
@@ -75,10 +75,25 @@ void ReplaceFileContent(const std::string& path, const std::string& content) {
     }
     WriteAll(file.Get(), content);
     if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
-    if (!file.Close()) ThrowLastFileError();
+    if (!file.Close()) ThrowLastFileError();  // a failed close is a failed write
   }
-  if (!MoveFileExA(temporary.path.c_str(), path.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ThrowLastFileError();
+  if (MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    temporary.keep = true;  // it is the file now
+    return;
+  }
+
+  // Another program that holds the file open keeps it from being replaced
+  // (on Windows unless it shares deletion, under Wine always). Then the file
+  // is written in place, as long as that program lets others write it; if
+  // it does not, this open fails with its sharing violation.
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) ThrowLastFileError();
+  // The old content is gone now: until the new one is complete the
+  // temporary file is the only whole copy, so a failure leaves it there.
   temporary.keep = true;
+  WriteAll(file.Get(), content);
+  if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
+  if (!file.Close()) ThrowLastFileError();
+  DeleteFileA(temporary.path.c_str());
 }

@@ -18,6 +18,8 @@ std::string ReadWholeFile(const std::string& path);
 
 // Replaces the file's content whole: the new bytes go to a temporary file
 // beside it, are flushed, and only then take the file's place, so the old
-// content stays intact until the new one is complete. On failure no
-// temporary file is left.
+// content stays intact until the new one is complete. A file that another
+// program holds open, sharing write access, is written in place instead.
+// Others may read the file meanwhile, not write it. On failure no
+// temporary file is left, unless it holds the only complete copy.
 void ReplaceFileContent(const std::string& path, const std::string& content);

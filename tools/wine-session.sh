@@ -39,6 +39,9 @@ start() {
   # Services Wine starts on first use would inherit the first test's
   # output pipes; start them now with nothing attached.
   LC_ALL=ru_RU.UTF-8 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  if [ -n "${DISPLAY:-}" ] && [ -f "$build/wine_primer.exe" ]; then
+    LC_ALL=ru_RU.UTF-8 wine "$build/wine_primer.exe" >/dev/null 2>&1 </dev/null || true
+  fi
   echo "export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
   [ -n "${DISPLAY:-}" ] && echo "export DISPLAY='$DISPLAY'"
   return 0

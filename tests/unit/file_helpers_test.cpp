@@ -57,15 +57,39 @@ TEST(ReplaceFileContent, FailsWithTheSystemCodeAndKeepsTheOldFile) {
     EXPECT_STREQ(failure.what(), "Invalid filename");  // ERROR_PATH_NOT_FOUND
   }
 
-  const std::string path = folder / "MV.ini";
-  WriteBytes(path, "old content");
-  // Another process holding the file without sharing: the move over it fails.
-  HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  EXPECT_THROW(ReplaceFileContent(path, "new content"), Failure);
-  CloseHandle(holder);
-  EXPECT_EQ(ReadBytes(path), "old content");
-  EXPECT_FALSE(PathExists(path + ".tmp"));
+}
+
+TEST(ReplaceFileContent, AFileHeldOpenIsWrittenOnlyWhereItsHolderLetsOthersWrite) {
+  const struct {
+    DWORD share;
+    bool written;
+  } cases[] = {
+      {0, false},
+      {FILE_SHARE_READ, false},
+      {FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+      {FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.share);
+    TempFolder folder;
+    const std::string path = folder / "MV.ini";
+    WriteBytes(path, "old content, longer than the new");
+    HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    if (c.written) {
+      ReplaceFileContent(path, "new content");
+    } else {
+      try {
+        ReplaceFileContent(path, "new content");
+        ADD_FAILURE() << "no throw";
+      } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "I/O error 32");
+      }
+    }
+    CloseHandle(holder);
+    EXPECT_EQ(ReadBytes(path), c.written ? "new content" : "old content, longer than the new");
+    EXPECT_FALSE(PathExists(path + ".tmp"));
+  }
 }
 
 TEST(ReadWholeFile, FailsForAMissingFile) {
