@@ -1,20 +1,6 @@
 #include "support/box_answerer.h"
 
 namespace {
-std::string WindowText(HWND window) {
-  // Wide and converted here: across processes Wine hands the text over as
-  // UTF-16 whatever the caller asked for.
-  int length = GetWindowTextLengthW(window);
-  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
-  int got = GetWindowTextW(window, wide.data(), length + 1);
-  wide.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  if (wide.empty()) return {};
-  int bytes = WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), text.data(), bytes, nullptr, nullptr);
-  return text;
-}
-
 struct Search {
   DWORD processId;
   HWND found;
@@ -24,9 +10,7 @@ BOOL CALLBACK FindBox(HWND window, LPARAM lParam) {
   auto* search = reinterpret_cast<Search*>(lParam);
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
-  char className[16] = {};
-  GetClassNameA(window, className, sizeof className);
-  if (pid == search->processId && IsWindowVisible(window) && std::string(className) == "#32770") {
+  if (pid == search->processId && IsWindowVisible(window) && ClassNameOf(window) == "#32770") {
     search->found = window;
     return FALSE;
   }
@@ -34,10 +18,28 @@ BOOL CALLBACK FindBox(HWND window, LPARAM lParam) {
 }
 }  // namespace
 
+std::string WindowTextOf(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(window, wide.data(), length + 1);
+  if (got <= 0) return {};
+  int bytes = WideCharToMultiByte(1251, 0, wide.data(), got, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(1251, 0, wide.data(), got, text.data(), bytes, nullptr, nullptr);
+  return text;
+}
+
+std::string ClassNameOf(HWND window) {
+  char name[256] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
 SeenBox ReadBox(HWND box) {
   SeenBox seen;
-  seen.caption = WindowText(box);
-  if (HWND text = GetDlgItem(box, 0xFFFF)) seen.text = WindowText(text);
+  seen.caption = WindowTextOf(box);
+  if (HWND text = GetDlgItem(box, 0xFFFF)) seen.text = WindowTextOf(text);
   seen.hasYes = GetDlgItem(box, IDYES) != nullptr;
   seen.hasNo = GetDlgItem(box, IDNO) != nullptr;
   seen.hasOk = GetDlgItem(box, IDOK) != nullptr;

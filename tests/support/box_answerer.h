@@ -43,5 +43,10 @@ class BoxAnswerer {
 // Reads a message box as seen from any process: caption, the text of its
 // static control, its buttons and owner.
 SeenBox ReadBox(HWND box);
+
+// Read as UTF-16 and turned into Windows-1251: across processes Wine hands
+// window texts over as UTF-16 whatever the caller asked for.
+std::string WindowTextOf(HWND window);
+std::string ClassNameOf(HWND window);
 // The first visible message box (class "#32770") of the process, or null.
 HWND FindBoxOfProcess(DWORD processId);

@@ -207,24 +207,6 @@ RegistryValue WallpaperSentinel::Value() { return StringValue(kSentinelText); }
 // ---------------------------------------------------------------------------
 // Windows of another process.
 
-std::string WindowTextOf(HWND window) {
-  int length = GetWindowTextLengthW(window);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
-  int got = GetWindowTextW(window, wide.data(), length + 1);
-  if (got <= 0) return {};
-  int bytes = WideCharToMultiByte(1251, 0, wide.data(), got, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(1251, 0, wide.data(), got, text.data(), bytes, nullptr, nullptr);
-  return text;
-}
-
-std::string ClassNameOf(HWND window) {
-  char name[256] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
 void PostClose(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
 
 std::ostream& operator<<(std::ostream& out, IconColour colour) {
@@ -569,12 +551,7 @@ void ProgramRun::Serve() {
 
 void ProgramRun::Answer(HWND box) {
   BoxSeen seen;
-  seen.caption = WindowTextOf(box);
-  if (HWND text = GetDlgItem(box, 0xFFFF)) seen.text = WindowTextOf(text);
-  seen.hasYes = GetDlgItem(box, IDYES) != nullptr;
-  seen.hasNo = GetDlgItem(box, IDNO) != nullptr;
-  seen.hasOk = GetDlgItem(box, IDOK) != nullptr;
-  seen.owner = GetWindow(box, GW_OWNER);
+  static_cast<SeenBox&>(seen) = ReadBox(box);
   seen.style = GetWindowLongA(box, GWL_STYLE);
   seen.exStyle = GetWindowLongA(box, GWL_EXSTYLE);
   for (HWND other : TopLevelWindows(processId_, {}, false))

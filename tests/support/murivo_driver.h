@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/win_handles.h"
+#include "support/box_answerer.h"
 #include "support/temp_folder.h"
 
 // ---------------------------------------------------------------------------
@@ -144,18 +145,15 @@ struct WindowSeen {
   bool enabled = false;
 };
 
-// A message box as the test found it, before answering it.
-struct BoxSeen {
-  std::string caption;  // Windows-1251, like the program's own texts
-  std::string text;     // the text of its control 0xFFFF
-  bool hasYes = false, hasNo = false, hasOk = false;
-  HWND owner = nullptr;
+// A message box as the test found it, before answering it: what any box
+// shows (caption and text in Windows-1251, buttons, owner, the button
+// pressed), and what only a box of another process needs.
+struct BoxSeen : SeenBox {
   IconColour icon = IconColour::None;
   LONG style = 0, exStyle = 0;  // the box window's own styles
   // The program's other top-level windows at that moment, hidden ones too:
   // a task-modal box has disabled them.
   std::vector<WindowSeen> otherWindows;
-  int pressed = 0;  // the button pressed: IDYES, IDNO or IDOK
 };
 
 // A call of SystemParametersInfoA that the program made.
@@ -247,9 +245,5 @@ class ProgramRun {
 // ---------------------------------------------------------------------------
 // Windows of another process.
 
-// Read as UTF-16 and turned into Windows-1251: across processes Wine hands
-// window texts over as UTF-16 whatever the caller asked for.
-std::string WindowTextOf(HWND window);
-std::string ClassNameOf(HWND window);
 // Asks the window to close, as its close box does.
 void PostClose(HWND window);
