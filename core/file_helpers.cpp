@@ -51,6 +51,14 @@ void WriteAll(HANDLE file, const std::string& content) {
   }
 }
 
+// The content is on the disk when this returns; a failed close is a failed
+// write.
+void WriteFlushAndClose(FileHandle& file, const std::string& content) {
+  WriteAll(file.Get(), content);
+  if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
+  if (!file.Close()) ThrowLastFileError();
+}
+
 // Removes the temporary file unless the replacement went through.
 struct TemporaryFile {
   std::string path;
@@ -73,9 +81,7 @@ void ReplaceFileContent(const std::string& path, const std::string& content) {
       temporary.keep = true;
       ThrowFileError(code);
     }
-    WriteAll(file.Get(), content);
-    if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
-    if (!file.Close()) ThrowLastFileError();  // a failed close is a failed write
+    WriteFlushAndClose(file, content);
   }
   if (MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     temporary.keep = true;  // it is the file now
@@ -92,8 +98,6 @@ void ReplaceFileContent(const std::string& path, const std::string& content) {
   // The old content is gone now: until the new one is complete the
   // temporary file is the only whole copy, so a failure leaves it there.
   temporary.keep = true;
-  WriteAll(file.Get(), content);
-  if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
-  if (!file.Close()) ThrowLastFileError();
+  WriteFlushAndClose(file, content);
   DeleteFileA(temporary.path.c_str());
 }
