@@ -50,7 +50,10 @@ start() {
 stop() {
   wineserver -k >/dev/null 2>&1 || true
   if [ -f "$state/xvfb.pid" ]; then
-    kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+    local pid i
+    pid=$(cat "$state/xvfb.pid")
+    kill "$pid" 2>/dev/null || true
+    for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     rm -f "$state/xvfb.pid" "$state/display"
   fi
 }
