@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/failure.h"
+#include "core/file_helpers.h"
 #include "core/win_handles.h"
 
 Bitmap::~Bitmap() { Clear(); }
@@ -152,6 +153,8 @@ void Put32(std::string& out, uint32_t v) {
 }
 }  // namespace
 
+uint32_t Bitmap::FilePixelBytes() const { return static_cast<uint32_t>((width_ * bits_ + 7) / 8); }
+
 uint32_t Bitmap::FileRowSize() const { return static_cast<uint32_t>(((width_ * bits_ + 31) / 32) * 4); }
 
 std::string Bitmap::EncodeHeaders() const {
@@ -199,7 +202,7 @@ void AppendFileRow(std::string& out, const uint8_t* row, uint32_t pixelBytes, ui
 std::string Bitmap::EncodeBmp() const {
   GdiFlush();
   const uint32_t rowSize = FileRowSize();
-  const uint32_t pixelBytes = static_cast<uint32_t>((width_ * bits_ + 7) / 8);
+  const uint32_t pixelBytes = FilePixelBytes();
   std::string out = EncodeHeaders();
   out.reserve(out.size() + static_cast<size_t>(rowSize) * static_cast<size_t>(height_));
   for (int y = height_ - 1; y >= 0; --y) AppendFileRow(out, Row(y), pixelBytes, rowSize);
@@ -211,22 +214,16 @@ void Bitmap::SaveToFile(const std::string& path) const {
   FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) ThrowFailure("EFCreateError", "Cannot create file " + path);
-  auto write = [&file](const std::string& bytes) {
-    DWORD written = 0;
-    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-      ThrowLastFileError();
-    if (written < bytes.size()) ThrowFileError(101);
-  };
-  write(EncodeHeaders());
+  WriteWhole(file.Get(), EncodeHeaders());
   const uint32_t rowSize = FileRowSize();
-  const uint32_t pixelBytes = static_cast<uint32_t>((width_ * bits_ + 7) / 8);
+  const uint32_t pixelBytes = FilePixelBytes();
   const size_t sliceBytes = 1 << 20;
   std::string slice;
   slice.reserve(sliceBytes + rowSize);
   for (int y = height_ - 1; y >= 0; --y) {
     AppendFileRow(slice, Row(y), pixelBytes, rowSize);
     if (slice.size() >= sliceBytes || y == 0) {
-      write(slice);
+      WriteWhole(file.Get(), slice);
       slice.clear();
     }
   }

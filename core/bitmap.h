@@ -62,7 +62,8 @@ class Bitmap {
  private:
   void ReleaseCanvas();
   std::string EncodeHeaders() const;
-  uint32_t FileRowSize() const;
+  uint32_t FileRowSize() const;     // padded to 4 bytes
+  uint32_t FilePixelBytes() const;  // the row's pixels without padding
   // knownPalette: the colour table the section was made with, if known.
   void Adopt(HBITMAP handle, const std::vector<RGBQUAD>* knownPalette);
 

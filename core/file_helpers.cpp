@@ -39,8 +39,7 @@ std::string ReadWholeFile(const std::string& path) {
   return content;
 }
 
-namespace {
-void WriteAll(HANDLE file, const std::string& content) {
+void WriteWhole(HANDLE file, const std::string& content) {
   size_t done = 0;
   while (done < content.size()) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 20));
@@ -51,10 +50,11 @@ void WriteAll(HANDLE file, const std::string& content) {
   }
 }
 
+namespace {
 // The content is on the disk when this returns; a failed close is a failed
 // write.
 void WriteFlushAndClose(FileHandle& file, const std::string& content) {
-  WriteAll(file.Get(), content);
+  WriteWhole(file.Get(), content);
   if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
   if (!file.Close()) ThrowLastFileError();
 }

@@ -2,6 +2,8 @@
 // here throws a Failure through ThrowFileError.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 // True when a search with the path as pattern finds an entry first that is
@@ -15,6 +17,10 @@ bool FileExists(const std::string& path);
 
 // The whole file, read with read access while others may read it too.
 std::string ReadWholeFile(const std::string& path);
+
+// Writes all the bytes to an open file, in slices; a short write is the
+// full disk's "Disk full".
+void WriteWhole(HANDLE file, const std::string& content);
 
 // Replaces the file's content whole: the new bytes go to a temporary file
 // beside it, are flushed, and only then take the file's place, so the old
