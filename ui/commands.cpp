@@ -1,0 +1,138 @@
+#include "ui/commands.h"
+
+#include <windows.h>
+
+#include "core/file_helpers.h"
+#include "core/picture_choice.h"
+#include "core/rotation_state.h"
+#include "core/settings_file.h"
+#include "core/text_helpers.h"
+#include "res/resource.h"
+#include "ui/folder_import.h"
+#include "ui/preview.h"
+#include "ui/settings_dialog.h"
+
+namespace {
+
+// The path edit's whole text: a long path cut at a fixed room could name
+// another file.
+std::string PathEditText() {
+  if (!State.PathEdit) return {};
+  const int length = GetWindowTextLengthA(State.PathEdit);
+  if (length <= 0) return {};
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const int got = GetWindowTextA(State.PathEdit, text.data(), length + 1);
+  text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return text;
+}
+
+// The position in Names of the selected row's text. It is the row + 1
+// whenever the settings file was in the list's order; when it was not,
+// the flags must still follow the file's positions.
+int NamesPositionOfSelection(int row, const std::string& text) {
+  if (row < 0) return 0;
+  for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
+    if (State.Names[i] == text) return i;
+  return row + 1 <= MaxPictures ? row + 1 : 0;
+}
+
+void InstallSelected() {
+  const int row = ListGetCurSel();
+  const std::string text = SelectedPath(-1);
+  ChooseAndInstall(text, NamesPositionOfSelection(row, text), false);
+}
+
+}  // namespace
+
+bool ListIsFull() { return State.Count >= MaxPictures; }
+
+void ReportListFull() {
+  MessageBoxA(State.MainWindow, "В списке уже 1024 изображения:\rбольше добавить нельзя !", "WinMurivo",
+              MB_ICONWARNING);
+}
+
+void HandleCommand(HWND window, int id, int code) {
+  switch (code) {
+    case BN_CLICKED:
+      switch (id) {
+        case IDC_BROWSE: BrowseFolder(); break;
+        case IDC_ADD: AddPicture({}, true); break;
+        case IDC_DELETE: DeleteSelected(window); break;
+        case IDC_VIEW: ShowPicture(SelectedPath(-1), true); break;
+        case IDC_SAVE: SaveSettings(window, false); break;
+        case IDC_SET: InstallSelected(); break;
+        case IDC_SETTINGS:
+          // The dialog's result is of no interest: it ends with 1 always.
+          DialogBoxParamA(GetModuleHandleA(nullptr), IDD_SETTINGS, window, SettingsDlgProc, 0);
+          break;
+        default: break;
+      }
+      break;
+    case LBN_SELCHANGE:
+      if (id == IDC_LIST) ShowPicture(SelectedPath(-1), false);
+      break;
+    case EN_MAXTEXT:
+      if (id == IDC_PATH) AddPicture({}, true);
+      break;
+    default: break;
+  }
+}
+
+void AddPicture(const std::string& given, bool interactive) {
+  const std::string path = given.empty() ? PathEditText() : given;
+  if (path.empty()) return;
+  const std::string lowered = LowerAscii(path);
+  for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
+    if (LowerAscii(State.Names[i]) == lowered) {
+      if (interactive)
+        MessageBoxA(State.MainWindow, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
+      return;
+    }
+  if (!FileUsable(path)) {
+    MessageBoxA(State.MainWindow, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
+    return;
+  }
+  // Names holds 1024 entries; the list box would take more, the list not.
+  if (ListIsFull()) {
+    ReportListFull();
+    return;
+  }
+  const int row = ListAddString(path);
+  SyncNamesFromList();
+  ListSetCurSel(row);
+  if (interactive) ShowPicture(path, false);
+  State.Modified = true;
+}
+
+void DeleteSelected(HWND owner) {
+  const int row = ListGetCurSel();
+  if (row == LB_ERR) {
+    MessageBoxA(owner, "Путь не выбран !", "Ошибка !", MB_ICONWARNING);
+  } else if (MessageBoxA(owner, "Вы уверены, что хотите\rудалить указанный путь\rиз списка ?", "WinMurivo",
+                         MB_YESNO | MB_ICONWARNING) == IDYES) {
+    ListDeleteString(row);
+    SyncNamesFromList();
+    if (State.Count > 0) {
+      ListSetCurSel(row);
+      ShowPicture(SelectedPath(-1), false);
+    } else {
+      ShowPicture({}, false);
+    }
+    State.Modified = true;
+  }
+  if (State.ListBox) SetFocus(State.ListBox);
+}
+
+std::string SelectedPath(int index) {
+  if (index == -1) index = ListGetCurSel();
+  std::string text = index != LB_ERR ? ListGetText(index) : std::string();
+  if (State.PathEdit) SendMessageA(State.PathEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  return text;
+}
+
+void SyncNamesFromList() {
+  const int rows = ListGetCount();
+  // The list box has no bound of its own; Names has 1024 places.
+  State.Count = rows < MaxPictures ? rows : MaxPictures;
+  for (int i = 0; i < State.Count; ++i) State.Names[i + 1] = ListGetText(i);
+}
