@@ -96,7 +96,12 @@ TEST_F(SettingsFile, ReadsEachValueFromItsFixedPosition) {
   };
   const Case cases[] = {
       {"", 0, 0, 0, {}, {}},
-      {"[MV]\nFrequence= 3\n", -157, 0, 0, {}, {}},
+      // Blanks and extra CRs around a value, as an editor may leave them,
+      // are not part of it.
+      {"[MV]\nFrequence= 3\n", 3, 0, 0, {}, {}},
+      {"[MV]\r\r\nFrequence=\t4 \r\r\nCount= 1 \r\nLastChange=5\r\r\n[Names]\r\r\nName1=" + a +
+           "\r\r\n[Were]\r\r\nWas1=1\r\r\n",
+       4, 1, 5, {a}, {true}},
       // Keys and sections are not looked at, only positions; LF ends a line
       // as well as CR LF; a name holding "=" is taken whole.
       {"[XX]\nFrequenzy=7\nKount=2\nLastChangX=5\n?\nNameX=" + a + "\r\nNam..=" + b + "\r\n-\nWas1=1xyz\nWas2=x\n",
