@@ -146,6 +146,13 @@ void ReplaceFileWith(const std::string& path, const ContentWriter& write,
     if (replaced || (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
                      MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))) {
       temporary.keep = true;  // it is the file now
+      // Windows' replace keeps the attributes the user set; Wine's does
+      // not. Setting them again costs nothing where they are kept.
+      const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                         FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept) &&
+          (GetFileAttributesA(path.c_str()) & kept) != (attributes & kept))
+        SetFileAttributesA(path.c_str(), attributes & kept);  // a failure leaves only an attribute unset
       return;
     }
   }

@@ -96,15 +96,16 @@ std::optional<int64_t> KeyNumber(const std::string& line, const std::string& key
   return WriterNumber(line.substr(key.size()));
 }
 
-// The count of a file whose first lines are the writer's: "[MV]" and the
-// three keys, with a count of 0 to 1024.
+// The number of entries of a file whose first lines are the writer's:
+// "[MV]" and the three keys, with a count up to 1024. A negative count
+// stands for none, as the writer writes it.
 std::optional<int64_t> WriterCount(const std::vector<std::string>& lines) {
   if (lines.size() < 4 || lines[0] != "[MV]" || !KeyNumber(lines[1], "Frequence=") ||
       !KeyNumber(lines[3], "LastChange="))
     return std::nullopt;
   const std::optional<int64_t> count = KeyNumber(lines[2], "Count=");
-  if (!count || *count < 0 || *count > MaxPictures) return std::nullopt;
-  return count;
+  if (!count || *count > MaxPictures) return std::nullopt;
+  return std::max<int64_t>(*count, 0);
 }
 
 }  // namespace

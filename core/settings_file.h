@@ -15,7 +15,8 @@ void LoadSettings();
 void SaveSettings(HWND owner, bool ask);
 
 // The content is exactly what the writer leaves: "[MV]", the three keys
-// with plain decimal numbers, a count of 0 to 1024, "[Names]" and "[Were]"
+// with plain decimal numbers, a count up to 1024 (a negative one with no
+// entries, as the writer writes it), "[Names]" and "[Were]"
 // at their lines, the numbered entries between, CR LF after every line
 // (or the default content of a new file).
 bool SettingsWrittenWhole(const std::string& content);
