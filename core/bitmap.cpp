@@ -243,6 +243,13 @@ void Bitmap::SaveToFile(const std::string& path) const {
       [&](DWORD) { ThrowFailure("EFCreateError", "Cannot create file " + path); }, false);
 }
 
+bool BmpFileWhole(const std::string& bytes) {
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  uint32_t size = 0;
+  std::memcpy(&size, bytes.data() + 2, 4);
+  return size == bytes.size();
+}
+
 int ScreenBitsPerPixel() {
   WindowDC screen(nullptr);
   if (!screen.Get()) return 24;

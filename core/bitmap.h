@@ -78,6 +78,10 @@ class Bitmap {
   HGDIOBJ canvas_old_ = nullptr;
 };
 
+// The bytes are a BMP file whose file size field says its length, as one
+// that was written to its end.
+bool BmpFileWhole(const std::string& bytes);
+
 // Bits per pixel times colour planes of the screen; 24 when there is no
 // screen to ask.
 int ScreenBitsPerPixel();

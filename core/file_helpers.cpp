@@ -183,3 +183,30 @@ void ReplaceFileWith(const std::string& path, const ContentWriter& write,
 void ReplaceFileContent(const std::string& path, const std::string& content) {
   ReplaceFileWith(path, [&](HANDLE file) { WriteWhole(file, content); });
 }
+
+void CreateFileWithContent(const std::string& path, const std::string& content) {
+  TemporaryFile temporary{path + ".tmp"};
+  FileHandle staged(CreateFileA(temporary.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (staged) {
+    WriteFlushAndClose(staged, [&](HANDLE file) { WriteWhole(file, content); });
+    if (MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      temporary.keep = true;
+      return;
+    }
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return;  // another writer's by now
+    ThrowFileError(code);
+  }
+  const DWORD stagedError = GetLastError();
+  temporary.keep = true;  // not ours
+  // No temporary file beside it: the file itself, made only if it is new.
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return;
+    ThrowFileError(code == ERROR_FILE_NOT_FOUND ? stagedError : code);
+  }
+  WriteFlushAndClose(file, [&](HANDLE handle) { WriteWhole(handle, content); });
+}

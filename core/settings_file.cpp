@@ -12,6 +12,7 @@
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/text_helpers.h"
+#include "core/wallpaper.h"
 #include "core/win_handles.h"
 
 namespace {
@@ -201,10 +202,13 @@ void LoadSettings() {
   State.ChangeDue = false;
   State.IniPath = SettingsFilePath();
   RecoverFromTemporaryFile();
+  TidyWallpaperFile();
   // A file that exists but fails the date test (written before 1980) is
   // still the user's list: read it, never replace it.
   if (!FileUsable(State.IniPath) && !FileExists(State.IniPath))
-    ReplaceFileContent(State.IniPath, kDefaultContent);
+    // Made only while it is still missing: another run may just now put its
+    // own save in place.
+    CreateFileWithContent(State.IniPath, kDefaultContent);
 
   const Lines lines(ReadWholeFile(State.IniPath));
   State.Frequence = TextToInt(Trimmed(From(lines[2], 11)));

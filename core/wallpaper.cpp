@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "core/bitmap.h"
+#include "core/file_helpers.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
@@ -26,4 +28,20 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
     State.ListRepaintPending = true;
     State.WallpaperApplied = true;
   }
+}
+
+void TidyWallpaperFile() {
+  const std::string path = WallpaperFilePath(), temporary = path + ".tmp";
+  if (!FileExists(temporary)) return;
+  // A replace stopped halfway (under Wine it removes the old file before
+  // it renames the new one) leaves the file missing beside a whole copy.
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const std::optional<std::string> copy = TryReadWholeFile(temporary);
+    if (copy && BmpFileWhole(*copy) &&
+        MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))
+      return;
+  }
+  // The result is not looked at: another run's conversion in progress
+  // holds the file open, and it is that run's to finish.
+  DeleteFileA(temporary.c_str());
 }

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
+#include "core/wallpaper.h"
 #include "core/win_handles.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
@@ -114,4 +116,32 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
               cases, failed, recovered, lost);
   EXPECT_GT(recovered, 0);
   EXPECT_EQ(lost, 0);
+}
+
+TEST(TidyWallpaperFile, TakesAWholeCopyOnlyWhereTheFileIsMissing) {
+  TempFolder folder;
+  SetProgramDirForTests(folder.Path());
+  Bitmap picture;
+  picture.Create(3, 2, 24);
+  const std::string bytes = picture.EncodeBmp();
+  const struct {
+    const char* name;
+    std::optional<std::string> file;  // nothing: missing
+    std::string copy;
+    std::string expected;  // the file afterwards; the copy is gone
+  } cases[] = {
+      {"missing beside a whole copy", std::nullopt, bytes, bytes},
+      {"missing beside a cut copy", std::nullopt, bytes.substr(0, bytes.size() - 1), ""},
+      {"there beside a whole copy", "old", bytes, "old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileA(WallpaperFilePath().c_str());
+    if (c.file) WriteBytes(WallpaperFilePath(), *c.file);
+    WriteBytes(WallpaperFilePath() + ".tmp", c.copy);
+    TidyWallpaperFile();
+    EXPECT_EQ(ReadBytes(WallpaperFilePath()), c.expected);
+    EXPECT_FALSE(PathExists(WallpaperFilePath() + ".tmp"));
+  }
+  SetProgramDirForTests("");
 }

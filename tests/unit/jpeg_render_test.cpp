@@ -531,11 +531,11 @@ std::vector<std::string> Segments(const std::string& jpeg) {
   return out;
 }
 
-// The progressive fixture with its last scan repeated until it has
-// `scans` scans. libjpeg takes the repeated refinement as a bogus
-// progression, which is only a warning.
-std::string WithScans(int scans) {
-  const std::vector<std::string> parts = Segments(ReadBytes(FixturePath("progressive.jpg")));
+// A progressive fixture with its last scan repeated until it has `scans`
+// scans. libjpeg takes the repeated refinement as a bogus progression,
+// which is only a warning.
+std::string WithScans(int scans, const char* fixture = "progressive.jpg") {
+  const std::vector<std::string> parts = Segments(ReadBytes(FixturePath(fixture)));
   int have = 0;
   std::string last;
   for (const std::string& s : parts)
@@ -552,7 +552,7 @@ std::string WithSize(const std::string& jpeg, int width, int height) {
   std::string out = jpeg;
   for (size_t at = 0; at + 9 < out.size(); ++at) {
     const uint8_t marker = static_cast<uint8_t>(out[at + 1]);
-    if (static_cast<uint8_t>(out[at]) == 0xFF && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)) {
+    if (static_cast<uint8_t>(out[at]) == 0xFF && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA)) {
       out[at + 5] = static_cast<char>(height >> 8);
       out[at + 6] = static_cast<char>(height & 0xFF);
       out[at + 7] = static_cast<char>(width >> 8);
@@ -574,6 +574,25 @@ TEST_F(RenderJpegTest, ScanCountIsBounded) {
     EXPECT_EQ(failure.Kind(), "EJPEG") << scans;
     EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT)) << scans;
   }
+}
+
+TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
+  // An arithmetic-coded progressive file of 5 KB that declares 9440 x 9440
+  // pixels and repeats its last scan: each scan costs the whole area.
+  // Within the bound of 100 megapixels in 20 scans it would decode for
+  // minutes; beyond it, it ends when the scan that crosses it begins.
+  const std::string path = folder_ / "work.jpg";
+  const uint64_t area = uint64_t{9440} * 9440;
+  WriteBytes(path, WithSize(WithScans(490, "arithmetic.jpg"), 9440, 9440));
+  Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true); });
+  EXPECT_EQ(failure.Kind(), "EJPEG");
+  EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT));
+  EXPECT_GT(area * 490, JpegImage::MaxScanPixels);
+
+  // Its first scans alone, fewer than the bound allows, decode.
+  const int within = static_cast<int>(JpegImage::MaxScanPixels / area);
+  WriteBytes(path, WithSize(WithScans(within, "arithmetic.jpg"), 9440, 9440));
+  EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true));
 }
 
 TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {

@@ -1,0 +1,904 @@
+// The window-less run as a hostile user and a failing machine try it, with
+// the real Murivo.exe: damaged settings files, a full disk, kills during the
+// save, runs at the same time, hostile pictures and odd folders. Every case
+// ends in a picture or in the program's own box, never in a crash or a
+// hang, and afterwards "MV.ini" and "Wallpaper.bmp" are each one whole file
+// of some writer, with no temporary file left unless it holds the only
+// whole copy and the next start recovers it. Each test prints its figures.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/win_handles.h"
+#include "support/fixtures.h"
+#include "support/murivo_driver.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Runs of the program, lighter than ProgramRun: many at once, answered by a
+// rule rather than a script, killed on purpose.
+
+struct Box {
+  std::string caption, text;
+};
+
+// The button to press for a box (IDYES, IDNO or IDOK).
+using AnswerRule = std::function<int(const Box&)>;
+
+// The visible message boxes of one process.
+struct Search {
+  DWORD id;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectBoxes(HWND window, LPARAM data) {
+  auto* s = reinterpret_cast<Search*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char cls[16] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  if (owner == s->id && std::string(cls) == "#32770" && IsWindowVisible(window)) s->found.push_back(window);
+  return TRUE;
+}
+
+class QuickRun {
+ public:
+  QuickRun(const std::string& folder, const std::string& tail) {
+    std::string commandLine = "\"" + folder + "Murivo.exe\" " + tail;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+      ADD_FAILURE() << "cannot start " << commandLine;
+      return;
+    }
+    CloseHandle(info.hThread);
+    process_ = ProcessHandle(info.hProcess);
+    id_ = info.dwProcessId;
+    started_ = GetTickCount();
+  }
+
+  bool Running() const { return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
+  DWORD Elapsed() const { return GetTickCount() - started_; }
+  void Kill() {
+    if (!process_) return;
+    TerminateProcess(process_.Get(), kKilledExitCode);
+    WaitForSingleObject(process_.Get(), 10000);
+  }
+  DWORD ExitCode() const {
+    DWORD code = kKilledExitCode;
+    if (process_) GetExitCodeProcess(process_.Get(), &code);
+    return code;
+  }
+  const std::vector<Box>& Boxes() const { return boxes_; }
+
+  // Answers the boxes now showing.
+  void Serve(const AnswerRule& rule) {
+    Search search{id_, {}};
+    EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&search));
+    for (HWND box : search.found) {
+      auto done = pressed_.find(box);
+      if (done != pressed_.end() && GetTickCount() - done->second < 3000) continue;
+      Box seen;
+      char text[65536];
+      GetWindowTextA(box, text, sizeof text);
+      seen.caption = text;
+      text[0] = 0;
+      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+      seen.text = text;
+      if (done == pressed_.end()) boxes_.push_back(seen);
+      int button = rule(seen);
+      if (!GetDlgItem(box, button)) button = GetDlgItem(box, IDOK) ? IDOK : IDNO;
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+      pressed_[box] = GetTickCount();
+    }
+  }
+
+ private:
+  ProcessHandle process_;
+  DWORD id_ = 0;
+  DWORD started_ = 0;
+  std::vector<Box> boxes_;
+  std::map<HWND, DWORD> pressed_;
+};
+
+constexpr DWORD kHangMs = 20000;
+
+// Serves the runs until all have ended; a run that is still going after
+// kHangMs is a hang, killed. killAtMs: a run is killed that long after its
+// start (each its own moment; 0 for none).
+int ServeUntilEnd(std::vector<std::unique_ptr<QuickRun>>& runs, const AnswerRule& rule,
+                  const std::vector<DWORD>& killAtMs = {}) {
+  int hangs = 0;
+  for (;;) {
+    bool any = false;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      QuickRun& run = *runs[i];
+      if (!run.Running()) continue;
+      any = true;
+      run.Serve(rule);
+      if (i < killAtMs.size() && killAtMs[i] && run.Elapsed() >= killAtMs[i]) run.Kill();
+      if (run.Running() && run.Elapsed() > kHangMs) {
+        ++hangs;
+        ADD_FAILURE() << "a run hung";
+        run.Kill();
+      }
+    }
+    if (!any) return hangs;
+    Sleep(1);
+  }
+}
+
+struct Ended {
+  DWORD exitCode;
+  std::vector<Box> boxes;
+  int hangs;
+};
+
+Ended RunOnce(const std::string& folder, const std::string& tail, const AnswerRule& rule, DWORD killAtMs = 0) {
+  std::vector<std::unique_ptr<QuickRun>> runs;
+  runs.push_back(std::make_unique<QuickRun>(folder, tail));
+  const int hangs = ServeUntilEnd(runs, rule, {killAtMs});
+  return {runs[0]->ExitCode(), runs[0]->Boxes(), hangs};
+}
+
+// A run killed the moment `when` holds, or `delayUs` microseconds after:
+// the save lasts a few milliseconds, too short to be met by a time alone.
+// false when the run ended before.
+struct KilledRun {
+  Ended ended;
+  bool killed;
+};
+
+KilledRun RunUntil(const std::string& folder, const std::string& tail, const std::function<bool()>& when,
+                   int64_t delayUs) {
+  QuickRun run(folder, tail);
+  LARGE_INTEGER frequency, start, now;
+  QueryPerformanceFrequency(&frequency);
+  while (run.Running() && run.Elapsed() < kHangMs) {
+    if (!when()) continue;
+    QueryPerformanceCounter(&start);
+    do QueryPerformanceCounter(&now);
+    while ((now.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart < delayUs);
+    const bool killed = run.Running();
+    run.Kill();
+    return {{run.ExitCode(), run.Boxes(), 0}, killed};
+  }
+  const int hangs = run.Running() ? 1 : 0;
+  if (hangs) {
+    ADD_FAILURE() << "a run hung";
+    run.Kill();
+  }
+  return {{run.ExitCode(), run.Boxes(), hangs}, false};
+}
+
+int AnswerYes(const Box&) { return IDYES; }
+int AnswerNo(const Box&) { return IDNO; }
+
+// An ordinary end: exit code 0, or 1 after the one last-resort report. A
+// crash ends otherwise (an exception code, std::terminate's 3).
+bool EndedInItsOwnWay(const Ended& ended) {
+  if (ended.exitCode == 0) return true;
+  if (ended.exitCode != 1 || ended.boxes.empty()) return false;
+  const Box& last = ended.boxes.back();
+  return last.caption == "Application Error" && last.text.rfind("Exception ", 0) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Whole files.
+
+struct Settings {
+  std::vector<std::string> names;
+  std::string shown;
+};
+
+// The entries of a settings file exactly as the program writes it;
+// nothing for any other content.
+std::optional<Settings> WholeSettings(const std::string& content) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < content.size()) {
+    const size_t end = content.find("\r\n", at);
+    if (end == std::string::npos) return std::nullopt;
+    lines.push_back(content.substr(at, end - at));
+    at = end + 2;
+  }
+  if (content == kDefaultSettingsText) return Settings{};
+  if (lines.size() < 6 || lines[0] != "[MV]" || lines[1].rfind("Frequence=", 0) != 0 ||
+      lines[2].rfind("Count=", 0) != 0 || lines[3].rfind("LastChange=", 0) != 0)
+    return std::nullopt;
+  const int frequence = std::atoi(lines[1].c_str() + 10), lastChange = std::atoi(lines[3].c_str() + 11);
+  const int count = std::atoi(lines[2].c_str() + 6);
+  if (count < 0) {
+    // A negative count is written as it is held, with no entries.
+    const std::string text = "[MV]\r\nFrequence=" + std::to_string(frequence) + "\r\nCount=" + std::to_string(count) +
+                             "\r\nLastChange=" + std::to_string(lastChange) + "\r\n[Names]\r\n[Were]\r\n";
+    return content == text ? std::optional<Settings>(Settings{}) : std::nullopt;
+  }
+  if (lines.size() != 6 + 2 * static_cast<size_t>(count)) return std::nullopt;
+  Settings s;
+  for (int i = 1; i <= count; ++i) {
+    const std::string key = "Name" + std::to_string(i) + "=";
+    if (lines[4 + i].rfind(key, 0) != 0) return std::nullopt;
+    s.names.push_back(lines[4 + i].substr(key.size()));
+    const std::string& flag = lines[5 + count + i];
+    s.shown += flag.empty() ? '?' : flag.back();
+  }
+  if (SettingsText({.frequence = frequence, .lastChange = lastChange, .names = s.names, .shown = s.shown}) != content)
+    return std::nullopt;
+  return s;
+}
+
+// A BMP file whose size field and headers agree with its length.
+bool WholeBitmap(const std::string& bytes) {
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  uint32_t size = 0, offset = 0, dataSize = 0;
+  std::memcpy(&size, bytes.data() + 2, 4);
+  std::memcpy(&offset, bytes.data() + 10, 4);
+  std::memcpy(&dataSize, bytes.data() + 34, 4);
+  // djpeg leaves the pixel data size 0, as BI_RGB allows.
+  return size == bytes.size() && (dataSize == 0 || offset + dataSize == bytes.size());
+}
+
+void RemoveFile(const std::string& path) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(path.c_str());
+}
+
+// Back to the program and the given files only.
+void KeepOnly(const ProgramFolder& folder, const std::set<std::string>& keep) {
+  for (const std::string& name : folder.Entries())
+    if (name != "Murivo.exe" && !keep.count(name)) {
+      RemoveFile(folder / name);
+      RemoveDirectoryA((folder / name).c_str());
+    }
+}
+
+void PrintFigures(const char* what, int tried, int crashes, int hangs, int lost) {
+  std::printf("fault suite, %s: %d cases tried, %d crashes, %d hangs, %d files lost\n", what, tried, crashes, hangs,
+              lost);
+  std::fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// Damaged settings files.
+
+std::vector<std::pair<std::string, std::string>> DamagedSettings(const std::string& whole) {
+  std::vector<std::pair<std::string, std::string>> out;
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = whole;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  // Cut at every line end and in the middle of every line.
+  for (size_t at = whole.find('\n'); at != std::string::npos; at = whole.find('\n', at + 1)) {
+    out.emplace_back("cut after byte " + std::to_string(at + 1), whole.substr(0, at + 1));
+    out.emplace_back("cut at byte " + std::to_string(at - 3), whole.substr(0, at - 3));
+  }
+  out.emplace_back("CR only", replaced("\r\n", "\r"));
+  out.emplace_back("CR CR LF", replaced("\r\n", "\r\r\n"));
+  out.emplace_back("LF only", replaced("\r\n", "\n"));
+  out.emplace_back("blank line after [MV]", replaced("[MV]\r\n", "[MV]\r\n\r\n"));
+  out.emplace_back("blank line at the end", whole + "\r\n");
+  for (const char* count : {"Count= 3", "Count=3 ", "Count=+3", "Count=-1", "Count=03", "Count=1030", "Count=99999",
+                            "Count=-5", "Count=2147483647", "Count=", "Count=x"})
+    out.emplace_back(count, replaced("Count=3", count));
+  out.emplace_back("blanks before the keys", replaced("\r\nName", "\r\n  Name"));
+  out.emplace_back("NUL in the count", replaced("Count=3", std::string("Count=\0" "3", 8)));
+  out.emplace_back("NUL in a name", replaced("Name2=", std::string("Name2=\0", 7)));
+  std::string utf16 = "\xff\xfe";
+  for (char c : whole) utf16 += std::string{c, '\0'};
+  out.emplace_back("UTF-16", utf16);
+  out.emplace_back("a name line of 2 MB", replaced("Name3=", "Name3=" + std::string(2 << 20, 'x')));
+  out.emplace_back("a count line of 2 MB", replaced("Count=3", "Count=" + std::string(2 << 20, '3')));
+  std::mt19937 random(7);
+  for (int i = 0; i < 8; ++i) {
+    std::string bytes(1 + random() % 3000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    out.emplace_back("random bytes " + std::to_string(i), bytes);
+  }
+  for (int i = 0; i < 12; ++i) {
+    std::string bytes = whole;
+    bytes[random() % bytes.size()] = static_cast<char>(random());
+    out.emplace_back("one byte changed " + std::to_string(i), bytes);
+  }
+  return out;
+}
+
+TEST(FaultSuite, DamagedSettingsFilesNeverLoseTheList) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  std::vector<std::string> pictures;
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) pictures.push_back(folder.AddFile(name, TinyBitmap()));
+  const std::string whole = SettingsText({.frequence = 0, .lastChange = 0, .names = pictures, .shown = "000"});
+  const std::set<std::string> keep = {"a.bmp", "b.bmp", "c.bmp"};
+
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const auto& [name, content] : DamagedSettings(whole)) {
+    for (const AnswerRule& rule : {AnswerRule(AnswerNo), AnswerRule(AnswerYes)}) {
+      SCOPED_TRACE(name + (rule(Box{}) == IDYES ? ", answered Yes" : ", answered No"));
+      ++tried;
+      KeepOnly(folder, keep);
+      folder.WriteIni(content);
+      const Ended ended = RunOnce(folder.Path(), "-w", rule);
+      hangs += ended.hangs;
+      const bool ownEnd = EndedInItsOwnWay(ended);
+      EXPECT_TRUE(ownEnd) << "exit code " << ended.exitCode;
+      crashes += !ownEnd;
+
+      const std::string after = folder.ReadIni();
+      bool kept = after == content || WholeSettings(after).has_value();
+      EXPECT_TRUE(kept) << "MV.ini is neither untouched nor one whole file";
+      // Written over: a file not as the program writes it is kept beside
+      // it first, so its list is never lost.
+      if (after != content && content.size() > 0 && !WholeSettings(content)) {
+        const bool copied = ReadBytes(folder / "MV.ini.damaged") == content;
+        EXPECT_TRUE(copied) << "written over with no copy kept";
+        kept = kept && copied;
+      }
+      EXPECT_FALSE(PathExists(folder / "MV.ini.tmp"));
+      EXPECT_FALSE(PathExists(folder / "Wallpaper.bmp.tmp"));
+      lost += !kept;
+    }
+  }
+  PrintFigures("damaged settings files", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Saving with many entries: kills, runs at the same time, a full disk.
+
+// A list of `count` JPEG pictures (the same file), none shown yet, a
+// change due at every run.
+std::string LongList(const std::string& picture, int count, char shown = '0') {
+  return SettingsText({.frequence = 0,
+                       .lastChange = 0,
+                       .names = std::vector<std::string>(static_cast<size_t>(count), picture),
+                       .shown = std::string(static_cast<size_t>(count), shown)});
+}
+
+constexpr int MaxEntries = 1024;
+
+// After the faults: MV.ini one whole file with all entries, Wallpaper.bmp
+// whole (or absent when there never was one). The temporary files are
+// reported, not judged.
+bool FilesWhole(const ProgramFolder& folder, size_t entries, bool wallpaperExpected) {
+  const std::optional<Settings> settings = WholeSettings(folder.ReadIni());
+  const bool iniWhole = settings && settings->names.size() == entries;
+  const std::string wallpaper = ReadBytes(folder.WallpaperPath());
+  const bool wallpaperWhole = wallpaperExpected ? WholeBitmap(wallpaper) : wallpaper.empty() || WholeBitmap(wallpaper);
+  EXPECT_TRUE(iniWhole) << "MV.ini: " << folder.ReadIni().size() << " bytes";
+  EXPECT_TRUE(wallpaperWhole) << "Wallpaper.bmp: " << wallpaper.size() << " bytes";
+  return iniWhole && wallpaperWhole;
+}
+
+TEST(FaultSuite, KillsDuringTheSaveLeaveWholeFiles) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.CopyFixture("wide.jpg");
+  const int entries = 1000;
+  folder.WriteIni(LongList(picture, entries));
+  // One run unkilled: how long a run takes here, and a wallpaper to keep.
+  const DWORD start = GetTickCount();
+  Ended first = RunOnce(folder.Path(), "-w", AnswerNo);
+  const DWORD length = std::max<DWORD>(GetTickCount() - start, 50);
+  ASSERT_EQ(first.exitCode, 0u);
+  ASSERT_TRUE(FilesWhole(folder, entries, true));
+
+  int tried = 0, crashes = 0, hangs = 0, lost = 0, recovered = 0, stale = 0, inside = 0;
+  struct Moment {
+    const char* name;
+    std::function<bool()> when;
+  };
+  const size_t fullSize = folder.ReadIni().size();
+  const Moment moments[] = {
+      {"MV.ini.tmp appears", [&] { return PathExists(folder / "MV.ini.tmp"); }},
+      // In place (held open), the file is emptied before it is written.
+      {"MV.ini shrinks",
+       [&] {
+         WIN32_FILE_ATTRIBUTE_DATA data;
+         return GetFileAttributesExA(folder.IniPath().c_str(), GetFileExInfoStandard, &data) &&
+                data.nFileSizeLow < fullSize;
+       }},
+      {"Wallpaper.bmp.tmp appears", [&] { return PathExists(folder / "Wallpaper.bmp.tmp"); }},
+  };
+  for (bool held : {false, true}) {
+    for (const Moment& moment : moments) {
+      if (!held && std::string(moment.name) == "MV.ini shrinks") continue;
+      for (int64_t delayUs : {0, 150, 400, 800, 1500, 3000}) {
+        SCOPED_TRACE(std::string("killed ") + std::to_string(delayUs) + " us after " + moment.name +
+                     (held ? ", MV.ini held open" : ""));
+        ++tried;
+        // Held open by another program that lets others read and write
+        // it: the save then goes in place, with the temporary file as the
+        // copy.
+        FileHandle holder;
+        if (held)
+          holder = FileHandle(CreateFileA(folder.IniPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+        const KilledRun run = RunUntil(folder.Path(), "-w", moment.when, delayUs);
+        holder.Reset();
+        hangs += run.ended.hangs;
+        inside += run.killed;
+        crashes += !(run.killed || EndedInItsOwnWay(run.ended));
+        stale += PathExists(folder / "MV.ini.tmp") || PathExists(folder / "Wallpaper.bmp.tmp");
+        const bool tornIni = !WholeSettings(folder.ReadIni());
+        if (tornIni) {
+          EXPECT_TRUE(WholeSettings(ReadBytes(folder / "MV.ini.tmp"))) << "torn with no whole copy";
+        }
+        // Under Wine a replace removes the old file before it renames the
+        // new one (and leaves the old one under a name of its own, rf*.tmp):
+        // a kill between the two leaves the file missing beside its whole
+        // copy, which the next start takes. Windows renames in one step.
+        const bool wallpaperMissing = !PathExists(folder.WallpaperPath());
+        if (wallpaperMissing) {
+          EXPECT_TRUE(WholeBitmap(ReadBytes(folder / "Wallpaper.bmp.tmp"))) << "no wallpaper and no whole copy";
+        } else {
+          EXPECT_TRUE(WholeBitmap(ReadBytes(folder.WallpaperPath())));
+        }
+        recovered += wallpaperMissing;
+        // The next start recovers or tidies, and saves as usual.
+        Ended next = RunOnce(folder.Path(), "-w", AnswerNo);
+        hangs += next.hangs;
+        EXPECT_EQ(next.exitCode, 0u);
+        crashes += !EndedInItsOwnWay(next);
+        recovered += tornIni;
+        const bool whole = FilesWhole(folder, entries, true);
+        EXPECT_FALSE(PathExists(folder / "MV.ini.tmp"));
+        EXPECT_FALSE(PathExists(folder / "Wallpaper.bmp.tmp"));
+        lost += !whole;
+      }
+    }
+  }
+  std::printf("kills: a run took %lu ms; %d kills came inside the save, %d left a temporary file, %d left a file "
+              "to be recovered at the next start\n",
+              static_cast<unsigned long>(length), inside, stale, recovered);
+  EXPECT_GT(stale, 0) << "no kill came inside the save";
+  PrintFigures("kills during the save", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+TEST(FaultSuite, RunsAtTheSameTimeLeaveOneWholeFile) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.CopyFixture("wide.jpg");
+  const int entries = 200;
+  folder.WriteIni(LongList(picture, entries));
+  int tried = 0, crashes = 0, hangs = 0, lost = 0, reports = 0;
+  for (int round = 0; round < 10; ++round) {
+    const int count = 4 + round % 5;
+    SCOPED_TRACE(std::to_string(count) + " runs at once");
+    std::vector<std::unique_ptr<QuickRun>> runs;
+    for (int i = 0; i < count; ++i) runs.push_back(std::make_unique<QuickRun>(folder.Path(), "-w"));
+    hangs += ServeUntilEnd(runs, AnswerNo);
+    for (const auto& run : runs) {
+      ++tried;
+      const Ended ended{run->ExitCode(), run->Boxes(), 0};
+      const bool own = EndedInItsOwnWay(ended);
+      EXPECT_TRUE(own) << "exit code " << ended.exitCode;
+      crashes += !own;
+      // Another run's handle on a file stops a run with the report of a
+      // file that is in use (the settings file: the sharing violation; the
+      // wallpaper file: it cannot be created), as two programs writing one
+      // file do.
+      for (const Box& box : ended.boxes) {
+        ++reports;
+        EXPECT_TRUE(box.text.find("\nI/O error 32.") != std::string::npos ||
+                    box.text.find("\nCannot create file " + folder.WallpaperPath() + ".") != std::string::npos)
+            << box.text;
+      }
+    }
+    const bool whole = FilesWhole(folder, entries, true);
+    EXPECT_FALSE(PathExists(folder / "MV.ini.tmp"));
+    EXPECT_FALSE(PathExists(folder / "Wallpaper.bmp.tmp"));
+    lost += !whole;
+  }
+  std::printf("runs at once: %d ended in the report of a file in use\n", reports);
+  PrintFigures("runs at the same time", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// A size-limited file system for the program's folder, mounted by the test
+// set-up where the machine allows it (tests/fixtures/full_disk.sh).
+std::optional<std::string> FullDiskFolder() {
+  const std::string root = WindowsPathOf(MURIVO_FULL_DISK_DIR) + "\\";
+  ULARGE_INTEGER available, total, free;
+  if (!GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free) || total.QuadPart > (64u << 20))
+    return std::nullopt;
+  return root;
+}
+
+// Fills the disk, then frees `space` bytes of the filler again.
+void LeaveFree(const std::string& filler, uint64_t space) {
+  FileHandle file(CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file);
+  const std::string block(1 << 16, 'f');
+  uint64_t size = 0;
+  for (;;) {
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &written, nullptr) || written == 0) break;
+    size += written;
+  }
+  for (DWORD small = 4096; small; small /= 2) {
+    DWORD written = 0;
+    while (WriteFile(file.Get(), block.data(), small, &written, nullptr) && written) size += written;
+  }
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size > space ? size - space : 0);
+  SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN);
+  SetEndOfFile(file.Get());
+}
+
+TEST(FaultSuite, AFullDiskLeavesWholeFiles) {
+  const std::optional<std::string> disk = FullDiskFolder();
+  if (!disk) GTEST_SKIP() << "no size-limited file system could be mounted here; the unit tests' injected write "
+                             "failures cover a full disk";
+  WallpaperSentinel sentinel;
+  const std::string folder = *disk + "program\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA(WindowsPathOf(MURIVO_EXE).c_str(), (folder + "Murivo.exe").c_str(), FALSE));
+  const std::string filler = *disk + "filler";
+  // The picture lies elsewhere: only what the program writes takes space.
+  const std::string picture = FixturePath("wide.jpg");
+
+  // Written in place over itself, the file frees its own pages as it is
+  // emptied, so a save tears it only where the new content needs a page
+  // more than the old one had. The list (of two pictures whose paths
+  // differ in length) is chosen so that it does.
+  const uint64_t page = 4096;
+  const std::string other = FixturePath("colour.jpg");
+  auto pages = [&](size_t bytes) { return (bytes + page - 1) / page; };
+  auto list = [&](int count, int longer, int lastChange, bool shown) {
+    std::vector<std::string> names(static_cast<size_t>(count), picture);
+    for (int i = 0; i < longer; ++i) names[static_cast<size_t>(i)] = other;
+    return SettingsText({.frequence = 0,
+                         .lastChange = lastChange,
+                         .names = names,
+                         .shown = (shown ? "1" : "0") + std::string(static_cast<size_t>(count - 1), '0')});
+  };
+  int entries = 1000, longer = 0;
+  while (longer < entries &&
+         pages(list(entries, longer, TodayDayNumber(), true).size()) == pages(list(entries, longer, 0, false).size()))
+    ++longer;
+  ASSERT_LT(longer, entries) << "no list crosses a page";
+  const std::string ini = list(entries, longer, 0, false);
+  const uint64_t savedPages = pages(list(entries, longer, TodayDayNumber(), true).size());
+  const std::string wallpaper = ReadBytes(FixturePath("colour.ref.bmp"));
+
+  // Free space from none to more than the save needs; held open, page by
+  // page around the temporary file's size.
+  std::vector<std::pair<bool, uint64_t>> levels;
+  for (uint64_t space = 0; space <= ini.size() + 48 * 1024; space += 12 * 1024) levels.push_back({false, space});
+  for (uint64_t p = savedPages - 2; p <= savedPages + 2; ++p) levels.push_back({true, p * page});
+  levels.push_back({true, 2 * savedPages * page + 40 * 1024});
+
+  int tried = 0, crashes = 0, hangs = 0, lost = 0, failed = 0, recovered = 0;
+  for (const auto& [held, space] : levels) {
+    {
+      SCOPED_TRACE(std::to_string(space) + " bytes free" + (held ? ", MV.ini held open" : ""));
+      ++tried;
+      RemoveFile(filler);
+      for (const char* name : {"MV.ini.tmp", "Wallpaper.bmp.tmp"}) RemoveFile(folder + name);
+      WriteBytes(folder + "MV.ini", ini);
+      WriteBytes(folder + "Wallpaper.bmp", wallpaper);
+      LeaveFree(filler, space);
+      FileHandle holder;
+      if (held)
+        holder = FileHandle(CreateFileA((folder + "MV.ini").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+      Ended ended = RunOnce(folder, "-now", AnswerNo);
+      holder.Reset();
+      hangs += ended.hangs;
+      const bool own = EndedInItsOwnWay(ended);
+      EXPECT_TRUE(own) << "exit code " << ended.exitCode;
+      crashes += !own;
+      failed += ended.exitCode == 1;
+      for (const Box& box : ended.boxes)
+        EXPECT_TRUE(box.text.find("I/O error 112.") != std::string::npos ||
+                    box.text.find("Disk full.") != std::string::npos)
+            << box.text;
+
+      const std::string nowIni = ReadBytes(folder + "MV.ini"), nowWallpaper = ReadBytes(folder + "Wallpaper.bmp");
+      bool whole = WholeBitmap(nowWallpaper);
+      EXPECT_TRUE(whole) << "Wallpaper.bmp: " << nowWallpaper.size() << " bytes";
+      EXPECT_FALSE(PathExists(folder + "Wallpaper.bmp.tmp"));
+      if (WholeSettings(nowIni)) {
+        EXPECT_FALSE(PathExists(folder + "MV.ini.tmp"));
+      } else {
+        EXPECT_TRUE(held) << "MV.ini torn without a holder";
+        EXPECT_TRUE(WholeSettings(ReadBytes(folder + "MV.ini.tmp"))) << "MV.ini torn with no whole copy beside it";
+        ++recovered;
+      }
+      // With room again, the next start recovers and saves as usual.
+      RemoveFile(filler);
+      Ended next = RunOnce(folder, "-now", AnswerNo);
+      hangs += next.hangs;
+      EXPECT_EQ(next.exitCode, 0u);
+      const std::optional<Settings> settings = WholeSettings(ReadBytes(folder + "MV.ini"));
+      const bool iniWhole = settings && settings->names.size() == static_cast<size_t>(entries);
+      EXPECT_TRUE(iniWhole);
+      EXPECT_FALSE(PathExists(folder + "MV.ini.tmp"));
+      whole = whole && iniWhole && WholeBitmap(ReadBytes(folder + "Wallpaper.bmp"));
+      lost += !whole;
+    }
+  }
+  for (const char* name : {"Murivo.exe", "MV.ini", "Wallpaper.bmp", "MV.ini.tmp", "Wallpaper.bmp.tmp"})
+    RemoveFile(folder + name);
+  RemoveFile(filler);
+  RemoveDirectoryA(folder.c_str());
+  std::printf("full disk: %d runs ended in the disk-full report, %d left MV.ini to be recovered\n", failed,
+              recovered);
+  PrintFigures("full disk", tried, crashes, hangs, lost);
+  EXPECT_GT(failed, 0);
+  EXPECT_EQ(lost, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Hostile pictures.
+
+// The segments of a JPEG stream, each marker with its data (a scan with its
+// entropy-coded data).
+std::vector<std::string> Segments(const std::string& jpeg) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at + 1 < jpeg.size()) {
+    const uint8_t marker = static_cast<uint8_t>(jpeg[at + 1]);
+    size_t end = at + 2;
+    if (marker != 0xD9 && marker != 0xD8)
+      end += static_cast<size_t>(static_cast<uint8_t>(jpeg[at + 2]) << 8 | static_cast<uint8_t>(jpeg[at + 3]));
+    if (marker == 0xDA)
+      while (end + 1 < jpeg.size() &&
+             !(static_cast<uint8_t>(jpeg[end]) == 0xFF && static_cast<uint8_t>(jpeg[end + 1]) != 0 &&
+               (static_cast<uint8_t>(jpeg[end + 1]) < 0xD0 || static_cast<uint8_t>(jpeg[end + 1]) > 0xD7)))
+        ++end;
+    out.push_back(jpeg.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+// The arithmetic-coded progressive fixture declaring 9440 x 9440 pixels,
+// its last scan repeated up to 490 scans: 5 KB that cost minutes of decoding
+// where the decode's work is not bounded.
+std::string WorkBoundFile() {
+  const std::vector<std::string> parts = Segments(ReadBytes(FixturePath("arithmetic.jpg")));
+  std::string out, last;
+  int scans = 0;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    std::string part = parts[i];
+    const uint8_t marker = static_cast<uint8_t>(part[1]);
+    if (marker == 0xCA) {
+      part[5] = part[7] = static_cast<char>(9440 >> 8);
+      part[6] = part[8] = static_cast<char>(9440 & 0xFF);
+    }
+    if (marker == 0xDA) ++scans, last = part;
+    out += part;
+  }
+  for (; scans < 490; ++scans) out += last;
+  return out + parts.back();
+}
+
+TEST(FaultSuite, HostilePicturesEndInTheirBoxOrAPicture) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  std::vector<std::pair<std::string, std::string>> pictures = {{"work bound", WorkBoundFile()}};
+  std::mt19937 random(11);
+  for (const char* fixture : {"colour.jpg", "progressive.jpg", "arithmetic.jpg"}) {
+    const std::string base = ReadBytes(FixturePath(fixture));
+    for (int i = 0; i < 8; ++i) {
+      std::string bytes = base;
+      for (int k = 0; k <= i % 3; ++k) bytes[random() % bytes.size()] ^= static_cast<char>(1 << (random() % 8));
+      pictures.emplace_back(std::string(fixture) + " damaged " + std::to_string(i), bytes);
+    }
+    for (size_t cut : {size_t{2}, size_t{20}, base.size() / 3, base.size() - 2})
+      pictures.emplace_back(std::string(fixture) + " cut at " + std::to_string(cut), base.substr(0, cut));
+  }
+  int tried = 0, crashes = 0, hangs = 0, pictured = 0, reported = 0;
+  for (const auto& [name, bytes] : pictures) {
+    SCOPED_TRACE(name);
+    ++tried;
+    KeepOnly(folder, {});
+    const std::string picture = folder.AddFile("picture.jpg", bytes);
+    folder.WriteIni(SettingsText({.frequence = 0, .lastChange = 0, .names = {picture}, .shown = "0"}));
+    Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    const bool own = EndedInItsOwnWay(ended);
+    EXPECT_TRUE(own) << "exit code " << ended.exitCode;
+    crashes += !own;
+    if (ended.exitCode == 0) {
+      ++pictured;
+      EXPECT_TRUE(WholeBitmap(ReadBytes(folder.WallpaperPath())));
+    } else if (!ended.boxes.empty()) {
+      ++reported;
+      EXPECT_NE(ended.boxes.back().text.find("\nJPEG error #"), std::string::npos) << ended.boxes.back().text;
+    }
+    if (name == "work bound") {
+      ASSERT_EQ(ended.boxes.size(), 1u);
+      EXPECT_NE(ended.boxes[0].text.find("\nJPEG error #19."), std::string::npos) << ended.boxes[0].text;
+    }
+    EXPECT_TRUE(WholeSettings(folder.ReadIni()));
+  }
+  std::printf("hostile pictures: %d became the wallpaper, %d ended in the JPEG error report\n", pictured, reported);
+  PrintFigures("hostile pictures", tried, crashes, hangs, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Odd folders.
+
+// A program folder of the case's own, somewhere given, removed afterwards.
+class OwnFolder {
+ public:
+  explicit OwnFolder(std::string path) : path_(std::move(path)) {
+    CreateDirectoryA(path_.c_str(), nullptr);
+    EXPECT_TRUE(CopyFileA(WindowsPathOf(MURIVO_EXE).c_str(), (path_ + "Murivo.exe").c_str(), FALSE)) << path_;
+  }
+  ~OwnFolder() {
+    for (const std::string& name : FolderEntries(path_)) {
+      RemoveFile(path_ + name);
+      RemoveDirectoryA((path_ + name).c_str());
+    }
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(FaultSuite, OddFolders) {
+  WallpaperSentinel sentinel;
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  auto ended = [&](const Ended& e) {
+    ++tried;
+    hangs += e.hangs;
+    crashes += !EndedInItsOwnWay(e);
+  };
+
+  {
+    SCOPED_TRACE("Cyrillic letters and blanks, made on disk");
+    // Both folders were made by the test set-up outside Wine, as a user's
+    // folders are; Wine must map their names both ways.
+    OwnFolder program(FixturePath("Программа Муриво") + "\\");
+    const std::string picture = FixturePath("Фото с моря\\Закат.jpg");
+    WriteBytes(program.Path() + "MV.ini",
+               SettingsText({.frequence = 0, .lastChange = 0, .names = {picture}, .shown = "0"}));
+    Ended e = RunOnce(program.Path(), "-w", AnswerNo);
+    ended(e);
+    EXPECT_EQ(e.exitCode, 0u);
+    EXPECT_TRUE(e.boxes.empty()) << (e.boxes.empty() ? "" : e.boxes[0].text);
+    EXPECT_EQ(ReadBytes(program.Path() + "MV.ini"),
+              SettingsText({.frequence = 0, .lastChange = TodayDayNumber(), .names = {picture}, .shown = "1"}));
+    EXPECT_TRUE(WholeBitmap(ReadBytes(program.Path() + "Wallpaper.bmp")));
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(program.Path() + "Wallpaper.bmp"));
+  }
+  {
+    SCOPED_TRACE("a path of 200 characters");
+    TempFolder base;
+    std::string path = base.Path();
+    while (path.size() < 180) {
+      path += std::string(std::min<size_t>(40, 190 - path.size()), 'd') + "\\";
+      CreateDirectoryA(path.c_str(), nullptr);
+    }
+    path += std::string(200 - path.size() - 1, 'p') + "\\";
+    ASSERT_EQ(path.size(), 200u);
+    OwnFolder program(path);
+    const std::string picture = program.Path() + "picture.jpg";
+    ASSERT_TRUE(CopyFileA(FixturePath("colour.jpg").c_str(), picture.c_str(), FALSE));
+    WriteBytes(program.Path() + "MV.ini",
+               SettingsText({.frequence = 0, .lastChange = 0, .names = {picture}, .shown = "0"}));
+    Ended e = RunOnce(program.Path(), "-w", AnswerNo);
+    ended(e);
+    EXPECT_EQ(e.exitCode, 0u);
+    EXPECT_TRUE(WholeSettings(ReadBytes(program.Path() + "MV.ini")));
+    EXPECT_TRUE(WholeBitmap(ReadBytes(program.Path() + "Wallpaper.bmp")));
+  }
+
+  // In a folder of the usual kind: what stands in the program's way.
+  struct Case {
+    const char* name;
+    std::function<void(const ProgramFolder&)> prepare;
+    const char* report;  // the report's message; null for an ordinary end
+    std::function<void(const ProgramFolder&)> check;
+  };
+  // One picture that is there, a change due.
+  auto listed = [](const ProgramFolder& f, char shown = '0', int lastChange = 0) {
+    return SettingsText({.frequence = 0, .lastChange = lastChange, .names = {f / "p.bmp"}, .shown = {shown}});
+  };
+  auto saved = [&](const ProgramFolder& f) { return listed(f, '1', TodayDayNumber()); };
+  const Case cases[] = {
+      // Windows refuses to write a read-only file; Wine would let the
+      // program replace it, so the program looks at the attribute itself.
+      {"read-only MV.ini",
+       [&](const ProgramFolder& f) {
+         f.WriteIni(listed(f));
+         SetFileAttributesA(f.IniPath().c_str(), FILE_ATTRIBUTE_READONLY);
+       },
+       "File access denied.",
+       [&](const ProgramFolder& f) {
+         EXPECT_EQ(f.ReadIni(), listed(f));
+         EXPECT_TRUE(GetFileAttributesA(f.IniPath().c_str()) & FILE_ATTRIBUTE_READONLY);
+       }},
+      {"MV.ini a folder",
+       [](const ProgramFolder& f) {
+         CreateDirectoryA(f.IniPath().c_str(), nullptr);
+         WriteBytes(f.IniPath() + "\\inside", "kept");
+       },
+       "File access denied.",
+       [](const ProgramFolder& f) { EXPECT_EQ(ReadBytes(f.IniPath() + "\\inside"), "kept"); }},
+      // No temporary file can be made: the save goes in place.
+      {"MV.ini.tmp a folder",
+       [&](const ProgramFolder& f) {
+         f.WriteIni(listed(f));
+         CreateDirectoryA((f / "MV.ini.tmp").c_str(), nullptr);
+       },
+       nullptr,
+       [&](const ProgramFolder& f) {
+         EXPECT_EQ(f.ReadIni(), saved(f));
+         EXPECT_TRUE(GetFileAttributesA((f / "MV.ini.tmp").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+       }},
+      {"Wallpaper.bmp a folder",
+       [&](const ProgramFolder& f) {
+         f.WriteIni(
+             SettingsText({.frequence = 0, .lastChange = 0, .names = {f.CopyFixture("colour.jpg")}, .shown = "0"}));
+         CreateDirectoryA(f.WallpaperPath().c_str(), nullptr);
+       },
+       "Cannot create file ", [](const ProgramFolder& f) { EXPECT_TRUE(WholeSettings(f.ReadIni())); }},
+      {"a stale MV.ini.tmp and Wallpaper.bmp.tmp",
+       [&](const ProgramFolder& f) {
+         f.WriteIni(listed(f));
+         WriteBytes(f / "MV.ini.tmp", SettingsText({.frequence = 5}));
+         WriteBytes(f / "Wallpaper.bmp.tmp", "BM, cut short");
+       },
+       nullptr,
+       [&](const ProgramFolder& f) {
+         EXPECT_EQ(f.ReadIni(), saved(f));
+         EXPECT_FALSE(PathExists(f / "MV.ini.tmp"));
+       }},
+      {"MV.ini torn beside a whole MV.ini.tmp",
+       [&](const ProgramFolder& f) {
+         const std::string whole = listed(f);
+         f.WriteIni(whole.substr(0, whole.size() - 5));
+         WriteBytes(f / "MV.ini.tmp", whole);
+       },
+       nullptr,
+       [&](const ProgramFolder& f) {
+         EXPECT_EQ(f.ReadIni(), saved(f));
+         EXPECT_FALSE(PathExists(f / "MV.ini.tmp"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder;
+    folder.AddFile("p.bmp", TinyBitmap());
+    c.prepare(folder);
+    Ended e = RunOnce(folder.Path(), "-w", AnswerNo);
+    ended(e);
+    if (c.report) {
+      EXPECT_EQ(e.exitCode, 1u);
+      ASSERT_FALSE(e.boxes.empty());
+      EXPECT_NE(e.boxes.back().text.find(std::string("\n") + c.report), std::string::npos) << e.boxes.back().text;
+    } else {
+      EXPECT_EQ(e.exitCode, 0u);
+    }
+    c.check(folder);
+    const bool tidy = !PathExists(folder / "Wallpaper.bmp.tmp");
+    EXPECT_TRUE(tidy);
+    lost += !tidy;
+  }
+  PrintFigures("odd folders", tried, crashes, hangs, lost);
+}
+
+}  // namespace
