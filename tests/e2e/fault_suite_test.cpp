@@ -553,14 +553,16 @@ TEST(FaultSuite, AFullDiskLeavesWholeFiles) {
   ASSERT_TRUE(CopyFileA(WindowsPathOf(MURIVO_EXE).c_str(), (folder + "Murivo.exe").c_str(), FALSE));
   const std::string filler = *disk + "filler";
   // The picture lies elsewhere: only what the program writes takes space.
-  const std::string picture = FixturePath("wide.jpg");
+  // Its wallpaper file is larger than the settings file, so that the disk
+  // fills up in each of them in turn as the free space grows.
+  const std::string picture = FixturePath("large.jpg");
 
   // Written in place over itself, the file frees its own pages as it is
   // emptied, so a save tears it only where the new content needs a page
-  // more than the old one had. The list (of two pictures whose paths
-  // differ in length) is chosen so that it does.
+  // more than the old one had. The list (of two copies of the picture
+  // whose paths differ in length) is chosen so that it does.
   const uint64_t page = 4096;
-  const std::string other = FixturePath("colour.jpg");
+  const std::string other = FixturePath("large1.jpg");
   auto pages = [&](size_t bytes) { return (bytes + page - 1) / page; };
   auto list = [&](int count, int longer, int lastChange, bool shown) {
     std::vector<std::string> names(static_cast<size_t>(count), picture);
@@ -570,11 +572,15 @@ TEST(FaultSuite, AFullDiskLeavesWholeFiles) {
                          .names = names,
                          .shown = (shown ? "1" : "0") + std::string(static_cast<size_t>(count - 1), '0')});
   };
-  int entries = 1000, longer = 0;
-  while (longer < entries &&
-         pages(list(entries, longer, TodayDayNumber(), true).size()) == pages(list(entries, longer, 0, false).size()))
-    ++longer;
-  ASSERT_LT(longer, entries) << "no list crosses a page";
+  // Each name of the longer path adds one byte to both files.
+  int entries = 900, longer = -1;
+  for (; entries <= MaxEntries && longer < 0; ++entries) {
+    const size_t old = list(entries, 0, 0, false).size(), saved = list(entries, 0, TodayDayNumber(), true).size();
+    for (int k = 0; k <= entries && longer < 0; ++k)
+      if (pages(saved + k) != pages(old + k)) longer = k;
+  }
+  --entries;
+  ASSERT_GE(longer, 0) << "no list crosses a page";
   const std::string ini = list(entries, longer, 0, false);
   const uint64_t savedPages = pages(list(entries, longer, TodayDayNumber(), true).size());
   const std::string wallpaper = ReadBytes(FixturePath("colour.ref.bmp"));
@@ -582,7 +588,7 @@ TEST(FaultSuite, AFullDiskLeavesWholeFiles) {
   // Free space from none to more than the save needs; held open, page by
   // page around the temporary file's size.
   std::vector<std::pair<bool, uint64_t>> levels;
-  for (uint64_t space = 0; space <= ini.size() + 48 * 1024; space += 12 * 1024) levels.push_back({false, space});
+  for (uint64_t space = 0; space <= ini.size() + 400 * 1024; space += 32 * 1024) levels.push_back({false, space});
   for (uint64_t p = savedPages - 2; p <= savedPages + 2; ++p) levels.push_back({true, p * page});
   levels.push_back({true, 2 * savedPages * page + 40 * 1024});
 
