@@ -4,7 +4,15 @@
 
 #include <windows.h>
 
-#include <string>
+// What a new settings file holds: seven lines, "SelDir=" only ever here.
+inline constexpr char DefaultSettingsContent[] =
+    "[MV]\r\n"
+    "Frequence=1\r\n"
+    "Count=0\r\n"
+    "LastChange=0\r\n"
+    "SelDir=\r\n"
+    "[Names]\r\n"
+    "[Were]\r\n";
 
 // Creates the file with its default content when missing, reads it into
 // the state, and with a non-empty list runs the missing picture sweep.
@@ -13,15 +21,3 @@ void LoadSettings();
 // Writes the whole file from the state. With ask, only when there are
 // unsaved changes and the user answers Yes to the question (owned by owner).
 void SaveSettings(HWND owner, bool ask);
-
-// The content is exactly what the writer leaves: "[MV]", the three keys
-// with plain decimal numbers, a count up to 1024 (a negative one with no
-// entries, as the writer writes it), "[Names]" and "[Were]"
-// at their lines, the numbered entries between, CR LF after every line
-// (or the default content of a new file).
-bool SettingsWrittenWhole(const std::string& content);
-
-// The content ends before its own lines say it should: empty, its last
-// line without its line end, the head incomplete, or fewer lines than its
-// count asks for.
-bool SettingsCutShort(const std::string& content);

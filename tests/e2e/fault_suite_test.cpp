@@ -494,10 +494,13 @@ TEST(FaultSuite, RunsAtTheSameTimeLeaveOneWholeFile) {
       // Another run's handle on a file stops a run with the report of a
       // file that is in use (the settings file: the sharing violation; the
       // wallpaper file: it cannot be created), as two programs writing one
-      // file do.
+      // file do. Under Wine a replace is two renames, between which the
+      // settings file is missing for a moment: a run that opens it then
+      // reports "File not found". Windows replaces in one step.
       for (const Box& box : ended.boxes) {
         ++reports;
         EXPECT_TRUE(box.text.find("\nI/O error 32.") != std::string::npos ||
+                    box.text.find("\nFile not found.") != std::string::npos ||
                     box.text.find("\nCannot create file " + folder.WallpaperPath() + ".") != std::string::npos)
             << box.text;
       }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/bitmap.h"
 #include "core/failure.h"
@@ -64,7 +65,11 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
     // file and then to itself.
     const uint64_t needed = (held ? 2 : 1) * newIni.size() + newWallpaper.size();
 
-    for (uint64_t space = 0; space <= needed + 600; space += space < needed + 10 ? 601 : 1) {
+    // Every 601 bytes, and byte by byte around the last one needed.
+    std::vector<uint64_t> spaces;
+    for (uint64_t space = 0; space <= needed + 600; space += 601) spaces.push_back(space);
+    for (uint64_t space = needed - 3; space <= needed + 3; ++space) spaces.push_back(space);
+    for (const uint64_t space : spaces) {
       SCOPED_TRACE(std::to_string(space) + " bytes free" + (held ? ", MV.ini held open" : ""));
       ++cases;
       WriteBytes(SettingsFilePath(), oldIni);

@@ -9,6 +9,7 @@
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
+#include "core/settings_recovery.h"
 #include "core/win_handles.h"
 #include "support/box_answerer.h"
 #include "support/list_box.h"
