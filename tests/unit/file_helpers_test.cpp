@@ -143,6 +143,8 @@ TEST(ReplaceFileContent, RefusesAReadOnlyFileAndLeavesIt) {
 TEST(ReplaceFileContent, WritesInPlaceWhereNoTemporaryFileCanBeMade) {
   // A folder, or another program's file held open, under the temporary
   // file's name: the file is written in place, the other one left alone.
+  // On Windows a folder whose rights let the user write "MV.ini" but not
+  // create files takes the same way; Wine has no such rights to test.
   for (bool held : {false, true}) {
     SCOPED_TRACE(held ? "held file" : "folder");
     TempFolder folder;
