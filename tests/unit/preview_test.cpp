@@ -201,10 +201,12 @@ TEST_F(PreviewTest, DamagedJpegFailsOncePerRequestAndRepaintsDoNotTryIt) {
   WriteBytes(bad, ReadBytes(FixturePath("damaged.jpg")));
   ShowPicture(good, false);
 
-  // The request fails; the cache keeps the picture it held.
+  // The request fails; the cache keeps the picture it held, but the box
+  // beside the failure's report is empty under the new caption.
   EXPECT_THROW(ShowPicture(bad, false), Failure);
   EXPECT_EQ(State.PreviewPath, good);
   EXPECT_EQ(Caption(), "[" + bad + "]");
+  ExpectEmptyBox("the failed request");
   // Repaints draw the caption's empty box, not the old picture, and throw
   // nothing: the failure has been reported.
   Scribble();
