@@ -91,6 +91,7 @@ TEST_F(PreviewTest, PicturesFillTheFramedBoxStretchedOrSqueezed) {
   } cases[] = {
       {"colour.jpg", "colour.jpg", "colour.ref.bmp", Stretch::Picked, 0},    // 64 x 48, enlarged
       {"colour.jpg", "CAPITALS.JPG", "colour.ref.bmp", Stretch::Picked, 0},  // a JPEG by its last three letters
+      {"colour.jpg", "a photo with blanks.jpg", "colour.ref.bmp", Stretch::Picked, 0},
       {"grey.jpg", "grey.jpg", "grey.q236.ref.bmp", Stretch::Picked, 2},     // greyscale, 40 x 30
       {"picture.bmp", "picture.bmp", "picture.bmp", Stretch::Blended, 0},    // 32 x 24, enlarged
       {"pairs.bmp", "pairs.bmp", "pairs.bmp", Stretch::Blended, 0},          // 400 x 75: squeezed across, stretched down

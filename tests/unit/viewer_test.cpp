@@ -118,6 +118,27 @@ TEST_F(ViewerTest, ViewCoversTheScreenWithThePicture) {
       << first;
 }
 
+TEST_F(ViewerTest, WithoutAPictureItIsNotOpenedOrShowsItsBackground) {
+  // No path: nothing is shown, nothing changes.
+  ShowPicture("", true);
+  EXPECT_FALSE(IsWindowVisible(Viewer()));
+  EXPECT_EQ(State.PreviewPath, "");
+  // A file that does not load as a bitmap: the viewer's background, not
+  // the picture shown before.
+  Open(0);
+  ShowPicture(folder_ / "missing.bmp", true);
+  EXPECT_TRUE(IsWindowVisible(Viewer()));
+  ASSERT_TRUE(State.ImageBitmap);
+  EXPECT_TRUE(State.ImageBitmap->Empty());
+  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+  const Rgb background = {GetRValue(frame), GetGValue(frame), GetBValue(frame)};
+  const Pixels shot = CaptureClient(Viewer());
+  ASSERT_EQ(shot.problem, "");
+  int other = 0;
+  for (const Rgb& pixel : shot.rgb) other += !(pixel == background);
+  EXPECT_EQ(other, 0);
+}
+
 TEST_F(ViewerTest, UpAndDownStepThroughTheListWithoutWrapping) {
   const struct {
     int from;  // -1: nothing selected, the viewer opened on another picture
