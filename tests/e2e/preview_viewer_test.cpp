@@ -195,7 +195,7 @@ TEST_F(PreviewViewerTest, ViewerCoversTheScreenStepsWithTheArrowKeysAndHides) {
 TEST_F(PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) {
   const auto paths = List({{"picture.bmp", "a.bmp"}, {"damaged.jpg", "b damaged.jpg"}});
   const std::string added = folder_.CopyFixture("colour.jpg", "c.jpg");
-  WindowRun run(folder_, {.answers = {IDOK, IDOK}});
+  WindowRun run(folder_, {.answers = {IDOK, IDOK, IDOK}});
   ASSERT_TRUE(run.WaitUntilReady());
   // An edit not yet saved.
   run.SetPathText(added);
@@ -225,12 +225,27 @@ TEST_F(PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) 
   EXPECT_EQ(run.Boxes().size(), 2u);
   EXPECT_FALSE(IsWindowVisible(Viewer(run)));
   EXPECT_TRUE(IsWindowVisible(run.MainWindow()));
+  // So does Enter on the list box. A box hands the keyboard back to the
+  // main window itself; closing the viewer gives it to the list box, and
+  // the row is then chosen without a notice, so that only Enter asks.
+  ASSERT_TRUE(run.SelectRow(0));
+  ASSERT_TRUE(run.Press(kViewId));
+  ASSERT_TRUE(RealInput("key Escape"));
+  ASSERT_TRUE(run.WaitUntil([&] { return !IsWindowVisible(Viewer(run)); }));
+  SendMessageTimeoutW(run.Control(WindowRun::kListId), LB_SETCURSEL, 1, 0, SMTO_NORMAL, kRunTimeoutMs, nullptr);
+  ASSERT_EQ(run.Boxes().size(), 2u);
+  ASSERT_TRUE(RealInput("key Return"));
+  EXPECT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 3u; }));
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.Boxes().size(), 3u);
+  EXPECT_FALSE(IsWindowVisible(Viewer(run)));
   EXPECT_EQ(run.ListRows(), rows);
+  EXPECT_EQ(run.Selection(), 1);
 
   ASSERT_TRUE(run.Press(kSaveId));
   EXPECT_EQ(folder_.ReadIni(), SettingsText({.names = rows, .shown = "000"}));
   EXPECT_EQ(run.Close(), 0u);
-  EXPECT_EQ(run.Boxes().size(), 2u) << "saved: nothing is asked at closing";
+  EXPECT_EQ(run.Boxes().size(), 3u) << "saved: nothing is asked at closing";
 }
 
 }  // namespace
