@@ -1,4 +1,4 @@
-// The only routine that puts a picture on the screen: into the main
+// The only routines that put a picture on the screen: into the main
 // window's preview box, or full screen into the viewer, which it shows.
 #pragma once
 
