@@ -1,5 +1,6 @@
 // The only routines that put a picture on the screen: into the main
-// window's preview box, or full screen into the viewer, which it shows.
+// window's preview box, or full screen into the viewer, which ShowPicture
+// shows.
 #pragma once
 
 #include <string>

@@ -202,7 +202,9 @@ TEST_F(ViewerTest, ACharacterAClickAFocusLossOrACloseHidesItAndItOpensAgain) {
     Open(0);
     const LRESULT result = Send(c.message, c.wParam);
     ExpectHiddenWithTheListFocused(c.what);
-    if (c.message == WM_SYSCOMMAND || c.message == WM_CLOSE) EXPECT_EQ(result, 0) << c.what;
+    if (c.message == WM_SYSCOMMAND || c.message == WM_CLOSE) {
+      EXPECT_EQ(result, 0) << c.what;
+    }
   }
   // Another window taking the focus: a control of the main window, or the
   // window of another program. The focus stays where it went.
