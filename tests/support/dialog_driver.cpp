@@ -74,7 +74,7 @@ DialogOutcome RunDialog(const char* name, DLGPROC proc, HWND owner, const Dialog
     driver.Settle();
     if (driver.Open()) {
       outcome.leftOpen = true;
-      EndDialog(driver.dialog_, -2);
+      driver.InDialogThread([&] { EndDialog(driver.dialog_, -2); });
     }
   });
   outcome.result = DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, proc, 0);
@@ -156,7 +156,9 @@ std::vector<ControlSeen> ControlsOf(HWND dialog) {
 }
 
 RECT DialogUnits(HWND dialog, int x, int y, int width, int height) {
-  RECT rect = {x, y, x + width, y + height};
-  MapDialogRect(dialog, &rect);
-  return rect;
+  // Place and size are each rounded on their own, as the dialog manager
+  // does when it makes the controls.
+  RECT place = {x, y, width, height};
+  MapDialogRect(dialog, &place);
+  return {place.left, place.top, place.left + place.right, place.top + place.bottom};
 }
