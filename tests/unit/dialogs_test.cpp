@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "support/box_answerer.h"
 #include "support/dialog_driver.h"
+#include "support/run_keys.h"
 #include "support/shell_open_recorder.h"
 #include "support/temp_folder.h"
 #include "support/test_window.h"
@@ -229,48 +230,6 @@ void ExpectSameItems(const std::vector<ItemSpec>& seen, const std::vector<ItemSp
     EXPECT_EQ(s.text, e.text);
   }
 }
-
-// ---------------------------------------------------------------------------
-// The Run keys, put back as they were after each case.
-
-const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-
-std::optional<std::string> RunValue(HKEY root) {
-  HKEY key;
-  if (RegOpenKeyExA(root, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
-  char data[4096] = {};
-  DWORD size = sizeof data - 1;
-  const LONG rc = RegQueryValueExA(key, "WinMurivo", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
-  RegCloseKey(key);
-  if (rc != ERROR_SUCCESS) return std::nullopt;
-  return std::string(data);
-}
-
-void SetRunValue(HKEY root, const std::optional<std::string>& value) {
-  HKEY key;
-  if (RegCreateKeyExA(root, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) return;
-  if (value)
-    RegSetValueExA(key, "WinMurivo", 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
-                   static_cast<DWORD>(value->size() + 1));
-  else
-    RegDeleteValueA(key, "WinMurivo");
-  RegCloseKey(key);
-}
-
-class RunKeysKept {
- public:
-  RunKeysKept() : machine_(RunValue(HKEY_LOCAL_MACHINE)), user_(RunValue(HKEY_CURRENT_USER)) {
-    SetRunValue(HKEY_LOCAL_MACHINE, std::nullopt);
-    SetRunValue(HKEY_CURRENT_USER, std::nullopt);
-  }
-  ~RunKeysKept() {
-    SetRunValue(HKEY_LOCAL_MACHINE, machine_);
-    SetRunValue(HKEY_CURRENT_USER, user_);
-  }
-
- private:
-  std::optional<std::string> machine_, user_;
-};
 
 // ---------------------------------------------------------------------------
 
