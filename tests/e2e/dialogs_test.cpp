@@ -58,7 +58,9 @@ bool ClickCloseBox(HWND window) {
 std::string ControlText(HWND control) {
   wchar_t wide[512] = {};
   DWORD_PTR length = 0;
-  SendMessageTimeoutW(control, WM_GETTEXT, 511, reinterpret_cast<LPARAM>(wide), SMTO_NORMAL, 5000, &length);
+  if (!SendMessageTimeoutW(control, WM_GETTEXT, 511, reinterpret_cast<LPARAM>(wide), SMTO_NORMAL, 5000, &length))
+    length = 0;
+  wide[length < 511 ? length : 511] = L'\0';  // the rest of the room comes back as it happens to be
   char text[1024] = {};
   WideCharToMultiByte(1251, 0, wide, -1, text, sizeof text, nullptr, nullptr);
   return text;
