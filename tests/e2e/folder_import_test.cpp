@@ -202,3 +202,4 @@ TEST_F(ImportWindow, CancellingTheChooserImportsNothing) {
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty()) << "nothing changed, nothing asked";
 }
+

@@ -12,13 +12,13 @@ std::string At(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y)
 
 }  // namespace
 
-bool XdoTool(const std::string& arguments) {
+bool UnixShell(const std::string& command) {
   static std::atomic<unsigned> serial{0};
   const std::string name = "murivo-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
   const std::string mark = "Z:\\tmp\\" + name;
   DeleteFileA(mark.c_str());
-  std::string line = "/bin/sh -c \"/usr/bin/xdotool " + arguments + "; echo $? >/tmp/" + name + ".part; mv /tmp/" +
-                     name + ".part /tmp/" + name + "\"";
+  std::string line = "/bin/sh -c \"" + command + "; echo $? >/tmp/" + name + ".part; mv /tmp/" + name + ".part /tmp/" +
+                     name + "\"";
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
@@ -34,6 +34,22 @@ bool XdoTool(const std::string& arguments) {
   const std::string code = ReadBytes(mark);
   DeleteFileA(mark.c_str());
   return code.rfind("0", 0) == 0;
+}
+
+bool XdoTool(const std::string& arguments) { return UnixShell("/usr/bin/xdotool " + arguments); }
+
+std::string UnixPathOf(const std::string& windowsPath) {
+  using Convert = char*(CDECL*)(LPCWSTR);
+  const auto convert = reinterpret_cast<Convert>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!convert) return {};
+  std::wstring wide(windowsPath.size() + 1, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  char* unix = convert(wide.c_str());
+  if (!unix) return {};
+  std::string path = unix;
+  HeapFree(GetProcessHeap(), 0, unix);
+  return path;
 }
 
 bool PressKeys(const std::string& keys) { return XdoTool("key --clearmodifiers " + keys); }
