@@ -28,7 +28,7 @@ namespace {
 // ---------------------------------------------------------------------------
 // The templates as the resource holds them.
 
-struct ItemSpec {
+struct ControlLayout {
   int id;
   std::string className;
   DWORD style;  // WS_CHILD and WS_VISIBLE included
@@ -37,27 +37,27 @@ struct ItemSpec {
   std::string text;
 };
 
-struct TemplateSpec {
+struct TemplateLayout {
   bool extended = false;
   DWORD helpId = 0, exStyle = 0, style = 0;
   int x = 0, y = 0, cx = 0, cy = 0;
   std::string caption;
   int pointSize = 0, weight = 0, italic = 0, charset = 0;
   std::string face;
-  std::vector<ItemSpec> items;
+  std::vector<ControlLayout> items;
 };
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
 
-TemplateSpec SettingsSpec() {
-  TemplateSpec spec;
-  spec.style = 0x80C800C0;
-  spec.cx = 186;
-  spec.cy = 98;
-  spec.caption = "Установки программы";
-  spec.pointSize = 8;
-  spec.face = "MS Sans Serif";
-  spec.items = {
+TemplateLayout SettingsLayout() {
+  TemplateLayout layout;
+  layout.style = 0x80C800C0;
+  layout.cx = 186;
+  layout.cy = 98;
+  layout.caption = "Установки программы";
+  layout.pointSize = 8;
+  layout.face = "MS Sans Serif";
+  layout.items = {
       {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 75, 50, 14, "OK"},
       {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 75, 50, 14, "Отмена"},
       {0xFFFF, "button", kChild | BS_GROUPBOX, 0, 7, 7, 169, 35, "Изменять изображения"},
@@ -67,22 +67,22 @@ TemplateSpec SettingsSpec() {
       {275, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 49, 137, 20,
        "Менять фоновое изображение при загрузке операционной системы"},
   };
-  return spec;
+  return layout;
 }
 
-TemplateSpec AboutSpec() {
-  TemplateSpec spec;
-  spec.extended = true;
-  spec.style = 0x80C800C0;
-  spec.x = 18;
-  spec.y = 18;
-  spec.cx = 183;
-  spec.cy = 132;
-  spec.caption = "О программе Murivo";
-  spec.pointSize = 8;
-  spec.face = "MS Sans Serif";
+TemplateLayout AboutLayout() {
+  TemplateLayout layout;
+  layout.extended = true;
+  layout.style = 0x80C800C0;
+  layout.x = 18;
+  layout.y = 18;
+  layout.cx = 183;
+  layout.cy = 132;
+  layout.caption = "О программе Murivo";
+  layout.pointSize = 8;
+  layout.face = "MS Sans Serif";
   const DWORD text = kChild | SS_LEFT | WS_GROUP;
-  spec.items = {
+  layout.items = {
       {1, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 138, 115, 42, 14, "OK"},
       {0xFFFF, "button", kChild | BS_GROUPBOX, 0, 4, 2, 175, 108, ""},
       {0xFFFF, "static", text, WS_EX_TRANSPARENT, 45, 12, 110, 10, "Murivo v2.5"},
@@ -97,7 +97,7 @@ TemplateSpec AboutSpec() {
       {257, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 95, 76, 10, AboutMailAddress},
       {0xFFFF, "static", text, WS_EX_TRANSPARENT, 45, 95, 38, 8, "E-mail:"},
   };
-  return spec;
+  return layout;
 }
 
 // Reads a DLGTEMPLATE or DLGTEMPLATEEX, as the dialog manager does.
@@ -149,46 +149,46 @@ class TemplateReader {
   const BYTE* start_;
 };
 
-TemplateSpec ReadTemplate(const char* name) {
+TemplateLayout ReadTemplate(const char* name) {
   static const char* const kAtoms[] = {"button", "edit", "static", "listbox", "scrollbar", "combobox"};
   HRSRC resource = FindResourceA(GetModuleHandleA(nullptr), name, MAKEINTRESOURCEA(5));  // RT_DIALOG
   EXPECT_NE(resource, nullptr) << name;
   if (!resource) return {};
   TemplateReader r(static_cast<const BYTE*>(LockResource(LoadResource(GetModuleHandleA(nullptr), resource))));
-  TemplateSpec spec;
+  TemplateLayout layout;
   WORD count;
   const WORD version = r.Word(), signature = r.Word();
-  spec.extended = version == 1 && signature == 0xFFFF;
-  if (spec.extended) {
-    spec.helpId = r.Dword();
-    spec.exStyle = r.Dword();
-    spec.style = r.Dword();
+  layout.extended = version == 1 && signature == 0xFFFF;
+  if (layout.extended) {
+    layout.helpId = r.Dword();
+    layout.exStyle = r.Dword();
+    layout.style = r.Dword();
   } else {
-    spec.style = MAKELONG(version, signature);
-    spec.exStyle = r.Dword();
+    layout.style = MAKELONG(version, signature);
+    layout.exStyle = r.Dword();
   }
   count = r.Word();
-  spec.x = r.Short();
-  spec.y = r.Short();
-  spec.cx = r.Short();
-  spec.cy = r.Short();
+  layout.x = r.Short();
+  layout.y = r.Short();
+  layout.cx = r.Short();
+  layout.cy = r.Short();
   EXPECT_EQ(r.TextOrOrdinal(), "") << "menu of " << name;
   EXPECT_EQ(r.TextOrOrdinal(), "") << "class of " << name;
-  spec.caption = r.TextOrOrdinal();
-  if (spec.style & DS_SETFONT) {
-    spec.pointSize = r.Word();
-    if (spec.extended) {
-      spec.weight = r.Word();
-      spec.italic = r.Byte();
-      spec.charset = r.Byte();
+  layout.caption = r.TextOrOrdinal();
+  if (layout.style & DS_SETFONT) {
+    layout.pointSize = r.Word();
+    if (layout.extended) {
+      layout.weight = r.Word();
+      layout.italic = r.Byte();
+      layout.charset = r.Byte();
     }
-    spec.face = r.TextOrOrdinal();
+    layout.face = r.TextOrOrdinal();
   }
   for (WORD i = 0; i < count; ++i) {
     r.AlignDword();
-    ItemSpec item;
+    ControlLayout item;
     DWORD helpId = 0;
-    if (spec.extended) {
+    if (layout.extended) {
       helpId = r.Dword();
       item.exStyle = r.Dword();
       item.style = r.Dword();
@@ -200,7 +200,7 @@ TemplateSpec ReadTemplate(const char* name) {
     item.y = r.Short();
     item.cx = r.Short();
     item.cy = r.Short();
-    item.id = spec.extended ? static_cast<int>(r.Dword()) : r.Word();
+    item.id = layout.extended ? static_cast<int>(r.Dword()) : r.Word();
     // Class names match without regard to case; the resource compiler
     // keeps them as upper-case text.
     item.className = r.TextOrOrdinal(kAtoms);
@@ -209,15 +209,15 @@ TemplateSpec ReadTemplate(const char* name) {
     const WORD extra = r.Word();
     r.Skip(extra);
     EXPECT_EQ(helpId, 0u) << name << " item " << i;
-    spec.items.push_back(item);
+    layout.items.push_back(item);
   }
-  return spec;
+  return layout;
 }
 
-void ExpectSameItems(const std::vector<ItemSpec>& seen, const std::vector<ItemSpec>& expected, const char* where) {
+void ExpectSameItems(const std::vector<ControlLayout>& seen, const std::vector<ControlLayout>& expected, const char* where) {
   ASSERT_EQ(seen.size(), expected.size()) << where;
   for (size_t i = 0; i < expected.size(); ++i) {
-    const ItemSpec &s = seen[i], &e = expected[i];
+    const ControlLayout &s = seen[i], &e = expected[i];
     SCOPED_TRACE(std::string(where) + ", control " + std::to_string(i) + " \"" + e.text + "\"");
     EXPECT_EQ(s.id, e.id);
     EXPECT_EQ(s.className, e.className);
@@ -270,7 +270,7 @@ class AboutBox : public Dialogs {};
 // WS_EX_NOPARENTNOTIFY on every control of a dialog, a bordered edit drawn
 // sunken (WS_EX_CLIENTEDGE for WS_BORDER), a sunken static with
 // WS_EX_STATICEDGE, and an icon control sized to its icon.
-ItemSpec AsCreated(ItemSpec item) {
+ControlLayout AsCreated(ControlLayout item) {
   item.exStyle |= WS_EX_NOPARENTNOTIFY;
   if (item.className == "edit" && (item.style & WS_BORDER)) {
     item.style &= ~WS_BORDER;
@@ -283,20 +283,20 @@ ItemSpec AsCreated(ItemSpec item) {
 
 // The controls of a running dialog in dialog units, as the template gave
 // them, with the styles the running windows have.
-std::vector<ItemSpec> ReadBack(DialogDriver& d, std::vector<ItemSpec> expected) {
+std::vector<ControlLayout> ReadBack(DialogDriver& d, std::vector<ControlLayout> expected) {
   std::vector<ControlSeen> seen;
   std::vector<RECT> units;
   d.InDialogThread([&] {
     seen = ControlsOf(d.Dialog());
-    for (const ItemSpec& e : expected) units.push_back(DialogUnits(d.Dialog(), e.x, e.y, e.cx, e.cy));
+    for (const ControlLayout& e : expected) units.push_back(DialogUnits(d.Dialog(), e.x, e.y, e.cx, e.cy));
   });
-  std::vector<ItemSpec> items;
+  std::vector<ControlLayout> items;
   for (size_t i = 0; i < seen.size(); ++i) {
     const ControlSeen& s = seen[i];
-    ItemSpec item{s.id, s.className, s.style, s.exStyle, 0, 0, 0, 0, s.text};
+    ControlLayout item{s.id, s.className, s.style, s.exStyle, 0, 0, 0, 0, s.text};
     // Where the rectangle is the template's one mapped to pixels, report
     // the template's units; otherwise the pixels, so the failure shows them.
-    const ItemSpec e = i < expected.size() ? expected[i] : ItemSpec{};
+    const ControlLayout e = i < expected.size() ? expected[i] : ControlLayout{};
     const bool icon = e.className == "static" && (e.style & SS_TYPEMASK) == SS_ICON;
     RECT want = i < units.size() ? units[i] : RECT{};
     if (icon) {
@@ -316,9 +316,9 @@ std::vector<ItemSpec> ReadBack(DialogDriver& d, std::vector<ItemSpec> expected) 
 }  // namespace
 
 TEST_F(DialogTemplates, TheResourcesHoldTheTablesControlForControl) {
-  for (const auto& [name, expected] : {std::pair{"SETTINGS", SettingsSpec()}, std::pair{"ABOUT", AboutSpec()}}) {
+  for (const auto& [name, expected] : {std::pair{"SETTINGS", SettingsLayout()}, std::pair{"ABOUT", AboutLayout()}}) {
     SCOPED_TRACE(name);
-    const TemplateSpec seen = ReadTemplate(name);
+    const TemplateLayout seen = ReadTemplate(name);
     EXPECT_EQ(seen.extended, expected.extended);
     EXPECT_EQ(seen.helpId, 0u);
     EXPECT_EQ(seen.style, expected.style) << std::hex << seen.style;
@@ -341,13 +341,13 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
   struct Case {
     const char* name;
     DLGPROC proc;
-    TemplateSpec spec;
+    TemplateLayout layout;
     int closeId;
   };
-  for (const Case& c : {Case{IDD_SETTINGS, SettingsDlgProc, SettingsSpec(), IDC_SETTINGS_CANCEL},
-                        Case{IDD_ABOUT, AboutDlgProc, AboutSpec(), IDOK}}) {
+  for (const Case& c : {Case{IDD_SETTINGS, SettingsDlgProc, SettingsLayout(), IDC_SETTINGS_CANCEL},
+                        Case{IDD_ABOUT, AboutDlgProc, AboutLayout(), IDOK}}) {
     SCOPED_TRACE(c.name);
-    std::vector<ItemSpec> seen;
+    std::vector<ControlLayout> seen;
     RECT client = {}, expectedPlace = {}, expectedClient = {};
     POINT clientOrigin = {0, 0};
     POINT ownerOrigin = {0, 0};
@@ -355,12 +355,12 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
     DWORD style = 0;
     std::string caption;
     const DialogOutcome outcome = RunDialog(c.name, c.proc, State.MainWindow, [&](DialogDriver& d) {
-      seen = ReadBack(d, c.spec.items);
+      seen = ReadBack(d, c.layout.items);
       d.InDialogThread([&] {
         ClientToScreen(d.Dialog(), &clientOrigin);
         GetClientRect(d.Dialog(), &client);
-        expectedPlace = DialogUnits(d.Dialog(), c.spec.x, c.spec.y, 0, 0);
-        expectedClient = DialogUnits(d.Dialog(), 0, 0, c.spec.cx, c.spec.cy);
+        expectedPlace = DialogUnits(d.Dialog(), c.layout.x, c.layout.y, 0, 0);
+        expectedClient = DialogUnits(d.Dialog(), 0, 0, c.layout.cx, c.layout.cy);
       });
       style = static_cast<DWORD>(GetWindowLongA(d.Dialog(), GWL_STYLE));
       caption = WindowTextOf(d.Dialog());
@@ -368,19 +368,19 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
     });
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
-    EXPECT_EQ(caption, c.spec.caption);
+    EXPECT_EQ(caption, c.layout.caption);
     // The dialog manager adds WS_VISIBLE when it shows the dialog,
     // WS_CLIPSIBLINGS as for every top-level window, and DS_3DLOOK, the
     // look it gives every dialog of a program of today.
-    EXPECT_EQ(style, c.spec.style | WS_VISIBLE | WS_CLIPSIBLINGS | DS_3DLOOK) << std::hex << style;
+    EXPECT_EQ(style, c.layout.style | WS_VISIBLE | WS_CLIPSIBLINGS | DS_3DLOOK) << std::hex << style;
     // The template places and sizes the client area, from the owner's.
     EXPECT_EQ(clientOrigin.x, ownerOrigin.x + expectedPlace.left);
     EXPECT_EQ(clientOrigin.y, ownerOrigin.y + expectedPlace.top);
     EXPECT_EQ(client.right, expectedClient.right);
     EXPECT_EQ(client.bottom, expectedClient.bottom);
 
-    std::vector<ItemSpec> expected = c.spec.items;
-    for (ItemSpec& e : expected) e = AsCreated(e);
+    std::vector<ControlLayout> expected = c.layout.items;
+    for (ControlLayout& e : expected) e = AsCreated(e);
     if (std::string(c.name) == IDD_SETTINGS) expected[4].text = "0";  // the interval, IntToText(0)
     ExpectSameItems(seen, expected, c.name);
   }
