@@ -9,7 +9,6 @@
 #include "support/murivo_driver.h"
 #include "support/run_keys.h"
 #include "support/shell_open_recorder.h"
-#include "support/x_input.h"
 
 namespace {
 
@@ -38,7 +37,9 @@ bool StaysOpen(WindowRun& run, HWND dialog) {
   return IsWindow(dialog) && IsWindowVisible(dialog);
 }
 
-bool Key(const std::string& keys) { return PressKeys(keys); }
+bool Key(const std::string& keys) { return RealInput("key --clearmodifiers " + keys); }
+
+bool ClickAt(POINT at) { return RealInput("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1"); }
 
 // A click on the close box of a window's caption, found where the window
 // itself says it is.
@@ -53,19 +54,6 @@ bool ClickCloseBox(HWND window) {
   return false;
 }
 
-// A control's own text, asked of the control: what another process gets
-// from GetWindowText is the text the window was made with.
-std::string ControlText(HWND control) {
-  wchar_t wide[512] = {};
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(control, WM_GETTEXT, 511, reinterpret_cast<LPARAM>(wide), SMTO_NORMAL, 5000, &length))
-    length = 0;
-  wide[length < 511 ? length : 511] = L'\0';  // the rest of the room comes back as it happens to be
-  char text[1024] = {};
-  WideCharToMultiByte(1251, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-  return text;
-}
-
 LRESULT CheckState(HWND dialog) {
   DWORD_PTR state = 0;
   SendMessageTimeoutW(GetDlgItem(dialog, IDC_AUTOSTART), BM_GETCHECK, 0, 0, SMTO_NORMAL, 5000, &state);
@@ -74,16 +62,16 @@ LRESULT CheckState(HWND dialog) {
 
 // The user clicks into the field, clears it and types.
 bool TypeInterval(HWND dialog, const std::string& text) {
-  if (!ClickCentre(GetDlgItem(dialog, IDC_INTERVAL))) return false;
+  if (!ClickOn(GetDlgItem(dialog, IDC_INTERVAL))) return false;
   if (!Key("End shift+Home BackSpace")) return false;
-  return text.empty() || XdoTool("type --delay 20 " + text);
+  return text.empty() || RealInput("type --delay 20 " + text);
 }
 
 class SettingsWindow : public ::testing::Test {
  protected:
   // Opens the dialog with a click on the settings button.
   HWND Open(WindowRun& run) {
-    EXPECT_TRUE(ClickCentre(run.Control(IDC_SETTINGS)));
+    EXPECT_TRUE(ClickOn(run.Control(IDC_SETTINGS)));
     HWND dialog = WaitForDialog(run, kSettingsCaption);
     EXPECT_NE(dialog, nullptr) << "the settings dialog did not open";
     return dialog;
@@ -106,14 +94,14 @@ TEST_F(SettingsWindow, OpensWithTheCurrentIntervalAndTheEntrySetFromOutside) {
   EXPECT_EQ(ControlText(GetDlgItem(dialog, IDC_INTERVAL)), "14");
   EXPECT_EQ(CheckState(dialog), BST_CHECKED);
   EXPECT_FALSE(IsWindowEnabled(run.MainWindow())) << "the dialog is modal";
-  ASSERT_TRUE(ClickCentre(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
+  ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
   EXPECT_TRUE(WaitGone(run, dialog));
 
   SetRunValue(HKEY_LOCAL_MACHINE, std::nullopt);
   dialog = Open(run);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(CheckState(dialog), BST_UNCHECKED) << "read anew at every opening";
-  ASSERT_TRUE(ClickCentre(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
+  ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
   EXPECT_TRUE(WaitGone(run, dialog));
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty());
@@ -138,9 +126,9 @@ TEST_F(SettingsWindow, OkStoresWhatWasTypedWritesTheFileAndSavesPendingChanges) 
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(TypeInterval(dialog, c.typed));
     if ((CheckState(dialog) == BST_CHECKED) != c.autostart) {
-      ASSERT_TRUE(ClickCentre(GetDlgItem(dialog, IDC_AUTOSTART)));
+      ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_AUTOSTART)));
     }
-    ASSERT_TRUE(ClickCentre(GetDlgItem(dialog, IDC_SETTINGS_OK)));
+    ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
     ASSERT_TRUE(WaitGone(run, dialog));
     ASSERT_TRUE(run.Settle());
     EXPECT_EQ(folder_.ReadIni(), SettingsText({.frequence = c.stored, .names = {picture}, .shown = "0"}));
@@ -161,7 +149,7 @@ TEST_F(SettingsWindow, CancelTheCloseBoxAndAltF4StoreNothing) {
     const char* how;
     std::function<bool(HWND)> close;
   } ways[] = {
-      {"Отмена", [](HWND dialog) { return ClickCentre(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)); }},
+      {"Отмена", [](HWND dialog) { return ClickOn(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)); }},
       {"the close box", [](HWND dialog) { return ClickCloseBox(dialog); }},
       {"Alt+F4", [](HWND) { return Key("alt+F4"); }},
   };
@@ -170,7 +158,7 @@ TEST_F(SettingsWindow, CancelTheCloseBoxAndAltF4StoreNothing) {
     HWND dialog = Open(run);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(TypeInterval(dialog, "99"));
-    ASSERT_TRUE(ClickCentre(GetDlgItem(dialog, IDC_AUTOSTART)));
+    ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_AUTOSTART)));
     ASSERT_EQ(CheckState(dialog), BST_UNCHECKED);
     ASSERT_TRUE(way.close(dialog));
     ASSERT_TRUE(WaitGone(run, dialog));
@@ -181,7 +169,7 @@ TEST_F(SettingsWindow, CancelTheCloseBoxAndAltF4StoreNothing) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(ControlText(GetDlgItem(dialog, IDC_INTERVAL)), "3");
     EXPECT_EQ(CheckState(dialog), BST_CHECKED);
-    ASSERT_TRUE(ClickCentre(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
+    ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
     ASSERT_TRUE(WaitGone(run, dialog));
   }
   EXPECT_EQ(run.Close(), 0u);
@@ -235,9 +223,9 @@ TEST(AboutWindow, OpensFromTheMenuShowsItsTextsAndClosesAsUsersClose) {
                                              "", "", AboutWebAddress, "Web-site:", AboutMailAddress, "E-mail:"}));
 
   // The link buttons hand their targets to the shell and leave the box open.
-  ASSERT_TRUE(ClickCentre(GetDlgItem(about, IDC_ABOUT_WEB)));
+  ASSERT_TRUE(ClickOn(GetDlgItem(about, IDC_ABOUT_WEB)));
   EXPECT_TRUE(shell.WaitFor(1));
-  ASSERT_TRUE(ClickCentre(GetDlgItem(about, IDC_ABOUT_MAIL)));
+  ASSERT_TRUE(ClickOn(GetDlgItem(about, IDC_ABOUT_MAIL)));
   EXPECT_TRUE(shell.WaitFor(2));
   EXPECT_EQ(shell.Targets(), (std::vector<std::string>{AboutWebAddress, std::string("mailto:") + AboutMailAddress}));
   EXPECT_TRUE(StaysOpen(run, about));
@@ -246,7 +234,7 @@ TEST(AboutWindow, OpensFromTheMenuShowsItsTextsAndClosesAsUsersClose) {
     const char* how;
     std::function<bool(HWND)> close;
   } ways[] = {
-      {"OK", [](HWND box) { return ClickCentre(GetDlgItem(box, IDOK)); }},
+      {"OK", [](HWND box) { return ClickOn(GetDlgItem(box, IDOK)); }},
       {"Enter", [](HWND) { return Key("Return"); }},
       {"the close box", [](HWND box) { return ClickCloseBox(box); }},
       {"Alt+F4", [](HWND) { return Key("alt+F4"); }},

@@ -12,7 +12,6 @@
 
 #include "res/resource.h"
 #include "support/murivo_driver.h"
-#include "support/x_input.h"
 
 namespace {
 
@@ -151,7 +150,7 @@ TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
 
   WindowRun run(folder_, {.answers = {IDYES}});
   ASSERT_TRUE(run.WaitUntilReady());
-  ASSERT_TRUE(ClickCentre(run.Control(IDC_BROWSE)));
+  ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
   HWND chooser = WaitForChooser(run);
   ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
   EXPECT_EQ(GetWindow(chooser, GW_OWNER), run.MainWindow());
@@ -160,7 +159,7 @@ TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
   HTREEITEM item = FindFolder(tree, root.substr(0, root.size() - 1));
   ASSERT_NE(item, nullptr) << "the chooser shows no item for " << root;
   tree.Select(item);
-  ASSERT_TRUE(ClickCentre(GetDlgItem(chooser, IDOK)));
+  ASSERT_TRUE(ClickOn(GetDlgItem(chooser, IDOK)));
   ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
   ASSERT_TRUE(run.Settle());
 
@@ -192,10 +191,10 @@ TEST_F(ImportWindow, CancellingTheChooserImportsNothing) {
   folder_.WriteIni(kDefaultSettingsText);
   WindowRun run(folder_);
   ASSERT_TRUE(run.WaitUntilReady());
-  ASSERT_TRUE(ClickCentre(run.Control(IDC_BROWSE)));
+  ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
   HWND chooser = WaitForChooser(run);
   ASSERT_NE(chooser, nullptr);
-  ASSERT_TRUE(ClickCentre(GetDlgItem(chooser, IDCANCEL)));
+  ASSERT_TRUE(ClickOn(GetDlgItem(chooser, IDCANCEL)));
   ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
   ASSERT_TRUE(run.Settle());
   EXPECT_TRUE(run.ListRows().empty());

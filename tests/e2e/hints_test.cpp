@@ -5,21 +5,25 @@
 
 #include "res/resource.h"
 #include "support/murivo_driver.h"
-#include "support/x_input.h"
 
 namespace {
 
-std::string BarText(HWND bar) {
-  wchar_t wide[256] = {};
-  DWORD_PTR length = 0;
-  // Only the characters the answer counts: across processes the rest of
-  // the room comes back as it happens to be.
-  if (!SendMessageTimeoutW(bar, WM_GETTEXT, 255, reinterpret_cast<LPARAM>(wide), SMTO_NORMAL, 5000, &length))
-    length = 0;
-  wide[length < 255 ? length : 255] = L'\0';
-  char text[512] = {};
-  WideCharToMultiByte(1251, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-  return text;
+std::string At(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+// The mouse moved to a point of the screen, jumping there or, in steps,
+// as a hand moves it.
+POINT lastMouse = {-1, -1};
+bool MoveMouse(POINT to, bool inSteps = false) {
+  std::string moves;
+  if (inSteps && lastMouse.x >= 0) {
+    const int steps = 8;
+    for (int i = 1; i < steps; ++i)
+      moves += "mousemove " +
+               At({lastMouse.x + (to.x - lastMouse.x) * i / steps, lastMouse.y + (to.y - lastMouse.y) * i / steps}) +
+               " sleep 0.03 ";
+  }
+  lastMouse = to;
+  return RealInput(moves + "mousemove " + At(to));
 }
 
 POINT OnScreen(HWND window, POINT client) {
@@ -45,7 +49,7 @@ TEST(HintsWindow, FollowTheMouseFromTheAddButtonAcrossTheBackgroundToTheDeleteBu
   HWND main = run.MainWindow();
   auto shows = [&](const std::string& text) {
     std::string seen;
-    run.WaitUntil([&] { return (seen = BarText(bar)) == text; }, 3000);
+    run.WaitUntil([&] { return (seen = ControlText(bar)) == text; }, 3000);
     return seen;
   };
 
@@ -80,7 +84,7 @@ TEST(HintsWindow, FollowTheMouseFromTheAddButtonAcrossTheBackgroundToTheDeleteBu
   ASSERT_TRUE(MoveMouse({browse.left + 1, (browse.top + browse.bottom) / 2}));
   ASSERT_TRUE(MoveMouse({edit.right - 3, (browse.top + browse.bottom) / 2}));
   run.WaitUntil([] { return false; }, 300);
-  EXPECT_EQ(BarText(bar), "Выбор каталога для добавления фоновых изображений");
+  EXPECT_EQ(ControlText(bar), "Выбор каталога для добавления фоновых изображений");
 
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty());
