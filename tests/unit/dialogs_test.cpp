@@ -266,10 +266,10 @@ class SettingsDialog : public Dialogs {};
 class AboutBox : public Dialogs {};
 
 // A control of the template as the dialog manager and the control classes
-// make it (seen so under Wine, and documented so for Windows):
-// WS_EX_NOPARENTNOTIFY on every control of a dialog, a bordered edit drawn
-// sunken (WS_EX_CLIENTEDGE for WS_BORDER), a sunken static with
-// WS_EX_STATICEDGE, and an icon control sized to its icon.
+// make it, as seen under Wine: WS_EX_NOPARENTNOTIFY on every control of a
+// dialog, a bordered edit drawn sunken (WS_EX_CLIENTEDGE in place of
+// WS_BORDER, the 3-D look), a sunken static with WS_EX_STATICEDGE, and an
+// icon control sized to its icon.
 ControlLayout AsCreated(ControlLayout item) {
   item.exStyle |= WS_EX_NOPARENTNOTIFY;
   if (item.className == "edit" && (item.style & WS_BORDER)) {
