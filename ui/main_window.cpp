@@ -52,7 +52,9 @@ void OnDestroy(HWND window) {
   State.ImageBitmap.reset();
 }
 
-void OnPaint() { ShowPicture(SelectedPath(-1), false); }
+// A repaint, not a request: a picture that just failed is not tried (and
+// reported) again at every paint.
+void OnPaint() { RepaintPicture(SelectedPath(-1), false); }
 
 // The erase paints over the preview just drawn; one more paint, without
 // erasing, draws it again.
@@ -73,7 +75,7 @@ void OnAbout(HWND window) {
 
 void OnListColours() {
   if (!State.ListRepaintPending) return;
-  ShowPicture(SelectedPath(-1), false);
+  RepaintPicture(SelectedPath(-1), false);
   State.ListRepaintPending = false;
 }
 
