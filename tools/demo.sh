@@ -61,7 +61,8 @@ for n in "${names[@]}"; do say "  $n"; done
 
 # --- The program folder: Murivo.exe and a list of the four pictures with an
 # interval of 0 days, so that every window-less run changes the picture.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+# Under Wine the demo's folder is drive D:, as a Windows user's would be.
+windows_path() { local p=${1#"$demo"}; printf 'D:%s' "${p//\//\\}"; }
 cp "$build/Murivo.exe" "$program/"
 {
   printf '[MV]\r\nFrequence=0\r\nCount=%d\r\nLastChange=0\r\n[Names]\r\n' ${#names[@]}
@@ -80,6 +81,7 @@ cleanup() {
   "$root/tools/wine-session.sh" stop "$demo"
 }
 trap cleanup EXIT
+ln -sfn "$demo" "$WINEPREFIX/dosdevices/d:"
 exe=$(windows_path "$program/Murivo.exe")
 desktop=(explorer /desktop=murivo,1024x768)
 # Every program of the prefix runs on that virtual desktop, so that a plain
