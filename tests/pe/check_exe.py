@@ -2,6 +2,7 @@
 """Checks the properties of a built Murivo.exe by reading its PE headers.
 
     check_exe.py EXE [--release] [--timestamp SECONDS] [--forbid TEXT]...
+                     [--skip-if-missing]
 
 Every build: a GUI PE32 for i386 that Windows XP accepts, address space
 layout randomisation and data execution prevention on, only system DLLs
@@ -9,10 +10,12 @@ imported and every imported function on the reviewed list below, and the
 icon, the manifest and the version information among its resources.
 --release adds what only the shipped build promises: no symbols and no
 debug data, the given link time stamp, and none of the given texts (the
-build machine's folders) anywhere in the file.
+build machine's folders) anywhere in the file. --skip-if-missing: no EXE
+is no failure (exit code 77, which CTest counts as skipped).
 """
 
 import argparse
+import os
 import re
 import struct
 import sys
@@ -318,7 +321,11 @@ def main():
     parser.add_argument("--release", action="store_true")
     parser.add_argument("--timestamp", type=int)
     parser.add_argument("--forbid", action="append", default=[])
+    parser.add_argument("--skip-if-missing", action="store_true")
     options = parser.parse_args()
+    if options.skip_if_missing and not os.path.exists(options.exe):
+        print("no %s: nothing to check" % options.exe)
+        sys.exit(77)
     ExeProperties.exe = options.exe
     ExeProperties.options = options
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(ExeProperties)
