@@ -37,7 +37,8 @@ REVIEWED_IMPORTS = {
         "GetFileAttributesExA", "GetFileSize", "GetFileSizeEx", "GetLastError",
         "GetLocalTime", "GetModuleFileNameA", "GetModuleHandleA", "GetProcAddress",
         "GetSystemTime", "GetTickCount", "MoveFileExA", "MultiByteToWideChar",
-        "ReadFile", "ReplaceFileA", "SetEndOfFile", "SetFilePointer", "SetLastError",
+        "ReadFile", "ReplaceFileA", "SetEndOfFile", "SetFileAttributesA", "SetFilePointer",
+        "SetLastError",
         "WideCharToMultiByte", "WriteFile",
         # The C and C++ runtime, exception unwinding and libwinpthread.
         "AddVectoredExceptionHandler", "CreateEventA", "CreateSemaphoreA",
@@ -92,7 +93,7 @@ REVIEWED_IMPORTS = {
         "getc", "getenv", "islower", "isspace", "isupper", "isxdigit", "localeconv",
         "longjmp", "malloc", "memchr", "memcmp", "memcpy", "memmove", "memset", "printf",
         "realloc", "setlocale", "signal", "strchr", "strcmp", "strerror", "strlen",
-        "strncmp", "strtol", "strtoul", "tolower", "ungetc", "vfprintf", "wcslen",
+        "strncmp", "strncpy", "strtol", "strtoul", "tolower", "ungetc", "vfprintf", "wcslen",
     },
 }
 
