@@ -118,17 +118,17 @@ void ShowOrRepaint(const std::string& path, bool fullScreen, bool request) {
   const Target target = FixTarget(path, fullScreen);
   const bool failedBefore = !path.empty() && path == State.PreviewFailedPath;
   if ((request || !failedBefore) && NeedsRendering(path, fullScreen)) {
-    if (fullScreen) {
-      try {
-        Render(path, fullScreen, target);
-      } catch (...) {
-        // The failure is shown in a box owned by the main window, which the
-        // topmost viewer would cover: the viewer goes, the failure goes on.
-        HideViewer();
-        throw;
-      }
-    } else {
+    try {
       Render(path, fullScreen, target);
+    } catch (...) {
+      // The failure goes on to a box owned by the main window. The box
+      // must show beside an empty frame under the new caption, not the old
+      // picture; and the topmost viewer would cover it: the viewer goes.
+      if (fullScreen)
+        HideViewer();
+      else
+        Draw(path, fullScreen, target);
+      throw;
     }
   }
   Draw(path, fullScreen, target);

@@ -58,6 +58,12 @@ LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 void HideViewer() {
   ShowWindow(State.ViewerWindow, SW_HIDE);
   SetFocus(State.ListBox);
+  // The preview must show the last picture viewed, which the arrow keys
+  // selected without notice. A composing desktop keeps the main window's
+  // picture while the viewer covers it, so uncovering it paints nothing:
+  // ask for the paint (without erasing; a paint that finds the viewer
+  // already hidden costs one block copy).
+  if (State.MainWindow) InvalidateRect(State.MainWindow, nullptr, FALSE);
 }
 
 void ViewerKeyDown(const KeyMessage& keyMessage) {

@@ -3,14 +3,22 @@
 #include <memory>
 
 #include "core/bitmap.h"
+#include "core/failure.h"
 #include "core/rotation_state.h"
 #include "ui/commands.h"
+#include "ui/preview.h"
 #include "ui/viewer.h"
 
 namespace {
 
 const char kMainClass[] = "MurivoTestMain";
+const char kPaintingMainClass[] = "MurivoTestPaintingMain";
 const char kViewerClass[] = "TViewMV";
+
+LRESULT CALLBACK PaintingMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) Guarded([] { RepaintPicture(SelectedPath(-1), false); });
+  return DefWindowProcA(window, message, wParam, lParam);
+}
 
 void RegisterClasses() {
   HINSTANCE module = GetModuleHandleA(nullptr);
@@ -22,6 +30,10 @@ void RegisterClasses() {
   main.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
   main.lpszClassName = kMainClass;
   RegisterClassA(&main);  // a second fixture in the same process finds it made
+  WNDCLASSA painting = main;
+  painting.lpfnWndProc = PaintingMainProc;
+  painting.lpszClassName = kPaintingMainClass;
+  RegisterClassA(&painting);
   WNDCLASSA viewer = main;
   viewer.lpfnWndProc = ViewerWndProc;
   viewer.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOWFRAME + 1);
@@ -36,10 +48,10 @@ HWND Child(HWND parent, const char* cls, DWORD style, int x, int y, int w, int h
 
 }  // namespace
 
-EditorWindows::EditorWindows() {
+EditorWindows::EditorWindows(bool paintsPreview) {
   RegisterClasses();
   HINSTANCE module = GetModuleHandleA(nullptr);
-  main_ = CreateWindowExA(0, kMainClass, "Murivo test", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 237,
+  main_ = CreateWindowExA(0, paintsPreview ? kPaintingMainClass : kMainClass, "Murivo test", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 237,
                           176, 550, 415, nullptr, nullptr, module, nullptr);
   edit_ = Child(main_, "edit", WS_BORDER | ES_MULTILINE, 10, 15, 305, 20, 266);
   list_ = Child(main_, "listbox", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 10, 50, 305, 300, 265);

@@ -12,7 +12,9 @@
 
 class EditorWindows {
  public:
-  EditorWindows();
+  // paintsPreview: the main window repaints the preview as the program's
+  // does at every paint, under the program's guard.
+  explicit EditorWindows(bool paintsPreview = false);
   ~EditorWindows();
   EditorWindows(const EditorWindows&) = delete;
   EditorWindows& operator=(const EditorWindows&) = delete;

@@ -31,7 +31,8 @@ struct Pixels {
 // The client area of a window of this process as drawn: GetDC(window) and
 // a block copy into a DIB section of our own.
 Pixels CaptureClient(HWND window);
-// The whole screen through the screen's device context (GetDC(NULL)).
+// The whole screen through the screen's device context (GetDC(NULL)): under
+// Wine what the X server shows, the same as `import -window root` gives.
 Pixels CaptureScreen();
 
 // An uncompressed 8- or 24-bit BMP file, as the native djpeg writes its

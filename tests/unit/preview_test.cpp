@@ -91,6 +91,7 @@ TEST_F(PreviewTest, PicturesFillTheFramedBoxStretchedOrSqueezed) {
   } cases[] = {
       {"colour.jpg", "colour.jpg", "colour.ref.bmp", Stretch::Picked, 0},    // 64 x 48, enlarged
       {"colour.jpg", "CAPITALS.JPG", "colour.ref.bmp", Stretch::Picked, 0},  // a JPEG by its last three letters
+      {"colour.jpg", "a photo with blanks.jpg", "colour.ref.bmp", Stretch::Picked, 0},
       {"grey.jpg", "grey.jpg", "grey.q236.ref.bmp", Stretch::Picked, 2},     // greyscale, 40 x 30
       {"picture.bmp", "picture.bmp", "picture.bmp", Stretch::Blended, 0},    // 32 x 24, enlarged
       {"pairs.bmp", "pairs.bmp", "pairs.bmp", Stretch::Blended, 0},          // 400 x 75: squeezed across, stretched down
@@ -201,10 +202,12 @@ TEST_F(PreviewTest, DamagedJpegFailsOncePerRequestAndRepaintsDoNotTryIt) {
   WriteBytes(bad, ReadBytes(FixturePath("damaged.jpg")));
   ShowPicture(good, false);
 
-  // The request fails; the cache keeps the picture it held.
+  // The request fails; the cache keeps the picture it held, but the box
+  // beside the failure's report is empty under the new caption.
   EXPECT_THROW(ShowPicture(bad, false), Failure);
   EXPECT_EQ(State.PreviewPath, good);
   EXPECT_EQ(Caption(), "[" + bad + "]");
+  ExpectEmptyBox("the failed request");
   // Repaints draw the caption's empty box, not the old picture, and throw
   // nothing: the failure has been reported.
   Scribble();

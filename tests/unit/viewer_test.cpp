@@ -10,10 +10,12 @@
 
 #include "core/bitmap.h"
 #include "core/rotation_state.h"
+#include "support/box_answerer.h"
 #include "support/editor_windows.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
+#include "ui/commands.h"
 #include "ui/preview.h"
 
 namespace {
@@ -114,6 +116,27 @@ TEST_F(ViewerTest, ViewCoversTheScreenWithThePicture) {
                                    Stretch::Picked, 0, &first),
             0)
       << first;
+}
+
+TEST_F(ViewerTest, WithoutAPictureItIsNotOpenedOrShowsItsBackground) {
+  // No path: nothing is shown, nothing changes.
+  ShowPicture("", true);
+  EXPECT_FALSE(IsWindowVisible(Viewer()));
+  EXPECT_EQ(State.PreviewPath, "");
+  // A file that does not load as a bitmap: the viewer's background, not
+  // the picture shown before.
+  Open(0);
+  ShowPicture(folder_ / "missing.bmp", true);
+  EXPECT_TRUE(IsWindowVisible(Viewer()));
+  ASSERT_TRUE(State.ImageBitmap);
+  EXPECT_TRUE(State.ImageBitmap->Empty());
+  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+  const Rgb background = {GetRValue(frame), GetGValue(frame), GetBValue(frame)};
+  const Pixels shot = CaptureClient(Viewer());
+  ASSERT_EQ(shot.problem, "");
+  int other = 0;
+  for (const Rgb& pixel : shot.rgb) other += !(pixel == background);
+  EXPECT_EQ(other, 0);
 }
 
 TEST_F(ViewerTest, UpAndDownStepThroughTheListWithoutWrapping) {
@@ -247,6 +270,91 @@ TEST_F(ViewerTest, HidingAgainChangesNothing) {
   HideViewer();
   ExpectHiddenWithTheListFocused("hidden again");
   EXPECT_EQ(GetActiveWindow(), active);
+}
+
+// The program's guard shows the failure in a box owned by the main window
+// and goes on; the box's modal loop repaints the uncovered main window.
+TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOncePerRequest) {
+  ResetRotationState();
+  State.ScreenBits = ScreenBitsPerPixel();
+  TempFolder folder;
+  const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg"};
+  WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
+  WriteBytes(rows[1], ReadBytes(FixturePath("damaged.jpg")));
+  {
+    EditorWindows windows(true);
+    windows.Fill(rows);
+    BoxAnswerer boxes({IDOK, IDOK});
+    SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
+    ShowPicture(rows[0], true);
+    ASSERT_TRUE(IsWindowVisible(windows.Viewer()));
+
+    SendMessageA(windows.Viewer(), WM_KEYDOWN, VK_DOWN, 1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    const SeenBox box = boxes.Boxes()[0];
+    EXPECT_EQ(box.caption, "Application Error");
+    EXPECT_EQ(box.text.rfind("Exception EJPEG in module ", 0), 0u) << box.text;
+    EXPECT_EQ(box.owner, windows.Main());
+    EXPECT_TRUE(IsWindow(windows.Viewer()));
+    EXPECT_FALSE(IsWindowVisible(windows.Viewer()));
+    // The selection and the path edit follow the step; repaints do not try
+    // the picture again.
+    windows.Pump();
+    EXPECT_EQ(SendMessageA(windows.List(), LB_GETCURSEL, 0, 0), 1);
+    for (int i = 0; i < 3; ++i) {
+      InvalidateRect(windows.Main(), nullptr, TRUE);
+      UpdateWindow(windows.Main());
+      windows.Pump();
+    }
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(TextOf(windows.Edit()), rows[1]);
+    EXPECT_EQ(TextOf(windows.Label()), "[" + rows[1] + "]");
+
+    // Back up to the good picture, and down again: a new request, a new box.
+    ShowPicture(rows[1 - 1], true);
+    SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
+    SendMessageA(windows.Viewer(), WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_FALSE(IsWindowVisible(windows.Viewer()));
+  }
+  ResetRotationState();
+}
+
+// The arrow keys select without notice; hiding the viewer has the main
+// window paint the last picture viewed, also where uncovering a window
+// paints nothing (a composing desktop, as Wine's).
+TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed) {
+  ResetRotationState();
+  State.ScreenBits = ScreenBitsPerPixel();
+  TempFolder folder;
+  const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg", folder / "3.jpg"};
+  WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
+  WriteBytes(rows[1], ReadBytes(FixturePath("progressive.jpg")));
+  WriteBytes(rows[2], ReadBytes(FixturePath("flat.jpg")));
+  {
+    EditorWindows windows(true);
+    windows.Fill(rows);
+    SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
+    ShowPicture(SelectedPath(-1), false);
+    ShowPicture(SelectedPath(-1), true);
+    windows.Pump();
+    for (int i = 0; i < 2; ++i) {
+      SendMessageA(windows.Viewer(), WM_KEYDOWN, VK_DOWN, 1);
+      windows.Pump();
+    }
+    SendMessageA(windows.Viewer(), WM_CHAR, VK_ESCAPE, 1);
+    windows.Pump();
+    EXPECT_FALSE(IsWindowVisible(windows.Viewer()));
+    EXPECT_EQ(SendMessageA(windows.List(), LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(TextOf(windows.Edit()), rows[2]);
+    EXPECT_EQ(TextOf(windows.Label()), "[" + rows[2] + "]");
+    std::string first;
+    EXPECT_EQ(CountStretchMismatches(CaptureClient(windows.Main()), 326, 189, 200, 150,
+                                     ReadBmpFile(FixturePath("flat.ref.bmp")), Stretch::Picked, 0, &first),
+              0)
+        << first;
+  }
+  ResetRotationState();
 }
 
 }  // namespace
