@@ -160,9 +160,14 @@ fi
 # (10, 50) of the window's client area, below the caption and the menu bar).
 shot "$shots/.editor.png"
 xdotool mousemove 300 274 click 1
-wait_for_new_screen "$shots/.editor.png" || true
-shot "$shots/editor.png"
-say "Editor window with the list and the preview of its first picture: $shots/editor.png"
+if wait_for_new_screen "$shots/.editor.png"; then
+  shot "$shots/editor.png"
+  say "Editor window with the list and the preview of its first picture: $shots/editor.png"
+else
+  shot "$shots/editor.png"
+  say "Editor window with the list: $shots/editor.png (the click on the first row changed nothing:" \
+      "no preview)"
+fi
 xdotool key alt+F4
 rm -f "$shots"/.*.png
 say "Done. Screenshots in $shots; Wine's output in $log"
