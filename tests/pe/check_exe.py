@@ -16,10 +16,10 @@ is no failure (exit code 77, which CTest counts as skipped).
 
 import argparse
 import os
-import re
 import struct
 import sys
 import unittest
+from xml.etree import ElementTree
 
 # ---------------------------------------------------------------------------
 # The reviewed imports. Every function here exists on Windows XP SP3, the
@@ -99,6 +99,16 @@ REVIEWED_IMPORTS = {
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 LANG_RUSSIAN, CP_CYRILLIC = 0x0419, 1251
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+COMPATIBILITY_V1 = "{urn:schemas-microsoft-com:compatibility.v1}"
+SUPPORTED_OS = {
+    "{e2011457-1546-43c5-a5fe-008deee3d3f0}",  # Vista
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # 7
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # 8
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  # 8.1
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # 10 and 11
+}
 
 
 class PeFile:
@@ -272,11 +282,16 @@ class ExeProperties(unittest.TestCase):
         manifests = resources.get(RT_MANIFEST, {})
         self.assertEqual(list(manifests), [1], "the manifest must be resource 1")
         (manifest,) = manifests[1].values()
-        text = manifest.decode("utf-8")
-        self.assertRegex(text, r'<requestedExecutionLevel\s+level="asInvoker"')
-        self.assertEqual(len(re.findall(r"<supportedOS\s+Id=", text)), 5)
-        self.assertNotIn("Common-Controls", text)
-        self.assertNotIn("dpiAware", text)
+        # Windows refuses to start a program whose manifest does not parse.
+        assembly = ElementTree.fromstring(manifest)
+        self.assertEqual(assembly.tag, ASM_V1 + "assembly")
+        levels = assembly.findall(".//%srequestedExecutionLevel" % ASM_V3)
+        self.assertEqual([e.attrib for e in levels], [{"level": "asInvoker", "uiAccess": "false"}])
+        systems = {e.get("Id") for e in assembly.iter(COMPATIBILITY_V1 + "supportedOS")}
+        self.assertEqual(systems, SUPPORTED_OS)
+        # No common controls 6 (a dependency) and no DPI awareness.
+        self.assertEqual(assembly.findall(ASM_V1 + "dependency"), [])
+        self.assertNotIn(b"dpiAware", manifest)
 
         versions = resources.get(RT_VERSION, {})
         self.assertEqual(list(versions), [1])
