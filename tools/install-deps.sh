@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386 wine64 xvfb xdotool nasm cmake
           googletest libjpeg-turbo-progs imagemagick)
+# The PE-properties test and the release's zip.
+packages+=(python3)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -14,6 +16,14 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+if [ -n "$sudo" ] && ! command -v sudo >/dev/null 2>&1; then
+  arch=""
+  dpkg --print-foreign-architectures | grep -qx i386 || arch="dpkg --add-architecture i386 && "
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "Without root rights or sudo they cannot be installed from here; as root, run:" >&2
+  echo "  ${arch}apt-get update && apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi

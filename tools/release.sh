@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds the shipped Murivo.exe from the last commit and packs it for
+# Windows users:
+#   build/release/Murivo-<version>-win32.zip   Murivo/Murivo.exe, Murivo/ReadMe.txt
+#   build/release/SHA256SUMS
+# The exe is stripped, names no folder of this machine, and is the same byte
+# for byte wherever the commit is built: its time stamps come from the
+# commit. --check builds it a second time in another folder and compares.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${MURIVO_BUILD:-$root/build}
+out=$build/release
+check=N
+case ${1:-} in
+  --check) check=Y ;;
+  "") ;;
+  *) echo "usage: $0 [--check]" >&2; exit 2 ;;
+esac
+
+"$root/tools/install-deps.sh"
+commit=$(git -C "$root" rev-parse --short HEAD)
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+version=$(sed -n 's/^ *VALUE "ProductVersion", "\(.*\)"/\1/p' "$root/res/murivo.rc")
+[ -n "$version" ] || { echo "no ProductVersion in res/murivo.rc" >&2; exit 1; }
+if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
+  echo "Note: uncommitted changes are not part of the release, which is built from $commit." >&2
+fi
+
+# Exports the commit into $1/source and builds $1/build/Murivo.exe there.
+build_exe() {
+  local dir=$1
+  rm -rf "$dir"
+  mkdir -p "$dir/source" "$dir/build/_deps"
+  git -C "$root" archive HEAD | tar -x -C "$dir/source"
+  # What the normal build has already fetched (the libjpeg source); its
+  # digest is checked again where it is used.
+  [ -d "$build/_deps/download" ] && cp -a "$build/_deps/download" "$dir/build/_deps/"
+  cmake -S "$dir/source" -B "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$dir/source/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DMURIVO_RELEASE=ON -DMURIVO_SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" \
+    -DBUILD_TESTING=OFF >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; exit 1; }
+  cmake --build "$dir/build" --target Murivo -j "$(nproc)" >"$dir/build.log" 2>&1 \
+    || { cat "$dir/build.log" >&2; exit 1; }
+}
+
+echo "Building the release of $commit (Murivo $version) in $out/work"
+build_exe "$out/work"
+exe=$out/work/build/Murivo.exe
+
+python3 "$out/work/source/tests/pe/check_exe.py" "$exe" --release --timestamp "$SOURCE_DATE_EPOCH" \
+  --forbid "$root" --forbid "$build" --forbid "$out/work" >"$out/check.log" 2>&1 \
+  || { cat "$out/check.log" >&2; exit 1; }
+echo "PE properties checked: $out/check.log"
+
+if [ $check = Y ]; then
+  other=$(mktemp -d "${TMPDIR:-/tmp}/murivo-release-check.XXXXXX")
+  echo "Building it again in $other"
+  build_exe "$other/elsewhere"
+  if cmp "$exe" "$other/elsewhere/build/Murivo.exe"; then
+    echo "Reproducible: both builds give the same bytes"
+    rm -rf "$other"
+  else
+    echo "NOT reproducible: the two builds differ (kept in $other)" >&2
+    exit 1
+  fi
+fi
+
+# The read-me for Notepad: UTF-8 with a byte-order mark, CR LF lines.
+zip=Murivo-$version-win32.zip
+python3 - "$out/$zip" "$SOURCE_DATE_EPOCH" "$exe" "$out/work/source/dist/ReadMe.txt" <<'EOF'
+import sys, time, zipfile
+path, epoch, exe, readme = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip date begins in 1980
+text = open(readme, encoding="utf-8").read().replace("\r\n", "\n").replace("\n", "\r\n")
+entries = [("Murivo/", None, 0x10),
+           ("Murivo/Murivo.exe", open(exe, "rb").read(), 0x20),
+           ("Murivo/ReadMe.txt", b"\xef\xbb\xbf" + text.encode("utf-8"), 0x20)]
+with zipfile.ZipFile(path, "w") as archive:
+    for name, data, attributes in entries:  # fixed order, times and attributes
+        info = zipfile.ZipInfo(name, stamp)
+        info.create_system = 0  # MS-DOS attributes
+        info.external_attr = attributes
+        if data is None:
+            archive.writestr(info, b"")
+        else:
+            info.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(info, data, compresslevel=9)
+EOF
+(cd "$out" && sha256sum "$zip" >SHA256SUMS)
+echo "Packed: $out/$zip"
+echo "        $out/SHA256SUMS: $(cut -d' ' -f1 "$out/SHA256SUMS")"
+echo "Murivo.exe: $(stat -c %s "$exe") bytes, sha256 $(sha256sum "$exe" | cut -d' ' -f1)"
