@@ -27,7 +27,7 @@ from xml.etree import ElementTree
 # one, check when Windows got it: one import that the user's kernel32 lacks
 # and the program does not start at all. GetTickCount64 (Vista) is
 # deliberately absent: the threading runtime's import of it is filled by
-# the program itself (xp_support.cpp).
+# the program itself (core/xp_support.cpp).
 REVIEWED_IMPORTS = {
     "kernel32.dll": {
         # The program: files, folders, times, its own path and command line.

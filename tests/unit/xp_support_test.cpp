@@ -1,4 +1,4 @@
-#include "xp_support.h"
+#include "core/xp_support.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // import's address slot itself, under the import library's own symbol
 // name: the linker then takes no GetTickCount64 from kernel32's import
 // library, and the runtime calls the function below instead.
-#include "xp_support.h"
+#include "core/xp_support.h"
 
 ULONGLONG WidenTickCount(TickCountWidener& widener, DWORD now) {
   if (now < widener.last) widener.high += 0x100000000ull;
