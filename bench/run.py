@@ -143,6 +143,43 @@ def conversion(runner, pictures, work, runs):
               f"(ratio to allowed {r['peak'] / allowed:5.2f}: {verdict(r['peak'] <= allowed)})")
 
 
+def startup(runner, work, runs):
+    """The window run with a list of 1024 pictures, from process start to the
+    first painted main window (the first wait for input), against a minimal
+    window program started the same way."""
+    folder = os.path.join(work, "startup")
+    pictures = os.path.join(folder, "pictures")
+    os.makedirs(pictures, exist_ok=True)
+    names = []
+    tiny = bytes([66, 77, 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0]
+                 + [0] * 4 + [4, 0, 0, 0] + [0] * 16 + [0x20, 0x80, 0xE0, 0])
+    for i in range(1024):
+        path = os.path.join(pictures, f"picture{i:04}.bmp")
+        if not os.path.exists(path):
+            with open(path, "wb") as f:
+                f.write(tiny)
+        names.append(windows_path(path))
+    lines = ["[MV]", "Frequence=1", f"Count={len(names)}", "LastChange=0", "[Names]"]
+    lines += [f"Name{i + 1}={name}" for i, name in enumerate(names)]
+    lines += ["[Were]"] + [f"Was{i + 1}=0" for i in range(len(names))]
+    text = "".join(line + "\r\n" for line in lines).encode("cp1251")
+    exe = os.path.join(folder, "Murivo.exe")
+    shutil.copy(os.path.join(runner.build, "Murivo.exe"), exe)
+    timer = os.path.join(runner.build, "bench", "start_to_idle.exe")
+    minimal = os.path.join(runner.build, "bench", "minimal_window.exe")
+    murivo_times, minimal_times = [], []
+    for _ in range(runs):
+        with open(os.path.join(folder, "MV.ini"), "wb") as f:
+            f.write(text)
+        _, _, out = runner.run(timer, "1", "Murivo", windows_path(exe))
+        murivo_times.append(float(out.split()[0]) / 1000)
+        _, _, out = runner.run(timer, "1", "MinimalWindow", windows_path(minimal))
+        minimal_times.append(float(out.split()[0]) / 1000)
+    m, b = median(murivo_times), median(minimal_times)
+    print("\n== Start-up: the window run with 1024 pictures, process start to the first painted window ==")
+    print(f"murivo {ms(m)}, minimal window program {ms(b)}: {m / b:5.2f} x (goal <= 1.30: {verdict(m / b <= 1.3)})")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -157,7 +194,8 @@ def main():
     subprocess.run(["bash", os.path.join(HERE, "make_pictures.sh"), pictures], check=True)
     work = os.path.join(data, "runs")
     os.makedirs(work, exist_ok=True)
-    benchmarks = {"conversion": lambda: conversion(runner, pictures, work, args.runs)}
+    benchmarks = {"conversion": lambda: conversion(runner, pictures, work, args.runs),
+                  "startup": lambda: startup(runner, work, args.runs)}
     for name, bench in benchmarks.items():
         if args.only is None or name in args.only:
             bench()
