@@ -2,6 +2,9 @@
 // program's own code as its runs do:
 //   phases.exe conversion PICTURE.jpg FOLDER REPEATS   load, decode, write
 //   phases.exe settings FOLDER REPEATS                 read MV.ini, sweep
+//   phases.exe import FOLDER REPEATS                   the folder import
+//     against a bare walk of the same tree that adds every name to a
+//     sorting list box
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +18,8 @@
 #include "core/file_helpers.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
+#include "core/win_handles.h"
+#include "ui/folder_import.h"
 
 namespace {
 double Now() {
@@ -68,16 +73,64 @@ void Settings(const char* folder, int repeats) {
                 State.Count, tested - loaded, usable);
   }
 }
+// A bare walk: every JPEG-named file of the tree into the list box.
+void BareWalk(const std::string& folder, HWND list) {
+  WIN32_FIND_DATAA found;
+  FindHandle search(FindFirstFileA((folder + "*.*").c_str(), &found));
+  if (!search) return;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      BareWalk(folder + name + "\\", list);
+    } else if (IsJpegName(name)) {
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((folder + name).c_str()));
+    }
+  } while (FindNextFileA(search.Get(), &found));
+}
+
+HWND NewList() {
+  return CreateWindowExA(0, "listbox", nullptr, WS_POPUP | LBS_SORT | LBS_NOTIFY, 0, 0, 300, 300, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void Import(const char* folderArg, int repeats) {
+  const std::string folder = std::string(folderArg) + "\\";
+  for (int i = 0; i < repeats; ++i) {
+    ResetRotationState();
+    HWND bare = NewList();
+    double start = Now();
+    BareWalk(folder, bare);
+    const double walked = Now() - start;
+    const int bareRows = static_cast<int>(SendMessageA(bare, LB_GETCOUNT, 0, 0));
+    DestroyWindow(bare);
+
+    State.MainWindow = CreateWindowExA(0, "static", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    State.ListBox = NewList();
+    State.PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+    start = Now();
+    ScanFolder(folder);
+    const double imported = Now() - start;
+    std::printf("%.3f %.3f %d %d\n", imported, walked, State.Count, bareRows);
+    DestroyWindow(State.ListBox);
+    DestroyWindow(State.PathEdit);
+    DestroyWindow(State.MainWindow);
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "conversion" && argc == 5) {
     Conversion(argv[2], argv[3], std::atoi(argv[4]));
+  } else if (mode == "import" && argc == 4) {
+    Import(argv[2], std::atoi(argv[3]));
   } else if (mode == "settings" && argc == 4) {
     Settings(argv[2], std::atoi(argv[3]));
   } else {
-    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings FOLDER REPEATS\n");
+    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings FOLDER REPEATS | import FOLDER REPEATS\n");
     return 2;
   }
   return 0;

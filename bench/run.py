@@ -180,6 +180,36 @@ def startup(runner, work, runs):
     print(f"murivo {ms(m)}, minimal window program {ms(b)}: {m / b:5.2f} x (goal <= 1.30: {verdict(m / b <= 1.3)})")
 
 
+def folder_import(runner, work, runs):
+    """The folder import of trees of 128, 512 and 1024 JPEG-named files, in
+    one process, against a bare walk of the same tree that adds the same
+    names to a sorting list box."""
+    phases = os.path.join(runner.build, "bench", "phases.exe")
+    results = {}
+    for size in [128, 512, 1024]:
+        tree = os.path.join(work, f"import{size}")
+        if not os.path.isdir(tree):
+            for i in range(size):
+                sub = os.path.join(tree, f"folder{i % 8}", f"inner{i % 3}")
+                os.makedirs(sub, exist_ok=True)
+                with open(os.path.join(sub, f"picture{i:04}.jpg"), "wb") as f:
+                    f.write(b"\xff\xd8")
+        _, _, out = runner.run(phases, "import", windows_path(tree), str(runs))
+        samples = [line.split() for line in out.splitlines() if line.strip()]
+        for s in samples:
+            if int(s[2]) != size or int(s[3]) != size:
+                raise RuntimeError(f"import of {size} files listed {s[2]}, the bare walk {s[3]}")
+        results[size] = (median(float(s[0]) for s in samples) / 1000, median(float(s[1]) for s in samples) / 1000)
+    print("\n== Folder import: trees of JPEG-named files, in one process ==")
+    for size, (imported, walked) in results.items():
+        print(f"{size:5} files: import {ms(imported)}, bare walk + LB_ADDSTRING {ms(walked)}: "
+              f"{imported / walked:5.2f} x")
+    growth = results[1024][0] / results[128][0]
+    to_walk = results[1024][0] / results[1024][1]
+    print(f"1024 against 128: {growth:5.2f} x (goal <= 10: {verdict(growth <= 10)}); "
+          f"1024 against the bare walk: {to_walk:5.2f} x (goal <= 3: {verdict(to_walk <= 3)})")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -195,6 +225,7 @@ def main():
     work = os.path.join(data, "runs")
     os.makedirs(work, exist_ok=True)
     benchmarks = {"conversion": lambda: conversion(runner, pictures, work, args.runs),
+                  "import": lambda: folder_import(runner, work, args.runs),
                   "startup": lambda: startup(runner, work, args.runs)}
     for name, bench in benchmarks.items():
         if args.only is None or name in args.only:
