@@ -210,6 +210,25 @@ def folder_import(runner, work, runs):
           f"1024 against the bare walk: {to_walk:5.2f} x (goal <= 3: {verdict(to_walk <= 3)})")
 
 
+def preview(runner, pictures, runs):
+    """A selection change that previews a 24-megapixel JPEG, a repaint with
+    the rendering cached, and opening the viewer on it, in one process,
+    against the bare decode of the same file in the same process."""
+    phases = os.path.join(runner.build, "bench", "phases.exe")
+    picture = windows_path(os.path.join(pictures, "mp24.jpg"))
+    _, _, out = runner.run(phases, "preview", picture, str(runs))
+    samples = [[float(v) / 1000 for v in line.split()] for line in out.splitlines() if line.strip()]
+    decode, selected, repaint, viewer = (median(s[i] for s in samples) for i in range(4))
+    print("\n== Preview of a 24-megapixel JPEG, in one process ==")
+    print(f"bare decode {ms(decode)}")
+    print(f"selection change to painted preview {ms(selected)}: {selected / decode:5.2f} x the decode "
+          f"(goal <= 1.10: {verdict(selected <= 1.1 * decode)})")
+    print(f"repaint with the rendering cached {ms(repaint)}: 1/{selected / max(repaint, 1e-9):.0f} of the render "
+          f"(goal <= 1/200: {verdict(repaint * 200 <= selected)})")
+    print(f"opening the viewer {ms(viewer)}: {viewer / decode:5.2f} x the decode "
+          f"(goal <= 1.10: {verdict(viewer <= 1.1 * decode)})")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -225,6 +244,7 @@ def main():
     work = os.path.join(data, "runs")
     os.makedirs(work, exist_ok=True)
     benchmarks = {"conversion": lambda: conversion(runner, pictures, work, args.runs),
+                  "preview": lambda: preview(runner, pictures, args.runs),
                   "import": lambda: folder_import(runner, work, args.runs),
                   "startup": lambda: startup(runner, work, args.runs)}
     for name, bench in benchmarks.items():
