@@ -1,7 +1,8 @@
 # libjpeg for the Windows build. A MinGW build of it installed on the machine
-# is used when there is one; otherwise the libjpeg-turbo 1.5.1 release source
-# (libjpeg's 6b API) is taken from the npm package that ships it unmodified,
-# checked against its known digest and built with this toolchain.
+# is used when there is one; otherwise Debian's own source package of
+# libjpeg-turbo 2.1.5 (libjpeg's 6b API) is fetched with apt, which checks
+# it against Debian's signed index, checked again against its known digest,
+# and built with this toolchain.
 # Result: the imported target murivo::jpeg, and MURIVO_DJPEG, the path of a
 # djpeg.exe built from the same source when we built it ourselves.
 
@@ -14,10 +15,10 @@ if(JPEG_FOUND)
   return()
 endif()
 
-set(_turbo_version 1.5.1)
-set(_turbo_sha256 41429d3d253017433f66e3d472b8c7d998491d2f41caa7306b8d9a6f2a2c666c)
+set(_turbo_version 2.1.5)
+set(_turbo_sha256 254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c)
 set(_dl ${CMAKE_BINARY_DIR}/_deps/download)
-set(_tarball ${_dl}/libjpeg-turbo-${_turbo_version}.tar.gz)
+set(_tarball ${_dl}/libjpeg-turbo_${_turbo_version}.orig.tar.gz)
 
 if(EXISTS ${_tarball})
   file(SHA256 ${_tarball} _have)
@@ -26,22 +27,43 @@ if(EXISTS ${_tarball})
   endif()
 endif()
 if(NOT EXISTS ${_tarball})
-  find_program(NPM_EXECUTABLE npm REQUIRED)
-  file(MAKE_DIRECTORY ${_dl})
-  message(STATUS "libjpeg: fetching jpegtran-bin@7.0.0 for its libjpeg-turbo source")
-  execute_process(COMMAND ${NPM_EXECUTABLE} pack jpegtran-bin@7.0.0 --silent
-                  WORKING_DIRECTORY ${_dl} RESULT_VARIABLE _rc OUTPUT_QUIET)
-  if(NOT _rc EQUAL 0 OR NOT EXISTS ${_dl}/jpegtran-bin-7.0.0.tgz)
-    message(FATAL_ERROR "libjpeg: npm pack jpegtran-bin@7.0.0 failed (${_rc})")
+  # The machine's apt sources name binary packages only. A private copy of
+  # them as source entries, with lists of its own, leaves the machine's apt
+  # set-up as it is.
+  set(_apt ${_dl}/apt)
+  file(REMOVE_RECURSE ${_apt})
+  file(MAKE_DIRECTORY ${_apt}/lists/partial)
+  if(EXISTS /etc/apt/sources.list.d/debian.sources)
+    file(READ /etc/apt/sources.list.d/debian.sources _sources)
+    string(REGEX REPLACE "(^|\n)Types: deb(\n|$)" "\\1Types: deb-src\\2" _sources "${_sources}")
+    set(_list ${_apt}/src.sources)
+  elseif(EXISTS /etc/apt/sources.list)
+    file(READ /etc/apt/sources.list _sources)
+    string(REGEX REPLACE "(^|\n)deb " "\\1deb-src " _sources "${_sources}")
+    set(_list ${_apt}/sources.list)
+  else()
+    message(FATAL_ERROR "libjpeg: no apt sources to take Debian's libjpeg-turbo source from")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf jpegtran-bin-7.0.0.tgz
-                          package/vendor/source/libjpeg-turbo-${_turbo_version}.tar.gz
-                  WORKING_DIRECTORY ${_dl} RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "libjpeg: the npm package holds no libjpeg-turbo source")
+  file(WRITE ${_list} "${_sources}")
+  find_program(APT_GET_EXECUTABLE apt-get REQUIRED)
+  set(_apt_options -q -o Dir::Etc::sourcelist=${_list} -o Dir::Etc::sourceparts=/dev/null
+                   -o Dir::State::Lists=${_apt}/lists)
+  message(STATUS "libjpeg: fetching Debian's libjpeg-turbo ${_turbo_version} source")
+  execute_process(COMMAND ${APT_GET_EXECUTABLE} ${_apt_options} update
+                  RESULT_VARIABLE _rc OUTPUT_QUIET)
+  if(_rc EQUAL 0)
+    execute_process(COMMAND ${APT_GET_EXECUTABLE} ${_apt_options} source --download-only libjpeg-turbo
+                    WORKING_DIRECTORY ${_apt} RESULT_VARIABLE _rc OUTPUT_QUIET)
   endif()
-  file(RENAME ${_dl}/package/vendor/source/libjpeg-turbo-${_turbo_version}.tar.gz ${_tarball})
-  file(REMOVE_RECURSE ${_dl}/package ${_dl}/jpegtran-bin-7.0.0.tgz)
+  if(NOT _rc EQUAL 0 OR NOT EXISTS ${_apt}/libjpeg-turbo_${_turbo_version}.orig.tar.gz)
+    message(FATAL_ERROR "libjpeg: apt-get source libjpeg-turbo failed (${_rc})")
+  endif()
+  file(SHA256 ${_apt}/libjpeg-turbo_${_turbo_version}.orig.tar.gz _have)
+  if(NOT _have STREQUAL _turbo_sha256)
+    message(FATAL_ERROR "libjpeg: libjpeg-turbo_${_turbo_version}.orig.tar.gz has the digest ${_have}")
+  endif()
+  file(RENAME ${_apt}/libjpeg-turbo_${_turbo_version}.orig.tar.gz ${_tarball})
+  file(REMOVE_RECURSE ${_apt})
 endif()
 
 include(ExternalProject)
@@ -56,7 +78,10 @@ ExternalProject_Add(turbo
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
     -DCMAKE_BUILD_TYPE=Release
-    -DWITH_TURBOJPEG=0 -DENABLE_SHARED=0 -DWITH_SIMD=1 -DNASM=nasm
+    # Nothing is installed; without a prefix its package-config step fails
+    # on the Windows default path.
+    -DCMAKE_INSTALL_PREFIX=${_prefix}/install
+    -DWITH_TURBOJPEG=0 -DENABLE_SHARED=0 -DWITH_SIMD=1 -DREQUIRE_SIMD=1
     -DCMAKE_C_FLAGS=-w
   BUILD_COMMAND ${CMAKE_COMMAND} --build . --target jpeg-static djpeg-static
   INSTALL_COMMAND ""

@@ -1,5 +1,6 @@
 #include "core/bitmap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -35,8 +36,17 @@ void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<R
   // exist, and the size computation itself would overflow.
   const uint64_t rowBytes = (static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel) + 31) / 32 * 4;
   if (rowBytes * static_cast<uint64_t>(height) > 0x7FFFFFFFu) ThrowFailure("EOutOfMemory", "Out of memory");
-  size_t entries = bitsPerPixel == 8 ? palette.size() : 0;
-  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD));
+  // An 8-bit section is made with a full table of 256 entries whatever it
+  // was given: CreateDIBSection reads 256 when it is told of none, and the
+  // saved file must have a colour for every index too. Entries past the
+  // given ones are black.
+  std::vector<RGBQUAD> table;
+  if (bitsPerPixel == 8) {
+    table.assign(palette.begin(), palette.begin() + static_cast<ptrdiff_t>(std::min<size_t>(palette.size(), 256)));
+    if (table.empty()) table.assign(256, RGBQUAD{});
+  }
+  const size_t entries = table.size();
+  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
   auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
   header->biSize = sizeof(BITMAPINFOHEADER);
   header->biWidth = width;
@@ -45,7 +55,7 @@ void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<R
   header->biBitCount = static_cast<WORD>(bitsPerPixel);
   header->biCompression = BI_RGB;
   header->biClrUsed = static_cast<DWORD>(entries);
-  if (entries) std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), palette.data(), entries * sizeof(RGBQUAD));
+  if (entries) std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), table.data(), entries * sizeof(RGBQUAD));
   void* bits = nullptr;
   SetLastError(ERROR_SUCCESS);
   HBITMAP handle = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
@@ -57,7 +67,7 @@ void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<R
       ThrowFailure("EOutOfMemory", "Out of memory");
     ThrowFailure("EOutOfResources", "Out of system resources");
   }
-  Adopt(handle, entries ? &palette : nullptr);
+  Adopt(handle, entries ? &table : nullptr);
 }
 
 void Bitmap::Swap(Bitmap& other) noexcept {
@@ -211,23 +221,26 @@ std::string Bitmap::EncodeBmp() const {
 
 void Bitmap::SaveToFile(const std::string& path) const {
   GdiFlush();
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) ThrowFailure("EFCreateError", "Cannot create file " + path);
-  WriteWhole(file.Get(), EncodeHeaders());
   const uint32_t rowSize = FileRowSize();
   const uint32_t pixelBytes = FilePixelBytes();
-  const size_t sliceBytes = 1 << 20;
-  std::string slice;
-  slice.reserve(sliceBytes + rowSize);
-  for (int y = height_ - 1; y >= 0; --y) {
-    AppendFileRow(slice, Row(y), pixelBytes, rowSize);
-    if (slice.size() >= sliceBytes || y == 0) {
-      WriteWhole(file.Get(), slice);
-      slice.clear();
-    }
-  }
-  if (!file.Close()) ThrowLastFileError();
+  // Written beside the old file and swapped in whole: the file the
+  // desktop setting names is never left torn.
+  ReplaceFileWith(
+      path,
+      [&](HANDLE file) {
+        WriteWhole(file, EncodeHeaders());
+        const size_t sliceBytes = 1 << 20;
+        std::string slice;
+        slice.reserve(sliceBytes + rowSize);
+        for (int y = height_ - 1; y >= 0; --y) {
+          AppendFileRow(slice, Row(y), pixelBytes, rowSize);
+          if (slice.size() >= sliceBytes || y == 0) {
+            WriteWhole(file, slice);
+            slice.clear();
+          }
+        }
+      },
+      [&](DWORD) { ThrowFailure("EFCreateError", "Cannot create file " + path); }, false);
 }
 
 int ScreenBitsPerPixel() {

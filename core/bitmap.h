@@ -19,7 +19,8 @@ class Bitmap {
 
   // A new, zero-filled image; the old one is released first, so the two
   // are never held at once. A width or height of 0 or less leaves the
-  // bitmap empty. 8 bits need a palette of 1 to 256 entries. An image too
+  // bitmap empty. 8 bits take the first 256 entries of the palette, and
+  // 256 black ones when it is empty. An image too
   // large for the address space fails with "Out of memory".
   void Create(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette = {});
   // Releases the image; the bitmap is then empty.
@@ -54,9 +55,10 @@ class Bitmap {
   // The image as a Windows BMP file: 54 bytes of headers, the colour table
   // for 8 bits, bottom-up rows padded to 4 bytes.
   std::string EncodeBmp() const;
-  // Writes the same bytes as EncodeBmp() to path, replacing the file, a
-  // slice of rows at a time so that a large picture is not held twice;
-  // "Cannot create file %s" when it cannot be created.
+  // Writes the same bytes as EncodeBmp() to path, a slice of rows at a
+  // time so that a large picture is not held twice, and swaps them in for
+  // the old file whole (ReplaceFileWith); "Cannot create file %s" when it
+  // can be neither replaced nor created.
   void SaveToFile(const std::string& path) const;
 
  private:

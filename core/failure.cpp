@@ -12,11 +12,9 @@ std::string FileErrorMessage(DWORD code) {
     case ERROR_PATH_NOT_FOUND: return "Invalid filename";
     case ERROR_TOO_MANY_OPEN_FILES: return "Too many open files";
     case ERROR_ACCESS_DENIED: return "File access denied";
-    // 101 is what a short write reports; the system's own full-disk codes
-    // mean the same to the user.
-    case 101:
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return "Disk full";
+    // What a write that comes up short reports. The system's own full-disk
+    // codes (112, 39) are other codes: "I/O error %d".
+    case 101: return "Disk full";
     default: {
       char text[32];
       std::snprintf(text, sizeof text, "I/O error %lu", static_cast<unsigned long>(code));

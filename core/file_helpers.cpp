@@ -39,12 +39,39 @@ std::string ReadWholeFile(const std::string& path) {
   return content;
 }
 
+std::optional<std::string> TryReadWholeFile(const std::string& path) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) return std::nullopt;
+    if (got == 0) return content;
+    content.append(buffer, got);
+  }
+}
+
+namespace {
+std::optional<uint64_t> diskSpaceForTests;
+}  // namespace
+
+void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpaceForTests = bytes; }
+
 void WriteWhole(HANDLE file, const std::string& content) {
   size_t done = 0;
   while (done < content.size()) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 20));
+    bool diskFull = false;
+    if (diskSpaceForTests && *diskSpaceForTests < chunk) {
+      chunk = static_cast<DWORD>(*diskSpaceForTests);
+      diskFull = true;
+    }
     DWORD written = 0;
-    if (!WriteFile(file, content.data() + done, chunk, &written, nullptr)) ThrowLastFileError();
+    if (chunk > 0 && !WriteFile(file, content.data() + done, chunk, &written, nullptr)) ThrowLastFileError();
+    if (diskSpaceForTests) *diskSpaceForTests -= written;
+    if (diskFull) ThrowFileError(ERROR_DISK_FULL);
     if (written < chunk) ThrowFileError(101);  // a short write: the disk is full
     done += written;
   }
@@ -53,13 +80,13 @@ void WriteWhole(HANDLE file, const std::string& content) {
 namespace {
 // The content is on the disk when this returns; a failed close is a failed
 // write.
-void WriteFlushAndClose(FileHandle& file, const std::string& content) {
-  WriteWhole(file.Get(), content);
+void WriteFlushAndClose(FileHandle& file, const ContentWriter& write) {
+  write(file.Get());
   if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
   if (!file.Close()) ThrowLastFileError();
 }
 
-// Removes the temporary file unless the replacement went through.
+// Removes the temporary file unless told to keep it.
 struct TemporaryFile {
   std::string path;
   bool keep = false;
@@ -67,37 +94,92 @@ struct TemporaryFile {
     if (!keep) DeleteFileA(path.c_str());
   }
 };
+
+bool Removable(const std::string& path) {
+  FileHandle file(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return static_cast<bool>(file);
+}
+
+// Opens the file for writing over it, created when missing, emptied when
+// not. Opening an existing file keeps its attributes, where creating it
+// anew would drop them (and fail on a hidden one).
+FileHandle OpenInPlace(const std::string& path) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file && !SetEndOfFile(file.Get())) ThrowLastFileError();
+  return file;
+}
 }  // namespace
 
-void ReplaceFileContent(const std::string& path, const std::string& content) {
-  TemporaryFile temporary{path + ".tmp"};
-  {
-    FileHandle file(CreateFileA(temporary.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-      DWORD code = GetLastError();
-      // Nothing of ours exists to clean up when the create itself failed
-      // (another process may hold a file of that name).
-      temporary.keep = true;
-      ThrowFileError(code);
-    }
-    WriteFlushAndClose(file, content);
-  }
-  if (MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    temporary.keep = true;  // it is the file now
-    return;
-  }
+void ReplaceFileWith(const std::string& path, const ContentWriter& write,
+                     const std::function<void(DWORD code)>& cannotOpen, bool keepOnlyCopy) {
+  auto fail = [&](DWORD code) {
+    if (cannotOpen) cannotOpen(code);
+    ThrowFileError(code);
+  };
+  // Windows refuses to write over a read-only file, also by a replace;
+  // Wine's replace would go through.
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      (attributes & FILE_ATTRIBUTE_READONLY))
+    fail(ERROR_ACCESS_DENIED);
 
-  // Another program that holds the file open keeps it from being replaced
-  // (on Windows unless it shares deletion, under Wine always). Then the file
-  // is written in place, as long as that program lets others write it; if
-  // it does not, this open fails with its sharing violation.
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) ThrowLastFileError();
+  TemporaryFile temporary{path + ".tmp"};
+  FileHandle staged(CreateFileA(temporary.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  const bool stagedWritten = static_cast<bool>(staged);
+  const DWORD stagedError = stagedWritten ? ERROR_SUCCESS : GetLastError();
+  // Worth a replace only where the old file can go: not a folder, and not
+  // held open by a program that does not share its removal (ReplaceFileA
+  // would fail then; Wine's leaves a file of its own behind when it does).
+  const bool removable = attributes == INVALID_FILE_ATTRIBUTES || Removable(path);
+  if (stagedWritten) WriteFlushAndClose(staged, write);
+  if (stagedWritten && removable) {
+    const bool replaced =
+        attributes == INVALID_FILE_ATTRIBUTES
+            ? MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)
+            : ReplaceFileA(path.c_str(), temporary.path.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                           nullptr);
+    // A replace that removed the old file but could not rename the new one
+    // leaves the file missing: the rename is all that is left to do.
+    if (replaced || (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+                     MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))) {
+      temporary.keep = true;  // it is the file now
+      // Windows' replace keeps the attributes the user set; Wine's does
+      // not. Setting them again costs nothing where they are kept.
+      const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                         FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept) &&
+          (GetFileAttributesA(path.c_str()) & kept) != (attributes & kept))
+        SetFileAttributesA(path.c_str(), attributes & kept);  // a failure leaves only an attribute unset
+      return;
+    }
+  }
+  // Nothing of ours to clean up when it could not be created: a file or
+  // folder of that name belongs to someone else.
+  if (!stagedWritten) temporary.keep = true;
+
+  // The replace cannot be made: another program holds the file open (on
+  // Windows unless it shares deletion, under Wine always), or no file may
+  // be created beside it. Then the file is written in place, as long as
+  // that program lets others write it; if it does not, this open fails
+  // with its sharing violation, and the file stays as it was.
+  FileHandle file = OpenInPlace(path);
+  if (!file) {
+    const DWORD code = GetLastError();
+    // Where the file is missing and could not be created either, the
+    // temporary file's failure says why.
+    fail(code == ERROR_FILE_NOT_FOUND && !stagedWritten ? stagedError : code);
+  }
   // The old content is gone now: until the new one is complete the
-  // temporary file is the only whole copy, so a failure leaves it there.
+  // temporary file, if there is one, is the only whole copy.
+  if (stagedWritten && keepOnlyCopy) temporary.keep = true;
+  WriteFlushAndClose(file, write);
+  if (stagedWritten) DeleteFileA(temporary.path.c_str());
   temporary.keep = true;
-  WriteFlushAndClose(file, content);
-  DeleteFileA(temporary.path.c_str());
+}
+
+void ReplaceFileContent(const std::string& path, const std::string& content) {
+  ReplaceFileWith(path, [&](HANDLE file) { WriteWhole(file, content); });
 }

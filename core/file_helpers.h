@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 // True when a search with the path as pattern finds an entry first that is
@@ -18,14 +21,37 @@ bool FileExists(const std::string& path);
 // The whole file, read with read access while others may read it too.
 std::string ReadWholeFile(const std::string& path);
 
+// The same without a failure: nothing when the file cannot be opened or
+// read (missing, a folder, or held by another writer).
+std::optional<std::string> TryReadWholeFile(const std::string& path);
+
 // Writes all the bytes to an open file, in slices; a short write is the
 // full disk's "Disk full".
 void WriteWhole(HANDLE file, const std::string& content);
 
-// Replaces the file's content whole: the new bytes go to a temporary file
-// beside it, are flushed, and only then take the file's place, so the old
-// content stays intact until the new one is complete. A file that another
-// program holds open, sharing write access, is written in place instead.
-// Others may read the file meanwhile, not write it. On failure no
-// temporary file is left, unless it holds the only complete copy.
+// Writes a file's new content to an open handle.
+using ContentWriter = std::function<void(HANDLE file)>;
+
+// Replaces the file's content whole: the new bytes go to "<path>.tmp", are
+// flushed, and only then take the file's place with ReplaceFileA, which
+// keeps the file's attributes, rights and links; so the old content stays
+// intact until the new one is complete. A read-only file is refused with
+// "File access denied" and left as it is.
+// Where the replace cannot be made (another program holds the file open,
+// or the temporary file cannot be created), the file is written in place,
+// as long as nobody else holds it open for writing; if the temporary file
+// was written, it stays until the file is complete again, since until
+// then it is the only whole copy. Others may read the file meanwhile, not
+// write it. Every other failure removes the temporary file.
+// cannotOpen, when given, reports a file that can be neither replaced nor
+// opened for writing (the system's error code); by default that is the
+// file error of the code.
+void ReplaceFileWith(const std::string& path, const ContentWriter& write,
+                     const std::function<void(DWORD code)>& cannotOpen = {}, bool keepOnlyCopy = true);
 void ReplaceFileContent(const std::string& path, const std::string& content);
+
+// A full disk for tests: after this many more bytes, every write through
+// WriteWhole fails as the system's full disk does (code 112), having
+// written what still fitted. Nothing means no limit, the program's own
+// state.
+void SetDiskSpaceForTests(std::optional<uint64_t> bytes);

@@ -87,18 +87,23 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
 
 void TermSource(j_decompress_ptr) {}
 
-// A progressive file is read whole before its first row comes out, one pass
-// over all coefficients per scan. Encoders write about ten scans; thousands
-// of tiny ones only cost time, so their number is bounded.
+// A file in several scans (progressive ones) is read whole before its
+// first row comes out, and each scan costs a pass over its part of the
+// picture. Encoders write about ten scans; a file with many more, or with
+// more than a large picture's few, only costs time: the scans times the
+// picture's area are bounded, and the count of scans as well.
 struct ScanLimit {
   jpeg_progress_mgr pub;
   int maxScans;
+  uint64_t maxWork;
 };
 
 void MonitorProgress(j_common_ptr cinfo) {
   auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
   auto* limit = reinterpret_cast<ScanLimit*>(cinfo->progress);
-  if (decompress->input_scan_number > limit->maxScans)
+  const uint64_t area = static_cast<uint64_t>(decompress->image_width) * decompress->image_height;
+  if (decompress->input_scan_number > limit->maxScans ||
+      static_cast<uint64_t>(decompress->input_scan_number) * area > limit->maxWork)
     ERREXIT1(cinfo, JERR_BAD_SCAN_SCRIPT, decompress->input_scan_number);
 }
 
@@ -109,7 +114,6 @@ struct Decoder {
   ErrorManager error;
   MemorySource source;
   ScanLimit progress;
-  bool multipleScans;
 };
 
 // Owns a Decoder and destroys libjpeg's objects on every way out. Zeroed
@@ -138,8 +142,10 @@ int OpenAndReadHeader(Decoder* d, const JOCTET* data, size_t size) {
   d->error.pub.output_message = OutputMessage;
   if (setjmp(d->error.jump)) return d->error.pub.msg_code;
   jpeg_create_decompress(&d->cinfo);
-  // This libjpeg's memory manager (jmemnobs) ignores the bound; later
-  // releases honour it. The decode checks its needs itself as well.
+  // libjpeg bounds its own whole-picture buffers (the coefficients of a
+  // file in several scans, the two-pass quantiser's copy of the picture)
+  // by this, and fails with JERR_NO_BACKING_STORE beyond it. Decode()
+  // lowers it by the picture it decodes into, which is ours.
   d->cinfo.mem->max_memory_to_use = static_cast<long>(JpegImage::MaxDecodeMemory);
 
   d->source.pub.init_source = InitSource;
@@ -153,6 +159,7 @@ int OpenAndReadHeader(Decoder* d, const JOCTET* data, size_t size) {
 
   d->progress.pub.progress_monitor = MonitorProgress;
   d->progress.maxScans = JpegImage::MaxScans;
+  d->progress.maxWork = JpegImage::MaxScanPixels;
   d->cinfo.progress = &d->progress.pub;
 
   jpeg_read_header(&d->cinfo, TRUE);
@@ -177,7 +184,6 @@ int Configure(Decoder* d, J_COLOR_SPACE output, bool quantize) {
     c.dither_mode = JDITHER_FS;
   }
   jpeg_calc_output_dimensions(&c);
-  d->multipleScans = jpeg_has_multiple_scans(&c) != FALSE;
   return 0;
 }
 
@@ -208,25 +214,11 @@ void Check(int code) {
   if (code != 0) ThrowJpegError(code);
 }
 
-uint64_t RoundUp(uint64_t value, uint64_t step) { return (value + step - 1) / step * step; }
-
-// What the decode will hold at its peak: the picture, the coefficients of a
-// file read in several scans, and the two-pass quantiser's copy of the
-// whole picture. The library's small per-row buffers are left out.
-uint64_t DecodeMemory(const Decoder& d, int bitsPerPixel, bool twoPassQuantiser) {
-  const jpeg_decompress_struct& c = d.cinfo;
-  const uint64_t width = c.output_width, height = c.output_height;
-  uint64_t total = (width * static_cast<uint64_t>(bitsPerPixel) + 31) / 32 * 4 * height;
-  if (d.multipleScans) {
-    for (int i = 0; i < c.num_components; ++i) {
-      const jpeg_component_info& component = c.comp_info[i];
-      total += RoundUp(component.width_in_blocks, static_cast<uint64_t>(component.h_samp_factor)) *
-               RoundUp(component.height_in_blocks, static_cast<uint64_t>(component.v_samp_factor)) *
-               sizeof(JBLOCK);
-    }
-  }
-  if (twoPassQuantiser) total += width * static_cast<uint64_t>(c.out_color_components) * height;
-  return total;
+// The bytes of the decoded picture, rows padded to 4 bytes as in the DIB
+// section that holds it.
+uint64_t PictureBytes(const Decoder& d, int bitsPerPixel) {
+  const uint64_t width = d.cinfo.output_width, height = d.cinfo.output_height;
+  return (width * static_cast<uint64_t>(bitsPerPixel) + 31) / 32 * 4 * height;
 }
 
 }  // namespace
@@ -284,7 +276,11 @@ void JpegImage::Decode(Bitmap& target, int screenBits) const {
   // 24-bit rows of a DIB are blue, green, red: libjpeg writes them so.
   Check(Configure(d, grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize));
   const int bits = quantize ? 8 : 24;
-  if (DecodeMemory(*d, bits, quantize && !grey) > MaxDecodeMemory) ThrowJpegError(JERR_OUT_OF_MEMORY);
+  const uint64_t pictureBytes = PictureBytes(*d, bits);
+  if (pictureBytes > MaxDecodeMemory) ThrowJpegError(JERR_OUT_OF_MEMORY);
+  // What is left of the bound is libjpeg's; it is never 0, which would
+  // mean no bound at all.
+  d->cinfo.mem->max_memory_to_use = static_cast<long>(std::max<uint64_t>(MaxDecodeMemory - pictureBytes, 1));
   Check(Start(d));
 
   std::vector<RGBQUAD> palette;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class Bitmap;
@@ -12,11 +13,17 @@ class JpegImage {
  public:
   // At most this much memory for one decode: libjpeg's own buffers (a
   // progressive file keeps all its coefficients, the two-pass colour
-  // quantiser the whole picture) plus the decoded picture.
+  // quantiser the whole picture) plus the decoded picture. Beyond it:
+  // JERR_OUT_OF_MEMORY for the picture, JERR_NO_BACKING_STORE for
+  // libjpeg's buffers.
   static constexpr size_t MaxDecodeMemory = 512u << 20;
   // More scans than any encoder writes; a file with more is hostile (each
-  // scan costs a pass over the whole picture).
+  // scan costs a pass over the whole picture): JERR_BAD_SCAN_SCRIPT.
   static constexpr int MaxScans = 500;
+  // The decode's work: scans times the picture's area (width x height
+  // from the header). 100 megapixels in 20 scans pass, beyond that a file
+  // ends in JERR_BAD_SCAN_SCRIPT when its next scan begins.
+  static constexpr uint64_t MaxScanPixels = uint64_t{100'000'000} * 20;
   // The greatest palette the colour quantiser may produce: the 256 of an
   // 8-bit screen less the 20 the system keeps for itself.
   static constexpr int MaxPaletteColours = 236;

@@ -5,8 +5,8 @@
 
 #include "core/bitmap.h"
 #include "core/jpeg_image.h"
+#include "core/path_helpers.h"
 #include "core/rotation_state.h"
-#include "core/wallpaper.h"
 
 void RenderJpeg(const std::string& path, RECT rectangle, bool convert) {
   // Declared in this order so that the temporary bitmap goes before the

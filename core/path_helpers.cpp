@@ -38,4 +38,8 @@ std::string ProgramDir() {
   return folder.empty() ? ExtractDir(ModulePath(nullptr)) : folder;
 }
 
+std::string SettingsFilePath() { return ProgramDir() + "MV.ini"; }
+
+std::string WallpaperFilePath() { return ProgramDir() + "Wallpaper.bmp"; }
+
 void SetProgramDirForTests(const std::string& folder) { ProgramDirOverride() = folder; }

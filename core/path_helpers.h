@@ -20,5 +20,11 @@ std::string ModulePath(HMODULE module);
 // "Wallpaper.bmp" live.
 std::string ProgramDir();
 
+// "MV.ini" and "Wallpaper.bmp" in the program's folder: the settings file,
+// and where JPEG pictures are converted to before they become the
+// wallpaper.
+std::string SettingsFilePath();
+std::string WallpaperFilePath();
+
 // Tests point ProgramDir() at a folder of their own; empty undoes it.
 void SetProgramDirForTests(const std::string& folder);

@@ -7,8 +7,6 @@
 #include "core/rotation_state.h"
 #include "core/win_handles.h"
 
-std::string WallpaperFilePath() { return ProgramDir() + "Wallpaper.bmp"; }
-
 void InstallWallpaper(const std::string& path, bool broadcast) {
   std::string bitmapPath = path;
   if (IsJpegName(path)) {

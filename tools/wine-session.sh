@@ -10,6 +10,22 @@ build=$(cd "$2" && pwd)
 state=$build/.wine-session
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 
+# Wine takes the ANSI code page 1251 from the locale's name, and converts
+# Unix file names by its character set. Without a ru_RU.UTF-8 locale on the
+# machine it still gets 1251 but cannot map non-ASCII names (a Cyrillic
+# folder made on disk cannot be opened); a private copy of the C.UTF-8
+# locale under that name gives it UTF-8, and leaves the machine as it is.
+locales=""
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+  locales=$build/locale
+  if [ ! -d "$locales/ru_RU.UTF-8" ]; then
+    mkdir -p "$locales"
+    cp -r /usr/lib/locale/C.utf8 "$locales/ru_RU.UTF-8.new"
+    mv "$locales/ru_RU.UTF-8.new" "$locales/ru_RU.UTF-8"
+  fi
+  export LOCPATH=$locales
+fi
+
 start() {
   mkdir -p "$state"
   local managed=Y
@@ -43,6 +59,7 @@ start() {
     LC_ALL=ru_RU.UTF-8 wine "$build/wine_primer.exe" >/dev/null 2>&1 </dev/null || true
   fi
   echo "export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
+  [ -n "$locales" ] && echo "export LOCPATH='$locales'"
   [ -n "${DISPLAY:-}" ] && echo "export DISPLAY='$DISPLAY'"
   return 0
 }

@@ -54,6 +54,25 @@ TEST(Bitmap, EightBitsKeepTheirOwnPaletteAndRowsRunFromTheTop) {
   EXPECT_EQ(f.substr(74, 8), std::string("\0\0\x04\0\x01\0\0\0", 8));         // bottom row first
 }
 
+TEST(Bitmap, EightBitsAlwaysHaveAColourForEveryIndex) {
+  // Without a table the section would be made from 256 entries read past
+  // the end of what it was given, and the saved file would have none.
+  const struct {
+    size_t given, kept;
+  } cases[] = {{0, 256}, {300, 256}, {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    Bitmap bitmap;
+    bitmap.Create(2, 2, 8, std::vector<RGBQUAD>(c.given, RGBQUAD{9, 8, 7, 0}));
+    ASSERT_FALSE(bitmap.Empty());
+    ASSERT_EQ(bitmap.Palette().size(), c.kept);
+    EXPECT_EQ(bitmap.Palette().back().rgbBlue, c.given ? 9 : 0);
+    const std::string f = bitmap.EncodeBmp();
+    EXPECT_EQ(Le32(f, 46), c.kept);
+    EXPECT_EQ(Le32(f, 10), 54u + 4 * c.kept);
+  }
+}
+
 TEST(Bitmap, SavedFileIsTheEncodingWithZeroPadding) {
   TempFolder folder;
   Bitmap bitmap;

@@ -8,7 +8,8 @@ TEST(FileErrorMessage, NamesTheCommonCodes) {
     const char* message;
   } cases[] = {
       {2, "File not found"},     {3, "Invalid filename"}, {4, "Too many open files"}, {5, "File access denied"},
-      {101, "Disk full"},        {112, "Disk full"},      {32, "I/O error 32"},       {87, "I/O error 87"},
+      {101, "Disk full"},        {112, "I/O error 112"},  {39, "I/O error 39"},       {32, "I/O error 32"},
+      {87, "I/O error 87"},
       {4294967295u, "I/O error 4294967295"},
   };
   for (const auto& c : cases) EXPECT_EQ(FileErrorMessage(c.code), c.message) << c.code;

@@ -2,8 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/failure.h"
+#include "core/win_handles.h"
 #include "support/temp_folder.h"
+
+namespace {
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  FindHandle search(FindFirstFileA((folder + "*").c_str(), &found));
+  if (!search) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search.Get(), &found));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
 
 TEST(FileUsable, NeedsAFileWithADosDate) {
   TempFolder folder;
@@ -100,4 +120,138 @@ TEST(ReadWholeFile, FailsForAMissingFile) {
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(), "File not found");
   }
+}
+
+TEST(ReplaceFileContent, RefusesAReadOnlyFileAndLeavesIt) {
+  // Windows refuses to write over a read-only file; Wine's ReplaceFileA
+  // would replace it all the same, so the program asks first.
+  TempFolder folder;
+  const std::string path = folder / "MV.ini";
+  WriteBytes(path, "old");
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  try {
+    ReplaceFileContent(path, "new");
+    ADD_FAILURE() << "no throw";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(), "File access denied");
+  }
+  EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(PathExists(path + ".tmp"));
+}
+
+TEST(ReplaceFileContent, WritesInPlaceWhereNoTemporaryFileCanBeMade) {
+  // A folder, or another program's file held open, under the temporary
+  // file's name: the file is written in place, the other one left alone.
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held file" : "folder");
+    TempFolder folder;
+    const std::string path = folder / "MV.ini";
+    WriteBytes(path, "old content");
+    FileHandle holder;
+    if (held) {
+      WriteBytes(path + ".tmp", "someone else's");
+      holder = FileHandle(CreateFileA((path + ".tmp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+      ASSERT_TRUE(holder);
+    } else {
+      ASSERT_TRUE(CreateDirectoryA((path + ".tmp").c_str(), nullptr));
+    }
+    ReplaceFileContent(path, "new");
+    holder.Reset();
+    EXPECT_EQ(ReadBytes(path), "new");
+    if (held) {
+      EXPECT_EQ(ReadBytes(path + ".tmp"), "someone else's");
+    }
+    EXPECT_EQ(GetFileAttributesA((path + ".tmp").c_str()) & FILE_ATTRIBUTE_DIRECTORY, held ? 0u : FILE_ATTRIBUTE_DIRECTORY);
+  }
+}
+
+TEST(ReplaceFileContent, AFolderOfTheNameIsNotReplaced) {
+  TempFolder folder;
+  const std::string path = folder / "MV.ini";
+  ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+  WriteBytes(path + "\\inside", "kept");
+  try {
+    ReplaceFileContent(path, "new");
+    ADD_FAILURE() << "no throw";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(), "File access denied");
+  }
+  EXPECT_EQ(ReadBytes(path + "\\inside"), "kept");
+  EXPECT_FALSE(PathExists(path + ".tmp"));
+}
+
+TEST(ReplaceFileWith, ReportsAFileThatCannotBeOpenedItsOwnWay) {
+  TempFolder folder;
+  const std::string path = folder / "Wallpaper.bmp";
+  ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+  DWORD reported = 0;
+  try {
+    ReplaceFileWith(
+        path, [](HANDLE file) { WriteWhole(file, "BM"); },
+        [&](DWORD code) {
+          reported = code;
+          ThrowFailure("EFCreateError", "Cannot create file");
+        },
+        false);
+    ADD_FAILURE() << "no throw";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Kind(), "EFCreateError");
+  }
+  EXPECT_EQ(reported, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"Wallpaper.bmp"}));
+}
+
+// The disk fills up at every point of a replacement: the file keeps its old
+// content whole and the temporary file goes, or (in place, where another
+// program holds the file open sharing write access) the temporary file
+// keeps the only whole copy.
+TEST(ReplaceFileContent, AFullDiskNeverTearsTheFile) {
+  const std::string old(3000, 'o'), fresh(5000, 'n');
+  for (bool held : {false, true}) {
+    for (uint64_t space = 0; space <= 2 * fresh.size(); space += 250) {
+      SCOPED_TRACE(std::to_string(space) + (held ? " bytes free, held open" : " bytes free"));
+      TempFolder folder;
+      const std::string path = folder / "MV.ini";
+      WriteBytes(path, old);
+      FileHandle holder;
+      if (held)
+        holder = FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+      SetDiskSpaceForTests(space);
+      bool failed = false;
+      try {
+        ReplaceFileContent(path, fresh);
+      } catch (const Failure& failure) {
+        failed = true;
+        EXPECT_TRUE(failure.Message() == "I/O error 112") << failure.Message();
+      }
+      SetDiskSpaceForTests(std::nullopt);
+      holder.Reset();
+      const std::string now = ReadBytes(path), copy = ReadBytes(path + ".tmp");
+      EXPECT_EQ(failed, space < (held ? 2 : 1) * fresh.size());
+      if (!failed) {
+        EXPECT_EQ(now, fresh);
+        EXPECT_FALSE(PathExists(path + ".tmp"));
+      } else if (now == old) {
+        EXPECT_FALSE(PathExists(path + ".tmp"));
+      } else {
+        EXPECT_TRUE(held) << "torn without a holder";
+        EXPECT_EQ(copy, fresh) << "torn with no whole copy beside it";
+        EXPECT_EQ(fresh.compare(0, now.size(), now), 0);
+      }
+    }
+  }
+}
+
+// Under Wine the replace alone drops them (Windows keeps them); the
+// program sets them again.
+TEST(ReplaceFileContent, KeepsTheFilesAttributes) {
+  TempFolder folder;
+  const std::string path = folder / "MV.ini";
+  WriteBytes(path, "old");
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  ReplaceFileContent(path, "new");
+  EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }

@@ -170,9 +170,11 @@ class RenderJpegTest : public ::testing::Test {
 };
 
 TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
-  // Both use the floating-point inverse DCT, but different releases and
-  // vector units, so a unit here and there may differ (none did here).
-  for (const char* name : {"colour", "progressive", "wide", "truncated"}) {
+  // Both are libjpeg-turbo 2.1.5 with the floating-point inverse DCT, but
+  // built for different vector units, so a unit here and there may differ
+  // (none did here). A progressive file cut short after three scans shows
+  // the block smoothing at work on the missing detail.
+  for (const char* name : {"colour", "progressive", "wide", "truncated", "progressive_cut"}) {
     SCOPED_TRACE(name);
     ASSERT_NO_THROW(Convert(std::string(name) + ".jpg"));
     const std::string file = Wallpaper();
@@ -208,10 +210,9 @@ TEST_F(RenderJpegTest, ProgressiveFileCutShortIsBlockSmoothed) {
   ASSERT_NO_THROW(Convert("progressive_cut.jpg"));
   const Picture ours = ParseBmp(Wallpaper());
   const Picture smooth = ParseBmp(ReadBytes(FixturePath("progressive_cut.ref.bmp")));
-  // The independent decoder is a later release with a refined smoothing,
-  // so the two agree only roughly: 1.7 on average, where the same decoding
-  // without block smoothing is 5.9 off.
-  EXPECT_LT(MeanDifference(ours, smooth), 3.0);
+  // The same release smooths alike: exact, where the same decoding without
+  // block smoothing is about 6 off on average.
+  EXPECT_EQ(MaxDifference(ours, smooth), 0);
 }
 
 TEST_F(RenderJpegTest, WideConversionHasTheExactBmpLayout) {
@@ -582,12 +583,15 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
   const struct {
     const std::string* base;
     int w, h;
+    int code;
   } cases[] = {
-      {&colour, 65500, 65500},       // a picture of 12 GB
-      {&progressive, 65500, 65500},  // and as many coefficients
-      // 300 MB of picture alone would do; the coefficients of the
-      // progressive file double it.
-      {&progressive, 10000, 10000},
+      // A picture of 12 GB is refused before libjpeg allocates anything.
+      {&colour, 65500, 65500, JERR_OUT_OF_MEMORY},
+      {&progressive, 65500, 65500, JERR_OUT_OF_MEMORY},
+      // 300 MB of picture alone would do; the coefficients that libjpeg
+      // keeps for a progressive file come on top, and libjpeg refuses them
+      // within what the picture leaves of the bound.
+      {&progressive, 10000, 10000, JERR_NO_BACKING_STORE},
   };
   for (const auto& c : cases) {
     WriteBytes(path, WithSize(*c.base, c.w, c.h));
@@ -595,7 +599,7 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
       State.ScreenBits = screen;
       Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 200, 150}, false); });
       EXPECT_EQ(failure.Kind(), "EJPEG") << c.w << "x" << c.h;
-      EXPECT_EQ(failure.Message(), Code(JERR_OUT_OF_MEMORY)) << c.w << "x" << c.h;
+      EXPECT_EQ(failure.Message(), Code(c.code)) << c.w << "x" << c.h << " on " << screen << " bits";
     }
   }
 }

@@ -28,6 +28,8 @@ TEST(ProgramDir, IsTheExecutablesFolderWithItsBackslash) {
   EXPECT_EQ(ProgramDir().back(), '\\');
   SetProgramDirForTests("C:\\elsewhere\\");
   EXPECT_EQ(ProgramDir(), "C:\\elsewhere\\");
+  EXPECT_EQ(SettingsFilePath(), "C:\\elsewhere\\MV.ini");
+  EXPECT_EQ(WallpaperFilePath(), "C:\\elsewhere\\Wallpaper.bmp");
   SetProgramDirForTests("");
   EXPECT_EQ(ProgramDir(), ExtractDir(exe));
 }

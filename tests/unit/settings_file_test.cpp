@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "core/failure.h"
+#include "core/file_helpers.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
+#include "core/win_handles.h"
 #include "support/box_answerer.h"
 #include "support/list_box.h"
 #include "support/temp_folder.h"
@@ -96,7 +102,12 @@ TEST_F(SettingsFile, ReadsEachValueFromItsFixedPosition) {
   };
   const Case cases[] = {
       {"", 0, 0, 0, {}, {}},
-      {"[MV]\nFrequence= 3\n", -157, 0, 0, {}, {}},
+      // Blanks and extra CRs around a value, as an editor may leave them,
+      // are not part of it.
+      {"[MV]\nFrequence= 3\n", 3, 0, 0, {}, {}},
+      {"[MV]\r\r\nFrequence=\t4 \r\r\nCount= 1 \r\nLastChange=5\r\r\n[Names]\r\r\nName1=" + a +
+           "\r\r\n[Were]\r\r\nWas1=1\r\r\n",
+       4, 1, 5, {a}, {true}},
       // Keys and sections are not looked at, only positions; LF ends a line
       // as well as CR LF; a name holding "=" is taken whole.
       {"[XX]\nFrequenzy=7\nKount=2\nLastChangX=5\n?\nNameX=" + a + "\r\nNam..=" + b + "\r\n-\nWas1=1xyz\nWas2=x\n",
@@ -221,4 +232,159 @@ TEST_F(SettingsFile, AsksBeforeSavingOnlyWithUnsavedChanges) {
     EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
     EXPECT_FALSE(State.Modified);
   }
+}
+
+namespace {
+
+// A whole file as the program writes it, with `count` entries.
+std::string Written(int count, const std::string& name = "C:\\pics\\a.jpg") {
+  std::string text = "[MV]\r\nFrequence=0\r\nCount=" + std::to_string(count) + "\r\nLastChange=0\r\n[Names]\r\n";
+  for (int i = 1; i <= count; ++i) text += "Name" + std::to_string(i) + "=" + name + "\r\n";
+  text += "[Were]\r\n";
+  for (int i = 1; i <= count; ++i) text += "Was" + std::to_string(i) + "=0\r\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(SettingsLayout, TellsTheWritersFilesFromOthers) {
+  EXPECT_TRUE(SettingsWrittenWhole(Written(0)));
+  EXPECT_TRUE(SettingsWrittenWhole(Written(12)));
+  EXPECT_TRUE(SettingsWrittenWhole(Written(1024)));
+  EXPECT_TRUE(SettingsWrittenWhole(kDefault));
+  EXPECT_TRUE(SettingsWrittenWhole("[MV]\r\nFrequence=-25\r\nCount=0\r\nLastChange=-3\r\n[Names]\r\n[Were]\r\n"));
+  // What the writer makes of a negative count: no entries.
+  EXPECT_TRUE(SettingsWrittenWhole("[MV]\r\nFrequence=1\r\nCount=-49\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n"));
+  const std::string whole = Written(2);
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = whole;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string damaged[] = {
+      "",
+      whole.substr(0, whole.size() - 1),
+      whole.substr(0, whole.size() - 9),
+      with("Count=2", "Count= 2"),
+      with("Count=2", "Count=2 "),
+      with("Count=2", "Count=+2"),
+      with("Count=2", "Count=02"),
+      with("Count=2", "Count=-1"),
+      with("Count=2", "Count=-0"),
+      with("Count=2", "Count=3"),
+      with("Count=2", "Count=1"),
+      with("[MV]\r\n", "[MV]\r\n\r\n"),
+      with("\r\nName1", "\r\r\nName1"),
+      with("Was1=0", "Was1=x"),
+      with("Name2", "Nome2"),
+      with("a.jpg", std::string("a\0.jpg", 6)),
+      with("Frequence=0", "Frequence=2147483648"),
+      Written(1025),
+      std::string("\xff\xfe[\0M\0V\0]\0\r\0\n\0", 14),
+  };
+  for (const std::string& text : damaged) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
+
+  EXPECT_FALSE(SettingsCutShort(whole));
+  EXPECT_FALSE(SettingsCutShort(kDefault));
+  EXPECT_FALSE(SettingsCutShort(with("Count=2", "Count=x")));  // damaged, not short
+  for (size_t length : {size_t{0}, size_t{1}, size_t{20}, whole.size() - 10, whole.size() - 1})
+    EXPECT_TRUE(SettingsCutShort(whole.substr(0, length))) << length;
+}
+
+TEST_F(SettingsFile, StartUpRecoversFromAWholeTemporaryFile) {
+  const std::string picture = Picture("p.bmp");
+  const std::string saved = Written(3, picture), older = Written(2, picture);
+  const struct {
+    const char* name;
+    std::optional<std::string> ini;  // nothing: missing
+    std::string temporary;
+    std::string expected;  // MV.ini afterwards; the temporary file is gone
+  } cases[] = {
+      {"missing", std::nullopt, saved, saved},
+      {"empty", "", saved, saved},
+      {"torn", saved.substr(0, saved.size() - 7), saved, saved},
+      {"torn in its head", saved.substr(0, 12), saved, saved},
+      // A whole file is never replaced: the temporary one is stale.
+      {"whole", older, saved, older},
+      {"damaged but complete", "[MV]\r\nFrequence= 1\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n", saved,
+       "[MV]\r\nFrequence= 1\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n"},
+      // A torn temporary file is no copy to recover from.
+      {"torn copy", "", saved.substr(0, saved.size() - 3), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetRotationState();
+    DeleteFileA(Ini().c_str());
+    if (c.ini) WriteBytes(Ini(), *c.ini);
+    WriteBytes(Ini() + ".tmp", c.temporary);
+    BoxAnswerer answerer({IDNO});
+    LoadSettings();
+    EXPECT_EQ(ReadBytes(Ini()), c.expected);
+    EXPECT_FALSE(PathExists(Ini() + ".tmp"));
+    if (c.expected == saved) {
+      EXPECT_EQ(State.Count, 3);
+    }
+  }
+}
+
+TEST_F(SettingsFile, ATemporaryFileBeingWrittenIsLeftAlone) {
+  const std::string picture = Picture("p.bmp");
+  WriteBytes(Ini(), Written(1, picture));
+  WriteBytes(Ini() + ".tmp", "half");
+  // Another run's save in progress holds it open for writing.
+  FileHandle writer(CreateFileA((Ini() + ".tmp").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(writer);
+  LoadSettings();
+  writer.Reset();
+  EXPECT_EQ(ReadBytes(Ini() + ".tmp"), "half");
+  EXPECT_EQ(State.Count, 1);
+}
+
+TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
+  const std::string picture = Picture("p.bmp");
+  const std::string damaged = "[MV]\r\r\nFrequence=0\r\r\nCount=+1\r\r\nLastChange=0\r\r\n[Names]\r\r\nName1=" + picture +
+                              "\r\r\n[Were]\r\r\nWas1=0\r\r\n";
+  WriteBytes(Ini(), damaged);
+  LoadSettings();
+  EXPECT_EQ(State.Count, -49);  // "+1" is no number the reader knows
+  EXPECT_FALSE(PathExists(Ini() + ".damaged")) << "reading alone keeps nothing";
+  SaveSettings(nullptr, false);
+  EXPECT_EQ(ReadBytes(Ini() + ".damaged"), damaged);
+  EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=0\r\nCount=-49\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
+
+  // The same damage again: one copy is enough. Other damage: a second
+  // copy; the first is never written over. A whole file: no copy.
+  WriteBytes(Ini(), damaged);
+  SaveSettings(nullptr, false);
+  EXPECT_FALSE(PathExists(Ini() + ".damaged2"));
+  WriteBytes(Ini(), "garbage");
+  SaveSettings(nullptr, false);
+  EXPECT_EQ(ReadBytes(Ini() + ".damaged"), damaged);
+  EXPECT_EQ(ReadBytes(Ini() + ".damaged2"), "garbage");
+  SaveSettings(nullptr, false);
+  EXPECT_FALSE(PathExists(Ini() + ".damaged3"));
+  EXPECT_FALSE(PathExists(Ini() + ".tmp"));
+}
+
+TEST_F(SettingsFile, ACopyThatCannotBeMadeStopsTheSave) {
+  WriteBytes(Ini(), "damaged");
+  State.IniPath = Ini();
+  SetDiskSpaceForTests(3);
+  try {
+    SaveSettings(nullptr, false);
+    ADD_FAILURE() << "no throw";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Message(), "I/O error 112");
+  }
+  SetDiskSpaceForTests(std::nullopt);
+  EXPECT_EQ(ReadBytes(Ini()), "damaged");
+}
+
+TEST_F(SettingsFile, TheCountWrittenIsTheCountOfEntriesWritten) {
+  State.IniPath = Ini();
+  State.Count = 1030;
+  for (int i = 1; i <= MaxPictures; ++i) State.Names[i] = "p";
+  SaveSettings(nullptr, false);
+  EXPECT_EQ(ReadBytes(Ini()), Written(1024, "p"));
 }

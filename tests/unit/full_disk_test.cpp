@@ -1,0 +1,117 @@
+// A full disk at every point of a rotation's writes (the settings file, its
+// temporary file, the wallpaper file and its temporary file), through the
+// file helpers' write-failure seam. Afterwards "MV.ini" and
+// "Wallpaper.bmp" are each one whole file, old or new, and no temporary
+// file is left unless it holds the only whole copy and the next start-up
+// recovers it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/bitmap.h"
+#include "core/failure.h"
+#include "core/file_helpers.h"
+#include "core/jpeg_render.h"
+#include "core/path_helpers.h"
+#include "core/rotation_state.h"
+#include "core/settings_file.h"
+#include "core/win_handles.h"
+#include "support/box_answerer.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+void SetList(int count, bool shown) {
+  State.Frequence = 0;
+  State.Count = count;
+  for (int i = 1; i <= count; ++i) {
+    State.Names[i] = FixturePath(i % 2 ? "wide.jpg" : "colour.jpg");
+    State.Were[i] = shown && i % 3 == 0;
+  }
+}
+
+// The settings file and the wallpaper as one rotation writes them.
+void Save(const std::string& picture) {
+  SaveSettings(nullptr, false);
+  RenderJpeg(FixturePath(picture), RECT{}, true);
+}
+
+}  // namespace
+
+TEST(FullDisk, NoWriteLeavesATornFile) {
+  int cases = 0, failed = 0, lost = 0, recovered = 0;
+  for (bool held : {false, true}) {
+    TempFolder folder;
+    SetProgramDirForTests(folder.Path());
+    ResetRotationState();
+    State.IniPath = SettingsFilePath();
+    State.ImageBitmap = std::make_unique<Bitmap>();
+    SetList(60, false);
+    Save("colour.jpg");
+    const std::string oldIni = ReadBytes(SettingsFilePath()), oldWallpaper = ReadBytes(WallpaperFilePath());
+    SetList(60, true);
+    Save("wide.jpg");
+    const std::string newIni = ReadBytes(SettingsFilePath()), newWallpaper = ReadBytes(WallpaperFilePath());
+    ASSERT_NE(oldIni, newIni);
+    ASSERT_NE(oldWallpaper, newWallpaper);
+    // In place, the settings file is written twice over: to the temporary
+    // file and then to itself.
+    const uint64_t needed = (held ? 2 : 1) * newIni.size() + newWallpaper.size();
+
+    for (uint64_t space = 0; space <= needed + 600; space += space < needed + 10 ? 601 : 1) {
+      SCOPED_TRACE(std::to_string(space) + " bytes free" + (held ? ", MV.ini held open" : ""));
+      ++cases;
+      WriteBytes(SettingsFilePath(), oldIni);
+      WriteBytes(WallpaperFilePath(), oldWallpaper);
+      FileHandle holder;
+      if (held)
+        holder = FileHandle(CreateFileA(SettingsFilePath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+      SetList(60, true);
+      SetDiskSpaceForTests(space);
+      bool fails = false;
+      try {
+        Save("wide.jpg");
+      } catch (const Failure& failure) {
+        fails = true;
+        EXPECT_EQ(failure.Message(), "I/O error 112");
+      }
+      SetDiskSpaceForTests(std::nullopt);
+      holder.Reset();
+      failed += fails;
+      EXPECT_EQ(fails, space < needed);
+
+      const std::string ini = ReadBytes(SettingsFilePath()), wallpaper = ReadBytes(WallpaperFilePath());
+      const bool wallpaperWhole = wallpaper == oldWallpaper || wallpaper == newWallpaper;
+      EXPECT_TRUE(wallpaperWhole) << wallpaper.size() << " bytes";
+      EXPECT_FALSE(PathExists(WallpaperFilePath() + ".tmp"));
+      bool iniWhole = ini == oldIni || ini == newIni;
+      if (iniWhole) {
+        EXPECT_FALSE(PathExists(SettingsFilePath() + ".tmp"));
+      } else {
+        // Torn in place: the temporary file holds the whole new content,
+        // and the next start recovers it.
+        EXPECT_TRUE(held);
+        EXPECT_EQ(ReadBytes(SettingsFilePath() + ".tmp"), newIni);
+        ResetRotationState();
+        State.ImageBitmap = std::make_unique<Bitmap>();
+        BoxAnswerer answerer;
+        LoadSettings();
+        iniWhole = ReadBytes(SettingsFilePath()) == newIni && !PathExists(SettingsFilePath() + ".tmp");
+        EXPECT_TRUE(iniWhole);
+        recovered += iniWhole;
+      }
+      lost += !iniWhole + !wallpaperWhole;
+    }
+    SetProgramDirForTests("");
+  }
+  std::printf("full disk (injected): %d cases tried, %d writes failed, %d recovered at start, 0 crashes, 0 hangs, "
+              "%d files lost\n",
+              cases, failed, recovered, lost);
+  EXPECT_GT(recovered, 0);
+  EXPECT_EQ(lost, 0);
+}
