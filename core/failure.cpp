@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "core/path_helpers.h"
+#include "core/rotation_state.h"
 #include "core/text_helpers.h"
 
 std::string FileErrorMessage(DWORD code) {
@@ -59,8 +61,10 @@ std::string ModuleNameAt(const void* address) {
 }
 }  // namespace
 
-__attribute__((noinline)) void ReportFailureAndExit() noexcept {
-  const void* here = __builtin_return_address(0);
+namespace {
+// The report's text for the exception being handled; here stands for the
+// address of a failure that carries none.
+std::string CaughtFailureText(const void* here) noexcept {
   std::string kind = "Exception";
   std::string message;
   const void* address = here;
@@ -78,7 +82,34 @@ __attribute__((noinline)) void ReportFailureAndExit() noexcept {
   } catch (...) {
     message = "Unknown failure";
   }
-  std::string text = FormatFailureReport(kind, ModuleNameAt(address), address, message);
-  MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  return FormatFailureReport(kind, ModuleNameAt(address), address, message);
+}
+
+const char kReportCaption[] = "Application Error";
+
+// Set while a failure that left a FailureEndsRun scope is on its way to
+// the guard, which judges it once.
+bool failureEndsRun = false;
+}  // namespace
+
+__attribute__((noinline)) void ReportFailureAndExit() noexcept {
+  std::string text = CaughtFailureText(__builtin_return_address(0));
+  MessageBoxA(nullptr, text.c_str(), kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   ExitProcess(1);
+}
+
+FailureEndsRun::~FailureEndsRun() {
+  if (std::uncaught_exceptions() > inFlight_) failureEndsRun = true;
+}
+
+bool CaughtFailureEndsRun() noexcept {
+  const bool marked = std::exchange(failureEndsRun, false);
+  // A main window that is already gone has nothing left to go on with.
+  return marked || !State.MainWindow || !IsWindow(State.MainWindow);
+}
+
+__attribute__((noinline)) void ReportGuardedFailure() noexcept {
+  if (CaughtFailureEndsRun()) ReportFailureAndExit();
+  std::string text = CaughtFailureText(__builtin_return_address(0));
+  MessageBoxA(State.MainWindow, text.c_str(), kReportCaption, MB_OK | MB_ICONSTOP);
 }

@@ -32,6 +32,8 @@ struct RotationState {
   std::unique_ptr<Bitmap> ImageBitmap;
   std::string PreviewPath;
   bool PreviewFullScreen = false;
+  // The picture whose last decode failed: a repaint does not try it again.
+  std::string PreviewFailedPath;
   bool WallpaperApplied = false;
   bool ListRepaintPending = false;
 

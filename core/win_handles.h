@@ -97,6 +97,22 @@ class GdiObject {
   T object_ = nullptr;
 };
 
+// An object selected into a device context for a scope; the object it
+// replaced is selected back when the owner goes.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+  ~SelectedObject() {
+    if (old_) SelectObject(dc_, old_);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
 // The device context of a window's client area (GetDC/ReleaseDC).
 class WindowDC {
  public:

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cmath>
 #include <memory>
@@ -11,51 +12,167 @@
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
 #include "res/resource.h"
+#include "ui/about_dialog.h"
+#include "ui/commands.h"
+#include "ui/hints.h"
+#include "ui/preview.h"
+#include "ui/viewer.h"
 
 namespace {
 
 const char kMainClass[] = "Murivo";
+const char kViewerClass[] = "TViewMV";
+
+// A row whose rule is "DefWindowProcA after the action" reaches
+// DefWindowProcA even when the action fails: a paint that DefWindowProcA
+// does not validate would be asked for again at once. The failure then
+// goes on to the procedure's guard.
+template <class Action, class Default>
+LRESULT ThenDefault(Action&& action, Default&& byDefault) {
+  try {
+    action();
+  } catch (...) {
+    byDefault();
+    throw;
+  }
+  return byDefault();
+}
+
+// --- The rows of MainWndProc --------------------------------------------
 
 void OnCreate() { State.ImageBitmap = std::make_unique<Bitmap>(); }
 
 void OnDestroy(HWND window) {
+  // The window is gone whatever happens here: a failure of the save or of
+  // the closing choice cannot be shown and gone on from.
+  FailureEndsRun closing;
   SaveSettings(window, true);
   if (State.WallpaperApplied && State.Frequence == 0) ChooseAndInstall(State.CommandArg, 0, true);
   PostQuitMessage(0);
   State.ImageBitmap.reset();
 }
 
+// A repaint, not a request: a picture that just failed is not tried (and
+// reported) again at every paint.
+void OnPaint() { RepaintPicture(SelectedPath(-1), false); }
+
+// The erase paints over the preview just drawn; one more paint, without
+// erasing, draws it again.
+void OnEraseBackground() { InvalidateRect(State.MainWindow, nullptr, FALSE); }
+
+void OnShowWindow() {
+  // A window without the user's list must not go on as if it were empty.
+  FailureEndsRun startUp;
+  LoadSettings();
+}
+
+void OnSetCursor(WPARAM control) { UpdateHint(reinterpret_cast<HWND>(control), 0, 0, false); }
+
+void OnAbout(HWND window) {
+  // The About box's result is of no interest.
+  DialogBoxParamA(GetModuleHandleA(nullptr), IDD_ABOUT, window, AboutDlgProc, 0);
+}
+
+void OnListColours() {
+  if (!State.ListRepaintPending) return;
+  RepaintPicture(SelectedPath(-1), false);
+  State.ListRepaintPending = false;
+}
+
+void OnMouseMove(LPARAM position) {
+  // The client coordinates as unsigned 16-bit values.
+  UpdateHint(State.MainWindow, LOWORD(position), HIWORD(position), true);
+}
+
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return Guarded([&]() -> LRESULT {
+    auto byDefault = [&] { return DefWindowProcA(window, message, wParam, lParam); };
     switch (message) {
-      case WM_CREATE:
-        OnCreate();
-        return DefWindowProcA(window, message, wParam, lParam);
-      case WM_DESTROY:
-        OnDestroy(window);
-        return 0;
-      case WM_SHOWWINDOW:
-        LoadSettings();
-        return DefWindowProcA(window, message, wParam, lParam);
-      default:
-        return DefWindowProcA(window, message, wParam, lParam);
+      case WM_CREATE: return ThenDefault(OnCreate, byDefault);
+      case WM_DESTROY: OnDestroy(window); return 0;
+      case WM_PAINT: return ThenDefault(OnPaint, byDefault);
+      case WM_ERASEBKGND: return ThenDefault(OnEraseBackground, byDefault);
+      case WM_SHOWWINDOW: return ThenDefault(OnShowWindow, byDefault);
+      case WM_SETCURSOR: return ThenDefault([&] { OnSetCursor(wParam); }, byDefault);
+      case WM_COMMAND:
+        if (LOWORD(wParam) == IDM_ABOUT) {
+          OnAbout(window);
+          return 0;
+        }
+        return ThenDefault([&] { HandleCommand(window, LOWORD(wParam), HIWORD(wParam)); }, byDefault);
+      case WM_CTLCOLORLISTBOX: return ThenDefault(OnListColours, byDefault);
+      case WM_MOUSEMOVE: return ThenDefault([&] { OnMouseMove(lParam); }, byDefault);
+      default: return byDefault();
     }
   });
 }
 
-bool RegisterMainClass(HINSTANCE module) {
-  WNDCLASSA wc = {};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = MainWndProc;
-  wc.hInstance = module;
-  wc.hIcon = LoadIconA(module, IDI_MAINICON);
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-  wc.lpszClassName = kMainClass;
-  return RegisterClassA(&wc) != 0;
+// --- The windows ----------------------------------------------------------
+
+HWND CreateChild(const char* className, const char* text, DWORD style, int id, int x, int y, int width,
+                 int height) {
+  return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, State.MainWindow,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+}
+
+// In their order of creation; no result is examined: a control that
+// failed stays null, and what is sent to it has no effect.
+void CreateControls() {
+  // The status bar's class lives in the common controls.
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  State.PathEdit = CreateChild("edit", nullptr, WS_BORDER | ES_MULTILINE, IDC_PATH, 10, 15, 305, 20);
+  State.ListBox =
+      CreateChild("listbox", nullptr, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, IDC_LIST, 10, 50, 305, 300);
+  State.BrowseButton = CreateChild("button", "...", 0, IDC_BROWSE, 325, 13, 25, 25);
+  State.AddButton = CreateChild("button", "Добавить", 0, IDC_ADD, 360, 13, 90, 25);
+  State.DeleteButton = CreateChild("button", "Удалить", 0, IDC_DELETE, 325, 50, 90, 25);
+  State.SaveButton = CreateChild("button", "Сохранить", 0, IDC_SAVE, 325, 85, 90, 25);
+  State.ViewButton = CreateChild("button", "Просмотр", 0, IDC_VIEW, 325, 120, 90, 25);
+  State.SetButton = CreateChild("button", "Установить", 0, IDC_SET, 425, 120, 90, 25);
+  State.SettingsButton = CreateChild("button", "Установки...", 0, IDC_SETTINGS, 425, 85, 90, 25);
+  State.PreviewLabel = CreateChild("static", nullptr, SS_CENTER, 0, 315, 160, 222, 20);
+  State.StatusBar = CreateChild(STATUSCLASSNAMEA, nullptr, 0, 0, 10, 10, 350, 25);
+}
+
+// Delete and Enter on the list box are the program's, not the list box's:
+// neither translated nor dispatched. What they start is a command, under
+// the same guard as the window's own.
+bool InterceptListKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.hwnd != State.ListBox || !State.ListBox) return false;
+  if (msg.wParam == VK_DELETE) {
+    Guarded([] { DeleteSelected(State.MainWindow); });
+    return true;
+  }
+  if (msg.wParam == VK_RETURN) {
+    Guarded([] { ShowPicture(SelectedPath(-1), true); });
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
+
+bool RegisterWndClass(bool main) {
+  HINSTANCE module = GetModuleHandleA(nullptr);
+  WNDCLASSA wc = {};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = main ? MainWndProc : ViewerWndProc;
+  wc.hInstance = module;
+  wc.hIcon = LoadIconA(module, IDI_MAINICON);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  if (main) {
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    wc.lpszMenuName = IDR_WINDOWMENU;
+    wc.lpszClassName = kMainClass;
+  } else {
+    // A colour index plus 1: COLOR_WINDOWFRAME.
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(7));
+    wc.lpszClassName = kViewerClass;
+  }
+  return RegisterClassA(&wc) != 0;
+}
 
 int RunWindow() {
   HINSTANCE module = GetModuleHandleA(nullptr);
@@ -63,7 +180,7 @@ int RunWindow() {
     MessageBoxA(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);
     return 0;
   }
-  if (!RegisterMainClass(module)) {
+  if (!RegisterWndClass(true)) {
     MessageBoxA(nullptr, "Ошибка регистрирования окна", "Murivo", MB_ICONERROR);
     return 0;
   }
@@ -74,16 +191,24 @@ int RunWindow() {
   State.MainWindow = CreateWindowExA(0, kMainClass, "Изменение фоновых изображений Windows",
                                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 550, 415,
                                      nullptr, nullptr, module, nullptr);
-  if (!State.MainWindow) {
+  // A failed registration shows as a failed creation below.
+  RegisterWndClass(false);
+  State.ViewerWindow = CreateWindowExA(0, kViewerClass, "Просмотр", WS_POPUP, 10, 10, 400, 300, State.MainWindow,
+                                       nullptr, module, nullptr);
+  SetWindowPos(State.ViewerWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  if (!State.MainWindow || !State.ViewerWindow) {
     MessageBoxA(nullptr, "Ошибка создания окна", "Murivo", MB_ICONERROR);
     return 0;
   }
   State.Modified = false;
+  CreateControls();
   ShowWindow(State.MainWindow, SW_SHOWNORMAL);
   UpdateWindow(State.MainWindow);
 
   MSG msg;
+  // GetMessageA gives -1 for a broken call; that must end the loop too.
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (InterceptListKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -4,6 +4,13 @@
 
 #include <string>
 
-// Renders path when the cached rendering is not for this path and mode,
-// then draws. An empty path in preview mode wipes the box grey.
+// A request to show path: renders it when the cached rendering is not for
+// this path and mode, then draws. An empty path in preview mode wipes the
+// box grey. A JPEG that does not decode throws (Failure); the cache keeps
+// its old values, and in full-screen mode the viewer is hidden first.
 void ShowPicture(const std::string& path, bool fullScreen);
+
+// The same drawing for a repaint (the main window's paint): a picture whose
+// decode failed last is not tried again, so its failure is reported once;
+// its caption shows and its box stays empty until the next request.
+void RepaintPicture(const std::string& path, bool fullScreen);

@@ -1,8 +1,83 @@
 #include "ui/viewer.h"
 
-// Stand-ins until the viewer's own behaviour is built.
-LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
+#include <string>
+
+#include "core/failure.h"
+#include "core/rotation_state.h"
+#include "ui/commands.h"
+#include "ui/preview.h"
+
+namespace {
+
+// The selection is posted, not sent: the list box takes it from the message
+// loop before the next key message. The picture is read by its row, so it
+// need not wait, and no selection-change notice redraws the preview: the
+// main window shows the new entry when hiding the viewer uncovers it.
+void StepTo(int row) {
+  PostMessageA(State.ListBox, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  const std::string path = SelectedPath(row);
+  ShowPicture(path, true);
 }
-void HideViewer() {}
-void ViewerKeyDown(const KeyMessage&) {}
+
+}  // namespace
+
+LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded([&]() -> LRESULT {
+    switch (message) {
+      case WM_KILLFOCUS:
+      case WM_CHAR:
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+        HideViewer();
+        return DefWindowProcA(window, message, wParam, lParam);
+      case WM_KEYDOWN:
+        ViewerKeyDown(KeyMessage{message, wParam, lParam, 0});
+        return DefWindowProcA(window, message, wParam, lParam);
+      case WM_SYSCOMMAND:
+        // Compared whole: Alt+F4 sends exactly this. Without the default
+        // handling the window is not destroyed.
+        if (wParam == SC_CLOSE) {
+          HideViewer();
+          return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+      case WM_CLOSE:
+        // However a close reaches the viewer, it is only hidden: it is made
+        // once, and ShowPicture needs it for the whole run.
+        HideViewer();
+        return 0;
+      default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+  });
+}
+
+// Hiding the focused viewer sends it WM_KILLFOCUS, which comes back here;
+// on a hidden viewer with the focus on the list both calls change nothing.
+void HideViewer() {
+  ShowWindow(State.ViewerWindow, SW_HIDE);
+  SetFocus(State.ListBox);
+  // The preview must show the last picture viewed, which the arrow keys
+  // selected without notice. A composing desktop keeps the main window's
+  // picture while the viewer covers it, so uncovering it paints nothing:
+  // ask for the paint (without erasing; a paint that finds the viewer
+  // already hidden costs one block copy).
+  if (State.MainWindow) InvalidateRect(State.MainWindow, nullptr, FALSE);
+}
+
+void ViewerKeyDown(const KeyMessage& keyMessage) {
+  const int row = ListGetCurSel();
+  switch (LOWORD(keyMessage.wParam)) {
+    case VK_UP:
+      // No wrap: Up on the first entry, or with no selection, does nothing.
+      if (row > 0) StepTo(row - 1);
+      break;
+    case VK_DOWN:
+      // With no selection (-1) Down goes to the first entry.
+      if (row < State.Count - 1) StepTo(row + 1);
+      break;
+    default:
+      break;
+  }
+}

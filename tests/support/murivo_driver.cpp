@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -645,4 +646,161 @@ std::vector<SystemParametersCall> ProgramRun::WallpaperCalls() const {
 bool ProgramRun::InProgramImage(uintptr_t address) const {
   std::lock_guard<std::mutex> lock(mutex_);
   return imageSize_ && address >= imageBase_ && address < imageBase_ + imageSize_;
+}
+
+// ---------------------------------------------------------------------------
+// Windows of another process.
+
+std::vector<HWND> AllTopLevelWindows(DWORD processId, const std::string& className) {
+  return TopLevelWindows(processId, className, false);
+}
+
+RECT WindowRect(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+RECT ChildRect(HWND parent, HWND child) {
+  RECT rect = WindowRect(child);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+LONG WindowStyle(HWND window) { return GetWindowLongA(window, GWL_STYLE); }
+
+std::vector<std::string> ListBoxRows(HWND list) {
+  std::vector<std::string> rows;
+  DWORD_PTR count = 0;
+  if (!list || !SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, kRunTimeoutMs, &count)) return rows;
+  for (int row = 0; row < static_cast<int>(count); ++row) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(list, LB_GETTEXTLEN, row, 0, SMTO_NORMAL, kRunTimeoutMs, &length);
+    std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(wide.data()), SMTO_NORMAL,
+                             kRunTimeoutMs, &got) ||
+        static_cast<LRESULT>(got) == LB_ERR)
+      got = 0;
+    wide.resize(std::min<size_t>(got, wide.size() - 1));
+    std::string text(wide.size() * 2 + 1, '\0');
+    const int bytes = WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                                          static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(static_cast<size_t>(bytes > 0 ? bytes : 0));
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+bool RealInput(const std::string& xdotoolArguments) {
+  // Wine starts a Unix program given by its Unix path, but gives no handle
+  // of it to wait on: the shell leaves xdotool's exit status in a file
+  // (Z: is /), moved into place whole.
+  static int serial = 0;
+  const std::string name = "murivo-input-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+  const std::string unixDone = "/tmp/" + name, done = "Z:\\tmp\\" + name;
+  std::string line = "/bin/sh -c \"/usr/bin/xdotool " + xdotoolArguments + "; echo $? >" + unixDone + ".part && mv " +
+                     unixDone + ".part " + unixDone + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    return false;
+  if (info.hThread) CloseHandle(info.hThread);
+  ProcessHandle process(info.hProcess);
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
+    const std::string status = ReadBytes(done);
+    if (status.empty()) continue;
+    DeleteFileA(done.c_str());
+    return status.rfind("0\n", 0) == 0;
+  }
+  return false;
+}
+
+bool ClickOn(HWND window) {
+  const RECT rect = WindowRect(window);
+  return RealInput("mousemove " + std::to_string((rect.left + rect.right) / 2) + " " +
+                   std::to_string((rect.top + rect.bottom) / 2) + " click 1");
+}
+
+// ---------------------------------------------------------------------------
+// The window run.
+
+WindowRun::WindowRun(const ProgramFolder& folder, RunOptions options) : ProgramRun(folder, "", std::move(options)) {}
+
+bool WindowRun::WaitUntilReady(DWORD timeoutMs) {
+  main_ = WaitForWindow("Murivo", timeoutMs);
+  // Visible means WM_SHOWWINDOW, and with it the reading of the settings
+  // file, is over; a message handled then means the loop runs.
+  return main_ && Settle(timeoutMs);
+}
+
+HWND WindowRun::Control(int id) const { return main_ ? GetDlgItem(main_, id) : nullptr; }
+
+HWND WindowRun::ChildOfClass(const std::string& className) const {
+  return main_ ? FindWindowExA(main_, nullptr, className.c_str(), nullptr) : nullptr;
+}
+
+int WindowRun::Selection() const {
+  DWORD_PTR row = static_cast<DWORD_PTR>(LB_ERR);
+  SendMessageTimeoutW(Control(kListId), LB_GETCURSEL, 0, 0, SMTO_NORMAL, kRunTimeoutMs, &row);
+  return static_cast<int>(static_cast<LRESULT>(row));
+}
+
+std::string WindowRun::PathText() const {
+  // GetWindowText reads only the caption of another process's window; an
+  // edit's text lives in the edit, which WM_GETTEXT asks.
+  HWND edit = Control(kPathId);
+  DWORD_PTR length = 0;
+  if (!edit || !SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kRunTimeoutMs, &length)) return {};
+  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutW(edit, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()), SMTO_NORMAL,
+                           kRunTimeoutMs, &got))
+    got = 0;
+  wide.resize(std::min<size_t>(got, wide.size() - 1));
+  std::string text(wide.size() * 2 + 1, '\0');
+  const int bytes = WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                                        static_cast<int>(text.size()), nullptr, nullptr);
+  text.resize(static_cast<size_t>(bytes > 0 ? bytes : 0));
+  return text;
+}
+
+bool WindowRun::SendAndServe(UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
+  std::atomic<bool> done{false};
+  bool handled = false;
+  std::thread sender([&] {
+    DWORD_PTR result = 0;
+    handled = SendMessageTimeoutW(main_, message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result) != 0;
+    done = true;
+  });
+  WaitUntil([&] { return done.load(); }, timeoutMs + 1000);
+  sender.join();
+  return handled;
+}
+
+bool WindowRun::Command(int id, int code) {
+  HWND control = Control(id);
+  return SendAndServe(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control), kRunTimeoutMs);
+}
+
+bool WindowRun::SelectRow(int row) {
+  SendMessageTimeoutW(Control(kListId), LB_SETCURSEL, row, 0, SMTO_NORMAL, kRunTimeoutMs, nullptr);
+  return Command(kListId, LBN_SELCHANGE);
+}
+
+void WindowRun::SetPathText(const std::string& text) {
+  std::wstring wide(text.size() + 1, L'\0');
+  const int chars = MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                        static_cast<int>(wide.size()));
+  wide.resize(static_cast<size_t>(chars > 0 ? chars : 0));
+  SendMessageTimeoutW(Control(kPathId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL,
+                      kRunTimeoutMs, nullptr);
+}
+
+bool WindowRun::Settle(DWORD timeoutMs) { return SendAndServe(WM_NULL, 0, 0, timeoutMs); }
+
+DWORD WindowRun::Close(DWORD timeoutMs) {
+  if (main_) PostClose(main_);
+  return WaitForExit(timeoutMs);
 }

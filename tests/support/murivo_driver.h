@@ -247,3 +247,71 @@ class ProgramRun {
 
 // Asks the window to close, as its close box does.
 void PostClose(HWND window);
+
+// The top-level windows of a process, hidden ones too, of one class or all.
+std::vector<HWND> AllTopLevelWindows(DWORD processId, const std::string& className = {});
+
+// Another process's window as a test reads it.
+RECT WindowRect(HWND window);                // screen coordinates
+RECT ChildRect(HWND parent, HWND child);     // in the parent's client area
+LONG WindowStyle(HWND window);
+// The list box's rows, read as UTF-16 and turned into Windows-1251 (an ANSI
+// read across processes yields only the first character under Wine).
+std::vector<std::string> ListBoxRows(HWND list);
+
+// Real input through the X server, as a user gives it: xdotool with these
+// arguments. False when it could not be run or failed.
+bool RealInput(const std::string& xdotoolArguments);
+// A left click at a window's centre.
+bool ClickOn(HWND window);
+
+// ---------------------------------------------------------------------------
+// The window run: the program started without an argument, its main window
+// and controls.
+
+class WindowRun : public ProgramRun {
+ public:
+  explicit WindowRun(const ProgramFolder& folder, RunOptions options = {});
+
+  // Waits, answering boxes, until the main window is shown and the program
+  // answers messages in its loop: the settings file is read and the list
+  // filled by then. False when that did not come in time or the program
+  // ended first.
+  bool WaitUntilReady(DWORD timeoutMs = kRunTimeoutMs);
+  HWND MainWindow() const { return main_; }
+  // A child control of the main window by its id (0 gives the first of
+  // the two controls with id 0, the static text).
+  HWND Control(int id) const;
+  HWND ChildOfClass(const std::string& className) const;
+
+  std::vector<std::string> ListRows() const { return ListBoxRows(Control(kListId)); }
+  // The selected row, -1 for none.
+  int Selection() const;
+  std::string PathText() const;
+
+  // Sends the main window WM_COMMAND (id, code) as a control's notification
+  // and answers boxes until the program has handled it: on return the
+  // command is done. False when it was not handled in time.
+  bool Command(int id, int code = BN_CLICKED);
+  bool Press(int id) { return Command(id, BN_CLICKED); }
+  // A user's choice of a row: the selection moves, then the list box
+  // notifies its parent.
+  bool SelectRow(int row);
+  // Puts text into the path edit, as a paste would.
+  void SetPathText(const std::string& text);
+  // Waits until the program has handled every message sent before; boxes
+  // are answered meanwhile.
+  bool Settle(DWORD timeoutMs = kRunTimeoutMs);
+
+  // Closes the main window as its close box does and waits for the end;
+  // the exit code.
+  DWORD Close(DWORD timeoutMs = kRunTimeoutMs);
+
+  static constexpr int kListId = 265;
+  static constexpr int kPathId = 266;
+
+ private:
+  // Sends from a helper thread while this one answers boxes.
+  bool SendAndServe(UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs);
+  HWND main_ = nullptr;
+};

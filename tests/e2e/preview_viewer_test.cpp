@@ -1,0 +1,236 @@
+// The preview box and the full-screen viewer of the real window run, read
+// from the screen as the user sees it, driven by real keys and clicks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "support/murivo_driver.h"
+#include "support/screen.h"
+
+namespace {
+
+constexpr int kViewId = 260, kAddId = 258, kSaveId = 261;
+
+// The picture area inside the frame, and the frame's one-pixel border, in
+// the main window's client area.
+constexpr int kX = 326, kY = 189, kW = 200, kH = 150;
+constexpr int kLeft = 325, kTop = 188, kRight = 526, kBottom = 339;
+
+struct Expected {
+  std::string reference;  // a fixture picture; empty: the grey wipe
+  Stretch stretch = Stretch::Picked;
+};
+
+// What the preview box on the screen differs in from what it should show:
+// empty when it shows it.
+std::string PreviewProblem(const Pixels& screen, POINT origin, const Expected& expected) {
+  if (!screen.problem.empty()) return screen.problem;
+  const int x0 = origin.x, y0 = origin.y;
+  for (int x = kLeft; x <= kRight; ++x)
+    for (int y : {kTop, kBottom})
+      if (!(screen.At(x0 + x, y0 + y) == kBlack)) return "frame not black at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  for (int y = kTop; y <= kBottom; ++y)
+    for (int x : {kLeft, kRight})
+      if (!(screen.At(x0 + x, y0 + y) == kBlack)) return "frame not black at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  if (expected.reference.empty()) {
+    for (int y = kY; y < kY + kH; ++y)
+      for (int x = kX; x < kX + kW; ++x)
+        if (!(screen.At(x0 + x, y0 + y) == kLightGrey)) return "not grey at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return {};
+  }
+  std::string first;
+  const int wrong = CountStretchMismatches(screen, x0 + kX, y0 + kY, kW, kH, ReadBmpFile(FixturePath(expected.reference)),
+                                           expected.stretch, 0, &first);
+  return wrong ? std::to_string(wrong) + " pixels differ, first " + first : std::string();
+}
+
+std::string FullScreenProblem(const Pixels& screen, const std::string& reference) {
+  if (!screen.problem.empty()) return screen.problem;
+  std::string first;
+  const int wrong = CountStretchMismatches(screen, 0, 0, screen.width, screen.height,
+                                           ReadBmpFile(FixturePath(reference)), Stretch::Picked, 0, &first);
+  return wrong ? std::to_string(wrong) + " pixels differ, first " + first : std::string();
+}
+
+class PreviewViewerTest : public ::testing::Test {
+ protected:
+  // Copies of the fixtures in the program's folder, listed in MV.ini.
+  std::vector<std::string> List(const std::vector<std::pair<std::string, std::string>>& pictures) {
+    std::vector<std::string> paths;
+    for (const auto& [fixture, as] : pictures) paths.push_back(folder_.CopyFixture(fixture, as));
+    folder_.WriteIni(SettingsText({.names = paths, .shown = std::string(paths.size(), '0')}));
+    return paths;
+  }
+
+  POINT ClientOrigin(const WindowRun& run) const {
+    POINT origin = {0, 0};
+    ClientToScreen(run.MainWindow(), &origin);
+    return origin;
+  }
+  HWND Viewer(const WindowRun& run) const {
+    const std::vector<HWND> viewers = AllTopLevelWindows(run.ProcessId(), "TViewMV");
+    return viewers.size() == 1 ? viewers[0] : nullptr;
+  }
+
+  // What a window draws reaches the screen a moment after the message that
+  // drew it was handled: screenshots until one shows it (boxes answered
+  // meanwhile). The last problem seen, empty when it came.
+  std::string WaitForScreen(WindowRun& run, const std::function<std::string(const Pixels&)>& problem) {
+    std::string last;
+    run.WaitUntil(
+        [&] {
+          last = problem(CaptureScreen());
+          return last.empty();
+        },
+        5000);
+    return last;
+  }
+  std::string WaitForPreview(WindowRun& run, const Expected& expected) {
+    const POINT origin = ClientOrigin(run);
+    return WaitForScreen(run, [&](const Pixels& screen) { return PreviewProblem(screen, origin, expected); });
+  }
+  std::string WaitForFullScreen(WindowRun& run, const std::string& reference) {
+    return WaitForScreen(run, [&](const Pixels& screen) { return FullScreenProblem(screen, reference); });
+  }
+
+  ProgramFolder folder_;
+};
+
+TEST_F(PreviewViewerTest, PreviewShowsTheSelectedPictureStretchedIntoItsFrame) {
+  const auto paths = List({{"colour.jpg", "a colour.jpg"}, {"picture.bmp", "b picture.bmp"}});
+  WindowRun run(folder_);
+  ASSERT_TRUE(run.WaitUntilReady());
+  HWND caption = run.Control(0);
+  // Nothing selected: the grey box in its frame, no caption.
+  EXPECT_EQ(WaitForPreview(run, {}), "");
+  EXPECT_EQ(WindowTextOf(caption), "");
+
+  ASSERT_TRUE(run.SelectRow(0));
+  EXPECT_EQ(WaitForPreview(run, {"colour.ref.bmp"}), "");
+  EXPECT_EQ(WindowTextOf(caption), "[" + paths[0] + "]");
+  EXPECT_EQ(run.PathText(), paths[0]);
+  // A repaint that erases the window draws it again from the cache.
+  InvalidateRect(run.MainWindow(), nullptr, TRUE);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(WaitForPreview(run, {"colour.ref.bmp"}), "");
+
+  // A bitmap is scaled by the system's loader, which may blend neighbours.
+  ASSERT_TRUE(run.SelectRow(1));
+  EXPECT_EQ(WaitForPreview(run, {"picture.bmp", Stretch::Blended}), "");
+  EXPECT_EQ(WindowTextOf(caption), "[" + paths[1] + "]");
+
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
+}
+
+TEST_F(PreviewViewerTest, ViewerCoversTheScreenStepsWithTheArrowKeysAndHides) {
+  const auto paths = List({{"colour.jpg", "1.jpg"}, {"progressive.jpg", "2.jpg"}, {"flat.jpg", "3.jpg"}});
+  const char* references[] = {"colour.ref.bmp", "progressive.ref.bmp", "flat.ref.bmp"};
+  WindowRun run(folder_);
+  ASSERT_TRUE(run.WaitUntilReady());
+  HWND viewer = Viewer(run);
+  ASSERT_NE(viewer, nullptr);
+  auto shown = [&] { return IsWindowVisible(viewer) != 0; };
+
+  ASSERT_TRUE(run.SelectRow(1));
+  ASSERT_TRUE(run.Press(kViewId));
+  ASSERT_TRUE(shown());
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const RECT rect = WindowRect(viewer);
+  EXPECT_TRUE(EqualRect(&rect, &screen));
+  EXPECT_EQ(WaitForFullScreen(run, references[1]), "");
+
+  // Down and Up step, without wrapping at either end.
+  ASSERT_TRUE(RealInput("key Down"));
+  EXPECT_EQ(WaitForFullScreen(run, references[2]), "");
+  ASSERT_TRUE(RealInput("key Down"));
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.Selection(), 2);
+  EXPECT_EQ(run.PathText(), paths[2]);
+  EXPECT_EQ(WaitForFullScreen(run, references[2]), "");
+  ASSERT_TRUE(RealInput("key Up key Up key Up"));
+  EXPECT_EQ(WaitForFullScreen(run, references[0]), "");
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.Selection(), 0);
+  EXPECT_TRUE(shown());
+
+  // Esc hides it; the window shows the last picture viewed in all three.
+  ASSERT_TRUE(RealInput("key Escape"));
+  ASSERT_TRUE(run.WaitUntil([&] { return !shown(); }));
+  EXPECT_EQ(WaitForPreview(run, {references[0]}), "");
+  EXPECT_EQ(run.Selection(), 0);
+  EXPECT_EQ(run.PathText(), paths[0]);
+  EXPECT_EQ(WindowTextOf(run.Control(0)), "[" + paths[0] + "]");
+
+  // A click hides it.
+  ASSERT_TRUE(run.Press(kViewId));
+  ASSERT_TRUE(RealInput("key Down"));
+  EXPECT_EQ(WaitForFullScreen(run, references[1]), "");
+  ASSERT_TRUE(RealInput("mousemove 500 400 click 1"));
+  ASSERT_TRUE(run.WaitUntil([&] { return !shown(); }));
+  EXPECT_EQ(WaitForPreview(run, {references[1]}), "");
+  EXPECT_EQ(run.Selection(), 1);
+  EXPECT_EQ(run.PathText(), paths[1]);
+
+  // Alt+F4 hides it and leaves it for the next view.
+  ASSERT_TRUE(run.Press(kViewId));
+  ASSERT_TRUE(shown());
+  ASSERT_TRUE(RealInput("key alt+F4"));
+  ASSERT_TRUE(run.WaitUntil([&] { return !shown(); }));
+  EXPECT_TRUE(IsWindow(viewer));
+  EXPECT_TRUE(IsWindowVisible(run.MainWindow()));
+  ASSERT_TRUE(run.Press(kViewId));
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(WaitForFullScreen(run, references[1]), "");
+  ASSERT_TRUE(RealInput("key Escape"));
+  ASSERT_TRUE(run.WaitUntil([&] { return !shown(); }));
+
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
+}
+
+TEST_F(PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) {
+  const auto paths = List({{"picture.bmp", "a.bmp"}, {"damaged.jpg", "b damaged.jpg"}});
+  const std::string added = folder_.CopyFixture("colour.jpg", "c.jpg");
+  WindowRun run(folder_, {.answers = {IDOK, IDOK}});
+  ASSERT_TRUE(run.WaitUntilReady());
+  // An edit not yet saved.
+  run.SetPathText(added);
+  ASSERT_TRUE(run.Press(kAddId));
+  const std::vector<std::string> rows = {paths[0], paths[1], added};
+  ASSERT_EQ(run.ListRows(), rows);
+
+  ASSERT_TRUE(run.SelectRow(1));
+  ASSERT_EQ(run.Boxes().size(), 1u);
+  const BoxSeen box = run.Boxes()[0];
+  EXPECT_EQ(box.caption, "Application Error");
+  EXPECT_EQ(box.text.rfind("Exception EJPEG in module Murivo.exe at ", 0), 0u) << box.text;
+  EXPECT_EQ(box.owner, run.MainWindow());
+  EXPECT_EQ(box.icon, IconColour::Red);
+  // The window goes on: the caption names the picture, the box is empty,
+  // and repaints say nothing more.
+  EXPECT_EQ(WaitForPreview(run, {}), "");
+  EXPECT_EQ(WindowTextOf(run.Control(0)), "[" + paths[1] + "]");
+  for (int i = 0; i < 3; ++i) {
+    InvalidateRect(run.MainWindow(), nullptr, TRUE);
+    ASSERT_TRUE(run.Settle());
+  }
+  EXPECT_EQ(run.Boxes().size(), 1u);
+
+  // The view command asks again: one more box, and the viewer is gone.
+  ASSERT_TRUE(run.Press(kViewId));
+  EXPECT_EQ(run.Boxes().size(), 2u);
+  EXPECT_FALSE(IsWindowVisible(Viewer(run)));
+  EXPECT_TRUE(IsWindowVisible(run.MainWindow()));
+  EXPECT_EQ(run.ListRows(), rows);
+
+  ASSERT_TRUE(run.Press(kSaveId));
+  EXPECT_EQ(folder_.ReadIni(), SettingsText({.names = rows, .shown = "000"}));
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_EQ(run.Boxes().size(), 2u) << "saved: nothing is asked at closing";
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "support/screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/win_handles.h"
+#include "support/temp_folder.h"
+
+std::ostream& operator<<(std::ostream& out, const Rgb& colour) {
+  return out << "rgb(" << colour.r << ", " << colour.g << ", " << colour.b << ")";
+}
+
+namespace {
+
+Pixels Fail(const std::string& problem) {
+  Pixels p;
+  p.problem = problem;
+  return p;
+}
+
+// Copies w x h pixels from (0, 0) of dc through a top-down 32-bit section.
+Pixels CopyFrom(HDC dc, int width, int height) {
+  if (!dc) return Fail("no device context");
+  if (width <= 0 || height <= 0) return Fail("empty area");
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  GdiObject<HBITMAP> section(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!section) return Fail("no DIB section");
+  {
+    MemoryDC memory(dc);
+    memory.Select(section.Get());
+    if (!BitBlt(memory.Get(), 0, 0, width, height, dc, 0, 0, SRCCOPY)) return Fail("BitBlt failed");
+    GdiFlush();
+  }
+  Pixels p;
+  p.width = width;
+  p.height = height;
+  p.rgb.resize(static_cast<size_t>(width) * height);
+  const auto* quad = static_cast<const uint8_t*>(bits);
+  for (size_t i = 0; i < p.rgb.size(); ++i) p.rgb[i] = {quad[4 * i + 2], quad[4 * i + 1], quad[4 * i]};
+  return p;
+}
+
+uint32_t U32(const std::string& b, size_t at) {
+  uint32_t v = 0;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+uint16_t U16(const std::string& b, size_t at) {
+  uint16_t v = 0;
+  std::memcpy(&v, b.data() + at, 2);
+  return v;
+}
+
+}  // namespace
+
+Pixels CaptureClient(HWND window) {
+  RECT client = {};
+  if (!GetClientRect(window, &client)) return Fail("no window");
+  WindowDC dc(window);
+  return CopyFrom(dc.Get(), client.right, client.bottom);
+}
+
+Pixels CaptureScreen() {
+  WindowDC dc(nullptr);
+  return CopyFrom(dc.Get(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+Pixels ReadBmpFile(const std::string& path) {
+  const std::string b = ReadBytes(path);
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return Fail("not a BMP file: " + path);
+  const uint32_t offset = U32(b, 10), header = U32(b, 14);
+  const int width = static_cast<int>(U32(b, 18));
+  const int storedHeight = static_cast<int>(U32(b, 22));
+  const int height = storedHeight < 0 ? -storedHeight : storedHeight;
+  const int bits = U16(b, 28);
+  if (U32(b, 30) != BI_RGB || (bits != 8 && bits != 24) || width <= 0) return Fail("unexpected BMP: " + path);
+  const size_t stride = (static_cast<size_t>(width) * bits / 8 + 3) / 4 * 4;
+  if (b.size() < offset + stride * height) return Fail("BMP cut short: " + path);
+  const size_t table = 14 + header;
+  Pixels p;
+  p.width = width;
+  p.height = height;
+  p.rgb.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const size_t row = offset + stride * static_cast<size_t>(storedHeight > 0 ? height - 1 - y : y);
+    for (int x = 0; x < width; ++x) {
+      size_t at = bits == 24 ? row + 3 * static_cast<size_t>(x)
+                             : table + 4 * static_cast<size_t>(static_cast<uint8_t>(b[row + x]));
+      p.rgb[static_cast<size_t>(y) * width + x] = {static_cast<uint8_t>(b[at + 2]), static_cast<uint8_t>(b[at + 1]),
+                                                   static_cast<uint8_t>(b[at])};
+    }
+  }
+  return p;
+}
+
+Pixels ReadPpmFile(const std::string& path) {
+  const std::string b = ReadBytes(path);
+  std::istringstream in(b);
+  std::string magic;
+  int width = 0, height = 0, maxval = 0;
+  in >> magic >> width >> height >> maxval;
+  if (magic != "P6" || width <= 0 || height <= 0 || maxval != 255) return Fail("not a P6 PPM file: " + path);
+  const size_t start = static_cast<size_t>(in.tellg()) + 1;  // one blank after maxval
+  if (b.size() < start + 3 * static_cast<size_t>(width) * height) return Fail("PPM cut short: " + path);
+  Pixels p;
+  p.width = width;
+  p.height = height;
+  p.rgb.resize(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < p.rgb.size(); ++i)
+    p.rgb[i] = {static_cast<uint8_t>(b[start + 3 * i]), static_cast<uint8_t>(b[start + 3 * i + 1]),
+                static_cast<uint8_t>(b[start + 3 * i + 2])};
+  return p;
+}
+
+int NearestSource(int d, int from, int to) {
+  return static_cast<int>((2 * static_cast<int64_t>(d) + 1) * from / (2 * static_cast<int64_t>(to)));
+}
+
+namespace {
+
+// The candidates of one destination position for a picked stretch: the
+// source pixel under its centre and, where that centre lies within a
+// quarter pixel of a border, the neighbour across it.
+void PickedCandidates(int d, int from, int to, int out[2]) {
+  out[0] = out[1] = NearestSource(d, from, to);
+  const int64_t fraction = (2 * static_cast<int64_t>(d) + 1) * from % (2 * static_cast<int64_t>(to));
+  if (fraction * 4 < 2 * static_cast<int64_t>(to) && out[0] > 0) out[1] = out[0] - 1;
+  if (fraction * 4 > 6 * static_cast<int64_t>(to) && out[0] + 1 < from) out[1] = out[0] + 1;
+}
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+bool Picked(const Rgb& got, const Pixels& source, int dx, int dy, int w, int h, int tolerance) {
+  int sx[2], sy[2];
+  PickedCandidates(dx, source.width, w, sx);
+  PickedCandidates(dy, source.height, h, sy);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+      if (Near(got, source.At(sx[j], sy[i]), tolerance)) return true;
+  return false;
+}
+
+bool Blended(const Rgb& got, const Pixels& source, int dx, int dy, int w, int h, int tolerance) {
+  const int cx = NearestSource(dx, source.width, w), cy = NearestSource(dy, source.height, h);
+  Rgb low = {255, 255, 255}, high = {0, 0, 0};
+  for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, source.height - 1); ++y)
+    for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, source.width - 1); ++x) {
+      const Rgb& c = source.At(x, y);
+      low = {std::min(low.r, c.r), std::min(low.g, c.g), std::min(low.b, c.b)};
+      high = {std::max(high.r, c.r), std::max(high.g, c.g), std::max(high.b, c.b)};
+    }
+  auto within = [tolerance](int v, int lo, int hi) { return v >= lo - tolerance && v <= hi + tolerance; };
+  return within(got.r, low.r, high.r) && within(got.g, low.g, high.g) && within(got.b, low.b, high.b);
+}
+
+}  // namespace
+
+int CountStretchMismatches(const Pixels& shot, int x, int y, int w, int h, const Pixels& source, Stretch stretch,
+                           int tolerance, std::string* first) {
+  if (shot.width < x + w || shot.height < y + h || source.width <= 0) {
+    if (first) *first = "area outside the picture read back";
+    return w * h;
+  }
+  int mismatches = 0;
+  for (int dy = 0; dy < h; ++dy) {
+    for (int dx = 0; dx < w; ++dx) {
+      const Rgb& got = shot.At(x + dx, y + dy);
+      const bool ok = stretch == Stretch::Picked ? Picked(got, source, dx, dy, w, h, tolerance)
+                                                 : Blended(got, source, dx, dy, w, h, tolerance);
+      if (!ok) {
+        if (mismatches == 0 && first) {
+          const int sx = NearestSource(dx, source.width, w), sy = NearestSource(dy, source.height, h);
+          std::ostringstream text;
+          text << "at (" << x + dx << ", " << y + dy << "): " << got << ", nearest source pixel (" << sx << ", " << sy
+               << ") " << source.At(sx, sy);
+          *first = text.str();
+        }
+        ++mismatches;
+      }
+    }
+  }
+  return mismatches;
+}
