@@ -59,17 +59,18 @@ std::optional<uint64_t> diskSpaceForTests;
 
 void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpaceForTests = bytes; }
 
-void WriteWhole(HANDLE file, const std::string& content) {
+void WriteWhole(HANDLE file, const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
   size_t done = 0;
-  while (done < content.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 20));
+  while (done < size) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 20));
     bool diskFull = false;
     if (diskSpaceForTests && *diskSpaceForTests < chunk) {
       chunk = static_cast<DWORD>(*diskSpaceForTests);
       diskFull = true;
     }
     DWORD written = 0;
-    if (chunk > 0 && !WriteFile(file, content.data() + done, chunk, &written, nullptr)) ThrowLastFileError();
+    if (chunk > 0 && !WriteFile(file, bytes + done, chunk, &written, nullptr)) ThrowLastFileError();
     if (diskSpaceForTests) *diskSpaceForTests -= written;
     if (diskFull) ThrowFileError(ERROR_DISK_FULL);
     if (written < chunk) ThrowFileError(101);  // a short write: the disk is full
@@ -77,12 +78,14 @@ void WriteWhole(HANDLE file, const std::string& content) {
   }
 }
 
+void WriteWhole(HANDLE file, const std::string& content) { WriteWhole(file, content.data(), content.size()); }
+
 namespace {
-// The content is on the disk when this returns; a failed close is a failed
-// write.
-void WriteFlushAndClose(FileHandle& file, const ContentWriter& write) {
+// Precious content is on the disk when this returns; a failed close is a
+// failed write.
+void WriteFlushAndClose(FileHandle& file, const ContentWriter& write, Content content) {
   write(file.Get());
-  if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
+  if (content == Content::Precious && !FlushFileBuffers(file.Get())) ThrowLastFileError();
   if (!file.Close()) ThrowLastFileError();
 }
 
@@ -113,7 +116,7 @@ FileHandle OpenInPlace(const std::string& path) {
 }  // namespace
 
 void ReplaceFileWith(const std::string& path, const ContentWriter& write,
-                     const std::function<void(DWORD code)>& cannotOpen, bool keepOnlyCopy) {
+                     const std::function<void(DWORD code)>& cannotOpen, Content content) {
   auto fail = [&](DWORD code) {
     if (cannotOpen) cannotOpen(code);
     ThrowFileError(code);
@@ -134,7 +137,7 @@ void ReplaceFileWith(const std::string& path, const ContentWriter& write,
   // held open by a program that does not share its removal (ReplaceFileA
   // would fail then; Wine's leaves a file of its own behind when it does).
   const bool removable = attributes == INVALID_FILE_ATTRIBUTES || Removable(path);
-  if (stagedWritten) WriteFlushAndClose(staged, write);
+  if (stagedWritten) WriteFlushAndClose(staged, write, content);
   if (stagedWritten && removable) {
     const bool replaced =
         attributes == INVALID_FILE_ATTRIBUTES
@@ -174,8 +177,8 @@ void ReplaceFileWith(const std::string& path, const ContentWriter& write,
   }
   // The old content is gone now: until the new one is complete the
   // temporary file, if there is one, is the only whole copy.
-  if (stagedWritten && keepOnlyCopy) temporary.keep = true;
-  WriteFlushAndClose(file, write);
+  if (stagedWritten && content == Content::Precious) temporary.keep = true;
+  WriteFlushAndClose(file, write, content);
   if (stagedWritten) DeleteFileA(temporary.path.c_str());
   temporary.keep = true;
 }

@@ -193,7 +193,7 @@ TEST(ReplaceFileWith, ReportsAFileThatCannotBeOpenedItsOwnWay) {
           reported = code;
           ThrowFailure("EFCreateError", "Cannot create file");
         },
-        false);
+        Content::Derived);
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Kind(), "EFCreateError");
