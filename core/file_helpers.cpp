@@ -8,15 +8,28 @@
 #include "core/win_handles.h"
 
 bool FileUsable(const std::string& path) {
-  WIN32_FIND_DATAA found;
-  FindHandle search(FindFirstFileA(path.c_str(), &found));
-  if (!search) return false;
-  search.Reset();
-  if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  DWORD attributes = 0;
+  FILETIME written = {};
+  // A path with no wildcard (the system's search reads < > and " as such
+  // too) can only find its own entry, which one look-up gives as well: a
+  // search makes Wine read the whole folder, which made the check of a list
+  // of 1024 pictures in one folder take a good part of a second.
+  if (path.find_first_of("*?<>\"") == std::string::npos) {
+    WIN32_FILE_ATTRIBUTE_DATA entry;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &entry)) return false;
+    attributes = entry.dwFileAttributes;
+    written = entry.ftLastWriteTime;
+  } else {
+    WIN32_FIND_DATAA found;
+    FindHandle search(FindFirstFileA(path.c_str(), &found));
+    if (!search) return false;
+    attributes = found.dwFileAttributes;
+    written = found.ftLastWriteTime;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
   FILETIME local;
   WORD dosDate, dosTime;
-  return FileTimeToLocalFileTime(&found.ftLastWriteTime, &local) &&
-         FileTimeToDosDateTime(&local, &dosDate, &dosTime);
+  return FileTimeToLocalFileTime(&written, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime);
 }
 
 bool FileExists(const std::string& path) {

@@ -41,6 +41,7 @@ TEST(FileUsable, NeedsAFileWithADosDate) {
   EXPECT_FALSE(FileUsable(folder.Path()));
   EXPECT_FALSE(FileUsable(folder / "absent.jpg"));
   EXPECT_FALSE(FileUsable(""));
+  EXPECT_FALSE(FileUsable(folder / "today.jpg\\"));  // a file named as a folder
   // A pattern is judged by the first entry the search returns.
   EXPECT_TRUE(FileUsable(folder / "tod*.jpg"));
   EXPECT_TRUE(FileUsable(folder / "t?day.jpg"));
