@@ -230,4 +230,44 @@ TEST(MainWindow, ClosingWithUnsavedChangesAsksOnce) {
   }
 }
 
+// Every repaint writes the selected entry into the path edit, over what the
+// user typed there.
+TEST(MainWindow, ARepaintPutsTheSelectedEntryBackIntoThePathEdit) {
+  ProgramFolder folder;
+  const auto paths = AddPictures(folder, {"a.bmp", "b.bmp"});
+  folder.WriteIni(SettingsText({.names = paths, .shown = "00"}));
+  WindowRun run(folder);
+  ASSERT_TRUE(run.WaitUntilReady());
+  ASSERT_TRUE(run.SelectRow(1));
+  run.SetPathText("typed");
+  ASSERT_EQ(run.PathText(), "typed");
+  ASSERT_TRUE(InvalidateRect(run.MainWindow(), nullptr, TRUE));
+  EXPECT_TRUE(run.WaitUntil([&] { return run.PathText() == paths[1]; }, 10000)) << run.PathText();
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
+}
+
+// Real input: Enter on the list box is the program's (the selected picture
+// full screen, which reads the selected entry into the path edit); the
+// list box never sees it.
+TEST(MainWindow, EnterOnTheListIsTakenByTheMessageLoop) {
+  ProgramFolder folder;
+  const auto paths = AddPictures(folder, {"a.bmp", "b.bmp"});
+  folder.WriteIni(SettingsText({.names = paths, .shown = "00"}));
+  WindowRun run(folder);
+  ASSERT_TRUE(run.WaitUntilReady());
+  HWND list = run.Control(WindowRun::kListId);
+  const RECT rect = WindowRect(list);
+  const int rowHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_TRUE(RealInput("mousemove " + std::to_string(rect.left + 40) + " " +
+                        std::to_string(rect.top + 2 + rowHeight * 3 / 2) + " click 1"));
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Selection() == 1 && run.PathText() == paths[1]; }, 10000));
+  run.SetPathText("typed");
+  ASSERT_TRUE(RealInput("key Return"));
+  EXPECT_TRUE(run.WaitUntil([&] { return run.PathText() == paths[1]; }, 10000)) << run.PathText();
+  EXPECT_EQ(run.Selection(), 1);
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
+}
+
 }  // namespace

@@ -694,27 +694,34 @@ std::vector<std::string> ListBoxRows(HWND list) {
 
 bool RealInput(const std::string& xdotoolArguments) {
   // Wine starts a Unix program given by its Unix path, but gives no handle
-  // of it to wait on: the shell leaves xdotool's exit status in a file
-  // (Z: is /), moved into place whole.
-  static int serial = 0;
-  const std::string name = "murivo-input-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
-  const std::string unixDone = "/tmp/" + name, done = "Z:\\tmp\\" + name;
-  std::string line = "/bin/sh -c \"/usr/bin/xdotool " + xdotoolArguments + "; echo $? >" + unixDone + ".part && mv " +
+  // to wait on: the shell leaves xdotool's exit status in a file when it is
+  // done, and Wine shows /tmp as Z:\tmp.
+  static std::atomic<unsigned> serial{0};
+  const std::string name = "murivo-input-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
+  const std::string unixDone = "/tmp/" + name, windowsDone = "Z:\\tmp\\" + name;
+  std::string line = "/bin/sh -c \"/usr/bin/xdotool " + xdotoolArguments + "; echo $? >" + unixDone + ".part; mv " +
                      unixDone + ".part " + unixDone + "\"";
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    ADD_FAILURE() << "cannot run " << line << " (error " << GetLastError() << ")";
     return false;
-  if (info.hThread) CloseHandle(info.hThread);
-  ProcessHandle process(info.hProcess);
-  for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10)) {
-    const std::string status = ReadBytes(done);
-    if (status.empty()) continue;
-    DeleteFileA(done.c_str());
-    return status.rfind("0\n", 0) == 0;
   }
-  return false;
+  if (info.hThread) CloseHandle(info.hThread);
+  if (info.hProcess) CloseHandle(info.hProcess);
+  const DWORD start = GetTickCount();
+  while (GetFileAttributesA(windowsDone.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (GetTickCount() - start > 10000) {
+      ADD_FAILURE() << line << " did not end";
+      return false;
+    }
+    Sleep(5);
+  }
+  const std::string status = ReadBytes(windowsDone);
+  DeleteFileA(windowsDone.c_str());
+  if (status.empty() || status[0] != '0') ADD_FAILURE() << line << " failed: " << status;
+  return !status.empty() && status[0] == '0';
 }
 
 bool ClickOn(HWND window) {
@@ -747,17 +754,17 @@ int WindowRun::Selection() const {
   return static_cast<int>(static_cast<LRESULT>(row));
 }
 
-std::string WindowRun::PathText() const {
-  // GetWindowText reads only the caption of another process's window; an
-  // edit's text lives in the edit, which WM_GETTEXT asks.
-  HWND edit = Control(kPathId);
+// GetWindowText of another process's window gives only the text kept by
+// the system, never an edit control's own: ask the control.
+std::string ControlText(HWND control) {
   DWORD_PTR length = 0;
-  if (!edit || !SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kRunTimeoutMs, &length)) return {};
+  if (!control || !SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kRunTimeoutMs, &length))
+    return {};
   std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
   DWORD_PTR got = 0;
-  if (!SendMessageTimeoutW(edit, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()), SMTO_NORMAL,
+  if (!SendMessageTimeoutW(control, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()), SMTO_NORMAL,
                            kRunTimeoutMs, &got))
-    got = 0;
+    return {};
   wide.resize(std::min<size_t>(got, wide.size() - 1));
   std::string text(wide.size() * 2 + 1, '\0');
   const int bytes = WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
@@ -765,6 +772,8 @@ std::string WindowRun::PathText() const {
   text.resize(static_cast<size_t>(bytes > 0 ? bytes : 0));
   return text;
 }
+
+std::string WindowRun::PathText() const { return ControlText(Control(kPathId)); }
 
 bool WindowRun::SendAndServe(UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
   std::atomic<bool> done{false};

@@ -255,6 +255,9 @@ std::vector<HWND> AllTopLevelWindows(DWORD processId, const std::string& classNa
 RECT WindowRect(HWND window);                // screen coordinates
 RECT ChildRect(HWND parent, HWND child);     // in the parent's client area
 LONG WindowStyle(HWND window);
+// A control's own text (WM_GETTEXT): GetWindowText of another process's
+// window gives only the text the system keeps, never an edit's.
+std::string ControlText(HWND control);
 // The list box's rows, read as UTF-16 and turned into Windows-1251 (an ANSI
 // read across processes yields only the first character under Wine).
 std::vector<std::string> ListBoxRows(HWND list);
@@ -287,7 +290,7 @@ class WindowRun : public ProgramRun {
   std::vector<std::string> ListRows() const { return ListBoxRows(Control(kListId)); }
   // The selected row, -1 for none.
   int Selection() const;
-  std::string PathText() const;
+  std::string PathText() const;  // the path edit's text
 
   // Sends the main window WM_COMMAND (id, code) as a control's notification
   // and answers boxes until the program has handled it: on return the

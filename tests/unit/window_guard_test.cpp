@@ -1,0 +1,119 @@
+// The one guard of every window and dialog procedure: in the window run a
+// failed command or paint is shown in a box owned by the main window and
+// the window goes on; at start-up, at closing and without a window the
+// failure ends the run through the last-resort report.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "core/failure.h"
+#include "core/rotation_state.h"
+#include "support/box_answerer.h"
+
+namespace {
+
+// A real top-level window standing in for the main window.
+class MainWindowStandIn {
+ public:
+  MainWindowStandIn() {
+    ResetRotationState();
+    State.MainWindow = CreateWindowExA(0, "static", "main", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+  }
+  ~MainWindowStandIn() {
+    if (State.MainWindow) DestroyWindow(State.MainWindow);
+    ResetRotationState();
+  }
+  MainWindowStandIn(const MainWindowStandIn&) = delete;
+  MainWindowStandIn& operator=(const MainWindowStandIn&) = delete;
+};
+
+// How the guard would judge a failure thrown by thrower.
+template <class F>
+bool EndsRun(F&& thrower) {
+  try {
+    thrower();
+  } catch (...) {
+    return CaughtFailureEndsRun();
+  }
+  ADD_FAILURE() << "nothing was thrown";
+  return false;
+}
+
+void FailToOpen() { ThrowFileError(ERROR_ACCESS_DENIED); }
+
+void FailInsideTheScope() {
+  FailureEndsRun scope;
+  FailToOpen();
+}
+
+TEST(WindowGuard, WithoutAMainWindowEveryFailureEndsTheRun) {
+  ResetRotationState();
+  EXPECT_TRUE(EndsRun(FailToOpen));
+  EXPECT_TRUE(EndsRun(FailInsideTheScope));
+}
+
+TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheScopeEndsIt) {
+  MainWindowStandIn main;
+  ASSERT_NE(State.MainWindow, nullptr);
+  EXPECT_FALSE(EndsRun(FailToOpen));
+  EXPECT_TRUE(EndsRun(FailInsideTheScope));
+  // Judged once: the mark does not stay for the next failure.
+  EXPECT_FALSE(EndsRun(FailToOpen));
+  // A scope left without a failure, or whose failure was handled inside
+  // it, marks nothing.
+  { FailureEndsRun quiet; }
+  EXPECT_FALSE(EndsRun(FailToOpen));
+  {
+    FailureEndsRun scope;
+    EXPECT_FALSE(EndsRun(FailToOpen));
+  }
+  EXPECT_FALSE(EndsRun(FailToOpen));
+  // Caught and thrown on between the scope and the guard, it still ends
+  // the run.
+  EXPECT_TRUE(EndsRun([] {
+    try {
+      FailInsideTheScope();
+    } catch (...) {
+      throw;
+    }
+  }));
+}
+
+TEST(WindowGuard, AMainWindowThatIsGoneEndsTheRun) {
+  MainWindowStandIn main;
+  DestroyWindow(State.MainWindow);
+  EXPECT_TRUE(EndsRun(FailToOpen));
+}
+
+TEST(WindowGuard, ShowsTheReportOwnedByTheMainWindowAndGoesOn) {
+  MainWindowStandIn main;
+  BoxAnswerer answerer({IDOK, IDOK});
+  const LRESULT result = Guarded([]() -> LRESULT {
+    FailToOpen();
+    return 42;
+  });
+  EXPECT_EQ(result, 0) << "the neutral result";
+  const auto boxes = answerer.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Application Error");
+  EXPECT_EQ(boxes[0].owner, State.MainWindow);
+  EXPECT_TRUE(boxes[0].hasOk);
+  EXPECT_FALSE(boxes[0].hasYes || boxes[0].hasNo);
+  EXPECT_TRUE(std::regex_match(
+      boxes[0].text,
+      std::regex("Exception EFileError in module murivo_unit_tests\\.exe at [0-9A-F]{8}\\.\nFile access denied\\.")))
+      << boxes[0].text;
+
+  // Any kind of failure, and a procedure without a result.
+  bool after = false;
+  Guarded([] { throw std::bad_alloc(); });
+  after = true;
+  EXPECT_TRUE(after);
+  const auto more = answerer.Boxes();
+  ASSERT_EQ(more.size(), 2u);
+  EXPECT_TRUE(std::regex_match(more[1].text, std::regex("Exception EOutOfMemory in module .*\nOut of memory\\.")))
+      << more[1].text;
+}
+
+}  // namespace
