@@ -1,5 +1,94 @@
 #include "core/autostart.h"
 
-// Stand-ins until the entry is built.
-void SetAutostart(bool) {}
-bool AutostartRegistered() { return false; }
+#include <windows.h>
+
+#include <vector>
+
+#include "core/path_helpers.h"
+#include "core/win_handles.h"
+
+namespace {
+
+const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kValueName[] = "WinMurivo";
+
+bool& MachineWritesDenied() {
+  static bool denied = false;
+  return denied;
+}
+
+// The machine's key with all access, as it has always been opened. An
+// ordinary user gets ERROR_ACCESS_DENIED here on every current Windows
+// (the manifest's asInvoker keeps the write from being redirected).
+LONG OpenMachineKeyForWriting(RegKey& key) {
+  if (MachineWritesDenied()) return ERROR_ACCESS_DENIED;
+  return key.Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_ALL_ACCESS);
+}
+
+// The user's own Run key; a fresh profile may not have it yet.
+LONG OpenUserKeyForWriting(RegKey& key) {
+  HKEY opened = nullptr;
+  const LONG rc = RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                                  nullptr, &opened, nullptr);
+  key.Adopt(rc == ERROR_SUCCESS ? opened : nullptr);
+  return rc;
+}
+
+// The value's text up to its first zero byte, read in full whatever its
+// length (a deep program folder makes a long command); empty when the key
+// or the value is missing. The value's type is not looked at.
+std::string ReadEntry(HKEY root) {
+  RegKey key;
+  if (key.Open(root, kRunKey, KEY_QUERY_VALUE) != ERROR_SUCCESS) return {};
+  std::vector<char> data;
+  for (;;) {
+    DWORD size = 0;
+    if (RegQueryValueExA(key.Get(), kValueName, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) return {};
+    // Room for a zero of our own, in case the stored text lacks one.
+    data.assign(size + 1, '\0');
+    const LONG rc = RegQueryValueExA(key.Get(), kValueName, nullptr, nullptr,
+                                     reinterpret_cast<BYTE*>(data.data()), &size);
+    if (rc == ERROR_MORE_DATA) continue;  // written again in between
+    if (rc != ERROR_SUCCESS) return {};
+    data[size] = '\0';
+    return data.data();
+  }
+}
+
+void WriteEntry(HKEY key, const std::string& command) {
+  // Registry results are not checked: the dialog shows the real state the
+  // next time it opens, as it asks the registry again.
+  RegSetValueExA(key, kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                 static_cast<DWORD>(command.size() + 1));
+}
+
+void DeleteEntry(HKEY key) {
+  RegDeleteValueA(key, kValueName);  // a value already gone is no failure
+}
+
+}  // namespace
+
+std::string AutostartCommand() { return "\"" + ProgramDir() + "Murivo.exe\" -w"; }
+
+void SetAutostart(bool on) {
+  RegKey machine, user;
+  const bool machineWritable = OpenMachineKeyForWriting(machine) == ERROR_SUCCESS;
+  OpenUserKeyForWriting(user);
+  if (on) {
+    // One entry, so the rotation starts once at logon: the machine's key
+    // when it may be written, else the user's.
+    if (machineWritable) {
+      WriteEntry(machine.Get(), AutostartCommand());
+      if (user) DeleteEntry(user.Get());
+    } else if (user) {
+      WriteEntry(user.Get(), AutostartCommand());
+    }
+  } else {
+    if (machineWritable) DeleteEntry(machine.Get());
+    if (user) DeleteEntry(user.Get());
+  }
+}
+
+bool AutostartRegistered() { return !ReadEntry(HKEY_LOCAL_MACHINE).empty() || !ReadEntry(HKEY_CURRENT_USER).empty(); }
+
+void DenyMachineRunKeyWritesForTests(bool deny) { MachineWritesDenied() = deny; }

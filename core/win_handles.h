@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <utility>
 
@@ -62,6 +63,11 @@ class RegKey {
     LONG rc = RegOpenKeyExA(root, subKey, 0, access, &key_);
     if (rc != ERROR_SUCCESS) key_ = nullptr;
     return rc;
+  }
+  // Takes over a key opened otherwise (RegCreateKeyExA), null for none.
+  void Adopt(HKEY key) {
+    if (key_) RegCloseKey(key_);
+    key_ = key;
   }
   HKEY Get() const { return key_; }
   explicit operator bool() const { return key_ != nullptr; }
@@ -149,4 +155,35 @@ class MemoryDC {
  private:
   HDC dc_;
   HGDIOBJ old_ = nullptr;
+};
+
+// COM for the shell's dialogs and open actions, on this thread while the
+// owner lives; a thread that has it already keeps it as it was.
+class ComApartment {
+ public:
+  ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+  ~ComApartment() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+
+ private:
+  HRESULT result_;
+};
+
+// Memory the shell hands over and the caller frees with CoTaskMemFree, such
+// as an item identifier list.
+template <class T>
+class CoTaskMemory {
+ public:
+  explicit CoTaskMemory(T* memory) : memory_(memory) {}
+  CoTaskMemory(const CoTaskMemory&) = delete;
+  CoTaskMemory& operator=(const CoTaskMemory&) = delete;
+  ~CoTaskMemory() { CoTaskMemFree(memory_); }
+  T* Get() const { return memory_; }
+  explicit operator bool() const { return memory_ != nullptr; }
+
+ private:
+  T* memory_;
 };

@@ -18,6 +18,9 @@
 #define IDC_LIST 265
 #define IDC_PATH 266
 
+// The id of a dialog control that has no number of its own.
+#define IDC_NONE 0xFFFF
+
 // The settings dialog (template SETTINGS).
 #define IDD_SETTINGS "Settings"
 #define IDC_SETTINGS_OK 271
@@ -39,3 +42,9 @@
 #define IDS_HINT_SETTINGS 6
 #define IDS_HINT_PREVIEW 7
 #define IDS_HINT_BROWSE 8
+
+// The maker's addresses and notice in the About box: the link buttons show
+// the addresses and open them.
+#define AboutWebAddress "https://example.org"
+#define AboutMailAddress "murivo@example.org"
+#define AboutNotice "(c) 2026 Авторы Murivo\nСвободная программа"

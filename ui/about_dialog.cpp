@@ -1,4 +1,44 @@
 #include "ui/about_dialog.h"
 
-// Stand-in until the dialog is built.
-INT_PTR CALLBACK AboutDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+#include <shellapi.h>
+
+#include "core/failure.h"
+#include "core/win_handles.h"
+#include "res/resource.h"
+
+namespace {
+
+void Open(const std::string& target) {
+  ComApartment com;  // the handler of a link may be a COM object
+  // The shell's result is not looked at: when nothing can open the target,
+  // nothing is reported.
+  ShellExecuteA(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+std::string AboutWebTarget() { return AboutWebAddress; }
+std::string AboutMailTarget() { return std::string("mailto:") + AboutMailAddress; }
+
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  return Guarded([&]() -> INT_PTR {
+    switch (message) {
+      case WM_COMMAND:
+        // Compared as a whole: a click's notification code is 0.
+        if (wParam == IDOK)
+          EndDialog(dialog, 1);
+        else if (wParam == IDC_ABOUT_WEB)
+          Open(AboutWebTarget());
+        else if (wParam == IDC_ABOUT_MAIL)
+          Open(AboutMailTarget());
+        break;
+      case WM_SYSCOMMAND:
+        // The close box and Alt+F4. The low four bits are the system's own.
+        if ((wParam & 0xFFF0) == SC_CLOSE) EndDialog(dialog, 1);
+        break;
+      default:
+        break;
+    }
+    return FALSE;  // the dialog manager does the rest, WM_INITDIALOG included
+  });
+}

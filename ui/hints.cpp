@@ -1,4 +1,45 @@
 #include "ui/hints.h"
 
-// Stand-in until the hints are built.
-void UpdateHint(HWND, int, int, bool) {}
+#include "core/rotation_state.h"
+#include "res/resource.h"
+
+int HintId = 0;
+bool HintShown = false;
+
+namespace {
+
+// The preview box, which is no control: right and bottom edges exclusive.
+bool InPreviewBox(int x, int y) { return x >= 325 && x < 527 && y >= 188 && y < 340; }
+
+// The hint of a button; any other window keeps the hint shown so far.
+int HintOfControl(HWND control) {
+  if (!control) return HintId;
+  if (control == State.AddButton) return IDS_HINT_ADD;
+  if (control == State.DeleteButton) return IDS_HINT_DELETE;
+  if (control == State.SaveButton) return IDS_HINT_SAVE;
+  if (control == State.ViewButton) return IDS_HINT_VIEW;
+  if (control == State.SetButton) return IDS_HINT_SET;
+  if (control == State.SettingsButton) return IDS_HINT_SETTINGS;
+  if (control == State.BrowseButton) return IDS_HINT_BROWSE;
+  return HintId;
+}
+
+}  // namespace
+
+void UpdateHint(HWND control, int x, int y, bool byPosition) {
+  const int id = byPosition ? (InPreviewBox(x, y) ? IDS_HINT_PREVIEW : 0) : HintOfControl(control);
+  if (id == 0) {
+    if (HintShown) {
+      SetWindowTextA(State.StatusBar, nullptr);
+      HintShown = false;
+    }
+    HintId = 0;
+    return;
+  }
+  if (id == HintId) return;
+  char text[128] = {};
+  LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), text, sizeof text);
+  SetWindowTextA(State.StatusBar, text);
+  HintShown = true;
+  HintId = id;
+}

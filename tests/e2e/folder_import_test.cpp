@@ -1,0 +1,205 @@
+// The folder import of the real window through the system's real folder
+// chooser: the test finds the chosen folder in the chooser's tree, selects
+// it and clicks OK, as a user does.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "support/murivo_driver.h"
+#include "support/x_input.h"
+
+namespace {
+
+const char kQuestion[] = "Были проведены изменения.\rСохранить ?";
+
+// The chooser's tree in the program's process: the item texts are read
+// through memory of that process, as the tree answers only there.
+class RemoteTree {
+ public:
+  RemoteTree(DWORD processId, HWND tree)
+      : tree_(tree), process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId)) {
+    if (process_.Get())
+      room_ = static_cast<char*>(VirtualAllocEx(process_.Get(), nullptr, 4096, MEM_COMMIT, PAGE_READWRITE));
+  }
+  ~RemoteTree() {
+    if (room_) VirtualFreeEx(process_.Get(), room_, 0, MEM_RELEASE);
+  }
+  bool Usable() const { return room_ != nullptr; }
+
+  std::string Text(HTREEITEM item) const {
+    TVITEMA query = {};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = room_ + 512;
+    query.cchTextMax = 1024;
+    if (!WriteProcessMemory(process_.Get(), room_, &query, sizeof query, nullptr)) return {};
+    if (!Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(room_))) return {};
+    char text[1025] = {};
+    ReadProcessMemory(process_.Get(), room_ + 512, text, 1024, nullptr);
+    return text;
+  }
+  HTREEITEM Root() const { return Item(TVGN_ROOT, nullptr); }
+  // The item's children, after the tree was asked to show them.
+  std::vector<HTREEITEM> Children(HTREEITEM item) const {
+    Send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    std::vector<HTREEITEM> children;
+    for (HTREEITEM child = Item(TVGN_CHILD, item); child; child = Item(TVGN_NEXT, child)) children.push_back(child);
+    return children;
+  }
+  void Select(HTREEITEM item) const { Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); }
+
+ private:
+  HTREEITEM Item(WPARAM relation, HTREEITEM from) const {
+    return reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+  }
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(tree_, message, wParam, lParam, SMTO_NORMAL, 10000, &result);
+    return static_cast<LRESULT>(result);
+  }
+  HWND tree_;
+  ProcessHandle process_;
+  char* room_ = nullptr;
+};
+
+bool SameName(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+
+// The item of a folder path (drive letter first): the drive is the item
+// named "... (C:)" below one of the desktop's items, then one item per
+// name.
+HTREEITEM FindFolder(const RemoteTree& tree, const std::string& folder) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  for (size_t end; (end = folder.find('\\', start)) != std::string::npos; start = end + 1)
+    names.push_back(folder.substr(start, end - start));
+  if (start < folder.size()) names.push_back(folder.substr(start));
+  if (names.empty()) return nullptr;
+  const std::string drive = "(" + names[0] + ")";
+  HTREEITEM current = nullptr;
+  for (HTREEITEM top : tree.Children(tree.Root())) {
+    for (HTREEITEM child : tree.Children(top)) {
+      const std::string text = tree.Text(child);
+      if (text.size() >= drive.size() && SameName(text.substr(text.size() - drive.size()), drive)) current = child;
+    }
+    if (current) break;
+  }
+  for (size_t i = 1; current && i < names.size(); ++i) {
+    HTREEITEM next = nullptr;
+    for (HTREEITEM child : tree.Children(current))
+      if (SameName(tree.Text(child), names[i])) next = child;
+    current = next;
+  }
+  return current;
+}
+
+HWND WaitForChooser(WindowRun& run) {
+  HWND found = nullptr;
+  run.WaitUntil(
+      [&] {
+        for (HWND window : run.Windows("#32770"))
+          if (FindWindowExA(window, nullptr, "SysTreeView32", nullptr)) found = window;
+        return found != nullptr;
+      },
+      10000);
+  return found;
+}
+
+// The JPEG-named files in the order of a depth-first walk in search order.
+void JpegFilesInWalkOrder(const std::string& folder, std::vector<std::string>& found) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = entry.cFileName;
+    if (name == "." || name == "..") continue;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      JpegFilesInWalkOrder(folder + name + "\\", found);
+    else if (name.size() >= 3 && SameName(name.substr(name.size() - 3), "jpg"))
+      found.push_back(folder + name);
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+}
+
+class ImportWindow : public ::testing::Test {
+ protected:
+  std::string Picture(const std::string& name) { return folder_.AddFile(name, TinyBitmap()); }
+  void Folder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA((folder_ / name).c_str(), nullptr)); }
+  ProgramFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
+  Folder("pictures");
+  const std::string root = folder_ / "pictures\\";
+  const std::string a = Picture("pictures\\a.JPG"), d = Picture("pictures\\d.jpg"), x = Picture("pictures\\xjpg");
+  Picture("pictures\\b.jpeg");
+  Picture("pictures\\c.bmp");
+  Folder("pictures\\y.jpg");
+  const std::string e = Picture("pictures\\y.jpg\\e.jpg");
+  Folder("pictures\\hidden");
+  ASSERT_TRUE(SetFileAttributesA((root + "hidden").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  const std::string h = Picture("pictures\\hidden\\h.jpg");
+  const std::string listed = root + "D.JPG";  // d.jpg, listed already with other capitals
+  folder_.WriteIni(SettingsText({.names = {listed}, .shown = "0"}));
+
+  WindowRun run(folder_, {.answers = {IDYES}});
+  ASSERT_TRUE(run.WaitUntilReady());
+  ASSERT_TRUE(ClickCentre(run.Control(IDC_BROWSE)));
+  HWND chooser = WaitForChooser(run);
+  ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
+  EXPECT_EQ(GetWindow(chooser, GW_OWNER), run.MainWindow());
+  RemoteTree tree(run.ProcessId(), FindWindowExA(chooser, nullptr, "SysTreeView32", nullptr));
+  ASSERT_TRUE(tree.Usable());
+  HTREEITEM item = FindFolder(tree, root.substr(0, root.size() - 1));
+  ASSERT_NE(item, nullptr) << "the chooser shows no item for " << root;
+  tree.Select(item);
+  ASSERT_TRUE(ClickCentre(GetDlgItem(chooser, IDOK)));
+  ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
+  ASSERT_TRUE(run.Settle());
+
+  std::vector<std::string> expected = {listed, a, x, e, h};
+  std::vector<std::string> rows = run.ListRows();
+  std::sort(expected.begin(), expected.end());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, expected);
+  EXPECT_TRUE(run.Boxes().empty()) << "a listed picture is skipped without a word";
+
+  std::vector<std::string> walk;
+  JpegFilesInWalkOrder(root, walk);
+  walk.erase(std::remove(walk.begin(), walk.end(), d), walk.end());
+  ASSERT_FALSE(walk.empty());
+  const int selected = run.Selection();
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(run.ListRows()[static_cast<size_t>(selected)], walk.back());
+
+  // The import is a change of the list: closing asks to save it.
+  EXPECT_EQ(run.Close(), 0u);
+  ASSERT_EQ(run.Boxes().size(), 1u);
+  EXPECT_EQ(run.Boxes()[0].text, kQuestion);
+  const std::string ini = folder_.ReadIni();
+  for (const std::string& path : {a, x, e, h}) EXPECT_NE(ini.find("=" + path + "\r\n"), std::string::npos) << path;
+}
+
+TEST_F(ImportWindow, CancellingTheChooserImportsNothing) {
+  Picture("a.jpg");
+  folder_.WriteIni(kDefaultSettingsText);
+  WindowRun run(folder_);
+  ASSERT_TRUE(run.WaitUntilReady());
+  ASSERT_TRUE(ClickCentre(run.Control(IDC_BROWSE)));
+  HWND chooser = WaitForChooser(run);
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(ClickCentre(GetDlgItem(chooser, IDCANCEL)));
+  ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
+  ASSERT_TRUE(run.Settle());
+  EXPECT_TRUE(run.ListRows().empty());
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty()) << "nothing changed, nothing asked";
+}
+

@@ -1,0 +1,603 @@
+// The settings dialog and the About box, opened from the program's own
+// resources over a real owner window and driven through their modal loops.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/autostart.h"
+#include "core/path_helpers.h"
+#include "core/rotation_state.h"
+#include "res/resource.h"
+#include "support/box_answerer.h"
+#include "support/dialog_driver.h"
+#include "support/run_keys.h"
+#include "support/shell_open_recorder.h"
+#include "support/temp_folder.h"
+#include "support/test_window.h"
+#include "ui/about_dialog.h"
+#include "ui/settings_dialog.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The templates as the resource holds them.
+
+struct ItemSpec {
+  int id;
+  std::string className;
+  DWORD style;  // WS_CHILD and WS_VISIBLE included
+  DWORD exStyle;
+  int x, y, cx, cy;
+  std::string text;
+};
+
+struct TemplateSpec {
+  bool extended = false;
+  DWORD helpId = 0, exStyle = 0, style = 0;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  std::string caption;
+  int pointSize = 0, weight = 0, italic = 0, charset = 0;
+  std::string face;
+  std::vector<ItemSpec> items;
+};
+
+const DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+TemplateSpec SettingsSpec() {
+  TemplateSpec spec;
+  spec.style = 0x80C800C0;
+  spec.cx = 186;
+  spec.cy = 98;
+  spec.caption = "Установки программы";
+  spec.pointSize = 8;
+  spec.face = "MS Sans Serif";
+  spec.items = {
+      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 75, 50, 14, "OK"},
+      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 75, 50, 14, "Отмена"},
+      {0xFFFF, "button", kChild | BS_GROUPBOX, 0, 7, 7, 169, 35, "Изменять изображения"},
+      {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 53, 24, 22, 8, "Раз в "},
+      {273, "edit", kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 75, 22, 17, 12, ""},
+      {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 97, 25, 17, 8, "дней"},
+      {275, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 49, 137, 20,
+       "Менять фоновое изображение при загрузке операционной системы"},
+  };
+  return spec;
+}
+
+TemplateSpec AboutSpec() {
+  TemplateSpec spec;
+  spec.extended = true;
+  spec.style = 0x80C800C0;
+  spec.x = 18;
+  spec.y = 18;
+  spec.cx = 183;
+  spec.cy = 132;
+  spec.caption = "О программе Murivo";
+  spec.pointSize = 8;
+  spec.face = "MS Sans Serif";
+  const DWORD text = kChild | SS_LEFT | WS_GROUP;
+  spec.items = {
+      {1, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 138, 115, 42, 14, "OK"},
+      {0xFFFF, "button", kChild | BS_GROUPBOX, 0, 4, 2, 175, 108, ""},
+      {0xFFFF, "static", text, WS_EX_TRANSPARENT, 45, 12, 110, 10, "Murivo v2.5"},
+      {0xFFFF, "static", text, WS_EX_TRANSPARENT, 45, 24, 110, 18, AboutNotice},
+      {0xFFFF, "static", kChild | SS_ICON, 0, 12, 11, 20, 20, "MAINICON"},
+      {0xFFFF, "static", text, 0, 45, 48, 127, 25,
+       "Программа для автоматической смены фоновых изображений рабочего стола Windows"},
+      {0xFFFF, "static", kChild | SS_SUNKEN, 0, 40, 45, 133, 1, ""},
+      {0xFFFF, "static", kChild | SS_SUNKEN, 0, 40, 77, 133, 1, ""},
+      {256, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 82, 76, 10, AboutWebAddress},
+      {0xFFFF, "static", text, WS_EX_TRANSPARENT, 45, 82, 38, 8, "Web-site:"},
+      {257, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 95, 76, 10, AboutMailAddress},
+      {0xFFFF, "static", text, WS_EX_TRANSPARENT, 45, 95, 38, 8, "E-mail:"},
+  };
+  return spec;
+}
+
+// Reads a DLGTEMPLATE or DLGTEMPLATEEX, as the dialog manager does.
+class TemplateReader {
+ public:
+  explicit TemplateReader(const BYTE* data) : p_(data), start_(data) {}
+  WORD Word() {
+    WORD w;
+    memcpy(&w, p_, 2);
+    p_ += 2;
+    return w;
+  }
+  DWORD Dword() {
+    DWORD d;
+    memcpy(&d, p_, 4);
+    p_ += 4;
+    return d;
+  }
+  BYTE Byte() { return *p_++; }
+  short Short() { return static_cast<short>(Word()); }
+  // A zero-terminated UTF-16 text, or 0xFFFF and an ordinal.
+  std::string TextOrOrdinal(const char* const* atoms = nullptr) {
+    if (PeekWord() == 0xFFFF) {
+      Word();
+      const WORD ordinal = Word();
+      if (atoms && ordinal >= 0x80 && ordinal <= 0x85) return atoms[ordinal - 0x80];
+      return "#" + std::to_string(ordinal);
+    }
+    std::wstring wide;
+    for (WORD c; (c = Word()) != 0;) wide += static_cast<wchar_t>(c);
+    std::string text(wide.size() * 2 + 1, '\0');
+    text.resize(static_cast<size_t>(WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()),
+                                                        text.data(), static_cast<int>(text.size()), nullptr,
+                                                        nullptr)));
+    return text;
+  }
+  void AlignDword() {
+    while ((p_ - start_) % 4) ++p_;
+  }
+  void Skip(size_t bytes) { p_ += bytes; }
+
+ private:
+  WORD PeekWord() const {
+    WORD w;
+    memcpy(&w, p_, 2);
+    return w;
+  }
+  const BYTE* p_;
+  const BYTE* start_;
+};
+
+TemplateSpec ReadTemplate(const char* name) {
+  static const char* const kAtoms[] = {"button", "edit", "static", "listbox", "scrollbar", "combobox"};
+  HRSRC resource = FindResourceA(GetModuleHandleA(nullptr), name, MAKEINTRESOURCEA(5));  // RT_DIALOG
+  EXPECT_NE(resource, nullptr) << name;
+  if (!resource) return {};
+  TemplateReader r(static_cast<const BYTE*>(LockResource(LoadResource(GetModuleHandleA(nullptr), resource))));
+  TemplateSpec spec;
+  WORD count;
+  const WORD version = r.Word(), signature = r.Word();
+  spec.extended = version == 1 && signature == 0xFFFF;
+  if (spec.extended) {
+    spec.helpId = r.Dword();
+    spec.exStyle = r.Dword();
+    spec.style = r.Dword();
+  } else {
+    spec.style = MAKELONG(version, signature);
+    spec.exStyle = r.Dword();
+  }
+  count = r.Word();
+  spec.x = r.Short();
+  spec.y = r.Short();
+  spec.cx = r.Short();
+  spec.cy = r.Short();
+  EXPECT_EQ(r.TextOrOrdinal(), "") << "menu of " << name;
+  EXPECT_EQ(r.TextOrOrdinal(), "") << "class of " << name;
+  spec.caption = r.TextOrOrdinal();
+  if (spec.style & DS_SETFONT) {
+    spec.pointSize = r.Word();
+    if (spec.extended) {
+      spec.weight = r.Word();
+      spec.italic = r.Byte();
+      spec.charset = r.Byte();
+    }
+    spec.face = r.TextOrOrdinal();
+  }
+  for (WORD i = 0; i < count; ++i) {
+    r.AlignDword();
+    ItemSpec item;
+    DWORD helpId = 0;
+    if (spec.extended) {
+      helpId = r.Dword();
+      item.exStyle = r.Dword();
+      item.style = r.Dword();
+    } else {
+      item.style = r.Dword();
+      item.exStyle = r.Dword();
+    }
+    item.x = r.Short();
+    item.y = r.Short();
+    item.cx = r.Short();
+    item.cy = r.Short();
+    item.id = spec.extended ? static_cast<int>(r.Dword()) : r.Word();
+    // Class names match without regard to case; the resource compiler
+    // keeps them as upper-case text.
+    item.className = r.TextOrOrdinal(kAtoms);
+    for (char& c : item.className) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    item.text = r.TextOrOrdinal();
+    const WORD extra = r.Word();
+    r.Skip(extra);
+    EXPECT_EQ(helpId, 0u) << name << " item " << i;
+    spec.items.push_back(item);
+  }
+  return spec;
+}
+
+void ExpectSameItems(const std::vector<ItemSpec>& seen, const std::vector<ItemSpec>& expected, const char* where) {
+  ASSERT_EQ(seen.size(), expected.size()) << where;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const ItemSpec &s = seen[i], &e = expected[i];
+    SCOPED_TRACE(std::string(where) + ", control " + std::to_string(i) + " \"" + e.text + "\"");
+    EXPECT_EQ(s.id, e.id);
+    EXPECT_EQ(s.className, e.className);
+    EXPECT_EQ(s.style, e.style) << std::hex << s.style << " against " << e.style;
+    EXPECT_EQ(s.exStyle, e.exStyle) << std::hex << s.exStyle << " against " << e.exStyle;
+    EXPECT_EQ(s.x, e.x);
+    EXPECT_EQ(s.y, e.y);
+    EXPECT_EQ(s.cx, e.cx);
+    EXPECT_EQ(s.cy, e.cy);
+    EXPECT_EQ(s.text, e.text);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRotationState();
+    SetProgramDirForTests(folder_.Path());
+    window_ = std::make_unique<TestMainWindow>();
+    State.IniPath = folder_ / "MV.ini";
+  }
+  void TearDown() override {
+    window_.reset();
+    SetProgramDirForTests("");
+  }
+  std::string Ini() const { return ReadBytes(folder_ / "MV.ini"); }
+  // A picture on disk, listed but not yet saved.
+  std::string PendingPicture() {
+    const std::string path = folder_ / "beach.jpg";
+    WriteBytes(path, "not read here");
+    State.Names[1] = path;
+    State.Count = 1;
+    State.Modified = true;
+    return path;
+  }
+
+  TempFolder folder_;
+  RunKeysKept runKeys_;
+  std::unique_ptr<TestMainWindow> window_;
+};
+
+class DialogTemplates : public Dialogs {};
+class SettingsDialog : public Dialogs {};
+class AboutBox : public Dialogs {};
+
+// A control of the template as the dialog manager and the control classes
+// make it (seen so under Wine, and documented so for Windows):
+// WS_EX_NOPARENTNOTIFY on every control of a dialog, a bordered edit drawn
+// sunken (WS_EX_CLIENTEDGE for WS_BORDER), a sunken static with
+// WS_EX_STATICEDGE, and an icon control sized to its icon.
+ItemSpec AsCreated(ItemSpec item) {
+  item.exStyle |= WS_EX_NOPARENTNOTIFY;
+  if (item.className == "edit" && (item.style & WS_BORDER)) {
+    item.style &= ~WS_BORDER;
+    item.exStyle |= WS_EX_CLIENTEDGE;
+  }
+  if (item.className == "static" && (item.style & SS_SUNKEN)) item.exStyle |= WS_EX_STATICEDGE;
+  if (item.className == "static" && (item.style & SS_TYPEMASK) == SS_ICON) item.cx = item.cy = -1;
+  return item;
+}
+
+// The controls of a running dialog in dialog units, as the template gave
+// them, with the styles the running windows have.
+std::vector<ItemSpec> ReadBack(DialogDriver& d, std::vector<ItemSpec> expected) {
+  std::vector<ControlSeen> seen;
+  std::vector<RECT> units;
+  d.InDialogThread([&] {
+    seen = ControlsOf(d.Dialog());
+    for (const ItemSpec& e : expected) units.push_back(DialogUnits(d.Dialog(), e.x, e.y, e.cx, e.cy));
+  });
+  std::vector<ItemSpec> items;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const ControlSeen& s = seen[i];
+    ItemSpec item{s.id, s.className, s.style, s.exStyle, 0, 0, 0, 0, s.text};
+    // Where the rectangle is the template's one mapped to pixels, report
+    // the template's units; otherwise the pixels, so the failure shows them.
+    const ItemSpec e = i < expected.size() ? expected[i] : ItemSpec{};
+    const bool icon = e.className == "static" && (e.style & SS_TYPEMASK) == SS_ICON;
+    RECT want = i < units.size() ? units[i] : RECT{};
+    if (icon) {
+      want.right = want.left + GetSystemMetrics(SM_CXICON);
+      want.bottom = want.top + GetSystemMetrics(SM_CYICON);
+    }
+    const bool same = i < units.size() && EqualRect(&s.rect, &want);
+    item.x = same ? e.x : static_cast<int>(s.rect.left);
+    item.y = same ? e.y : static_cast<int>(s.rect.top);
+    item.cx = same ? (icon ? -1 : e.cx) : static_cast<int>(s.rect.right - s.rect.left);
+    item.cy = same ? (icon ? -1 : e.cy) : static_cast<int>(s.rect.bottom - s.rect.top);
+    items.push_back(item);
+  }
+  return items;
+}
+
+}  // namespace
+
+TEST_F(DialogTemplates, TheResourcesHoldTheTablesControlForControl) {
+  for (const auto& [name, expected] : {std::pair{"SETTINGS", SettingsSpec()}, std::pair{"ABOUT", AboutSpec()}}) {
+    SCOPED_TRACE(name);
+    const TemplateSpec seen = ReadTemplate(name);
+    EXPECT_EQ(seen.extended, expected.extended);
+    EXPECT_EQ(seen.helpId, 0u);
+    EXPECT_EQ(seen.style, expected.style) << std::hex << seen.style;
+    EXPECT_EQ(seen.exStyle, 0u);
+    EXPECT_EQ(seen.x, expected.x);
+    EXPECT_EQ(seen.y, expected.y);
+    EXPECT_EQ(seen.cx, expected.cx);
+    EXPECT_EQ(seen.cy, expected.cy);
+    EXPECT_EQ(seen.caption, expected.caption);
+    EXPECT_EQ(seen.pointSize, 8);
+    EXPECT_EQ(seen.weight, 0);
+    EXPECT_EQ(seen.italic, 0);
+    EXPECT_EQ(seen.charset, 0);
+    EXPECT_EQ(seen.face, "MS Sans Serif");
+    ExpectSameItems(seen.items, expected.items, name);
+  }
+}
+
+TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
+  struct Case {
+    const char* name;
+    DLGPROC proc;
+    TemplateSpec spec;
+    int closeId;
+  };
+  for (const Case& c : {Case{IDD_SETTINGS, SettingsDlgProc, SettingsSpec(), IDC_SETTINGS_CANCEL},
+                        Case{IDD_ABOUT, AboutDlgProc, AboutSpec(), IDOK}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<ItemSpec> seen;
+    RECT client = {}, expectedPlace = {}, expectedClient = {};
+    POINT clientOrigin = {0, 0};
+    POINT ownerOrigin = {0, 0};
+    ClientToScreen(State.MainWindow, &ownerOrigin);
+    DWORD style = 0;
+    std::string caption;
+    const DialogOutcome outcome = RunDialog(c.name, c.proc, State.MainWindow, [&](DialogDriver& d) {
+      seen = ReadBack(d, c.spec.items);
+      d.InDialogThread([&] {
+        ClientToScreen(d.Dialog(), &clientOrigin);
+        GetClientRect(d.Dialog(), &client);
+        expectedPlace = DialogUnits(d.Dialog(), c.spec.x, c.spec.y, 0, 0);
+        expectedClient = DialogUnits(d.Dialog(), 0, 0, c.spec.cx, c.spec.cy);
+      });
+      style = static_cast<DWORD>(GetWindowLongA(d.Dialog(), GWL_STYLE));
+      caption = WindowTextOf(d.Dialog());
+      d.Click(c.closeId);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    EXPECT_EQ(caption, c.spec.caption);
+    // The dialog manager adds WS_VISIBLE when it shows the dialog,
+    // WS_CLIPSIBLINGS as for every top-level window, and DS_3DLOOK, the
+    // look it gives every dialog of a program of today.
+    EXPECT_EQ(style, c.spec.style | WS_VISIBLE | WS_CLIPSIBLINGS | DS_3DLOOK) << std::hex << style;
+    // The template places and sizes the client area, from the owner's.
+    EXPECT_EQ(clientOrigin.x, ownerOrigin.x + expectedPlace.left);
+    EXPECT_EQ(clientOrigin.y, ownerOrigin.y + expectedPlace.top);
+    EXPECT_EQ(client.right, expectedClient.right);
+    EXPECT_EQ(client.bottom, expectedClient.bottom);
+
+    std::vector<ItemSpec> expected = c.spec.items;
+    for (ItemSpec& e : expected) e = AsCreated(e);
+    if (std::string(c.name) == IDD_SETTINGS) expected[4].text = "0";  // the interval, IntToText(0)
+    ExpectSameItems(seen, expected, c.name);
+  }
+}
+
+namespace {
+
+// The settings file as the dialog's OK writes it, with one picture listed.
+std::string IniWith(int frequence, const std::string& picture) {
+  return "[MV]\r\nFrequence=" + std::to_string(frequence) + "\r\nCount=1\r\nLastChange=0\r\n[Names]\r\nName1=" +
+         picture + "\r\n[Were]\r\nWas1=0\r\n";
+}
+
+DialogOutcome RunSettings(const DialogScript& script) {
+  return RunDialog(IDD_SETTINGS, SettingsDlgProc, State.MainWindow, script);
+}
+
+}  // namespace
+
+TEST_F(SettingsDialog, OpensWithTheIntervalAndWhetherTheEntryExistsNow) {
+  const struct {
+    int frequence;
+    const char* shown;
+    const char* machineEntry;  // written from outside the program
+    bool checked;
+  } cases[] = {
+      {14, "14", nullptr, false},
+      {0, "0", "\"C:\\Elsewhere\\Murivo.exe\" -w", true},
+      {-25, ".+", "", false},  // the number conversion's text for -25
+  };
+  for (const auto& c : cases) {
+    State.Frequence = c.frequence;
+    SetRunValue(HKEY_LOCAL_MACHINE, c.machineEntry ? std::optional<std::string>(c.machineEntry) : std::nullopt);
+    std::string shown;
+    LRESULT check = -1;
+    HWND focus = nullptr, ok = nullptr;
+    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+      shown = d.Text(IDC_INTERVAL);
+      check = SendMessageA(d.Item(IDC_AUTOSTART), BM_GETCHECK, 0, 0);
+      focus = d.Focus();
+      ok = d.Item(IDC_SETTINGS_OK);
+      d.Click(IDC_SETTINGS_CANCEL);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(check, c.checked ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(focus, ok) << "the first tab stop has the focus";
+    EXPECT_EQ(outcome.result, 1);
+  }
+}
+
+TEST_F(SettingsDialog, OkStoresTheTextAsTheNumberConversionGivesItAndSavesTheList) {
+  const struct {
+    const char* typed;
+    int stored;
+    bool autostart;
+  } cases[] = {
+      {"", 0, true},
+      {"7", 7, false},
+      {"1234567890", 123456789, true},  // at most nine characters are read
+      {"1a", 59, false},                // ('1' - 48) * 10 + ('a' - 48)
+      {"-3", -27, false},               // ('-' - 48) * 10 + ('3' - 48)
+      {"12 ", 104, true},               // (1 * 10 + 2) * 10 + (' ' - 48)
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string picture = PendingPicture();
+    State.Frequence = 5;
+    DeleteFileA(State.IniPath.c_str());
+    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+      d.SetText(IDC_INTERVAL, c.typed);
+      SendMessageA(d.Item(IDC_AUTOSTART), BM_SETCHECK, c.autostart ? BST_CHECKED : BST_UNCHECKED, 0);
+      d.Click(IDC_SETTINGS_OK);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(State.Frequence, c.stored);
+    EXPECT_EQ(Ini(), IniWith(c.stored, picture));
+    EXPECT_FALSE(State.Modified);
+    EXPECT_EQ(AutostartRegistered(), c.autostart);
+    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE),
+              c.autostart ? std::optional<std::string>(AutostartCommand()) : std::nullopt);
+  }
+}
+
+TEST_F(SettingsDialog, OkWritesTheFileEvenWhenNothingChanged) {
+  const std::string picture = PendingPicture();
+  State.Modified = false;
+  State.Frequence = 3;
+  const DialogOutcome outcome = RunSettings([](DialogDriver& d) { d.Click(IDC_SETTINGS_OK); });
+  ASSERT_TRUE(outcome.appeared);
+  EXPECT_EQ(Ini(), IniWith(3, picture));
+}
+
+TEST_F(SettingsDialog, EnterActsAsOkFromTheFieldAndFromTheCheckBox) {
+  for (int from : {IDC_INTERVAL, IDC_AUTOSTART}) {
+    PendingPicture();
+    State.Frequence = 5;
+    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+      d.SetText(IDC_INTERVAL, "12");
+      d.Key(VK_RETURN, false, d.Item(from));
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    EXPECT_EQ(State.Frequence, 12);
+    EXPECT_FALSE(State.Modified);
+  }
+}
+
+TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
+  const struct {
+    const char* how;
+    std::function<void(DialogDriver&)> close;
+  } cases[] = {
+      {"Отмена", [](DialogDriver& d) { d.Click(IDC_SETTINGS_CANCEL); }},
+      {"Tab to Отмена, Enter",
+       [](DialogDriver& d) {
+         d.Key(VK_TAB);
+         EXPECT_EQ(d.Focus(), d.Item(IDC_SETTINGS_CANCEL));
+         d.Key(VK_RETURN);
+       }},
+      {"the close box", [](DialogDriver& d) { d.Post(d.Dialog(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"Alt+F4", [](DialogDriver& d) { d.Key(VK_F4, true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    PendingPicture();
+    State.Frequence = 5;
+    SetRunValue(HKEY_LOCAL_MACHINE, "\"C:\\Elsewhere\\Murivo.exe\" -w");
+    DeleteFileA(State.IniPath.c_str());
+    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+      d.SetText(IDC_INTERVAL, "9");
+      SendMessageA(d.Item(IDC_AUTOSTART), BM_SETCHECK, BST_UNCHECKED, 0);
+      c.close(d);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(State.Frequence, 5);
+    EXPECT_TRUE(State.Modified);
+    EXPECT_FALSE(PathExists(State.IniPath));
+    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), "\"C:\\Elsewhere\\Murivo.exe\" -w");
+  }
+}
+
+TEST_F(SettingsDialog, EscLeavesItOpen) {
+  State.Frequence = 5;
+  bool openAfterEsc = false;
+  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    d.SetText(IDC_INTERVAL, "9");
+    d.Key(VK_ESCAPE);
+    openAfterEsc = d.Open();
+    d.Click(IDC_SETTINGS_CANCEL);
+  });
+  ASSERT_TRUE(outcome.appeared);
+  EXPECT_TRUE(openAfterEsc);
+  EXPECT_FALSE(outcome.leftOpen);
+  EXPECT_EQ(State.Frequence, 5);
+}
+
+TEST_F(AboutBox, ShowsTheProgramAndTheMakersAddresses) {
+  std::vector<std::string> texts;
+  const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, State.MainWindow, [&](DialogDriver& d) {
+    for (const ControlSeen& control : ControlsOf(d.Dialog())) texts.push_back(control.text);
+    d.Click(IDOK);
+  });
+  ASSERT_TRUE(outcome.appeared);
+  EXPECT_EQ(texts, (std::vector<std::string>{"OK", "", "Murivo v2.5", AboutNotice, "MAINICON",
+                                             "Программа для автоматической смены фоновых изображений рабочего "
+                                             "стола Windows",
+                                             "", "", AboutWebAddress, "Web-site:", AboutMailAddress, "E-mail:"}));
+  // Neutral values that name nobody: the reserved example domain.
+  EXPECT_NE(std::string(AboutWebAddress).find("example.org"), std::string::npos);
+  EXPECT_NE(std::string(AboutMailAddress).find("@example.org"), std::string::npos);
+  EXPECT_NE(std::string(AboutNotice).find('\n'), std::string::npos) << "two lines";
+}
+
+TEST_F(AboutBox, OkEnterTheCloseBoxAndAltF4CloseItAndEscDoesNot) {
+  const struct {
+    const char* how;
+    std::function<void(DialogDriver&)> act;
+    bool closes;
+  } cases[] = {
+      {"OK", [](DialogDriver& d) { d.Click(IDOK); }, true},
+      {"Enter", [](DialogDriver& d) { d.Key(VK_RETURN); }, true},
+      {"the close box", [](DialogDriver& d) { d.Post(d.Dialog(), WM_SYSCOMMAND, SC_CLOSE, 0); }, true},
+      {"Alt+F4", [](DialogDriver& d) { d.Key(VK_F4, true); }, true},
+      {"Esc", [](DialogDriver& d) { d.Key(VK_ESCAPE); }, false},
+      {"OK with a notification code", [](DialogDriver& d) { d.Post(d.Dialog(), WM_COMMAND, MAKEWPARAM(IDOK, 1), 0); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, State.MainWindow, c.act);
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_EQ(outcome.leftOpen, !c.closes);
+    if (c.closes) {
+      EXPECT_EQ(outcome.result, 1);
+    }
+  }
+}
+
+TEST_F(AboutBox, TheLinkButtonsOpenTheirTargetsAndLeaveTheBoxOpen) {
+  ShellOpenRecorder shell;
+  bool openAfterWeb = false, openAfterMail = false;
+  const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, State.MainWindow, [&](DialogDriver& d) {
+    d.Click(IDC_ABOUT_WEB);
+    openAfterWeb = d.Open();
+    shell.WaitFor(1);
+    d.Click(IDC_ABOUT_MAIL);
+    openAfterMail = d.Open();
+    shell.WaitFor(2);
+    d.Click(IDOK);
+  });
+  ASSERT_TRUE(outcome.appeared);
+  EXPECT_TRUE(openAfterWeb);
+  EXPECT_TRUE(openAfterMail);
+  EXPECT_EQ(shell.Targets(), (std::vector<std::string>{AboutWebAddress, std::string("mailto:") + AboutMailAddress}));
+}

@@ -1,0 +1,209 @@
+#include "ui/folder_import.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/rotation_state.h"
+#include "support/box_answerer.h"
+#include "support/fixtures.h"
+#include "support/list_box.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const char kListFull[] = "В списке уже 1024 изображения:\rбольше добавить нельзя !";
+
+class FolderImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRotationState();
+    list_ = std::make_unique<TestListBox>();
+  }
+  void TearDown() override { list_.reset(); }
+
+  // A file of the tree; its path.
+  std::string File(const std::string& name) {
+    WriteBytes(root_ / name, "not read by the import");
+    return root_ / name;
+  }
+  std::string Folder(const std::string& name) {
+    EXPECT_TRUE(CreateDirectoryA((root_ / name).c_str(), nullptr)) << name;
+    return root_ / name + "\\";
+  }
+  // Listed already, as LoadSettings lists an entry.
+  void Listed(const std::string& path) {
+    State.Names[++State.Count] = path;
+    ListAddString(path);
+  }
+  std::string Selected() const { return ListGetText(ListGetCurSel()); }
+  std::vector<std::string> Rows() const { return list_->Rows(); }
+
+  TempFolder root_;
+  std::unique_ptr<TestListBox> list_;
+};
+
+// The JPEG-named files of a tree in the order of a depth-first walk in
+// search order: the order the import meets them.
+void JpegFilesInWalkOrder(const std::string& folder, std::vector<std::string>& found) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = entry.cFileName;
+    if (name == "." || name == "..") continue;
+    std::string lowered = name;
+    for (char& c : lowered) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      JpegFilesInWalkOrder(folder + name + "\\", found);
+    else if (lowered.size() >= 3 && lowered.compare(lowered.size() - 3, 3, "jpg") == 0)
+      found.push_back(folder + name);
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> rows) {
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
+  const std::string a = File("a.JPG"), d = File("d.jpg"), x = File("xjpg");
+  File("b.jpeg");
+  File("c.bmp");
+  const std::string y = Folder("y.jpg");
+  const std::string e = File("y.jpg\\e.jpg"), f = File("y.jpg\\f.Jpg");
+  File("y.jpg\\g.png");
+  const std::string hidden = Folder("hidden");
+  ASSERT_TRUE(SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(GetFileAttributesA(hidden.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  const std::string h = File("hidden\\h.jpg");
+  Folder("empty");
+  // Listed already: d.jpg with other Latin capitals, and one picture of
+  // another folder.
+  const std::string dUpper = root_ / "D.JPG";
+  Listed(dUpper);
+  const std::string other = File("y.jpg\\g.png");
+  Listed(other);
+
+  BoxAnswerer boxes;
+  ScanFolder(root_.Path());
+
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(Sorted(Rows()), Sorted({dUpper, other, a, x, e, f, h}));
+  EXPECT_EQ(State.Count, 7);
+  for (int i = 1; i <= State.Count; ++i) EXPECT_EQ(State.Names[i], Rows()[i - 1]);
+  EXPECT_TRUE(State.Modified);
+
+  std::vector<std::string> walk;
+  JpegFilesInWalkOrder(root_.Path(), walk);
+  walk.erase(std::remove(walk.begin(), walk.end(), d), walk.end());  // skipped, listed
+  ASSERT_FALSE(walk.empty());
+  EXPECT_EQ(Selected(), walk.back()) << "the entry added last is selected";
+}
+
+TEST_F(FolderImport, ACyrillicFolderIsWalkedLikeAnyOther) {
+  const std::string folder = root_ / "Мои картинки";
+  if (!CreateDirectoryA(folder.c_str(), nullptr))
+    GTEST_SKIP() << "this Wine cannot make a folder with a Cyrillic name (error " << GetLastError()
+                 << "): it maps non-ASCII names only with a ru_RU.UTF-8 locale";
+  const std::string picture = folder + "\\Лето.jpg";
+  WriteBytes(picture, "not read");
+  BoxAnswerer boxes;
+  ScanFolder(root_.Path());
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(Rows(), std::vector<std::string>{picture});
+}
+
+TEST_F(FolderImport, AnEmptyTreeAddsNothingAndSaysNothing) {
+  Folder("a");
+  Folder("a\\b");
+  File("a\\b\\notes.txt");
+  BoxAnswerer boxes;
+  ScanFolder(root_.Path());
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_FALSE(State.Modified);
+  EXPECT_EQ(ListGetCurSel(), LB_ERR);
+}
+
+TEST_F(FolderImport, StopsAtTheBoundOfTheListWithOneMessage) {
+  std::vector<std::string> pictures;
+  for (int i = 0; i < MaxPictures + 30; ++i) pictures.push_back(File("p" + std::to_string(i) + ".jpg"));
+  BoxAnswerer boxes({IDOK});
+  ScanFolder(root_.Path());
+
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, kListFull);
+  EXPECT_EQ(State.Count, MaxPictures);
+  EXPECT_EQ(Rows().size(), static_cast<size_t>(MaxPictures));
+  EXPECT_TRUE(State.Modified);
+}
+
+TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
+  // The list is full with the pictures of this very folder.
+  std::vector<std::string> pictures;
+  for (int i = 0; i < MaxPictures; ++i) Listed(File("p" + std::to_string(i) + ".jpg"));
+  {
+    BoxAnswerer boxes;
+    ScanFolder(root_.Path());
+    EXPECT_TRUE(boxes.Boxes().empty());
+  }
+  File("zz new.jpg");
+  BoxAnswerer boxes({IDOK});
+  ScanFolder(root_.Path());
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, kListFull);
+  EXPECT_EQ(State.Count, MaxPictures);
+  EXPECT_FALSE(State.Modified);
+}
+
+TEST_F(FolderImport, LinksBackToTheTreeDoNotMakeTheWalkGoRound) {
+  // Under Wine the links are symbolic links made by the machine: Wine
+  // marks them as reparse points but gives no reparse tag, so here it is
+  // the walk's own record of the folders it has been in that stops it.
+  const std::string loop = FixturePath("trees\\loop\\");
+  BoxAnswerer boxes;
+  ScanFolder(loop);
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(Sorted(Rows()), Sorted({loop + "p.jpg", loop + "sub\\q.jpg"}));
+}
+
+TEST_F(FolderImport, ATreeDeeperThanThePathLimitIsWalkedAsFarAsItCanBe) {
+  const std::string deep = FixturePath("trees\\deep\\");
+  BoxAnswerer boxes;
+  ScanFolder(deep);
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(Rows(), std::vector<std::string>{deep + "shallow.jpg"});
+}
+
+TEST_F(FolderImport, AMissingFolderIsSkippedSilently) {
+  BoxAnswerer boxes;
+  ScanFolder(root_ / "gone\\");
+  ScanFolder(root_ / "con\\");
+  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST(FolderAlias, JunctionsSymbolicLinksAndMountedVolumesAreNotWalkedInto) {
+  const DWORD folder = FILE_ATTRIBUTE_DIRECTORY, reparse = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  const struct {
+    DWORD attributes, tag;
+    bool alias;
+  } cases[] = {
+      {folder, 0, false},
+      {folder, IO_REPARSE_TAG_MOUNT_POINT, false},  // the tag counts only on a reparse point
+      {reparse, IO_REPARSE_TAG_MOUNT_POINT, true},  // a junction or a mounted volume
+      {reparse, IO_REPARSE_TAG_SYMLINK, true},
+      {reparse, 0x9000601A, false},  // a cloud file placeholder: a real folder
+      {reparse, 0x80000013, false},  // deduplicated data
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsFolderAlias(c.attributes, c.tag), c.alias) << std::hex << c.attributes << " " << c.tag;
+}

@@ -1,0 +1,117 @@
+#include "ui/hints.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/rotation_state.h"
+#include "support/test_window.h"
+
+namespace {
+
+// A bar text no hint has: where it survives a call, nothing was written.
+const char kUntouched[] = "untouched";
+
+class Hints : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRotationState();
+    HintId = 0;
+    HintShown = false;
+    window_ = std::make_unique<TestMainWindow>();
+  }
+  void TearDown() override { window_.reset(); }
+  std::string Bar() const { return window_->StatusText(); }
+  void MarkBar() const { SetWindowTextA(State.StatusBar, kUntouched); }
+
+  std::unique_ptr<TestMainWindow> window_;
+};
+
+}  // namespace
+
+TEST_F(Hints, EachButtonShowsItsOwnHint) {
+  const struct {
+    HWND* button;
+    int id;
+    const char* text;
+  } cases[] = {
+      {&State.AddButton, 1, "Добавить указанный путь в список"},
+      {&State.DeleteButton, 2, "Удалить выбранный путь из списка"},
+      {&State.SaveButton, 3, "Сохранить изменения"},
+      {&State.ViewButton, 4, "Просмотр изображения на весь экран"},
+      {&State.SetButton, 5, "Установить на рабочий стол Windows"},
+      {&State.SettingsButton, 6, "Изменить установки"},
+      {&State.BrowseButton, 8, "Выбор каталога для добавления фоновых изображений"},
+  };
+  for (const auto& c : cases) {
+    UpdateHint(*c.button, 0, 0, false);
+    EXPECT_EQ(Bar(), c.text);
+    EXPECT_EQ(HintId, c.id);
+    EXPECT_TRUE(HintShown);
+  }
+}
+
+TEST_F(Hints, ThePreviewBoxHasExclusiveRightAndBottomEdges) {
+  const struct {
+    int x, y;
+    bool inside;
+  } points[] = {{325, 188, true}, {526, 339, true}, {527, 200, false}, {400, 340, false},
+                {324, 200, false}, {400, 187, false}, {450, 260, true}};
+  for (const auto& p : points) {
+    UpdateHint(State.MainWindow, p.x, p.y, true);
+    EXPECT_EQ(Bar(), p.inside ? "Окно предварительного просмотра" : "") << p.x << ", " << p.y;
+    EXPECT_EQ(HintId, p.inside ? 7 : 0) << p.x << ", " << p.y;
+    EXPECT_EQ(HintShown, p.inside) << p.x << ", " << p.y;
+  }
+}
+
+TEST_F(Hints, AHintIsLoadedOnceWhileTheMouseStays) {
+  UpdateHint(State.MainWindow, 400, 250, true);
+  MarkBar();
+  UpdateHint(State.MainWindow, 401, 251, true);
+  UpdateHint(State.MainWindow, 526, 339, true);
+  EXPECT_EQ(Bar(), kUntouched);
+
+  UpdateHint(State.AddButton, 0, 0, false);
+  MarkBar();
+  UpdateHint(State.AddButton, 0, 0, false);
+  EXPECT_EQ(Bar(), kUntouched);
+}
+
+TEST_F(Hints, WindowsWithoutAHintKeepTheHintShown) {
+  HWND list = CreateWindowExA(0, "listbox", nullptr, WS_CHILD | WS_VISIBLE, 10, 50, 305, 300, State.MainWindow,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  UpdateHint(State.DeleteButton, 0, 0, false);
+  for (HWND other : {list, State.StatusBar, State.MainWindow}) {
+    UpdateHint(other, 0, 0, false);
+    EXPECT_EQ(Bar(), "Удалить выбранный путь из списка");
+    EXPECT_EQ(HintId, 2);
+  }
+  DestroyWindow(list);
+}
+
+TEST_F(Hints, FromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
+  // At the start the bar is empty, and the background changes nothing.
+  UpdateHint(State.MainWindow, 0, 0, false);
+  EXPECT_EQ(Bar(), "");
+  EXPECT_FALSE(HintShown);
+
+  // The messages the walk brings, in the order the system sends them.
+  UpdateHint(State.AddButton, 0, 0, false);
+  EXPECT_EQ(Bar(), "Добавить указанный путь в список");
+  UpdateHint(State.MainWindow, 0, 0, false);
+  EXPECT_EQ(Bar(), "Добавить указанный путь в список");
+  UpdateHint(State.MainWindow, 380, 45, true);
+  EXPECT_EQ(Bar(), "");
+  EXPECT_EQ(HintId, 0);
+  EXPECT_FALSE(HintShown);
+
+  // Emptied once: more background moves do not write the bar again.
+  MarkBar();
+  UpdateHint(State.MainWindow, 370, 47, true);
+  EXPECT_EQ(Bar(), kUntouched);
+
+  UpdateHint(State.DeleteButton, 0, 0, false);
+  EXPECT_EQ(Bar(), "Удалить выбранный путь из списка");
+  EXPECT_EQ(HintId, 2);
+}
