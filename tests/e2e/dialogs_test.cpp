@@ -53,19 +53,6 @@ bool ClickCloseBox(HWND window) {
   return false;
 }
 
-// A control's own text, asked of the control: what another process gets
-// from GetWindowText is the text the window was made with.
-std::string ControlText(HWND control) {
-  wchar_t wide[512] = {};
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(control, WM_GETTEXT, 511, reinterpret_cast<LPARAM>(wide), SMTO_NORMAL, 5000, &length))
-    length = 0;
-  wide[length < 511 ? length : 511] = L'\0';  // the rest of the room comes back as it happens to be
-  char text[1024] = {};
-  WideCharToMultiByte(1251, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-  return text;
-}
-
 LRESULT CheckState(HWND dialog) {
   DWORD_PTR state = 0;
   SendMessageTimeoutW(GetDlgItem(dialog, IDC_AUTOSTART), BM_GETCHECK, 0, 0, SMTO_NORMAL, 5000, &state);
