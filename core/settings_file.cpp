@@ -199,6 +199,7 @@ void KeepDamagedCopy() {
 
 void LoadSettings() {
   State.ChangeDue = false;
+  State.NamesFollowList = false;
   State.IniPath = SettingsFilePath();
   RecoverFromTemporaryFile();
   // A file that exists but fails the date test (written before 1980) is
