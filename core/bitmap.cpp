@@ -219,16 +219,27 @@ std::string Bitmap::EncodeBmp() const {
   return out;
 }
 
-void Bitmap::SaveToFile(const std::string& path) const {
+void Bitmap::SaveToFile(const std::string& path) {
   GdiFlush();
   const uint32_t rowSize = FileRowSize();
   const uint32_t pixelBytes = FilePixelBytes();
   // Written beside the old file and swapped in whole: the file the
-  // desktop setting names is never left torn.
+  // desktop setting names is never left torn. Made again from its picture
+  // at every change, it is not worth a flush of many megabytes.
   ReplaceFileWith(
       path,
       [&](HANDLE file) {
         WriteWhole(file, EncodeHeaders());
+        if (row_step_ < 0 && static_cast<uint32_t>(stride_) == rowSize) {
+          // A bottom-up section holds its rows as the file does, padding
+          // and all: the pixel data go out in one piece, with no copy of a
+          // picture that may be the size of the screen many times over.
+          // Only the padding, which may hold anything, is cleared first.
+          for (int y = 0; y < height_ && pixelBytes < rowSize; ++y)
+            std::memset(Row(y) + pixelBytes, 0, rowSize - pixelBytes);
+          WriteWhole(file, Row(height_ - 1), static_cast<size_t>(rowSize) * static_cast<size_t>(height_));
+          return;
+        }
         const size_t sliceBytes = 1 << 20;
         std::string slice;
         slice.reserve(sliceBytes + rowSize);
@@ -240,7 +251,7 @@ void Bitmap::SaveToFile(const std::string& path) const {
           }
         }
       },
-      [&](DWORD) { ThrowFailure("EFCreateError", "Cannot create file " + path); }, false);
+      [&](DWORD) { ThrowFailure("EFCreateError", "Cannot create file " + path); }, Content::Derived);
 }
 
 bool BmpFileWhole(const std::string& bytes) {

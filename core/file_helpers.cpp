@@ -8,15 +8,28 @@
 #include "core/win_handles.h"
 
 bool FileUsable(const std::string& path) {
-  WIN32_FIND_DATAA found;
-  FindHandle search(FindFirstFileA(path.c_str(), &found));
-  if (!search) return false;
-  search.Reset();
-  if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  DWORD attributes = 0;
+  FILETIME written = {};
+  // A path with no wildcard (the system's search reads < > and " as such
+  // too) can only find its own entry, which one look-up gives as well: a
+  // search makes Wine read the whole folder, which made the check of a list
+  // of 1024 pictures in one folder take a good part of a second.
+  if (path.find_first_of("*?<>\"") == std::string::npos) {
+    WIN32_FILE_ATTRIBUTE_DATA entry;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &entry)) return false;
+    attributes = entry.dwFileAttributes;
+    written = entry.ftLastWriteTime;
+  } else {
+    WIN32_FIND_DATAA found;
+    FindHandle search(FindFirstFileA(path.c_str(), &found));
+    if (!search) return false;
+    attributes = found.dwFileAttributes;
+    written = found.ftLastWriteTime;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
   FILETIME local;
   WORD dosDate, dosTime;
-  return FileTimeToLocalFileTime(&found.ftLastWriteTime, &local) &&
-         FileTimeToDosDateTime(&local, &dosDate, &dosTime);
+  return FileTimeToLocalFileTime(&written, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime);
 }
 
 bool FileExists(const std::string& path) {
@@ -59,17 +72,18 @@ std::optional<uint64_t> diskSpaceForTests;
 
 void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpaceForTests = bytes; }
 
-void WriteWhole(HANDLE file, const std::string& content) {
+void WriteWhole(HANDLE file, const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
   size_t done = 0;
-  while (done < content.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 20));
+  while (done < size) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 20));
     bool diskFull = false;
     if (diskSpaceForTests && *diskSpaceForTests < chunk) {
       chunk = static_cast<DWORD>(*diskSpaceForTests);
       diskFull = true;
     }
     DWORD written = 0;
-    if (chunk > 0 && !WriteFile(file, content.data() + done, chunk, &written, nullptr)) ThrowLastFileError();
+    if (chunk > 0 && !WriteFile(file, bytes + done, chunk, &written, nullptr)) ThrowLastFileError();
     if (diskSpaceForTests) *diskSpaceForTests -= written;
     if (diskFull) ThrowFileError(ERROR_DISK_FULL);
     if (written < chunk) ThrowFileError(101);  // a short write: the disk is full
@@ -77,12 +91,14 @@ void WriteWhole(HANDLE file, const std::string& content) {
   }
 }
 
+void WriteWhole(HANDLE file, const std::string& content) { WriteWhole(file, content.data(), content.size()); }
+
 namespace {
-// The content is on the disk when this returns; a failed close is a failed
-// write.
-void WriteFlushAndClose(FileHandle& file, const ContentWriter& write) {
+// Precious content is on the disk when this returns; a failed close is a
+// failed write.
+void WriteFlushAndClose(FileHandle& file, const ContentWriter& write, Content content) {
   write(file.Get());
-  if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
+  if (content == Content::Precious && !FlushFileBuffers(file.Get())) ThrowLastFileError();
   if (!file.Close()) ThrowLastFileError();
 }
 
@@ -113,7 +129,7 @@ FileHandle OpenInPlace(const std::string& path) {
 }  // namespace
 
 void ReplaceFileWith(const std::string& path, const ContentWriter& write,
-                     const std::function<void(DWORD code)>& cannotOpen, bool keepOnlyCopy) {
+                     const std::function<void(DWORD code)>& cannotOpen, Content content) {
   auto fail = [&](DWORD code) {
     if (cannotOpen) cannotOpen(code);
     ThrowFileError(code);
@@ -134,7 +150,7 @@ void ReplaceFileWith(const std::string& path, const ContentWriter& write,
   // held open by a program that does not share its removal (ReplaceFileA
   // would fail then; Wine's leaves a file of its own behind when it does).
   const bool removable = attributes == INVALID_FILE_ATTRIBUTES || Removable(path);
-  if (stagedWritten) WriteFlushAndClose(staged, write);
+  if (stagedWritten) WriteFlushAndClose(staged, write, content);
   if (stagedWritten && removable) {
     const bool replaced =
         attributes == INVALID_FILE_ATTRIBUTES
@@ -174,8 +190,8 @@ void ReplaceFileWith(const std::string& path, const ContentWriter& write,
   }
   // The old content is gone now: until the new one is complete the
   // temporary file, if there is one, is the only whole copy.
-  if (stagedWritten && keepOnlyCopy) temporary.keep = true;
-  WriteFlushAndClose(file, write);
+  if (stagedWritten && content == Content::Precious) temporary.keep = true;
+  WriteFlushAndClose(file, write, content);
   if (stagedWritten) DeleteFileA(temporary.path.c_str());
   temporary.keep = true;
 }

@@ -27,6 +27,7 @@ std::optional<std::string> TryReadWholeFile(const std::string& path);
 
 // Writes all the bytes to an open file, in slices; a short write is the
 // full disk's "Disk full".
+void WriteWhole(HANDLE file, const void* data, size_t size);
 void WriteWhole(HANDLE file, const std::string& content);
 
 // Writes a file's new content to an open handle.
@@ -46,8 +47,18 @@ using ContentWriter = std::function<void(HANDLE file)>;
 // cannotOpen, when given, reports a file that can be neither replaced nor
 // opened for writing (the system's error code); by default that is the
 // file error of the code.
+// What the content is decides how much a write costs to keep it whole:
+//   Precious, the user's own (the settings file): flushed to the disk
+//   before it takes the old file's place, so that not even a power cut
+//   right after leaves it torn, and a temporary file that is the only whole
+//   copy is kept;
+//   Derived, made again from what the user keeps (the wallpaper file, from
+//   its picture): swapped in whole, which a killed program or a full disk
+//   cannot tear, but not flushed (on a picture of many megabytes the flush
+//   costs more than the whole write), and no temporary copy is kept.
+enum class Content { Precious, Derived };
 void ReplaceFileWith(const std::string& path, const ContentWriter& write,
-                     const std::function<void(DWORD code)>& cannotOpen = {}, bool keepOnlyCopy = true);
+                     const std::function<void(DWORD code)>& cannotOpen = {}, Content content = Content::Precious);
 void ReplaceFileContent(const std::string& path, const std::string& content);
 
 // Creates the file whole (through "<path>.tmp" where it can) unless a file

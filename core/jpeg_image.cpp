@@ -36,34 +36,41 @@ void ErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cin
 void EmitMessage(j_common_ptr, int) {}
 void OutputMessage(j_common_ptr) {}
 
-// The whole file is in memory. Past its end the source hands out an end of
-// image marker, as libjpeg's own file source does, so that a file cut short
-// ends in a warning and a picture, not in an error.
-struct MemorySource {
+// The file is read a block at a time as libjpeg asks for it: a decode
+// holds one block of it, never the whole file beside the picture. Past its
+// end the source hands out an end of image marker, as libjpeg's own file
+// source does, so that a file cut short ends in a warning and a picture,
+// not in an error.
+struct FileSource {
   jpeg_source_mgr pub;
-  const JOCTET* data;
-  size_t size;
-  bool handedOut;
+  HANDLE file;
+  bool readAny;
+  JOCTET buffer[64 * 1024];
 };
 
 const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
 
 void InitSource(j_decompress_ptr cinfo) {
-  auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
-  source->handedOut = false;
+  auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+  source->readAny = false;
   source->pub.next_input_byte = nullptr;
   source->pub.bytes_in_buffer = 0;
 }
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
-  auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
-  if (!source->handedOut) {
-    source->handedOut = true;
-    if (source->size == 0) ERREXIT(cinfo, JERR_INPUT_EMPTY);
-    source->pub.next_input_byte = source->data;
-    source->pub.bytes_in_buffer = source->size;
+  auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+  DWORD got = 0;
+  // No file at all reads as an empty one.
+  if (source->file != INVALID_HANDLE_VALUE &&
+      !ReadFile(source->file, source->buffer, sizeof source->buffer, &got, nullptr))
+    ERREXIT(cinfo, JERR_FILE_READ);
+  if (got > 0) {
+    source->readAny = true;
+    source->pub.next_input_byte = source->buffer;
+    source->pub.bytes_in_buffer = got;
     return TRUE;
   }
+  if (!source->readAny) ERREXIT(cinfo, JERR_INPUT_EMPTY);
   WARNMS(cinfo, JWRN_JPEG_EOF);
   source->pub.next_input_byte = kFakeEndOfImage;
   source->pub.bytes_in_buffer = sizeof kFakeEndOfImage;
@@ -72,17 +79,24 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
 
 void SkipInputData(j_decompress_ptr cinfo, long count) {
   if (count <= 0) return;
-  jpeg_source_mgr* source = cinfo->src;
-  while (static_cast<unsigned long>(count) > source->bytes_in_buffer) {
-    count -= static_cast<long>(source->bytes_in_buffer);
-    source->bytes_in_buffer = 0;
-    FillInputBuffer(cinfo);
-    // Past the end only the two marker bytes remain: a skip beyond them
-    // would only hand them out again and again.
-    if (source->next_input_byte == kFakeEndOfImage) return;
+  auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+  if (static_cast<unsigned long>(count) <= source->pub.bytes_in_buffer) {
+    source->pub.next_input_byte += count;
+    source->pub.bytes_in_buffer -= static_cast<size_t>(count);
+    return;
   }
-  source->next_input_byte += count;
-  source->bytes_in_buffer -= static_cast<size_t>(count);
+  // Past the end only the two marker bytes remain: a skip beyond them
+  // would only hand them out again and again.
+  if (source->pub.next_input_byte == kFakeEndOfImage) {
+    source->pub.bytes_in_buffer = 0;
+    return;
+  }
+  // A skip past the block goes on in the file, without reading what it
+  // skips; one past the file's end finds the end at the next fill.
+  LARGE_INTEGER ahead;
+  ahead.QuadPart = count - static_cast<long>(source->pub.bytes_in_buffer);
+  source->pub.bytes_in_buffer = 0;
+  if (!SetFilePointerEx(source->file, ahead, nullptr, FILE_CURRENT)) ERREXIT(cinfo, JERR_FILE_READ);
 }
 
 void TermSource(j_decompress_ptr) {}
@@ -112,7 +126,7 @@ void MonitorProgress(j_common_ptr cinfo) {
 struct Decoder {
   jpeg_decompress_struct cinfo;
   ErrorManager error;
-  MemorySource source;
+  FileSource source;
   ScanLimit progress;
 };
 
@@ -135,7 +149,7 @@ class DecoderOwner {
 // through, else the message code of libjpeg's fatal error. Their frames
 // hold nothing with a destructor.
 
-int OpenAndReadHeader(Decoder* d, const JOCTET* data, size_t size) {
+int OpenAndReadHeader(Decoder* d, HANDLE file) {
   d->cinfo.err = jpeg_std_error(&d->error.pub);
   d->error.pub.error_exit = ErrorExit;
   d->error.pub.emit_message = EmitMessage;
@@ -153,8 +167,7 @@ int OpenAndReadHeader(Decoder* d, const JOCTET* data, size_t size) {
   d->source.pub.skip_input_data = SkipInputData;
   d->source.pub.resync_to_restart = jpeg_resync_to_restart;
   d->source.pub.term_source = TermSource;
-  d->source.data = data;
-  d->source.size = size;
+  d->source.file = file;
   d->cinfo.src = &d->source.pub;
 
   d->progress.pub.progress_monitor = MonitorProgress;
@@ -224,52 +237,40 @@ uint64_t PictureBytes(const Decoder& d, int bitsPerPixel) {
 }  // namespace
 
 void JpegImage::LoadFromFile(const std::string& path) {
+  // Kept open until the decode, sharing only reading: the file decoded is
+  // the one whose header was read.
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) ThrowFailure("EFOpenError", "Cannot open file " + path);
   LARGE_INTEGER size = {};
   if (!GetFileSizeEx(file.Get(), &size)) ThrowLastFileError();
-  // The file and its decoding are held together; a file this large could
-  // not be decoded within the bound anyway.
-  if (size.QuadPart > static_cast<LONGLONG>(MaxDecodeMemory)) ThrowFailure("EOutOfMemory", "Out of memory");
-  std::string data;
-  try {
-    data.resize(static_cast<size_t>(size.QuadPart));
-  } catch (const std::bad_alloc&) {
-    ThrowFailure("EOutOfMemory", "Out of memory");
-  }
-  size_t got = 0;
-  while (got < data.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - got, 1u << 24));
-    DWORD read = 0;
-    if (!ReadFile(file.Get(), &data[got], chunk, &read, nullptr)) ThrowLastFileError();
-    if (read == 0) break;  // the file shrank since its size was taken
-    got += read;
-  }
-  data.resize(got);
 
   int width = 0, height = 0;
   bool grayscale = false;
   // An empty file has no header to read yet; libjpeg reports it when the
   // picture is decoded.
-  if (!data.empty()) {
+  if (size.QuadPart > 0) {
     DecoderOwner owner;
     Decoder* d = owner.Get();
-    Check(OpenAndReadHeader(d, reinterpret_cast<const JOCTET*>(data.data()), data.size()));
+    Check(OpenAndReadHeader(d, file.Get()));
     width = static_cast<int>(d->cinfo.image_width);
     height = static_cast<int>(d->cinfo.image_height);
     grayscale = d->cinfo.jpeg_color_space == JCS_GRAYSCALE;
   }
-  data_.swap(data);
+  file_ = std::move(file);
   width_ = width;
   height_ = height;
   grayscale_ = grayscale;
 }
 
-void JpegImage::Decode(Bitmap& target, int screenBits) const {
+void JpegImage::Decode(Bitmap& target, int screenBits) {
+  // From the start again: the header's read moved on in the file.
+  LARGE_INTEGER start = {};
+  if (file_ && !SetFilePointerEx(file_.Get(), start, nullptr, FILE_BEGIN)) ThrowLastFileError();
   DecoderOwner owner;
   Decoder* d = owner.Get();
-  Check(OpenAndReadHeader(d, reinterpret_cast<const JOCTET*>(data_.data()), data_.size()));
+  // Nothing loaded reads as an empty file.
+  Check(OpenAndReadHeader(d, file_ ? file_.Get() : INVALID_HANDLE_VALUE));
 
   const bool grey = d->cinfo.jpeg_color_space == JCS_GRAYSCALE;
   const bool quantize = grey || screenBits <= 8;

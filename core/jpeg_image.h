@@ -1,4 +1,4 @@
-// A JPEG picture held as its file's bytes, decoded on demand into a Bitmap
+// A JPEG picture read from its file, decoded on demand into a Bitmap
 // with libjpeg. The decoder settings are fixed: full size, floating-point
 // inverse DCT, block smoothing, smooth upsampling, no progressive display.
 #pragma once
@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "core/win_handles.h"
 
 class Bitmap;
 
@@ -32,7 +34,8 @@ class JpegImage {
   JpegImage(const JpegImage&) = delete;
   JpegImage& operator=(const JpegImage&) = delete;
 
-  // Reads the whole file and parses its JPEG header. "Cannot open file %s"
+  // Opens the file, keeping it open for the decode, and parses its JPEG
+  // header. "Cannot open file %s"
   // (EFOpenError) when it cannot be opened, "JPEG error #%d" (EJPEG, with
   // libjpeg's message code) when the header is not valid. An empty file
   // loads; its decoding fails.
@@ -51,10 +54,10 @@ class JpegImage {
   // levels. Data that end early decode as far as they go. Failures:
   // "JPEG error #%d" (EJPEG), "Out of memory" (EOutOfMemory); target is
   // then left unchanged.
-  void Decode(Bitmap& target, int screenBits) const;
+  void Decode(Bitmap& target, int screenBits);
 
  private:
-  std::string data_;
+  FileHandle file_;
   int width_ = 0;
   int height_ = 0;
   bool grayscale_ = false;

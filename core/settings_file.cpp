@@ -55,6 +55,7 @@ std::string Trimmed(const std::string& text) {
 
 void LoadSettings() {
   State.ChangeDue = false;
+  State.NamesFollowList = false;
   State.IniPath = SettingsFilePath();
   RecoverSettingsFile();
   TidyWallpaperFile();

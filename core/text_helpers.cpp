@@ -2,11 +2,22 @@
 
 #include <cstdint>
 
+namespace {
+char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+}  // namespace
+
 std::string LowerAscii(const std::string& text) {
   std::string lowered = text;
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  for (char& c : lowered) c = LowerAsciiChar(c);
   return lowered;
+}
+
+
+bool SameLowerAscii(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAsciiChar(a[i]) != LowerAsciiChar(b[i])) return false;
+  return true;
 }
 
 int LastPos(const std::string& text, char c) {

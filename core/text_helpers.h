@@ -8,6 +8,8 @@
 
 // A copy with A to Z lowered; every other byte unchanged.
 std::string LowerAscii(const std::string& text);
+// LowerAscii(a) == LowerAscii(b), without making either copy.
+bool SameLowerAscii(const std::string& a, const std::string& b);
 
 // The 1-based position of the last occurrence of c, 0 when there is none.
 int LastPos(const std::string& text, char c);

@@ -29,6 +29,12 @@ fi
 start() {
   mkdir -p "$state"
   local managed=Y
+  # A session already started for this build (by another script, or by
+  # hand) is joined, not started twice.
+  if [ -z "${DISPLAY:-}" ] && [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null; then
+    export DISPLAY=$(cat "$state/display")
+    managed=N
+  fi
   if [ -z "${DISPLAY:-}" ]; then
     managed=N
     local n
@@ -47,7 +53,8 @@ start() {
     LC_ALL=ru_RU.UTF-8 wineboot -i >/dev/null 2>&1 </dev/null || true
     wineserver -w
   fi
-  wineserver -p >/dev/null 2>&1 </dev/null
+  # Fails when the server already runs, which is as good.
+  wineserver -p >/dev/null 2>&1 </dev/null || true
   # With no window manager on our own X server, Wine waits two seconds for
   # every hidden window to be withdrawn unless it manages windows itself.
   LC_ALL=ru_RU.UTF-8 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f \

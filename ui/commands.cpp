@@ -36,6 +36,21 @@ int NamesPositionOfSelection(int row, const std::string& text) {
   return row + 1 <= MaxPictures ? row + 1 : 0;
 }
 
+// After every add Names holds the list's rows. Reading the whole list again
+// after each add of a folder import made it cost the square of the list's
+// length; where Names already follows the list, the new text goes in at
+// its row, which gives the same Names.
+void InsertIntoNames(int row, const std::string& path) {
+  if (!State.NamesFollowList || row < 0 || row > State.Count || State.Count >= MaxPictures ||
+      ListGetCount() != State.Count + 1) {
+    SyncNamesFromList();
+    return;
+  }
+  for (int i = State.Count; i > row; --i) State.Names[i + 1] = std::move(State.Names[i]);
+  State.Names[row + 1] = path;
+  ++State.Count;
+}
+
 void InstallSelected() {
   const int row = ListGetCurSel();
   const std::string text = SelectedPath(-1);
@@ -81,9 +96,8 @@ void HandleCommand(HWND window, int id, int code) {
 void AddPicture(const std::string& given, bool interactive) {
   const std::string path = given.empty() ? PathEditText() : given;
   if (path.empty()) return;
-  const std::string lowered = LowerAscii(path);
   for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
-    if (LowerAscii(State.Names[i]) == lowered) {
+    if (SameLowerAscii(State.Names[i], path)) {
       if (interactive)
         MessageBoxA(State.MainWindow, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
       return;
@@ -98,7 +112,7 @@ void AddPicture(const std::string& given, bool interactive) {
     return;
   }
   const int row = ListAddString(path);
-  SyncNamesFromList();
+  InsertIntoNames(row, path);
   ListSetCurSel(row);
   if (interactive) ShowPicture(path, false);
   State.Modified = true;
@@ -135,4 +149,5 @@ void SyncNamesFromList() {
   // The list box has no bound of its own; Names has 1024 places.
   State.Count = rows < MaxPictures ? rows : MaxPictures;
   for (int i = 0; i < State.Count; ++i) State.Names[i + 1] = ListGetText(i);
+  State.NamesFollowList = rows <= MaxPictures;
 }

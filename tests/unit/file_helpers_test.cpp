@@ -41,6 +41,7 @@ TEST(FileUsable, NeedsAFileWithADosDate) {
   EXPECT_FALSE(FileUsable(folder.Path()));
   EXPECT_FALSE(FileUsable(folder / "absent.jpg"));
   EXPECT_FALSE(FileUsable(""));
+  EXPECT_FALSE(FileUsable(folder / "today.jpg\\"));  // a file named as a folder
   // A pattern is judged by the first entry the search returns.
   EXPECT_TRUE(FileUsable(folder / "tod*.jpg"));
   EXPECT_TRUE(FileUsable(folder / "t?day.jpg"));
@@ -195,7 +196,7 @@ TEST(ReplaceFileWith, ReportsAFileThatCannotBeOpenedItsOwnWay) {
           reported = code;
           ThrowFailure("EFCreateError", "Cannot create file");
         },
-        false);
+        Content::Derived);
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Kind(), "EFCreateError");

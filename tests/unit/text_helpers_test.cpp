@@ -4,6 +4,16 @@
 
 #include <climits>
 
+TEST(SameLowerAscii, IsTheComparisonOfTheLoweredTexts) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"C:\\Pic\\A.JPG", "c:\\pic\\a.jpg"}, {"C:\\Фото\\a.jpg", "C:\\фото\\a.jpg"}, {"", ""}, {"a", ""},
+      {"@[", "`{"}, {"abc", "ABCD"}, {"Z", "z"}};
+  for (const auto& [a, b] : pairs)
+    EXPECT_EQ(SameLowerAscii(a, b), LowerAscii(a) == LowerAscii(b)) << a << " / " << b;
+  EXPECT_TRUE(SameLowerAscii("C:\\Pic\\A.JPG", "c:\\pic\\a.jpg"));
+  EXPECT_FALSE(SameLowerAscii("C:\\Фото\\a.jpg", "C:\\фото\\a.jpg"));  // Cyrillic keeps its case
+}
+
 TEST(LowerAscii, LowersOnlyLatinCapitals) {
   EXPECT_EQ(LowerAscii("C:\\Фото\\A.JPG"), "c:\\Фото\\a.jpg");
   EXPECT_EQ(LowerAscii(""), "");

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Makes the benchmark pictures in folder $1 (once; kept between runs):
+# camera-like JPEG files of 2, 12 and 24 megapixels with 4:2:0 sampling,
+# and a progressive 12-megapixel one. Seeded, so every run gets the same.
+set -euo pipefail
+out=$1
+mkdir -p "$out"
+cd "$out"
+make() {  # NAME WIDTH HEIGHT CJPEG-OPTIONS...
+  local name=$1 w=$2 h=$3
+  shift 3
+  [ -s "$name.jpg" ] && return 0
+  convert -seed 7 -size $((w / 4))x$((h / 4)) plasma:fractal -resize "${w}x${h}!" \
+    -seed 7 -attenuate 0.4 +noise Gaussian ppm:"$name.ppm"
+  cjpeg -quality 90 -sample 2x2 "$@" "$name.ppm" >"$name.jpg"
+  rm -f "$name.ppm"
+}
+make mp2 1632 1224
+make mp12 4000 3000
+make mp24 6000 4000
+make mp12p 4000 3000 -progressive

@@ -1,0 +1,177 @@
+// Where the time goes, phase by phase, inside one process, calling the
+// program's own code as its runs do:
+//   phases.exe conversion PICTURE.jpg FOLDER REPEATS   load, decode, write
+//   phases.exe settings FOLDER REPEATS                 read MV.ini, sweep
+//   phases.exe preview PICTURE.jpg REPEATS             preview and viewer
+//     against the bare decode of the same picture
+//   phases.exe import FOLDER REPEATS                   the folder import
+//     against a bare walk of the same tree that adds every name to a
+//     sorting list box
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bench/bare_decode.h"
+#include "core/bitmap.h"
+#include "core/jpeg_image.h"
+#include "core/path_helpers.h"
+#include "core/file_helpers.h"
+#include "core/rotation_state.h"
+#include "core/settings_file.h"
+#include "core/win_handles.h"
+#include "res/resource.h"
+#include "ui/commands.h"
+#include "ui/folder_import.h"
+#include "ui/preview.h"
+
+
+namespace {
+void Conversion(const char* picture, const char* folder, int repeats) {
+  const double t0 = NowMs();
+  State.ScreenBits = ScreenBitsPerPixel();
+  std::printf("screen depth query %.1f ms\n", NowMs() - t0);
+  const std::string target = std::string(folder) + "\\Wallpaper.bmp";
+  for (int i = 0; i < repeats; ++i) {
+    const double start = NowMs();
+    JpegImage jpeg;
+    jpeg.LoadFromFile(picture);
+    const double loaded = NowMs();
+    Bitmap image;
+    jpeg.Decode(image, State.ScreenBits);
+    const double decoded = NowMs();
+    image.SaveToFile(target);
+    const double saved = NowMs();
+    image.Clear();
+    const double freed = NowMs();
+    std::printf("load %.1f  decode %.1f  save %.1f  free %.1f ms\n", loaded - start, decoded - loaded,
+                saved - decoded, freed - saved);
+  }
+}
+
+void Settings(const char* folder, int repeats) {
+  SetProgramDirForTests(std::string(folder) + "\\");
+  for (int i = 0; i < repeats; ++i) {
+    ResetRotationState();
+    const double start = NowMs();
+    const std::string content = ReadWholeFile(std::string(folder) + "\\MV.ini");
+    const double read = NowMs();
+    LoadSettings();
+    const double loaded = NowMs();
+    int usable = 0;
+    for (int k = 1; k <= State.Count; ++k) usable += FileUsable(State.Names[k]);
+    const double tested = NowMs();
+    std::printf("read %.1f  load with sweep %.1f  %d tests %.1f ms (%d usable)\n", read - start, loaded - read,
+                State.Count, tested - loaded, usable);
+  }
+}
+// A bare walk: every JPEG-named file of the tree into the list box.
+void BareWalk(const std::string& folder, HWND list) {
+  WIN32_FIND_DATAA found;
+  FindHandle search(FindFirstFileA((folder + "*.*").c_str(), &found));
+  if (!search) return;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      BareWalk(folder + name + "\\", list);
+    } else if (IsJpegName(name)) {
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((folder + name).c_str()));
+    }
+  } while (FindNextFileA(search.Get(), &found));
+}
+
+HWND NewList() {
+  return CreateWindowExA(0, "listbox", nullptr, WS_POPUP | LBS_SORT | LBS_NOTIFY, 0, 0, 300, 300, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void Import(const char* folderArg, int repeats) {
+  const std::string folder = std::string(folderArg) + "\\";
+  for (int i = 0; i < repeats; ++i) {
+    ResetRotationState();
+    HWND bare = NewList();
+    double start = NowMs();
+    BareWalk(folder, bare);
+    const double walked = NowMs() - start;
+    const int bareRows = static_cast<int>(SendMessageA(bare, LB_GETCOUNT, 0, 0));
+    DestroyWindow(bare);
+
+    State.MainWindow = CreateWindowExA(0, "static", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    State.ListBox = NewList();
+    State.PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+    start = NowMs();
+    ScanFolder(folder);
+    const double imported = NowMs() - start;
+    std::printf("%.3f %.3f %d %d\n", imported, walked, State.Count, bareRows);
+    DestroyWindow(State.ListBox);
+    DestroyWindow(State.PathEdit);
+    DestroyWindow(State.MainWindow);
+  }
+}
+HWND Window(const char* className, DWORD style, int width, int height, HWND parent) {
+  return CreateWindowExA(0, className, nullptr, style, 0, 0, width, height, parent, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+// The main window's pieces that a preview touches, as the window run makes
+// them, and a selection change that shows the picture.
+void Preview(const char* picture, int repeats) {
+  State.ScreenBits = ScreenBitsPerPixel();
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  wc.lpszClassName = "BenchWindow";
+  RegisterClassA(&wc);
+  State.MainWindow = Window("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
+  State.ViewerWindow = Window("BenchWindow", WS_POPUP, 400, 300, State.MainWindow);
+  State.ListBox = Window("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, State.MainWindow);
+  State.PathEdit = Window("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, State.MainWindow);
+  State.PreviewLabel = Window("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, State.MainWindow);
+  State.ImageBitmap = std::make_unique<Bitmap>();
+  ListAddString(picture);
+  ListSetCurSel(0);
+  for (int i = 0; i < repeats; ++i) {
+    BarePicture bare;
+    double start = NowMs();
+    BareDecode(picture, bare);
+    const double decode = NowMs() - start;
+    bare = BarePicture();
+
+    State.PreviewPath.clear();
+    start = NowMs();
+    HandleCommand(State.MainWindow, IDC_LIST, LBN_SELCHANGE);
+    const double selected = NowMs() - start;
+    start = NowMs();
+    ShowPicture(picture, false);
+    const double repaint = NowMs() - start;
+    start = NowMs();
+    ShowPicture(picture, true);
+    const double viewer = NowMs() - start;
+    ShowWindow(State.ViewerWindow, SW_HIDE);
+    std::printf("%.3f %.3f %.3f %.3f\n", decode, selected, repaint, viewer);
+  }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "conversion" && argc == 5) {
+    Conversion(argv[2], argv[3], std::atoi(argv[4]));
+  } else if (mode == "preview" && argc == 4) {
+    Preview(argv[2], std::atoi(argv[3]));
+  } else if (mode == "import" && argc == 4) {
+    Import(argv[2], std::atoi(argv[3]));
+  } else if (mode == "settings" && argc == 4) {
+    Settings(argv[2], std::atoi(argv[3]));
+  } else {
+    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings FOLDER REPEATS | preview PICTURE.jpg REPEATS | import FOLDER REPEATS\n");
+    return 2;
+  }
+  return 0;
+}

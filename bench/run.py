@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""Murivo's benchmarks: whole processes under Wine, timed from outside, each
+figure printed as a ratio to a baseline measured in the same run, pair by
+pair, median of the runs.
+
+    run.py BUILD [--runs N] [--only NAME...]
+
+BUILD is the build folder (Murivo.exe, djpeg-static.exe and bench/*.exe in
+it, a Wine session started for it). These machines are shared and noisy:
+read the ratios, not the absolute times.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def windows_path(unix_path):
+    """Wine maps Z: to the root."""
+    return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
+
+
+class Runner:
+    def __init__(self, build):
+        self.build = os.path.abspath(build)
+        self.wine = os.path.join(self.build, "wine-run")
+        self.null = open(os.devnull, "wb")
+
+    def run(self, exe, *args, cwd=None):
+        """One whole process: (wall seconds, peak resident bytes, output)."""
+        command = [self.wine, exe, *args]
+        start = time.perf_counter()
+        process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=self.null,
+                                   stdin=subprocess.DEVNULL)
+        output = process.stdout.read()
+        # wine becomes the Windows process itself (it execs its loader), so
+        # the child's own peak is the program's, Wine's share included.
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.perf_counter() - start
+        process.returncode = os.waitstatus_to_exitcode(status)
+        if process.returncode != 0:
+            raise RuntimeError(f"{exe} {args} exited with {process.returncode}")
+        return elapsed, usage.ru_maxrss * 1024, output.decode("latin-1")
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def ms(seconds):
+    return f"{seconds * 1000:8.1f} ms"
+
+
+def mb(size):
+    return f"{size / 2**20:7.1f} MB"
+
+
+def verdict(ok):
+    return "meets" if ok else "MISSES"
+
+
+def settings_text(picture):
+    """Interval 0: every run finds a change due and installs the one picture."""
+    lines = ["[MV]", "Frequence=0", "Count=1", "LastChange=0", "[Names]", "Name1=" + picture, "[Were]",
+             "Was1=0"]
+    return "".join(line + "\r\n" for line in lines)
+
+
+def conversion(runner, pictures, work, runs):
+    """The window-less run converting one JPEG, against djpeg from the same
+    libjpeg source and against the limit: a process that does nothing, plus
+    the bare decode and one write of the same bytes inside one process."""
+    murivo = os.path.join(runner.build, "Murivo.exe")
+    djpeg = os.path.join(runner.build, "bench", "djpeg.exe")
+    minimal = os.path.join(runner.build, "bench", "minimal_gui.exe")
+    floor = os.path.join(runner.build, "bench", "decode_and_write.exe")
+    rows = []
+    for name in ["mp2", "mp12", "mp24", "mp12p"]:
+        picture = os.path.join(pictures, name + ".jpg")
+        folder = os.path.join(work, name)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        exe = os.path.join(folder, "Murivo.exe")
+        shutil.copy(murivo, exe)
+        ini = os.path.join(folder, "MV.ini")
+        with open(ini, "wb") as f:
+            f.write(settings_text(windows_path(picture)).encode("cp1251"))
+        times = {"murivo": [], "djpeg": [], "minimal": []}
+        peaks = {"murivo": [], "djpeg": [], "minimal": []}
+        out_bmp = os.path.join(folder, "djpeg.bmp")
+        for _ in range(runs):
+            # Pair by pair, in turn, so that a noisy moment hits all alike.
+            for key, exe_path, args in [
+                ("murivo", exe, ["w"]),
+                ("djpeg", djpeg, ["-dct", "float", "-bmp", "-outfile", windows_path(out_bmp),
+                                  windows_path(picture)]),
+                ("minimal", minimal, []),
+            ]:
+                elapsed, peak, _ = runner.run(exe_path, *args, cwd=folder)
+                times[key].append(elapsed)
+                peaks[key].append(peak)
+        _, _, output = runner.run(floor, windows_path(picture), windows_path(os.path.join(folder, "floor.bin")),
+                                  str(runs))
+        samples = [line.split() for line in output.splitlines() if line.strip()]
+        decode = median(float(s[0]) for s in samples) / 1000
+        write = median(float(s[1]) for s in samples) / 1000
+        width, height = int(samples[0][2]), int(samples[0][3])
+        wallpaper = os.path.join(folder, "Wallpaper.bmp")
+        if not os.path.exists(wallpaper):
+            raise RuntimeError(f"{name}: the run wrote no Wallpaper.bmp")
+        rows.append(dict(name=name, width=width, height=height,
+                         murivo=median(times["murivo"]), djpeg=median(times["djpeg"]),
+                         minimal=median(times["minimal"]), decode=decode, write=write,
+                         peak=median(peaks["murivo"]), peak_minimal=median(peaks["minimal"]),
+                         peak_djpeg=median(peaks["djpeg"])))
+
+    print("\n== Conversion: Murivo.exe w with a change due, process start to exit ==")
+    print(f"median of {runs} runs each; limit = empty GUI process + bare decode + one write")
+    for r in rows:
+        limit = r["minimal"] + r["decode"] + r["write"]
+        megapixels = r["width"] * r["height"] / 1e6
+        to_limit = r["murivo"] / limit
+        to_djpeg = r["murivo"] / r["djpeg"]
+        print(f"{r['name']:6} {r['width']}x{r['height']} ({megapixels:4.1f} MP): murivo {ms(r['murivo'])}, "
+              f"djpeg {ms(r['djpeg'])}, limit {ms(limit)} (process {ms(r['minimal'])}, "
+              f"decode {ms(r['decode'])}, write {ms(r['write'])})")
+        djpeg_goal = "" if megapixels < 11 else f"; vs djpeg {to_djpeg:5.2f} x (goal <= 1.00: {verdict(to_djpeg <= 1.0)})"
+        print(f"       vs limit {to_limit:5.2f} x (goal <= 1.15: {verdict(to_limit <= 1.15)}){djpeg_goal}")
+
+    print("\n== Memory: peak working set of that run ==")
+    print("goal: at most the empty GUI process's peak + the decoded picture (w x h x 3) + 2 MB")
+    for r in rows:
+        picture_bytes = r["width"] * r["height"] * 3
+        allowed = r["peak_minimal"] + picture_bytes + 2 * 2**20
+        over = r["peak"] - r["peak_minimal"] - picture_bytes
+        print(f"{r['name']:6}: murivo {mb(r['peak'])}, empty process {mb(r['peak_minimal'])}, picture "
+              f"{mb(picture_bytes)}, djpeg {mb(r['peak_djpeg'])}; beyond process + picture {mb(over)} "
+              f"(ratio to allowed {r['peak'] / allowed:5.2f}: {verdict(r['peak'] <= allowed)})")
+
+
+def startup(runner, work, runs):
+    """The window run with a list of 1024 pictures, from process start to the
+    first painted main window (the first wait for input), against a minimal
+    window program started the same way."""
+    folder = os.path.join(work, "startup")
+    pictures = os.path.join(folder, "pictures")
+    os.makedirs(pictures, exist_ok=True)
+    names = []
+    tiny = bytes([66, 77, 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0]
+                 + [0] * 4 + [4, 0, 0, 0] + [0] * 16 + [0x20, 0x80, 0xE0, 0])
+    for i in range(1024):
+        path = os.path.join(pictures, f"picture{i:04}.bmp")
+        if not os.path.exists(path):
+            with open(path, "wb") as f:
+                f.write(tiny)
+        names.append(windows_path(path))
+    lines = ["[MV]", "Frequence=1", f"Count={len(names)}", "LastChange=0", "[Names]"]
+    lines += [f"Name{i + 1}={name}" for i, name in enumerate(names)]
+    lines += ["[Were]"] + [f"Was{i + 1}=0" for i in range(len(names))]
+    text = "".join(line + "\r\n" for line in lines).encode("cp1251")
+    exe = os.path.join(folder, "Murivo.exe")
+    shutil.copy(os.path.join(runner.build, "Murivo.exe"), exe)
+    timer = os.path.join(runner.build, "bench", "start_to_idle.exe")
+    minimal = os.path.join(runner.build, "bench", "minimal_window.exe")
+    murivo_times, minimal_times = [], []
+    for _ in range(runs):
+        with open(os.path.join(folder, "MV.ini"), "wb") as f:
+            f.write(text)
+        _, _, out = runner.run(timer, "1", "Murivo", windows_path(exe))
+        murivo_times.append(float(out.split()[0]) / 1000)
+        _, _, out = runner.run(timer, "1", "MinimalWindow", windows_path(minimal))
+        minimal_times.append(float(out.split()[0]) / 1000)
+    m, b = median(murivo_times), median(minimal_times)
+    print("\n== Start-up: the window run with 1024 pictures, process start to the first painted window ==")
+    print(f"murivo {ms(m)}, minimal window program {ms(b)}: {m / b:5.2f} x (goal <= 1.30: {verdict(m / b <= 1.3)})")
+
+
+def folder_import(runner, work, runs):
+    """The folder import of trees of 128, 512 and 1024 JPEG-named files, in
+    one process, against a bare walk of the same tree that adds the same
+    names to a sorting list box."""
+    phases = os.path.join(runner.build, "bench", "phases.exe")
+    results = {}
+    for size in [128, 512, 1024]:
+        tree = os.path.join(work, f"import{size}")
+        if not os.path.isdir(tree):
+            for i in range(size):
+                sub = os.path.join(tree, f"folder{i % 8}", f"inner{i % 3}")
+                os.makedirs(sub, exist_ok=True)
+                with open(os.path.join(sub, f"picture{i:04}.jpg"), "wb") as f:
+                    f.write(b"\xff\xd8")
+        _, _, out = runner.run(phases, "import", windows_path(tree), str(runs))
+        samples = [line.split() for line in out.splitlines() if line.strip()]
+        for s in samples:
+            if int(s[2]) != size or int(s[3]) != size:
+                raise RuntimeError(f"import of {size} files listed {s[2]}, the bare walk {s[3]}")
+        results[size] = (median(float(s[0]) for s in samples) / 1000, median(float(s[1]) for s in samples) / 1000)
+    print("\n== Folder import: trees of JPEG-named files, in one process ==")
+    for size, (imported, walked) in results.items():
+        print(f"{size:5} files: import {ms(imported)}, bare walk + LB_ADDSTRING {ms(walked)}: "
+              f"{imported / walked:5.2f} x")
+    growth = results[1024][0] / results[128][0]
+    to_walk = results[1024][0] / results[1024][1]
+    print(f"1024 against 128: {growth:5.2f} x (goal <= 10: {verdict(growth <= 10)}); "
+          f"1024 against the bare walk: {to_walk:5.2f} x (goal <= 3: {verdict(to_walk <= 3)})")
+
+
+def preview(runner, pictures, runs):
+    """A selection change that previews a 24-megapixel JPEG, a repaint with
+    the rendering cached, and opening the viewer on it, in one process,
+    against the bare decode of the same file in the same process."""
+    phases = os.path.join(runner.build, "bench", "phases.exe")
+    picture = windows_path(os.path.join(pictures, "mp24.jpg"))
+    _, _, out = runner.run(phases, "preview", picture, str(runs))
+    samples = [[float(v) / 1000 for v in line.split()] for line in out.splitlines() if line.strip()]
+    decode, selected, repaint, viewer = (median(s[i] for s in samples) for i in range(4))
+    print("\n== Preview of a 24-megapixel JPEG, in one process ==")
+    print(f"bare decode {ms(decode)}")
+    print(f"selection change to painted preview {ms(selected)}: {selected / decode:5.2f} x the decode "
+          f"(goal <= 1.10: {verdict(selected <= 1.1 * decode)})")
+    print(f"repaint with the rendering cached {ms(repaint)}: 1/{selected / max(repaint, 1e-9):.0f} of the render "
+          f"(goal <= 1/200: {verdict(repaint * 200 <= selected)})")
+    print(f"opening the viewer {ms(viewer)}: {viewer / decode:5.2f} x the decode "
+          f"(goal <= 1.10: {verdict(viewer <= 1.1 * decode)})")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--only", nargs="*", default=None)
+    args = parser.parse_args()
+    if args.runs < 5:
+        sys.exit("at least 5 runs: the median of fewer says little on a shared machine")
+    runner = Runner(args.build)
+    data = os.path.join(runner.build, "bench-data")
+    pictures = os.path.join(data, "pictures")
+    subprocess.run(["bash", os.path.join(HERE, "make_pictures.sh"), pictures], check=True)
+    work = os.path.join(data, "runs")
+    os.makedirs(work, exist_ok=True)
+    benchmarks = {"conversion": lambda: conversion(runner, pictures, work, args.runs),
+                  "preview": lambda: preview(runner, pictures, args.runs),
+                  "import": lambda: folder_import(runner, work, args.runs),
+                  "startup": lambda: startup(runner, work, args.runs)}
+    for name, bench in benchmarks.items():
+        if args.only is None or name in args.only:
+            bench()
+
+
+if __name__ == "__main__":
+    main()

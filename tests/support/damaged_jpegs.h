@@ -1,0 +1,30 @@
+// Damaged and hostile JPEG files made from the valid fixtures: what a
+// decoder meets in the wild (bit flips, cut files, broken markers) and what
+// an attacker sends (huge declared sizes, endless scans).
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The segments of a JPEG stream: each marker with its parameters, and for a
+// scan (SOS) also the entropy-coded data that follow it.
+std::vector<std::string> JpegSegments(const std::string& jpeg);
+
+// A progressive fixture with its last scan repeated until it has `scans`
+// scans. libjpeg takes the repeated refinement as a bogus progression,
+// which is only a warning.
+std::string JpegWithScans(int scans, const std::string& fixture = "progressive.jpg");
+
+// The stream with the frame header's width and height replaced.
+std::string JpegWithSize(const std::string& jpeg, int width, int height);
+
+struct DamagedJpeg {
+  std::string name;
+  std::string bytes;
+};
+
+// A few hundred damaged variants of the colour, progressive and grey
+// fixtures, the same on every run: single bit flips spread over headers and
+// data, runs of marker bytes and zeros, cuts at many lengths, absurd
+// declared sizes, and thousands of scans.
+std::vector<DamagedJpeg> DamagedJpegCorpus();
