@@ -205,7 +205,7 @@ void CreateFileWithContent(const std::string& path, const std::string& content) 
   FileHandle staged(CreateFileA(temporary.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (staged) {
-    WriteFlushAndClose(staged, [&](HANDLE file) { WriteWhole(file, content); });
+    WriteFlushAndClose(staged, [&](HANDLE file) { WriteWhole(file, content); }, Content::Precious);
     if (MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
       temporary.keep = true;
       return;
@@ -224,5 +224,5 @@ void CreateFileWithContent(const std::string& path, const std::string& content) 
     if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return;
     ThrowFileError(code == ERROR_FILE_NOT_FOUND ? stagedError : code);
   }
-  WriteFlushAndClose(file, [&](HANDLE handle) { WriteWhole(handle, content); });
+  WriteFlushAndClose(file, [&](HANDLE handle) { WriteWhole(handle, content); }, Content::Precious);
 }
