@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "core/failure.h"
+#include "core/system_library.h"
 #include "core/win_handles.h"
 #include "res/resource.h"
 
@@ -11,8 +12,9 @@ namespace {
 void Open(const std::string& target) {
   ComApartment com;  // the handler of a link may be a COM object
   // The shell's result is not looked at: when nothing can open the target,
-  // nothing is reported.
-  ShellExecuteA(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // nothing is reported (nor when the shell itself is missing).
+  static const auto open = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+  if (open) open(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace

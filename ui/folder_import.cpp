@@ -9,6 +9,7 @@
 
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
+#include "core/system_library.h"
 #include "core/text_helpers.h"
 #include "core/win_handles.h"
 #include "ui/commands.h"
@@ -74,11 +75,14 @@ void BrowseFolder() {
   info.hwndOwner = State.MainWindow;
   info.lpszTitle = "Укажите каталог для добавления фоновых изображений:";
   info.ulFlags = BIF_RETURNONLYFSDIRS;
-  CoTaskMemory<ITEMIDLIST> items(SHBrowseForFolderA(&info));
+  static const auto browse = SystemFunction<decltype(&SHBrowseForFolderA)>("shell32.dll", "SHBrowseForFolderA");
+  static const auto pathOf = SystemFunction<decltype(&SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
+  if (!browse || !pathOf) return;  // no shell, no chooser
+  CoTaskMemory<ITEMIDLIST> items(browse(&info));
   if (!items) return;  // cancelled
   // The shell writes at most MAX_PATH characters, the zero included.
   char path[MAX_PATH] = {};
-  if (!SHGetPathFromIDListA(items.Get(), path) || !path[0]) return;
+  if (!pathOf(items.Get(), path) || !path[0]) return;
   std::string folder = path;
   if (folder.back() != '\\') folder += '\\';  // a drive's root has one already
   ScanFolder(folder);

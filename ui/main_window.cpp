@@ -11,6 +11,7 @@
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
+#include "core/system_library.h"
 #include "res/resource.h"
 #include "ui/about_dialog.h"
 #include "ui/commands.h"
@@ -118,9 +119,12 @@ HWND CreateChild(const char* className, const char* text, DWORD style, int id, i
 // In their order of creation; no result is examined: a control that
 // failed stays null, and what is sent to it has no effect.
 void CreateControls() {
-  // The status bar's class lives in the common controls.
+  // The status bar's class lives in the common controls; without them the
+  // window works and only shows no hints.
+  static const auto init =
+      SystemFunction<decltype(&InitCommonControlsEx)>("comctl32.dll", "InitCommonControlsEx");
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-  InitCommonControlsEx(&controls);
+  if (init) init(&controls);
 
   State.PathEdit = CreateChild("edit", nullptr, WS_BORDER | ES_MULTILINE, IDC_PATH, 10, 15, 305, 20);
   State.ListBox =
