@@ -2,7 +2,6 @@
 // choose the run. Any argument selects the window-less run.
 #include <windows.h>
 
-#include "core/bitmap.h"
 #include "core/command_line.h"
 #include "core/failure.h"
 #include "core/random_source.h"
@@ -16,7 +15,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     GetSystemTime(&now);
     SeedRandom(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
     State.CommandArg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
-    State.ScreenBits = ScreenBitsPerPixel();
     if (!State.CommandArg.empty())
       RunWindowLess();
     else

@@ -31,7 +31,7 @@
 namespace {
 void Conversion(const char* picture, const char* folder, int repeats) {
   const double t0 = NowMs();
-  State.ScreenBits = ScreenBitsPerPixel();
+  ScreenDepth();
   std::printf("screen depth query %.1f ms\n", NowMs() - t0);
   const std::string target = std::string(folder) + "\\Wallpaper.bmp";
   for (int i = 0; i < repeats; ++i) {
@@ -40,7 +40,7 @@ void Conversion(const char* picture, const char* folder, int repeats) {
     jpeg.LoadFromFile(picture);
     const double loaded = NowMs();
     Bitmap image;
-    jpeg.Decode(image, State.ScreenBits);
+    jpeg.Decode(image, ScreenDepth());
     const double decoded = NowMs();
     image.SaveToFile(target);
     const double saved = NowMs();
@@ -121,7 +121,7 @@ HWND Window(const char* className, DWORD style, int width, int height, HWND pare
 // The main window's pieces that a preview touches, as the window run makes
 // them, and a selection change that shows the picture.
 void Preview(const char* picture, int repeats) {
-  State.ScreenBits = ScreenBitsPerPixel();
+  ScreenDepth();
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);

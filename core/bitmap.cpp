@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/failure.h"
+#include "core/rotation_state.h"
 #include "core/file_helpers.h"
 #include "core/win_handles.h"
 
@@ -259,6 +260,11 @@ bool BmpFileWhole(const std::string& bytes) {
   uint32_t size = 0;
   std::memcpy(&size, bytes.data() + 2, 4);
   return size == bytes.size();
+}
+
+int ScreenDepth() {
+  if (State.ScreenBits == 0) State.ScreenBits = ScreenBitsPerPixel();
+  return State.ScreenBits;
 }
 
 int ScreenBitsPerPixel() {

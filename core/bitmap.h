@@ -87,3 +87,9 @@ bool BmpFileWhole(const std::string& bytes);
 // Bits per pixel times colour planes of the screen; 24 when there is no
 // screen to ask.
 int ScreenBitsPerPixel();
+
+// State.ScreenBits, asked of the screen at the first call only. Not at
+// start: the window-less run that finds no change due (every logon but
+// the few that change the wallpaper) then never opens the display, which
+// under Wine costs it a fifth of its time.
+int ScreenDepth();

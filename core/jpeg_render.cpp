@@ -25,12 +25,12 @@ void RenderJpeg(const std::string& path, RECT rectangle, bool convert) {
   image.Clear();
 
   if (convert) {
-    jpeg.Decode(image, State.ScreenBits);
+    jpeg.Decode(image, ScreenDepth());
     image.SaveToFile(WallpaperFilePath());
     return;
   }
 
-  jpeg.Decode(temporary, State.ScreenBits);
+  jpeg.Decode(temporary, ScreenDepth());
   // A palette screen keeps the quantiser's colours; a true-colour screen
   // gets true colour whatever the picture's depth.
   const bool paletteScreen = State.ScreenBits <= 8;

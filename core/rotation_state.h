@@ -44,8 +44,9 @@ struct RotationState {
 
   std::string CommandArg;
 
-  // Bits per pixel times planes of the screen, taken once at start.
-  int ScreenBits = 24;
+  // Bits per pixel times planes of the screen, taken once, when a picture
+  // is first decoded (ScreenDepth); 0 until then.
+  int ScreenBits = 0;
 
   // Window handles: null throughout the window-less run.
   HWND MainWindow = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/failure.h"
+#include "core/rotation_state.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 
@@ -174,3 +175,15 @@ TEST(Bitmap, TakesOverALoadedBitmapFile) {
 }
 
 }  // namespace
+
+// The screen is asked once, when a picture is first decoded, never at
+// start: a run that decodes nothing leaves the depth unknown.
+TEST(ScreenDepth, IsAskedOfTheScreenAtTheFirstUseOnly) {
+  ResetRotationState();
+  EXPECT_EQ(State.ScreenBits, 0);
+  EXPECT_EQ(ScreenDepth(), ScreenBitsPerPixel());
+  EXPECT_EQ(State.ScreenBits, ScreenBitsPerPixel());
+  State.ScreenBits = 8;  // as a palette screen would have answered
+  EXPECT_EQ(ScreenDepth(), 8);
+  ResetRotationState();
+}

@@ -372,7 +372,7 @@ TEST_F(RenderJpegTest, FitStretchesToExactlyTheRectangleByPickingPixels) {
     JpegImage jpeg;
     jpeg.LoadFromFile(FixturePath(c.name));
     Bitmap decoded;
-    jpeg.Decode(decoded, State.ScreenBits);
+    jpeg.Decode(decoded, ScreenDepth());
     const Picture source = FromBitmap(decoded);
 
     ASSERT_NO_THROW(Fit(FixturePath(c.name), c.w, c.h));
