@@ -23,6 +23,7 @@
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
+#include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 
@@ -509,67 +510,12 @@ TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
 
 // ---- Hostile and damaged input ----
 
-// The segments of a JPEG stream: each marker with its parameters, and for a
-// scan (SOS) also the entropy-coded data that follow it.
-std::vector<std::string> Segments(const std::string& jpeg) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at + 1 < jpeg.size()) {
-    const uint8_t marker = static_cast<uint8_t>(jpeg[at + 1]);
-    size_t end = at + 2;
-    if (marker != JPEG_EOI && marker != 0xD8)
-      end += static_cast<size_t>(static_cast<uint8_t>(jpeg[at + 2]) << 8 | static_cast<uint8_t>(jpeg[at + 3]));
-    if (marker == 0xDA) {  // entropy data run up to the next marker that is no stuffing or restart
-      while (end + 1 < jpeg.size() &&
-             !(static_cast<uint8_t>(jpeg[end]) == 0xFF && static_cast<uint8_t>(jpeg[end + 1]) != 0 &&
-               (static_cast<uint8_t>(jpeg[end + 1]) < 0xD0 || static_cast<uint8_t>(jpeg[end + 1]) > 0xD7)))
-        ++end;
-    }
-    out.push_back(jpeg.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
-
-// A progressive fixture with its last scan repeated until it has `scans`
-// scans. libjpeg takes the repeated refinement as a bogus progression,
-// which is only a warning.
-std::string WithScans(int scans, const char* fixture = "progressive.jpg") {
-  const std::vector<std::string> parts = Segments(ReadBytes(FixturePath(fixture)));
-  int have = 0;
-  std::string last;
-  for (const std::string& s : parts)
-    if (static_cast<uint8_t>(s[1]) == 0xDA) ++have, last = s;
-  EXPECT_GT(have, 2);
-  std::string out;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) out += parts[i];
-  for (int i = have; i < scans; ++i) out += last;
-  return out + parts.back();
-}
-
-// The stream with the frame header's height and width replaced.
-std::string WithSize(const std::string& jpeg, int width, int height) {
-  std::string out = jpeg;
-  for (size_t at = 0; at + 9 < out.size(); ++at) {
-    const uint8_t marker = static_cast<uint8_t>(out[at + 1]);
-    if (static_cast<uint8_t>(out[at]) == 0xFF && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA)) {
-      out[at + 5] = static_cast<char>(height >> 8);
-      out[at + 6] = static_cast<char>(height & 0xFF);
-      out[at + 7] = static_cast<char>(width >> 8);
-      out[at + 8] = static_cast<char>(width & 0xFF);
-      return out;
-    }
-  }
-  ADD_FAILURE() << "no frame header";
-  return out;
-}
-
 TEST_F(RenderJpegTest, ScanCountIsBounded) {
   const std::string path = folder_ / "scans.jpg";
-  WriteBytes(path, WithScans(JpegImage::MaxScans));
+  WriteBytes(path, JpegWithScans(JpegImage::MaxScans));
   EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true));
   for (int scans : {JpegImage::MaxScans + 1, 5000}) {
-    WriteBytes(path, WithScans(scans));
+    WriteBytes(path, JpegWithScans(scans));
     Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true); });
     EXPECT_EQ(failure.Kind(), "EJPEG") << scans;
     EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT)) << scans;
@@ -583,7 +529,7 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
   // minutes; beyond it, it ends when the scan that crosses it begins.
   const std::string path = folder_ / "work.jpg";
   const uint64_t area = uint64_t{9440} * 9440;
-  WriteBytes(path, WithSize(WithScans(490, "arithmetic.jpg"), 9440, 9440));
+  WriteBytes(path, JpegWithSize(JpegWithScans(490, "arithmetic.jpg"), 9440, 9440));
   Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true); });
   EXPECT_EQ(failure.Kind(), "EJPEG");
   EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT));
@@ -591,7 +537,7 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
 
   // Its first scans alone, fewer than the bound allows, decode.
   const int within = static_cast<int>(JpegImage::MaxScanPixels / area);
-  WriteBytes(path, WithSize(WithScans(within, "arithmetic.jpg"), 9440, 9440));
+  WriteBytes(path, JpegWithSize(JpegWithScans(within, "arithmetic.jpg"), 9440, 9440));
   EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true));
 }
 
@@ -613,7 +559,7 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
       {&progressive, 10000, 10000, JERR_NO_BACKING_STORE},
   };
   for (const auto& c : cases) {
-    WriteBytes(path, WithSize(*c.base, c.w, c.h));
+    WriteBytes(path, JpegWithSize(*c.base, c.w, c.h));
     for (int screen : {24, 8}) {
       State.ScreenBits = screen;
       Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 200, 150}, false); });
@@ -624,39 +570,12 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
 }
 
 TEST_F(RenderJpegTest, DamagedInputConvertsOrFailsCleanly) {
-  const std::string colour = ReadBytes(FixturePath("colour.jpg"));
-  const std::string progressive = ReadBytes(FixturePath("progressive.jpg"));
-  const std::string grey = ReadBytes(FixturePath("grey.jpg"));
-  std::vector<std::pair<std::string, std::string>> inputs;  // name, bytes
-  for (const auto& [name, base] : {std::pair<const char*, const std::string*>{"colour", &colour},
-                                   {"progressive", &progressive},
-                                   {"grey", &grey}}) {
-    const size_t n = base->size();
-    for (size_t i = 0; i < 160; ++i) {  // single bits, spread over headers and data
-      std::string bytes = *base;
-      const size_t at = (i * 97 + i * i * 13 + 2) % n;
-      bytes[at] = static_cast<char>(bytes[at] ^ (1 << (i % 8)));
-      inputs.emplace_back(std::string(name) + " bit " + std::to_string(at) + "." + std::to_string(i % 8), bytes);
-    }
-    for (size_t i = 0; i < 24; ++i) {  // runs of marker bytes and of zeros
-      std::string bytes = *base;
-      const size_t at = (i * 211 + 20) % n;
-      for (size_t k = at; k < at + 8 && k < n; ++k) bytes[k] = static_cast<char>(i % 2 ? 0xFF : 0x00);
-      inputs.emplace_back(std::string(name) + " run " + std::to_string(at), bytes);
-    }
-    for (size_t length = 1; length < n; length += 1 + length / 8)
-      inputs.emplace_back(std::string(name) + " cut " + std::to_string(length), base->substr(0, length));
-    for (auto [w, h] : {std::pair{65500, 65500}, {65500, 8}, {8, 65500}, {0, 48}, {64, 0}, {1, 1}})
-      inputs.emplace_back(std::string(name) + " size " + std::to_string(w) + "x" + std::to_string(h),
-                          WithSize(*base, w, h));
-  }
-  inputs.emplace_back("thousands of scans", WithScans(3000));
-
+  const std::vector<DamagedJpeg> inputs = DamagedJpegCorpus();
   const std::string path = folder_ / "damaged.jpg";
   int converted = 0, failed = 0;
-  for (const auto& [name, bytes] : inputs) {
-    SCOPED_TRACE(name);
-    WriteBytes(path, bytes);
+  for (const DamagedJpeg& input : inputs) {
+    SCOPED_TRACE(input.name);
+    WriteBytes(path, input.bytes);
     for (bool convert : {true, false}) {
       try {
         RenderJpeg(path, RECT{0, 0, 50, 40}, convert);
