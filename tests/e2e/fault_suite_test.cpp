@@ -25,6 +25,7 @@
 #include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -246,10 +247,7 @@ std::optional<Settings> WholeSettings(const std::string& content) {
 // A BMP file whose size field and headers agree with its length.
 bool WholeBitmap(const std::string& bytes) {
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  uint32_t size = 0, offset = 0, dataSize = 0;
-  std::memcpy(&size, bytes.data() + 2, 4);
-  std::memcpy(&offset, bytes.data() + 10, 4);
-  std::memcpy(&dataSize, bytes.data() + 34, 4);
+  const uint32_t size = Field32(bytes, 2), offset = Field32(bytes, 10), dataSize = Field32(bytes, 34);
   // djpeg leaves the pixel data size 0, as BI_RGB allows.
   return size == bytes.size() && (dataSize == 0 || offset + dataSize == bytes.size());
 }

@@ -25,22 +25,10 @@
 #include "core/rotation_state.h"
 #include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
+#include "support/screen.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-uint32_t Le32(const std::string& b, size_t at) {
-  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-         static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
-}
-uint16_t Le16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-}
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
 
 // A decoded picture, top row first, palette indices resolved.
 struct Picture {
@@ -51,46 +39,12 @@ struct Picture {
   const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// Reads an uncompressed 8- or 24-bit BMP file, as the program writes it and
-// as djpeg writes its reference decodings.
-Picture ParseBmp(const std::string& bytes) {
-  Picture p;
-  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) {
-    ADD_FAILURE() << "not a BMP file (" << bytes.size() << " bytes)";
-    return p;
-  }
-  const uint32_t offset = Le32(bytes, 10), headerSize = Le32(bytes, 14);
-  p.width = static_cast<int>(Le32(bytes, 18));
-  const int height = static_cast<int>(Le32(bytes, 22));
-  p.height = height < 0 ? -height : height;
-  p.bits = Le16(bytes, 28);
-  uint32_t colours = Le32(bytes, 46);
-  if (p.bits == 8 && colours == 0) colours = 256;
-  for (uint32_t i = 0; i < colours && p.bits == 8; ++i) {
-    size_t at = 14 + headerSize + 4 * i;
-    p.palette.push_back({static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 1]),
-                         static_cast<uint8_t>(bytes[at])});
-  }
-  const size_t rowSize = (static_cast<size_t>(p.width) * p.bits + 31) / 32 * 4;
-  if (bytes.size() < offset + rowSize * p.height) {
-    ADD_FAILURE() << "BMP file too short";
-    return p;
-  }
-  for (int y = 0; y < p.height; ++y) {
-    const size_t row = offset + rowSize * static_cast<size_t>(height > 0 ? p.height - 1 - y : y);
-    for (int x = 0; x < p.width; ++x) {
-      if (p.bits == 24) {
-        const size_t at = row + 3 * static_cast<size_t>(x);
-        p.pixels.push_back({static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 1]),
-                            static_cast<uint8_t>(bytes[at])});
-      } else {
-        const int index = static_cast<uint8_t>(bytes[row + x]);
-        p.indices.push_back(index);
-        p.pixels.push_back(index < static_cast<int>(p.palette.size()) ? p.palette[index] : Rgb{-999, -999, -999});
-      }
-    }
-  }
-  return p;
+// An 8- or 24-bit BMP file, as the program writes it and as djpeg writes
+// its reference decodings.
+Picture ParseBmpPicture(const std::string& bytes) {
+  const BmpFile file = ParseBmp(bytes);
+  if (!file.pixels.problem.empty()) ADD_FAILURE() << file.pixels.problem;
+  return {file.pixels.width, file.pixels.height, file.bits, file.palette, file.indices, file.pixels.rgb};
 }
 
 // The pixels of one of our bitmaps, palette resolved.
@@ -179,8 +133,8 @@ TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
     SCOPED_TRACE(name);
     ASSERT_NO_THROW(Convert(std::string(name) + ".jpg"));
     const std::string file = Wallpaper();
-    const Picture ours = ParseBmp(file);
-    const Picture reference = ParseBmp(ReadBytes(FixturePath(std::string(name) + ".ref.bmp")));
+    const Picture ours = ParseBmpPicture(file);
+    const Picture reference = ParseBmpPicture(ReadBytes(FixturePath(std::string(name) + ".ref.bmp")));
     EXPECT_EQ(ours.bits, 24);
     EXPECT_EQ(reference.bits, 24);
     EXPECT_LE(MaxDifference(ours, reference), 2);
@@ -197,7 +151,7 @@ TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
 
 TEST_F(RenderJpegTest, TruncatedFileKeepsItsDecodedPartAndFillsTheRest) {
   ASSERT_NO_THROW(Convert("truncated.jpg"));
-  const Picture ours = ParseBmp(Wallpaper());
+  const Picture ours = ParseBmpPicture(Wallpaper());
   ASSERT_EQ(ours.width, 160);
   ASSERT_EQ(ours.height, 120);
   // The top keeps the pattern (red ramps up to the right), the bottom
@@ -209,8 +163,8 @@ TEST_F(RenderJpegTest, TruncatedFileKeepsItsDecodedPartAndFillsTheRest) {
 
 TEST_F(RenderJpegTest, ProgressiveFileCutShortIsBlockSmoothed) {
   ASSERT_NO_THROW(Convert("progressive_cut.jpg"));
-  const Picture ours = ParseBmp(Wallpaper());
-  const Picture smooth = ParseBmp(ReadBytes(FixturePath("progressive_cut.ref.bmp")));
+  const Picture ours = ParseBmpPicture(Wallpaper());
+  const Picture smooth = ParseBmpPicture(ReadBytes(FixturePath("progressive_cut.ref.bmp")));
   // The same release smooths alike: exact, where the same decoding without
   // block smoothing is about 6 off on average.
   EXPECT_EQ(MaxDifference(ours, smooth), 0);
@@ -221,21 +175,21 @@ TEST_F(RenderJpegTest, WideConversionHasTheExactBmpLayout) {
   const std::string f = Wallpaper();
   ASSERT_EQ(f.size(), 30094u);
   EXPECT_EQ(f.substr(0, 2), "BM");
-  EXPECT_EQ(Le32(f, 2), 30094u);   // file size
-  EXPECT_EQ(Le16(f, 6), 0);        // reserved
-  EXPECT_EQ(Le16(f, 8), 0);        // reserved
-  EXPECT_EQ(Le32(f, 10), 54u);     // pixel data offset
-  EXPECT_EQ(Le32(f, 14), 40u);     // BITMAPINFOHEADER
-  EXPECT_EQ(Le32(f, 18), 1001u);   // width
-  EXPECT_EQ(Le32(f, 22), 10u);     // height, positive: bottom-up
-  EXPECT_EQ(Le16(f, 26), 1);       // planes
-  EXPECT_EQ(Le16(f, 28), 24);      // bits per pixel
-  EXPECT_EQ(Le32(f, 30), 0u);      // BI_RGB
-  EXPECT_EQ(Le32(f, 34), 30040u);  // pixel data size
-  EXPECT_EQ(Le32(f, 38), 0u);
-  EXPECT_EQ(Le32(f, 42), 0u);
-  EXPECT_EQ(Le32(f, 46), 0u);
-  EXPECT_EQ(Le32(f, 50), 0u);
+  EXPECT_EQ(Field32(f, 2), 30094u);   // file size
+  EXPECT_EQ(Field16(f, 6), 0);        // reserved
+  EXPECT_EQ(Field16(f, 8), 0);        // reserved
+  EXPECT_EQ(Field32(f, 10), 54u);     // pixel data offset
+  EXPECT_EQ(Field32(f, 14), 40u);     // BITMAPINFOHEADER
+  EXPECT_EQ(Field32(f, 18), 1001u);   // width
+  EXPECT_EQ(Field32(f, 22), 10u);     // height, positive: bottom-up
+  EXPECT_EQ(Field16(f, 26), 1);       // planes
+  EXPECT_EQ(Field16(f, 28), 24);      // bits per pixel
+  EXPECT_EQ(Field32(f, 30), 0u);      // BI_RGB
+  EXPECT_EQ(Field32(f, 34), 30040u);  // pixel data size
+  EXPECT_EQ(Field32(f, 38), 0u);
+  EXPECT_EQ(Field32(f, 42), 0u);
+  EXPECT_EQ(Field32(f, 46), 0u);
+  EXPECT_EQ(Field32(f, 50), 0u);
   // Rows of 3004 bytes: 3003 of pixels and one zero byte.
   for (int row = 0; row < 10; ++row) EXPECT_EQ(f[54 + 3004 * row + 3003], '\0') << row;
   // The first stored row is the picture's bottom one, where blue is
@@ -251,14 +205,14 @@ TEST_F(RenderJpegTest, GreyscaleBecomesEightBitsWithAGreyColourTable) {
     State.ScreenBits = screen;
     ASSERT_NO_THROW(Convert("grey.jpg"));
     const std::string f = Wallpaper();
-    const uint32_t colours = Le32(f, 46);
-    EXPECT_EQ(Le16(f, 28), 8);
+    const uint32_t colours = Field32(f, 46);
+    EXPECT_EQ(Field16(f, 28), 8);
     EXPECT_EQ(colours, 236u);  // the one-pass grey quantiser's table is always full
-    EXPECT_EQ(Le32(f, 10), 54 + 4 * colours);
-    EXPECT_EQ(Le32(f, 34), 40u * 30u);  // rows of 40 bytes, already a multiple of 4
-    EXPECT_EQ(Le32(f, 2), f.size());
+    EXPECT_EQ(Field32(f, 10), 54 + 4 * colours);
+    EXPECT_EQ(Field32(f, 34), 40u * 30u);  // rows of 40 bytes, already a multiple of 4
+    EXPECT_EQ(Field32(f, 2), f.size());
     EXPECT_EQ(f.size(), 54 + 4 * colours + 1200);
-    const Picture ours = ParseBmp(f);
+    const Picture ours = ParseBmpPicture(f);
     for (size_t i = 0; i < ours.palette.size(); ++i) {
       EXPECT_EQ(ours.palette[i].r, ours.palette[i].g) << i;
       EXPECT_EQ(ours.palette[i].r, ours.palette[i].b) << i;
@@ -268,9 +222,9 @@ TEST_F(RenderJpegTest, GreyscaleBecomesEightBitsWithAGreyColourTable) {
     // 236 levels are about 1.08 apart, and the dithering spreads the
     // rounding over neighbours: a level or two from the full decoding, and
     // the same as the independent decoder's own quantisation to 236 levels.
-    const Picture full = ParseBmp(ReadBytes(FixturePath("grey.ref.bmp")));
+    const Picture full = ParseBmpPicture(ReadBytes(FixturePath("grey.ref.bmp")));
     EXPECT_LE(MaxDifference(ours, full), 3);
-    const Picture quantised = ParseBmp(ReadBytes(FixturePath("grey.q236.ref.bmp")));
+    const Picture quantised = ParseBmpPicture(ReadBytes(FixturePath("grey.q236.ref.bmp")));
     EXPECT_LE(MaxDifference(ours, quantised), 2);
     EXPECT_LT(MeanDifference(ours, quantised), 0.5);
   }
@@ -280,20 +234,20 @@ TEST_F(RenderJpegTest, PaletteScreenGetsAtMost236Colours) {
   State.ScreenBits = 8;
   ASSERT_NO_THROW(Convert("colour.jpg"));
   const std::string f = Wallpaper();
-  const uint32_t colours = Le32(f, 46);
-  EXPECT_EQ(Le16(f, 28), 8);
+  const uint32_t colours = Field32(f, 46);
+  EXPECT_EQ(Field16(f, 28), 8);
   EXPECT_EQ(colours, 236u);  // a colourful picture fills the table
-  EXPECT_EQ(Le32(f, 10), 54 + 4 * colours);
-  EXPECT_EQ(Le32(f, 34), 64u * 48u);
+  EXPECT_EQ(Field32(f, 10), 54 + 4 * colours);
+  EXPECT_EQ(Field32(f, 34), 64u * 48u);
   EXPECT_EQ(f.size(), 54 + 4 * colours + 64 * 48);
-  const Picture ours = ParseBmp(f);
+  const Picture ours = ParseBmpPicture(f);
   std::set<int> used(ours.indices.begin(), ours.indices.end());
   ASSERT_FALSE(used.empty());
   EXPECT_LT(*used.rbegin(), static_cast<int>(colours));
   EXPECT_GT(used.size(), 64u);  // a real quantisation of a colourful picture
   // The independent decoder's own quantisation to 236 colours (same
   // two-pass quantiser, same dithering) gives the same picture.
-  const Picture reference = ParseBmp(ReadBytes(FixturePath("colour.q236.ref.bmp")));
+  const Picture reference = ParseBmpPicture(ReadBytes(FixturePath("colour.q236.ref.bmp")));
   EXPECT_LT(MeanDifference(ours, reference), 0.5);
 }
 
@@ -301,15 +255,15 @@ TEST_F(RenderJpegTest, PaletteHoldsOnlyTheColoursTheQuantiserChose) {
   State.ScreenBits = 8;
   ASSERT_NO_THROW(Convert("flat.jpg"));
   const std::string f = Wallpaper();
-  const uint32_t colours = Le32(f, 46);
+  const uint32_t colours = Field32(f, 46);
   EXPECT_GE(colours, 1u);
   EXPECT_LE(colours, 8u);
-  EXPECT_EQ(Le32(f, 10), 54 + 4 * colours);
+  EXPECT_EQ(Field32(f, 10), 54 + 4 * colours);
   EXPECT_EQ(f.size(), 54 + 4 * colours + 16 * 16);
   // The quantiser's histogram counts colours in cells of 8 levels of red
   // and blue and 4 of green, and picks a cell's centre.
   int worst = 0;
-  for (const Rgb& pixel : ParseBmp(f).pixels)
+  for (const Rgb& pixel : ParseBmpPicture(f).pixels)
     worst = std::max({worst, std::abs(pixel.r - 200), std::abs(pixel.g - 100), std::abs(pixel.b - 50)});
   EXPECT_LE(worst, 8);
 }
