@@ -46,19 +46,6 @@ std::string TinyBitmap() {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  FindHandle search(FindFirstFileA((folder + "*").c_str(), &found));
-  if (!search) return names;
-  do {
-    std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search.Get(), &found));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 uint64_t LastWriteTime(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;

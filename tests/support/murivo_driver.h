@@ -60,10 +60,6 @@ class ProgramFolder {
 // under its own path without reading it.
 std::string TinyBitmap();
 
-// The names that a folder holds (files and folders), sorted; for checks
-// that nothing else was left there.
-std::vector<std::string> FolderEntries(const std::string& folder);
-
 // A file's last-write time, 0 when it cannot be read.
 uint64_t LastWriteTime(const std::string& path);
 
