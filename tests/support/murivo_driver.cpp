@@ -12,6 +12,7 @@
 #include "core/schedule.h"
 #include "core/win_handles.h"
 #include "support/fixtures.h"
+#include "support/screen.h"
 
 // ---------------------------------------------------------------------------
 // The program's folder.
@@ -272,30 +273,14 @@ IconColour ClassifyIcon(HWND box) {
   const POINT centre = {area.left + width / 2, area.top + height / 2};
   HWND front = WindowFromPoint(centre);
   if (!front || GetAncestor(front, GA_ROOT) != box) return IconColour::None;
-  // One copy of the screen area, then the pixels from memory.
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  WindowDC screen(nullptr);
-  GdiObject<HBITMAP> copy(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!copy || !bits) return IconColour::None;
-  MemoryDC memory(screen.Get());
-  memory.Select(copy.Get());
-  BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY);
-  GdiFlush();
+  const Pixels shot = CaptureScreenArea(area);
   int red = 0, yellow = 0, blue = 0;
-  const auto* pixels = static_cast<const uint8_t*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    const int b = pixels[4 * i], g = pixels[4 * i + 1], r = pixels[4 * i + 2];
-    if (r > 150 && g < 130 && b < 130 && std::abs(g - b) < 40)
+  for (const Rgb& c : shot.rgb) {
+    if (c.r > 150 && c.g < 130 && c.b < 130 && std::abs(c.g - c.b) < 40)
       ++red;
-    else if (r > 150 && g > 60 && b < 90 && g - b > 50)
+    else if (c.r > 150 && c.g > 60 && c.b < 90 && c.g - c.b > 50)
       ++yellow;
-    else if (b > 120 && b > r + 50)
+    else if (c.b > 120 && c.b > c.r + 50)
       ++blue;
   }
   const int most = std::max({red, yellow, blue});

@@ -22,8 +22,8 @@ Pixels Fail(const std::string& problem) {
   return p;
 }
 
-// Copies w x h pixels from (0, 0) of dc through a top-down 32-bit section.
-Pixels CopyFrom(HDC dc, int width, int height) {
+// Copies w x h pixels from (x, y) of dc through a top-down 32-bit section.
+Pixels CopyFrom(HDC dc, int x, int y, int width, int height) {
   if (!dc) return Fail("no device context");
   if (width <= 0 || height <= 0) return Fail("empty area");
   BITMAPINFO info = {};
@@ -39,7 +39,7 @@ Pixels CopyFrom(HDC dc, int width, int height) {
   {
     MemoryDC memory(dc);
     memory.Select(section.Get());
-    if (!BitBlt(memory.Get(), 0, 0, width, height, dc, 0, 0, SRCCOPY)) return Fail("BitBlt failed");
+    if (!BitBlt(memory.Get(), 0, 0, width, height, dc, x, y, SRCCOPY)) return Fail("BitBlt failed");
     GdiFlush();
   }
   Pixels p;
@@ -57,12 +57,17 @@ Pixels CaptureClient(HWND window) {
   RECT client = {};
   if (!GetClientRect(window, &client)) return Fail("no window");
   WindowDC dc(window);
-  return CopyFrom(dc.Get(), client.right, client.bottom);
+  return CopyFrom(dc.Get(), 0, 0, client.right, client.bottom);
 }
 
 Pixels CaptureScreen() {
   WindowDC dc(nullptr);
-  return CopyFrom(dc.Get(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  return CopyFrom(dc.Get(), 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+Pixels CaptureScreenArea(const RECT& area) {
+  WindowDC dc(nullptr);
+  return CopyFrom(dc.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top);
 }
 
 uint32_t Field32(const std::string& bytes, size_t at) {

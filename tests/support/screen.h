@@ -34,6 +34,8 @@ Pixels CaptureClient(HWND window);
 // The whole screen through the screen's device context (GetDC(NULL)): under
 // Wine what the X server shows, the same as `import -window root` gives.
 Pixels CaptureScreen();
+// An area of the screen, in screen coordinates, read the same way.
+Pixels CaptureScreenArea(const RECT& area);
 
 // The little-endian field of 4 (or 2) bytes at `at` of a file's bytes.
 uint32_t Field32(const std::string& bytes, size_t at);
