@@ -40,22 +40,6 @@ struct Box {
 // The button to press for a box (IDYES, IDNO or IDOK).
 using AnswerRule = std::function<int(const Box&)>;
 
-// The visible message boxes of one process.
-struct Search {
-  DWORD id;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectBoxes(HWND window, LPARAM data) {
-  auto* s = reinterpret_cast<Search*>(data);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char cls[16] = {};
-  GetClassNameA(window, cls, sizeof cls);
-  if (owner == s->id && std::string(cls) == "#32770" && IsWindowVisible(window)) s->found.push_back(window);
-  return TRUE;
-}
-
 class QuickRun {
  public:
   QuickRun(const std::string& folder, const std::string& tail) {
@@ -89,9 +73,7 @@ class QuickRun {
 
   // Answers the boxes now showing.
   void Serve(const AnswerRule& rule) {
-    Search search{id_, {}};
-    EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&search));
-    for (HWND box : search.found) {
+    for (HWND box : VisibleTopLevelWindows(id_, "#32770")) {
       auto done = pressed_.find(box);
       if (done != pressed_.end() && GetTickCount() - done->second < 3000) continue;
       Box seen;

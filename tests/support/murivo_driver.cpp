@@ -210,29 +210,6 @@ std::ostream& operator<<(std::ostream& out, IconColour colour) {
 
 namespace {
 
-struct WindowSearch {
-  DWORD processId;
-  std::string className;
-  bool visibleOnly;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
-  auto* search = reinterpret_cast<WindowSearch*>(lParam);
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  if (processId == search->processId && (!search->visibleOnly || IsWindowVisible(window)) &&
-      (search->className.empty() || ClassNameOf(window) == search->className))
-    search->found.push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> TopLevelWindows(DWORD processId, const std::string& className, bool visibleOnly) {
-  WindowSearch search{processId, className, visibleOnly, {}};
-  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // The system's message-box dialog: one text (control 0xFFFF), perhaps an
 // icon, and standard buttons, nothing else. Other dialogs of the program
 // are left to the tests that open them.
@@ -494,7 +471,7 @@ void ProgramRun::Kill() {
 }
 
 std::vector<HWND> ProgramRun::Windows(const std::string& className) const {
-  return TopLevelWindows(processId_, className, true);
+  return VisibleTopLevelWindows(processId_, className);
 }
 
 void ProgramRun::PumpMessages() {
@@ -527,7 +504,7 @@ void ProgramRun::Answer(HWND box) {
   static_cast<SeenBox&>(seen) = ReadBox(box);
   seen.style = GetWindowLongA(box, GWL_STYLE);
   seen.exStyle = GetWindowLongA(box, GWL_EXSTYLE);
-  for (HWND other : TopLevelWindows(processId_, {}, false))
+  for (HWND other : AllTopLevelWindows(processId_))
     if (other != box)
       seen.otherWindows.push_back(
           {ClassNameOf(other), WindowTextOf(other), IsWindowVisible(other) != 0, IsWindowEnabled(other) != 0});
@@ -622,10 +599,6 @@ bool ProgramRun::InProgramImage(uintptr_t address) const {
 
 // ---------------------------------------------------------------------------
 // Windows of another process.
-
-std::vector<HWND> AllTopLevelWindows(DWORD processId, const std::string& className) {
-  return TopLevelWindows(processId, className, false);
-}
 
 RECT WindowRect(HWND window) {
   RECT rect = {};

@@ -244,9 +244,6 @@ class ProgramRun {
 // Asks the window to close, as its close box does.
 void PostClose(HWND window);
 
-// The top-level windows of a process, hidden ones too, of one class or all.
-std::vector<HWND> AllTopLevelWindows(DWORD processId, const std::string& className = {});
-
 // Another process's window as a test reads it.
 RECT WindowRect(HWND window);                // screen coordinates
 RECT ChildRect(HWND parent, HWND child);     // in the parent's client area
