@@ -9,7 +9,6 @@
 #include <future>
 #include <stdexcept>
 
-#include "core/schedule.h"
 #include "core/win_handles.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
@@ -47,6 +46,18 @@ std::string TinyBitmap() {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+std::vector<std::string> AddPictures(const ProgramFolder& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(folder.AddFile(name, TinyBitmap()));
+  return paths;
+}
+
+FileHandle HoldOpen(const std::string& path, DWORD share) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  EXPECT_TRUE(static_cast<bool>(file)) << "cannot open " << path;
+  return file;
+}
+
 uint64_t LastWriteTime(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
@@ -72,12 +83,6 @@ std::string SettingsText(const SettingsFile& settings) {
 
 const char kDefaultSettingsText[] =
     "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
-
-int TodayDayNumber() {
-  SYSTEMTIME today;
-  GetLocalTime(&today);
-  return DayNumber(today.wYear, today.wMonth, today.wDay);
-}
 
 // ---------------------------------------------------------------------------
 // The registry.

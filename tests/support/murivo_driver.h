@@ -59,6 +59,12 @@ class ProgramFolder {
 // A valid Windows bitmap file of one pixel: a picture the program records
 // under its own path without reading it.
 std::string TinyBitmap();
+// Tiny bitmaps of the given names in the program's folder; their paths.
+std::vector<std::string> AddPictures(const ProgramFolder& folder, const std::vector<std::string>& names);
+
+// A handle on a file, held by the test process as another program (a
+// viewer, a backup tool) would hold it, sharing what `share` allows.
+FileHandle HoldOpen(const std::string& path, DWORD share);
 
 // A file's last-write time, 0 when it cannot be read.
 uint64_t LastWriteTime(const std::string& path);
@@ -80,9 +86,6 @@ std::string SettingsText(const SettingsFile& settings);
 
 // What the program writes when it finds no settings file.
 extern const char kDefaultSettingsText[];
-
-// The day number the program gives today's local date.
-int TodayDayNumber();
 
 // ---------------------------------------------------------------------------
 // The registry.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "core/schedule.h"
 #include "core/win_handles.h"
 
 namespace {
@@ -108,4 +109,10 @@ std::vector<std::string> JpegFilesInWalkOrder(const std::string& folder) {
   std::vector<std::string> found;
   CollectJpegFiles(folder, found);
   return found;
+}
+
+int TodayDayNumber() {
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  return DayNumber(today.wYear, today.wMonth, today.wDay);
 }

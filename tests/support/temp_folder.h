@@ -1,5 +1,5 @@
 // A fresh folder under the system's temporary folder, removed with all its
-// content when the owner goes; and small file helpers for fixtures.
+// content when the owner goes; and small file and date helpers for fixtures.
 #pragma once
 
 #include <string>
@@ -24,6 +24,8 @@ std::string ReadBytes(const std::string& path);  // empty when missing
 bool PathExists(const std::string& path);
 // Sets a file's last-write time to the given local date.
 void SetFileDate(const std::string& path, int year, int month, int day);
+// The day number the program gives today's local date.
+int TodayDayNumber();
 
 // The names that a folder holds (files and folders), sorted; for checks
 // that nothing else was left there.
