@@ -46,7 +46,7 @@ uint16_t Field16(const std::string& bytes, size_t at);
 // BMP3 files. A pixel whose colour-table index lies beyond the table comes
 // out as {-999, -999, -999}, a colour no comparison accepts.
 struct BmpFile {
-  Pixels pixels;  // empty, with the problem, for a file that cannot be read so
+  Pixels pixels;  // empty, its problem saying why, for any other file
   int bits = 0;
   std::vector<Rgb> palette;  // 8-bit files: the colour table
   std::vector<int> indices;  // 8-bit files: each pixel's stored index, top row first
