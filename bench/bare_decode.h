@@ -44,16 +44,3 @@ inline bool BareDecode(const char* path, BarePicture& picture) {
   std::fclose(file);
   return true;
 }
-
-// Milliseconds of the performance counter.
-#include <windows.h>
-inline double NowMs() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bare_decode.h"
+#include "bench/clock.h"
 
 
 

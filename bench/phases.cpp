@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench/bare_decode.h"
+#include "bench/clock.h"
 #include "core/bitmap.h"
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"

@@ -10,18 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+#include "clock.h"
 
+namespace {
 struct Search {
   DWORD processId;
   const char* className;
@@ -52,14 +43,14 @@ int main(int argc, char** argv) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    const double start = Now();
+    const double start = NowMs();
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
       return 1;
     if (DWORD waited = WaitForInputIdle(process.hProcess, 30000); waited != 0) {
       std::fprintf(stderr, "no idle: %lu\n", static_cast<unsigned long>(waited));
       return 1;
     }
-    const double idle = Now();
+    const double idle = NowMs();
     Search search = {process.dwProcessId, argv[2], nullptr};
     EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
     if (!search.found) {

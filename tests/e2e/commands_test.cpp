@@ -23,25 +23,11 @@ const char kNothingSelected[] = "Путь не выбран !";
 const char kSureToDelete[] = "Вы уверены, что хотите\rудалить указанный путь\rиз списка ?";
 const char kListFull[] = "В списке уже 1024 изображения:\rбольше добавить нельзя !";
 
-std::vector<std::string> AddPictures(const ProgramFolder& folder, const std::vector<std::string>& names) {
-  std::vector<std::string> paths;
-  for (const std::string& name : names) paths.push_back(folder.AddFile(name, TinyBitmap()));
-  return paths;
-}
-
 void ExpectBox(const BoxSeen& box, const char* caption, const char* text, IconColour icon, HWND owner) {
   EXPECT_EQ(box.caption, caption);
   EXPECT_EQ(box.text, text);
   EXPECT_EQ(box.icon, icon);
   EXPECT_EQ(box.owner, owner);
-}
-
-// A handle on a file, held by the test process as another program (a
-// viewer, a backup tool) would hold it.
-FileHandle HoldOpen(const std::string& path, DWORD share) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  EXPECT_TRUE(static_cast<bool>(file)) << "cannot open " << path;
-  return file;
 }
 
 // ---------------------------------------------------------------------------

@@ -45,14 +45,6 @@ std::string Literal(const std::string& text) {
   return std::regex_replace(text, std::regex(R"([\^$.|?*+()\[\]{}\\])"), R"(\$&)");
 }
 
-// A handle on the settings file, held by the test process as another
-// program (a viewer, a backup tool) would hold it.
-FileHandle HoldOpen(const std::string& path, DWORD share) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  EXPECT_TRUE(static_cast<bool>(file)) << "cannot open " << path;
-  return file;
-}
-
 // ---------------------------------------------------------------------------
 
 TEST(LastResortReport, IsTaskModalInTheWindowRun) {

@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "core/win_handles.h"
+#include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -37,22 +39,6 @@ struct Box {
 
 // The button to press for a box (IDYES, IDNO or IDOK).
 using AnswerRule = std::function<int(const Box&)>;
-
-// The visible message boxes of one process.
-struct Search {
-  DWORD id;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectBoxes(HWND window, LPARAM data) {
-  auto* s = reinterpret_cast<Search*>(data);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char cls[16] = {};
-  GetClassNameA(window, cls, sizeof cls);
-  if (owner == s->id && std::string(cls) == "#32770" && IsWindowVisible(window)) s->found.push_back(window);
-  return TRUE;
-}
 
 class QuickRun {
  public:
@@ -87,9 +73,7 @@ class QuickRun {
 
   // Answers the boxes now showing.
   void Serve(const AnswerRule& rule) {
-    Search search{id_, {}};
-    EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&search));
-    for (HWND box : search.found) {
+    for (HWND box : VisibleTopLevelWindows(id_, "#32770")) {
       auto done = pressed_.find(box);
       if (done != pressed_.end() && GetTickCount() - done->second < 3000) continue;
       Box seen;
@@ -245,10 +229,7 @@ std::optional<Settings> WholeSettings(const std::string& content) {
 // A BMP file whose size field and headers agree with its length.
 bool WholeBitmap(const std::string& bytes) {
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  uint32_t size = 0, offset = 0, dataSize = 0;
-  std::memcpy(&size, bytes.data() + 2, 4);
-  std::memcpy(&offset, bytes.data() + 10, 4);
-  std::memcpy(&dataSize, bytes.data() + 34, 4);
+  const uint32_t size = Field32(bytes, 2), offset = Field32(bytes, 10), dataSize = Field32(bytes, 34);
   // djpeg leaves the pixel data size 0, as BI_RGB allows.
   return size == bytes.size() && (dataSize == 0 || offset + dataSize == bytes.size());
 }
@@ -659,63 +640,16 @@ TEST(FaultSuite, AFullDiskLeavesWholeFiles) {
 // ---------------------------------------------------------------------------
 // Hostile pictures.
 
-// The segments of a JPEG stream, each marker with its data (a scan with its
-// entropy-coded data).
-std::vector<std::string> Segments(const std::string& jpeg) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at + 1 < jpeg.size()) {
-    const uint8_t marker = static_cast<uint8_t>(jpeg[at + 1]);
-    size_t end = at + 2;
-    if (marker != 0xD9 && marker != 0xD8)
-      end += static_cast<size_t>(static_cast<uint8_t>(jpeg[at + 2]) << 8 | static_cast<uint8_t>(jpeg[at + 3]));
-    if (marker == 0xDA)
-      while (end + 1 < jpeg.size() &&
-             !(static_cast<uint8_t>(jpeg[end]) == 0xFF && static_cast<uint8_t>(jpeg[end + 1]) != 0 &&
-               (static_cast<uint8_t>(jpeg[end + 1]) < 0xD0 || static_cast<uint8_t>(jpeg[end + 1]) > 0xD7)))
-        ++end;
-    out.push_back(jpeg.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
-
 // The arithmetic-coded progressive fixture declaring 9440 x 9440 pixels,
 // its last scan repeated up to 490 scans: 5 KB that cost minutes of decoding
 // where the decode's work is not bounded.
-std::string WorkBoundFile() {
-  const std::vector<std::string> parts = Segments(ReadBytes(FixturePath("arithmetic.jpg")));
-  std::string out, last;
-  int scans = 0;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    std::string part = parts[i];
-    const uint8_t marker = static_cast<uint8_t>(part[1]);
-    if (marker == 0xCA) {
-      part[5] = part[7] = static_cast<char>(9440 >> 8);
-      part[6] = part[8] = static_cast<char>(9440 & 0xFF);
-    }
-    if (marker == 0xDA) ++scans, last = part;
-    out += part;
-  }
-  for (; scans < 490; ++scans) out += last;
-  return out + parts.back();
-}
+std::string WorkBoundFile() { return JpegWithSize(JpegWithScans(490, "arithmetic.jpg"), 9440, 9440); }
 
 TEST(FaultSuite, HostilePicturesEndInTheirBoxOrAPicture) {
   WallpaperSentinel sentinel;
   ProgramFolder folder;
-  std::vector<std::pair<std::string, std::string>> pictures = {{"work bound", WorkBoundFile()}};
-  std::mt19937 random(11);
-  for (const char* fixture : {"colour.jpg", "progressive.jpg", "arithmetic.jpg"}) {
-    const std::string base = ReadBytes(FixturePath(fixture));
-    for (int i = 0; i < 8; ++i) {
-      std::string bytes = base;
-      for (int k = 0; k <= i % 3; ++k) bytes[random() % bytes.size()] ^= static_cast<char>(1 << (random() % 8));
-      pictures.emplace_back(std::string(fixture) + " damaged " + std::to_string(i), bytes);
-    }
-    for (size_t cut : {size_t{2}, size_t{20}, base.size() / 3, base.size() - 2})
-      pictures.emplace_back(std::string(fixture) + " cut at " + std::to_string(cut), base.substr(0, cut));
-  }
+  std::vector<DamagedJpeg> pictures = {{"work bound", WorkBoundFile()}};
+  for (DamagedJpeg& damaged : FewDamagedJpegs()) pictures.push_back(std::move(damaged));
   int tried = 0, crashes = 0, hangs = 0, pictured = 0, reported = 0;
   for (const auto& [name, bytes] : pictures) {
     SCOPED_TRACE(name);

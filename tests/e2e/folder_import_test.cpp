@@ -109,22 +109,6 @@ HWND WaitForChooser(WindowRun& run) {
   return found;
 }
 
-// The JPEG-named files in the order of a depth-first walk in search order.
-void JpegFilesInWalkOrder(const std::string& folder, std::vector<std::string>& found) {
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = entry.cFileName;
-    if (name == "." || name == "..") continue;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      JpegFilesInWalkOrder(folder + name + "\\", found);
-    else if (name.size() >= 3 && SameName(name.substr(name.size() - 3), "jpg"))
-      found.push_back(folder + name);
-  } while (FindNextFileA(search, &entry));
-  FindClose(search);
-}
-
 class ImportWindow : public ::testing::Test {
  protected:
   std::string Picture(const std::string& name) { return folder_.AddFile(name, TinyBitmap()); }
@@ -170,8 +154,7 @@ TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
   EXPECT_EQ(rows, expected);
   EXPECT_TRUE(run.Boxes().empty()) << "a listed picture is skipped without a word";
 
-  std::vector<std::string> walk;
-  JpegFilesInWalkOrder(root, walk);
+  std::vector<std::string> walk = JpegFilesInWalkOrder(root);
   walk.erase(std::remove(walk.begin(), walk.end(), d), walk.end());
   ASSERT_FALSE(walk.empty());
   const int selected = run.Selection();

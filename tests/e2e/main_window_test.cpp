@@ -13,13 +13,6 @@ namespace {
 
 const char kQuestion[] = "Были проведены изменения.\rСохранить ?";
 
-// Pictures of the test's own in the program's folder; their paths.
-std::vector<std::string> AddPictures(const ProgramFolder& folder, const std::vector<std::string>& names) {
-  std::vector<std::string> paths;
-  for (const std::string& name : names) paths.push_back(folder.AddFile(name, TinyBitmap()));
-  return paths;
-}
-
 std::string Shown(const RECT& r) {
   return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
          std::to_string(r.bottom) + ")";

@@ -6,94 +6,44 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
+#include "support/screen.h"
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// Windows bitmap files, read back to compare the wallpaper file with the
-// independent decoder's reference.
-
-struct BmpPicture {
-  std::string problem;  // empty for a well-formed file
-  int width = 0, height = 0, bits = 0;
-  size_t colours = 0;        // entries of the colour table
-  std::vector<uint8_t> rgb = {};  // top row first, 3 bytes a pixel
-};
-
-uint32_t U32(const std::string& b, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
-uint16_t U16(const std::string& b, size_t at) {
-  uint16_t v = 0;
-  std::memcpy(&v, b.data() + at, 2);
-  return v;
-}
-
-BmpPicture ReadBmp(const std::string& b) {
-  BmpPicture p;
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return {"not a BMP file"};
-  if (U32(b, 2) != b.size()) return {"file size field " + std::to_string(U32(b, 2)) + " for " + std::to_string(b.size())};
-  const uint32_t offset = U32(b, 10), header = U32(b, 14);
-  p.width = static_cast<int>(U32(b, 18));
-  const int height = static_cast<int>(U32(b, 22));
-  p.height = std::abs(height);
-  p.bits = U16(b, 28);
-  if (header < 40 || U16(b, 26) != 1 || U32(b, 30) != 0 || (p.bits != 24 && p.bits != 8) || p.width <= 0)
-    return {"unexpected header"};
-  const size_t stride = (static_cast<size_t>(p.width) * p.bits / 8 + 3) / 4 * 4;
-  if (p.bits == 8) p.colours = U32(b, 46) ? U32(b, 46) : 256;
-  if (offset != 14 + header + 4 * p.colours) return {"pixel data offset " + std::to_string(offset)};
-  if (U32(b, 34) != 0 && U32(b, 34) != stride * p.height) return {"pixel data size " + std::to_string(U32(b, 34))};
-  if (b.size() < offset + stride * p.height) return {"pixel data cut short"};
-  const size_t used = static_cast<size_t>(p.width) * p.bits / 8;
-  p.rgb.resize(3 * static_cast<size_t>(p.width) * p.height);
-  for (int y = 0; y < p.height; ++y) {
-    const size_t row = offset + stride * static_cast<size_t>(height > 0 ? p.height - 1 - y : y);
-    for (size_t pad = used; pad < stride; ++pad)
-      if (b[row + pad] != 0) return {"a row padded with other than zero bytes"};
-    for (int x = 0; x < p.width; ++x) {
-      const size_t colour = p.bits == 24 ? row + 3 * x : 14 + header + 4 * static_cast<uint8_t>(b[row + x]);
-      uint8_t* out = &p.rgb[3 * (static_cast<size_t>(y) * p.width + x)];
-      out[0] = static_cast<uint8_t>(b[colour + 2]);
-      out[1] = static_cast<uint8_t>(b[colour + 1]);
-      out[2] = static_cast<uint8_t>(b[colour]);
-    }
-  }
-  return p;
-}
 
 // The wallpaper file against the reference decoding: same size, the depth
 // the screen and the picture call for, and the same picture up to the
 // rounding of two decoders and of the grey quantiser.
 void ExpectSamePicture(const std::string& wallpaperFile, const std::string& referenceFile, int bits) {
-  const BmpPicture got = ReadBmp(ReadBytes(wallpaperFile));
-  const BmpPicture want = ReadBmp(ReadBytes(referenceFile));
-  ASSERT_EQ(want.problem, "") << referenceFile;
-  ASSERT_EQ(got.problem, "") << wallpaperFile;
-  EXPECT_EQ(got.width, want.width);
-  EXPECT_EQ(got.height, want.height);
+  const BmpFile got = ParseBmp(ReadBytes(wallpaperFile));
+  const BmpFile want = ParseBmp(ReadBytes(referenceFile));
+  ASSERT_EQ(want.pixels.problem, "") << referenceFile;
+  ASSERT_EQ(want.layoutProblem, "") << referenceFile;
+  ASSERT_EQ(got.pixels.problem, "") << wallpaperFile;
+  ASSERT_EQ(got.layoutProblem, "") << wallpaperFile;
+  EXPECT_EQ(got.pixels.width, want.pixels.width);
+  EXPECT_EQ(got.pixels.height, want.pixels.height);
   EXPECT_EQ(got.bits, bits);
   if (bits == 8) {
-    EXPECT_GE(got.colours, 1u);
-    EXPECT_LE(got.colours, 236u);
+    EXPECT_GE(got.palette.size(), 1u);
+    EXPECT_LE(got.palette.size(), 236u);
   }
-  ASSERT_EQ(got.rgb.size(), want.rgb.size());
+  ASSERT_EQ(got.pixels.rgb.size(), want.pixels.rgb.size());
   uint64_t total = 0;
   int worst = 0;
-  for (size_t i = 0; i < got.rgb.size(); ++i) {
-    const int d = std::abs(got.rgb[i] - want.rgb[i]);
-    total += d;
-    worst = std::max(worst, d);
+  for (size_t i = 0; i < got.pixels.rgb.size(); ++i) {
+    const Rgb& a = got.pixels.rgb[i];
+    const Rgb& b = want.pixels.rgb[i];
+    for (const int d : {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) {
+      total += d;
+      worst = std::max(worst, d);
+    }
   }
-  EXPECT_LE(static_cast<double>(total) / got.rgb.size(), 2.0) << "mean difference per channel";
+  EXPECT_LE(static_cast<double>(total) / (3.0 * got.pixels.rgb.size()), 2.0) << "mean difference per channel";
   EXPECT_LE(worst, 24) << "largest difference in one channel";
 }
 

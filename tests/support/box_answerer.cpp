@@ -1,22 +1,37 @@
 #include "support/box_answerer.h"
 
 namespace {
-struct Search {
+struct WindowSearch {
   DWORD processId;
-  HWND found;
+  std::string className;
+  bool visibleOnly;
+  std::vector<HWND> found;
 };
 
-BOOL CALLBACK FindBox(HWND window, LPARAM lParam) {
-  auto* search = reinterpret_cast<Search*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid == search->processId && IsWindowVisible(window) && ClassNameOf(window) == "#32770") {
-    search->found = window;
-    return FALSE;
-  }
+BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
+  auto* search = reinterpret_cast<WindowSearch*>(lParam);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (processId == search->processId && (!search->visibleOnly || IsWindowVisible(window)) &&
+      (search->className.empty() || ClassNameOf(window) == search->className))
+    search->found.push_back(window);
   return TRUE;
 }
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const std::string& className, bool visibleOnly) {
+  WindowSearch search{processId, className, visibleOnly, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 }  // namespace
+
+std::vector<HWND> VisibleTopLevelWindows(DWORD processId, const std::string& className) {
+  return TopLevelWindows(processId, className, true);
+}
+
+std::vector<HWND> AllTopLevelWindows(DWORD processId, const std::string& className) {
+  return TopLevelWindows(processId, className, false);
+}
 
 std::string WindowTextOf(HWND window) {
   int length = GetWindowTextLengthW(window);
@@ -48,9 +63,8 @@ SeenBox ReadBox(HWND box) {
 }
 
 HWND FindBoxOfProcess(DWORD processId) {
-  Search search{processId, nullptr};
-  EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  const std::vector<HWND> boxes = VisibleTopLevelWindows(processId, "#32770");
+  return boxes.empty() ? nullptr : boxes.front();
 }
 
 BoxAnswerer::BoxAnswerer(std::vector<int> answers) : answers_(std::move(answers)) {

@@ -48,5 +48,9 @@ SeenBox ReadBox(HWND box);
 // window texts over as UTF-16 whatever the caller asked for.
 std::string WindowTextOf(HWND window);
 std::string ClassNameOf(HWND window);
+// The top-level windows of a process in the system's order, of one class
+// or all: the visible ones, or hidden ones too.
+std::vector<HWND> VisibleTopLevelWindows(DWORD processId, const std::string& className = {});
+std::vector<HWND> AllTopLevelWindows(DWORD processId, const std::string& className = {});
 // The first visible message box (class "#32770") of the process, or null.
 HWND FindBoxOfProcess(DWORD processId);

@@ -1,6 +1,7 @@
 #include "support/damaged_jpegs.h"
 
 #include <cstdint>
+#include <random>
 #include <stdexcept>
 
 #include "support/fixtures.h"
@@ -36,7 +37,7 @@ std::string JpegWithScans(int scans, const std::string& fixture) {
   std::string last;
   for (const std::string& s : parts)
     if (Byte(s, 1) == 0xDA) ++have, last = s;
-  if (have < 2) throw std::runtime_error(fixture + " is not a file of several scans");
+  if (have <= 2) throw std::runtime_error(fixture + " is not a file of several scans");
   std::string out;
   for (size_t i = 0; i + 1 < parts.size(); ++i) out += parts[i];
   for (int i = have; i < scans; ++i) out += last;
@@ -47,7 +48,7 @@ std::string JpegWithSize(const std::string& jpeg, int width, int height) {
   std::string out = jpeg;
   for (size_t at = 0; at + 9 < out.size(); ++at) {
     const uint8_t marker = Byte(out, at + 1);
-    if (Byte(out, at) == 0xFF && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xCA)) {
+    if (Byte(out, at) == 0xFF && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA)) {
       out[at + 5] = static_cast<char>(height >> 8);
       out[at + 6] = static_cast<char>(height & 0xFF);
       out[at + 7] = static_cast<char>(width >> 8);
@@ -83,4 +84,20 @@ std::vector<DamagedJpeg> DamagedJpegCorpus() {
   }
   corpus.push_back({"thousands of scans", JpegWithScans(3000)});
   return corpus;
+}
+
+std::vector<DamagedJpeg> FewDamagedJpegs() {
+  std::vector<DamagedJpeg> few;
+  std::mt19937 random(11);
+  for (const char* fixture : {"colour.jpg", "progressive.jpg", "arithmetic.jpg"}) {
+    const std::string base = ReadBytes(FixturePath(fixture));
+    for (int i = 0; i < 8; ++i) {
+      std::string bytes = base;
+      for (int k = 0; k <= i % 3; ++k) bytes[random() % bytes.size()] ^= static_cast<char>(1 << (random() % 8));
+      few.push_back({std::string(fixture) + " damaged " + std::to_string(i), bytes});
+    }
+    for (size_t cut : {size_t{2}, size_t{20}, base.size() / 3, base.size() - 2})
+      few.push_back({std::string(fixture) + " cut at " + std::to_string(cut), base.substr(0, cut)});
+  }
+  return few;
 }

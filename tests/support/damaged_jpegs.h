@@ -10,12 +10,13 @@
 // scan (SOS) also the entropy-coded data that follow it.
 std::vector<std::string> JpegSegments(const std::string& jpeg);
 
-// A progressive fixture with its last scan repeated until it has `scans`
-// scans. libjpeg takes the repeated refinement as a bogus progression,
+// A progressive fixture (of more than two scans) with its last scan
+// repeated until it has `scans` scans. libjpeg takes the repeated refinement as a bogus progression,
 // which is only a warning.
 std::string JpegWithScans(int scans, const std::string& fixture = "progressive.jpg");
 
-// The stream with the frame header's width and height replaced.
+// The stream with the frame header's width and height replaced (Huffman or
+// arithmetic coded, sequential or progressive).
 std::string JpegWithSize(const std::string& jpeg, int width, int height);
 
 struct DamagedJpeg {
@@ -28,3 +29,9 @@ struct DamagedJpeg {
 // data, runs of marker bytes and zeros, cuts at many lengths, absurd
 // declared sizes, and thousands of scans.
 std::vector<DamagedJpeg> DamagedJpegCorpus();
+
+// A few dozen damaged variants of the colour, progressive and arithmetic
+// fixtures, the same on every run: one to three bits flipped at random
+// places, and cuts near the start, at a third and just before the end. Few
+// enough for a test that starts the program once for each.
+std::vector<DamagedJpeg> FewDamagedJpegs();

@@ -9,9 +9,9 @@
 #include <future>
 #include <stdexcept>
 
-#include "core/schedule.h"
 #include "core/win_handles.h"
 #include "support/fixtures.h"
+#include "support/screen.h"
 
 // ---------------------------------------------------------------------------
 // The program's folder.
@@ -46,17 +46,16 @@ std::string TinyBitmap() {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  FindHandle search(FindFirstFileA((folder + "*").c_str(), &found));
-  if (!search) return names;
-  do {
-    std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search.Get(), &found));
-  std::sort(names.begin(), names.end());
-  return names;
+std::vector<std::string> AddPictures(const ProgramFolder& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(folder.AddFile(name, TinyBitmap()));
+  return paths;
+}
+
+FileHandle HoldOpen(const std::string& path, DWORD share) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  EXPECT_TRUE(static_cast<bool>(file)) << "cannot open " << path;
+  return file;
 }
 
 uint64_t LastWriteTime(const std::string& path) {
@@ -84,12 +83,6 @@ std::string SettingsText(const SettingsFile& settings) {
 
 const char kDefaultSettingsText[] =
     "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
-
-int TodayDayNumber() {
-  SYSTEMTIME today;
-  GetLocalTime(&today);
-  return DayNumber(today.wYear, today.wMonth, today.wDay);
-}
 
 // ---------------------------------------------------------------------------
 // The registry.
@@ -222,29 +215,6 @@ std::ostream& operator<<(std::ostream& out, IconColour colour) {
 
 namespace {
 
-struct WindowSearch {
-  DWORD processId;
-  std::string className;
-  bool visibleOnly;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
-  auto* search = reinterpret_cast<WindowSearch*>(lParam);
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  if (processId == search->processId && (!search->visibleOnly || IsWindowVisible(window)) &&
-      (search->className.empty() || ClassNameOf(window) == search->className))
-    search->found.push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> TopLevelWindows(DWORD processId, const std::string& className, bool visibleOnly) {
-  WindowSearch search{processId, className, visibleOnly, {}};
-  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // The system's message-box dialog: one text (control 0xFFFF), perhaps an
 // icon, and standard buttons, nothing else. Other dialogs of the program
 // are left to the tests that open them.
@@ -285,30 +255,14 @@ IconColour ClassifyIcon(HWND box) {
   const POINT centre = {area.left + width / 2, area.top + height / 2};
   HWND front = WindowFromPoint(centre);
   if (!front || GetAncestor(front, GA_ROOT) != box) return IconColour::None;
-  // One copy of the screen area, then the pixels from memory.
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  WindowDC screen(nullptr);
-  GdiObject<HBITMAP> copy(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!copy || !bits) return IconColour::None;
-  MemoryDC memory(screen.Get());
-  memory.Select(copy.Get());
-  BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY);
-  GdiFlush();
+  const Pixels shot = CaptureScreenArea(area);
   int red = 0, yellow = 0, blue = 0;
-  const auto* pixels = static_cast<const uint8_t*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    const int b = pixels[4 * i], g = pixels[4 * i + 1], r = pixels[4 * i + 2];
-    if (r > 150 && g < 130 && b < 130 && std::abs(g - b) < 40)
+  for (const Rgb& c : shot.rgb) {
+    if (c.r > 150 && c.g < 130 && c.b < 130 && std::abs(c.g - c.b) < 40)
       ++red;
-    else if (r > 150 && g > 60 && b < 90 && g - b > 50)
+    else if (c.r > 150 && c.g > 60 && c.b < 90 && c.g - c.b > 50)
       ++yellow;
-    else if (b > 120 && b > r + 50)
+    else if (c.b > 120 && c.b > c.r + 50)
       ++blue;
   }
   const int most = std::max({red, yellow, blue});
@@ -522,7 +476,7 @@ void ProgramRun::Kill() {
 }
 
 std::vector<HWND> ProgramRun::Windows(const std::string& className) const {
-  return TopLevelWindows(processId_, className, true);
+  return VisibleTopLevelWindows(processId_, className);
 }
 
 void ProgramRun::PumpMessages() {
@@ -555,7 +509,7 @@ void ProgramRun::Answer(HWND box) {
   static_cast<SeenBox&>(seen) = ReadBox(box);
   seen.style = GetWindowLongA(box, GWL_STYLE);
   seen.exStyle = GetWindowLongA(box, GWL_EXSTYLE);
-  for (HWND other : TopLevelWindows(processId_, {}, false))
+  for (HWND other : AllTopLevelWindows(processId_))
     if (other != box)
       seen.otherWindows.push_back(
           {ClassNameOf(other), WindowTextOf(other), IsWindowVisible(other) != 0, IsWindowEnabled(other) != 0});
@@ -650,10 +604,6 @@ bool ProgramRun::InProgramImage(uintptr_t address) const {
 
 // ---------------------------------------------------------------------------
 // Windows of another process.
-
-std::vector<HWND> AllTopLevelWindows(DWORD processId, const std::string& className) {
-  return TopLevelWindows(processId, className, false);
-}
 
 RECT WindowRect(HWND window) {
   RECT rect = {};

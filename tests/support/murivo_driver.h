@@ -59,10 +59,12 @@ class ProgramFolder {
 // A valid Windows bitmap file of one pixel: a picture the program records
 // under its own path without reading it.
 std::string TinyBitmap();
+// Tiny bitmaps of the given names in the program's folder; their paths.
+std::vector<std::string> AddPictures(const ProgramFolder& folder, const std::vector<std::string>& names);
 
-// The names that a folder holds (files and folders), sorted; for checks
-// that nothing else was left there.
-std::vector<std::string> FolderEntries(const std::string& folder);
+// A handle on a file, held by the test process as another program (a
+// viewer, a backup tool) would hold it, sharing what `share` allows.
+FileHandle HoldOpen(const std::string& path, DWORD share);
 
 // A file's last-write time, 0 when it cannot be read.
 uint64_t LastWriteTime(const std::string& path);
@@ -84,9 +86,6 @@ std::string SettingsText(const SettingsFile& settings);
 
 // What the program writes when it finds no settings file.
 extern const char kDefaultSettingsText[];
-
-// The day number the program gives today's local date.
-int TodayDayNumber();
 
 // ---------------------------------------------------------------------------
 // The registry.
@@ -247,9 +246,6 @@ class ProgramRun {
 
 // Asks the window to close, as its close box does.
 void PostClose(HWND window);
-
-// The top-level windows of a process, hidden ones too, of one class or all.
-std::vector<HWND> AllTopLevelWindows(DWORD processId, const std::string& className = {});
 
 // Another process's window as a test reads it.
 RECT WindowRect(HWND window);                // screen coordinates

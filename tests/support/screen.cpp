@@ -22,8 +22,8 @@ Pixels Fail(const std::string& problem) {
   return p;
 }
 
-// Copies w x h pixels from (0, 0) of dc through a top-down 32-bit section.
-Pixels CopyFrom(HDC dc, int width, int height) {
+// Copies w x h pixels from (x, y) of dc through a top-down 32-bit section.
+Pixels CopyFrom(HDC dc, int x, int y, int width, int height) {
   if (!dc) return Fail("no device context");
   if (width <= 0 || height <= 0) return Fail("empty area");
   BITMAPINFO info = {};
@@ -39,7 +39,7 @@ Pixels CopyFrom(HDC dc, int width, int height) {
   {
     MemoryDC memory(dc);
     memory.Select(section.Get());
-    if (!BitBlt(memory.Get(), 0, 0, width, height, dc, 0, 0, SRCCOPY)) return Fail("BitBlt failed");
+    if (!BitBlt(memory.Get(), 0, 0, width, height, dc, x, y, SRCCOPY)) return Fail("BitBlt failed");
     GdiFlush();
   }
   Pixels p;
@@ -51,57 +51,100 @@ Pixels CopyFrom(HDC dc, int width, int height) {
   return p;
 }
 
-uint32_t U32(const std::string& b, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
-uint16_t U16(const std::string& b, size_t at) {
-  uint16_t v = 0;
-  std::memcpy(&v, b.data() + at, 2);
-  return v;
-}
-
 }  // namespace
 
 Pixels CaptureClient(HWND window) {
   RECT client = {};
   if (!GetClientRect(window, &client)) return Fail("no window");
   WindowDC dc(window);
-  return CopyFrom(dc.Get(), client.right, client.bottom);
+  return CopyFrom(dc.Get(), 0, 0, client.right, client.bottom);
 }
 
 Pixels CaptureScreen() {
   WindowDC dc(nullptr);
-  return CopyFrom(dc.Get(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  return CopyFrom(dc.Get(), 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 
-Pixels ReadBmpFile(const std::string& path) {
-  const std::string b = ReadBytes(path);
-  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return Fail("not a BMP file: " + path);
-  const uint32_t offset = U32(b, 10), header = U32(b, 14);
-  const int width = static_cast<int>(U32(b, 18));
-  const int storedHeight = static_cast<int>(U32(b, 22));
+Pixels CaptureScreenArea(const RECT& area) {
+  WindowDC dc(nullptr);
+  return CopyFrom(dc.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+uint32_t Field32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  std::memcpy(&v, bytes.data() + at, 4);
+  return v;
+}
+
+uint16_t Field16(const std::string& bytes, size_t at) {
+  uint16_t v = 0;
+  std::memcpy(&v, bytes.data() + at, 2);
+  return v;
+}
+
+BmpFile ParseBmp(const std::string& b) {
+  BmpFile file;
+  auto fail = [&file](const std::string& problem) {
+    file = {};
+    file.pixels.problem = problem;
+    return file;
+  };
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return fail("not a BMP file (" + std::to_string(b.size()) + " bytes)");
+  const uint32_t offset = Field32(b, 10), header = Field32(b, 14);
+  const int width = static_cast<int>(Field32(b, 18));
+  const int storedHeight = static_cast<int>(Field32(b, 22));
   const int height = storedHeight < 0 ? -storedHeight : storedHeight;
-  const int bits = U16(b, 28);
-  if (U32(b, 30) != BI_RGB || (bits != 8 && bits != 24) || width <= 0) return Fail("unexpected BMP: " + path);
-  const size_t stride = (static_cast<size_t>(width) * bits / 8 + 3) / 4 * 4;
-  if (b.size() < offset + stride * height) return Fail("BMP cut short: " + path);
-  const size_t table = 14 + header;
-  Pixels p;
+  file.bits = Field16(b, 28);
+  if (Field32(b, 30) != BI_RGB || (file.bits != 8 && file.bits != 24) || width <= 0)
+    return fail("unexpected BMP: " + std::to_string(file.bits) + " bits, compression " +
+                std::to_string(Field32(b, 30)) + ", width " + std::to_string(width));
+  const size_t stride = (static_cast<size_t>(width) * file.bits / 8 + 3) / 4 * 4;
+  if (b.size() < offset + stride * height) return fail("BMP cut short");
+  const size_t table = 14 + static_cast<size_t>(header);
+  const size_t colours = file.bits == 8 ? (Field32(b, 46) ? Field32(b, 46) : 256) : 0;
+  if (b.size() < table + 4 * colours) return fail("BMP colour table cut short");
+  for (size_t i = 0; i < colours; ++i) {
+    const size_t at = table + 4 * i;
+    file.palette.push_back({static_cast<uint8_t>(b[at + 2]), static_cast<uint8_t>(b[at + 1]), static_cast<uint8_t>(b[at])});
+  }
+
+  if (Field32(b, 2) != b.size())
+    file.layoutProblem = "file size field " + std::to_string(Field32(b, 2)) + " for " + std::to_string(b.size());
+  else if (header < 40 || Field16(b, 26) != 1)
+    file.layoutProblem = "unexpected header";
+  else if (offset != table + 4 * colours)
+    file.layoutProblem = "pixel data offset " + std::to_string(offset);
+  else if (Field32(b, 34) != 0 && Field32(b, 34) != stride * height)
+    file.layoutProblem = "pixel data size " + std::to_string(Field32(b, 34));
+
+  Pixels& p = file.pixels;
   p.width = width;
   p.height = height;
   p.rgb.resize(static_cast<size_t>(width) * height);
+  const size_t used = static_cast<size_t>(width) * file.bits / 8;
   for (int y = 0; y < height; ++y) {
     const size_t row = offset + stride * static_cast<size_t>(storedHeight > 0 ? height - 1 - y : y);
+    for (size_t pad = used; pad < stride; ++pad)
+      if (b[row + pad] != 0 && file.layoutProblem.empty()) file.layoutProblem = "a row padded with other than zero bytes";
     for (int x = 0; x < width; ++x) {
-      size_t at = bits == 24 ? row + 3 * static_cast<size_t>(x)
-                             : table + 4 * static_cast<size_t>(static_cast<uint8_t>(b[row + x]));
-      p.rgb[static_cast<size_t>(y) * width + x] = {static_cast<uint8_t>(b[at + 2]), static_cast<uint8_t>(b[at + 1]),
-                                                   static_cast<uint8_t>(b[at])};
+      Rgb& out = p.rgb[static_cast<size_t>(y) * width + x];
+      if (file.bits == 24) {
+        const size_t at = row + 3 * static_cast<size_t>(x);
+        out = {static_cast<uint8_t>(b[at + 2]), static_cast<uint8_t>(b[at + 1]), static_cast<uint8_t>(b[at])};
+      } else {
+        const int index = static_cast<uint8_t>(b[row + x]);
+        file.indices.push_back(index);
+        out = index < static_cast<int>(colours) ? file.palette[index] : Rgb{-999, -999, -999};
+      }
     }
   }
-  return p;
+  return file;
+}
+
+Pixels ReadBmpFile(const std::string& path) {
+  BmpFile file = ParseBmp(ReadBytes(path));
+  if (!file.pixels.problem.empty()) return Fail(file.pixels.problem + ": " + path);
+  return file.pixels;
 }
 
 Pixels ReadPpmFile(const std::string& path) {

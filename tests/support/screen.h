@@ -34,9 +34,30 @@ Pixels CaptureClient(HWND window);
 // The whole screen through the screen's device context (GetDC(NULL)): under
 // Wine what the X server shows, the same as `import -window root` gives.
 Pixels CaptureScreen();
+// An area of the screen, in screen coordinates, read the same way.
+Pixels CaptureScreenArea(const RECT& area);
 
-// An uncompressed 8- or 24-bit BMP file, as the native djpeg writes its
-// reference decodings and ImageMagick its BMP3 files.
+// The little-endian field of 4 (or 2) bytes at `at` of a file's bytes.
+uint32_t Field32(const std::string& bytes, size_t at);
+uint16_t Field16(const std::string& bytes, size_t at);
+
+// An uncompressed 8- or 24-bit BMP file, as the program writes its
+// wallpaper, the native djpeg its reference decodings and ImageMagick its
+// BMP3 files. A pixel whose colour-table index lies beyond the table comes
+// out as {-999, -999, -999}, a colour no comparison accepts.
+struct BmpFile {
+  Pixels pixels;  // empty, its problem saying why, for any other file
+  int bits = 0;
+  std::vector<Rgb> palette;  // 8-bit files: the colour table
+  std::vector<int> indices;  // 8-bit files: each pixel's stored index, top row first
+  // The first place where a readable file departs from the layout that all
+  // of those writers keep (size fields that agree with the file, one plane,
+  // the declared colour table right before the pixels, rows padded with
+  // zero bytes); empty when there is none.
+  std::string layoutProblem;
+};
+BmpFile ParseBmp(const std::string& bytes);
+// The pixels of such a file on disk; a problem names the file.
 Pixels ReadBmpFile(const std::string& path);
 // A binary PPM (P6, maxval 255), as `import` writes screenshots.
 Pixels ReadPpmFile(const std::string& path);

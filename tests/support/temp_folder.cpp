@@ -2,27 +2,46 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
+#include "core/schedule.h"
+#include "core/win_handles.h"
+
 namespace {
-void RemoveTree(const std::string& folder) {
+// Calls visit with each entry of the folder but "." and "..", in the order
+// the system's search gives them.
+template <typename Visit>
+void ForEachEntry(const std::string& folder, Visit visit) {
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = folder + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path + "\\");
-      else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
+  FindHandle search(FindFirstFileA((folder + "*").c_str(), &found));
+  if (!search) return;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") visit(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+  } while (FindNextFileA(search.Get(), &found));
+}
+
+void RemoveTree(const std::string& folder) {
+  ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
+    const std::string path = folder + name;
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (isFolder)
+      RemoveTree(path + "\\");
+    else
+      DeleteFileA(path.c_str());
+  });
   RemoveDirectoryA(folder.c_str());
+}
+
+void CollectJpegFiles(const std::string& folder, std::vector<std::string>& found) {
+  ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
+    if (isFolder)
+      CollectJpegFiles(folder + name + "\\", found);
+    else if (name.size() >= 3 && lstrcmpiA(name.substr(name.size() - 3).c_str(), "jpg") == 0)
+      found.push_back(folder + name);
+  });
 }
 }  // namespace
 
@@ -77,4 +96,23 @@ void SetFileDate(const std::string& path, int year, int month, int day) {
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
   SetFileTime(file, nullptr, nullptr, &utc);
   CloseHandle(file);
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  ForEachEntry(folder, [&](const std::string& name, bool) { names.push_back(name); });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> JpegFilesInWalkOrder(const std::string& folder) {
+  std::vector<std::string> found;
+  CollectJpegFiles(folder, found);
+  return found;
+}
+
+int TodayDayNumber() {
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  return DayNumber(today.wYear, today.wMonth, today.wDay);
 }

@@ -1,8 +1,9 @@
 // A fresh folder under the system's temporary folder, removed with all its
-// content when the owner goes; and small file helpers for fixtures.
+// content when the owner goes; and small file and date helpers for fixtures.
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TempFolder {
  public:
@@ -23,3 +24,13 @@ std::string ReadBytes(const std::string& path);  // empty when missing
 bool PathExists(const std::string& path);
 // Sets a file's last-write time to the given local date.
 void SetFileDate(const std::string& path, int year, int month, int day);
+// The day number the program gives today's local date.
+int TodayDayNumber();
+
+// The names that a folder holds (files and folders), sorted; for checks
+// that nothing else was left there.
+std::vector<std::string> FolderEntries(const std::string& folder);
+// The files of a tree whose names end in "jpg" in any letter case, in the
+// order of a depth-first walk in the system's search order: the order in
+// which the folder import meets them.
+std::vector<std::string> JpegFilesInWalkOrder(const std::string& folder);

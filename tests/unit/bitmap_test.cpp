@@ -10,14 +10,10 @@
 #include "core/failure.h"
 #include "core/rotation_state.h"
 #include "support/fixtures.h"
+#include "support/screen.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-uint32_t Le32(const std::string& b, size_t at) {
-  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-         static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
-}
 
 void Put(Bitmap& bitmap, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
   uint8_t* p = bitmap.Row(y) + 3 * x;
@@ -47,10 +43,10 @@ TEST(Bitmap, EightBitsKeepTheirOwnPaletteAndRowsRunFromTheTop) {
 
   const std::string f = bitmap.EncodeBmp();
   ASSERT_EQ(f.size(), 54u + 5 * 4 + 2 * 4);
-  EXPECT_EQ(Le32(f, 2), f.size());
-  EXPECT_EQ(Le32(f, 10), 74u);
-  EXPECT_EQ(Le32(f, 34), 8u);
-  EXPECT_EQ(Le32(f, 46), 5u);
+  EXPECT_EQ(Field32(f, 2), f.size());
+  EXPECT_EQ(Field32(f, 10), 74u);
+  EXPECT_EQ(Field32(f, 34), 8u);
+  EXPECT_EQ(Field32(f, 46), 5u);
   EXPECT_EQ(f.substr(54, 8), std::string("\x0A\x14\x1E\0\x28\x32\x3C\0", 8));  // blue, green, red, 0
   EXPECT_EQ(f.substr(74, 8), std::string("\0\0\x04\0\x01\0\0\0", 8));         // bottom row first
 }
@@ -69,8 +65,8 @@ TEST(Bitmap, EightBitsAlwaysHaveAColourForEveryIndex) {
     ASSERT_EQ(bitmap.Palette().size(), c.kept);
     EXPECT_EQ(bitmap.Palette().back().rgbBlue, c.given ? 9 : 0);
     const std::string f = bitmap.EncodeBmp();
-    EXPECT_EQ(Le32(f, 46), c.kept);
-    EXPECT_EQ(Le32(f, 10), 54u + 4 * c.kept);
+    EXPECT_EQ(Field32(f, 46), c.kept);
+    EXPECT_EQ(Field32(f, 10), 54u + 4 * c.kept);
   }
 }
 

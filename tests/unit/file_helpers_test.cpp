@@ -10,21 +10,6 @@
 #include "core/win_handles.h"
 #include "support/temp_folder.h"
 
-namespace {
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  FindHandle search(FindFirstFileA((folder + "*").c_str(), &found));
-  if (!search) return names;
-  do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search.Get(), &found));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-}  // namespace
-
 TEST(FileUsable, NeedsAFileWithADosDate) {
   TempFolder folder;
   WriteBytes(folder / "today.jpg", "x");
@@ -202,7 +187,7 @@ TEST(ReplaceFileWith, ReportsAFileThatCannotBeOpenedItsOwnWay) {
     EXPECT_EQ(failure.Kind(), "EFCreateError");
   }
   EXPECT_EQ(reported, static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"Wallpaper.bmp"}));
+  EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"Wallpaper.bmp"}));
 }
 
 // The disk fills up at every point of a replacement: the file keeps its old

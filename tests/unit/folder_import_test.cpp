@@ -47,25 +47,6 @@ class FolderImport : public ::testing::Test {
   std::unique_ptr<TestListBox> list_;
 };
 
-// The JPEG-named files of a tree in the order of a depth-first walk in
-// search order: the order the import meets them.
-void JpegFilesInWalkOrder(const std::string& folder, std::vector<std::string>& found) {
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = entry.cFileName;
-    if (name == "." || name == "..") continue;
-    std::string lowered = name;
-    for (char& c : lowered) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      JpegFilesInWalkOrder(folder + name + "\\", found);
-    else if (lowered.size() >= 3 && lowered.compare(lowered.size() - 3, 3, "jpg") == 0)
-      found.push_back(folder + name);
-  } while (FindNextFileA(search, &entry));
-  FindClose(search);
-}
-
 std::vector<std::string> Sorted(std::vector<std::string> rows) {
   std::sort(rows.begin(), rows.end());
   return rows;
@@ -101,8 +82,7 @@ TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   for (int i = 1; i <= State.Count; ++i) EXPECT_EQ(State.Names[i], Rows()[i - 1]);
   EXPECT_TRUE(State.Modified);
 
-  std::vector<std::string> walk;
-  JpegFilesInWalkOrder(root_.Path(), walk);
+  std::vector<std::string> walk = JpegFilesInWalkOrder(root_.Path());
   walk.erase(std::remove(walk.begin(), walk.end(), d), walk.end());  // skipped, listed
   ASSERT_FALSE(walk.empty());
   EXPECT_EQ(Selected(), walk.back()) << "the entry added last is selected";

@@ -23,23 +23,12 @@
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
+#include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
+#include "support/screen.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-uint32_t Le32(const std::string& b, size_t at) {
-  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-         static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
-}
-uint16_t Le16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-}
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
 
 // A decoded picture, top row first, palette indices resolved.
 struct Picture {
@@ -50,46 +39,12 @@ struct Picture {
   const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// Reads an uncompressed 8- or 24-bit BMP file, as the program writes it and
-// as djpeg writes its reference decodings.
-Picture ParseBmp(const std::string& bytes) {
-  Picture p;
-  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) {
-    ADD_FAILURE() << "not a BMP file (" << bytes.size() << " bytes)";
-    return p;
-  }
-  const uint32_t offset = Le32(bytes, 10), headerSize = Le32(bytes, 14);
-  p.width = static_cast<int>(Le32(bytes, 18));
-  const int height = static_cast<int>(Le32(bytes, 22));
-  p.height = height < 0 ? -height : height;
-  p.bits = Le16(bytes, 28);
-  uint32_t colours = Le32(bytes, 46);
-  if (p.bits == 8 && colours == 0) colours = 256;
-  for (uint32_t i = 0; i < colours && p.bits == 8; ++i) {
-    size_t at = 14 + headerSize + 4 * i;
-    p.palette.push_back({static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 1]),
-                         static_cast<uint8_t>(bytes[at])});
-  }
-  const size_t rowSize = (static_cast<size_t>(p.width) * p.bits + 31) / 32 * 4;
-  if (bytes.size() < offset + rowSize * p.height) {
-    ADD_FAILURE() << "BMP file too short";
-    return p;
-  }
-  for (int y = 0; y < p.height; ++y) {
-    const size_t row = offset + rowSize * static_cast<size_t>(height > 0 ? p.height - 1 - y : y);
-    for (int x = 0; x < p.width; ++x) {
-      if (p.bits == 24) {
-        const size_t at = row + 3 * static_cast<size_t>(x);
-        p.pixels.push_back({static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 1]),
-                            static_cast<uint8_t>(bytes[at])});
-      } else {
-        const int index = static_cast<uint8_t>(bytes[row + x]);
-        p.indices.push_back(index);
-        p.pixels.push_back(index < static_cast<int>(p.palette.size()) ? p.palette[index] : Rgb{-999, -999, -999});
-      }
-    }
-  }
-  return p;
+// An 8- or 24-bit BMP file, as the program writes it and as djpeg writes
+// its reference decodings.
+Picture ParseBmpPicture(const std::string& bytes) {
+  const BmpFile file = ParseBmp(bytes);
+  if (!file.pixels.problem.empty()) ADD_FAILURE() << file.pixels.problem;
+  return {file.pixels.width, file.pixels.height, file.bits, file.palette, file.indices, file.pixels.rgb};
 }
 
 // The pixels of one of our bitmaps, palette resolved.
@@ -178,8 +133,8 @@ TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
     SCOPED_TRACE(name);
     ASSERT_NO_THROW(Convert(std::string(name) + ".jpg"));
     const std::string file = Wallpaper();
-    const Picture ours = ParseBmp(file);
-    const Picture reference = ParseBmp(ReadBytes(FixturePath(std::string(name) + ".ref.bmp")));
+    const Picture ours = ParseBmpPicture(file);
+    const Picture reference = ParseBmpPicture(ReadBytes(FixturePath(std::string(name) + ".ref.bmp")));
     EXPECT_EQ(ours.bits, 24);
     EXPECT_EQ(reference.bits, 24);
     EXPECT_LE(MaxDifference(ours, reference), 2);
@@ -196,7 +151,7 @@ TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
 
 TEST_F(RenderJpegTest, TruncatedFileKeepsItsDecodedPartAndFillsTheRest) {
   ASSERT_NO_THROW(Convert("truncated.jpg"));
-  const Picture ours = ParseBmp(Wallpaper());
+  const Picture ours = ParseBmpPicture(Wallpaper());
   ASSERT_EQ(ours.width, 160);
   ASSERT_EQ(ours.height, 120);
   // The top keeps the pattern (red ramps up to the right), the bottom
@@ -208,8 +163,8 @@ TEST_F(RenderJpegTest, TruncatedFileKeepsItsDecodedPartAndFillsTheRest) {
 
 TEST_F(RenderJpegTest, ProgressiveFileCutShortIsBlockSmoothed) {
   ASSERT_NO_THROW(Convert("progressive_cut.jpg"));
-  const Picture ours = ParseBmp(Wallpaper());
-  const Picture smooth = ParseBmp(ReadBytes(FixturePath("progressive_cut.ref.bmp")));
+  const Picture ours = ParseBmpPicture(Wallpaper());
+  const Picture smooth = ParseBmpPicture(ReadBytes(FixturePath("progressive_cut.ref.bmp")));
   // The same release smooths alike: exact, where the same decoding without
   // block smoothing is about 6 off on average.
   EXPECT_EQ(MaxDifference(ours, smooth), 0);
@@ -220,21 +175,21 @@ TEST_F(RenderJpegTest, WideConversionHasTheExactBmpLayout) {
   const std::string f = Wallpaper();
   ASSERT_EQ(f.size(), 30094u);
   EXPECT_EQ(f.substr(0, 2), "BM");
-  EXPECT_EQ(Le32(f, 2), 30094u);   // file size
-  EXPECT_EQ(Le16(f, 6), 0);        // reserved
-  EXPECT_EQ(Le16(f, 8), 0);        // reserved
-  EXPECT_EQ(Le32(f, 10), 54u);     // pixel data offset
-  EXPECT_EQ(Le32(f, 14), 40u);     // BITMAPINFOHEADER
-  EXPECT_EQ(Le32(f, 18), 1001u);   // width
-  EXPECT_EQ(Le32(f, 22), 10u);     // height, positive: bottom-up
-  EXPECT_EQ(Le16(f, 26), 1);       // planes
-  EXPECT_EQ(Le16(f, 28), 24);      // bits per pixel
-  EXPECT_EQ(Le32(f, 30), 0u);      // BI_RGB
-  EXPECT_EQ(Le32(f, 34), 30040u);  // pixel data size
-  EXPECT_EQ(Le32(f, 38), 0u);
-  EXPECT_EQ(Le32(f, 42), 0u);
-  EXPECT_EQ(Le32(f, 46), 0u);
-  EXPECT_EQ(Le32(f, 50), 0u);
+  EXPECT_EQ(Field32(f, 2), 30094u);   // file size
+  EXPECT_EQ(Field16(f, 6), 0);        // reserved
+  EXPECT_EQ(Field16(f, 8), 0);        // reserved
+  EXPECT_EQ(Field32(f, 10), 54u);     // pixel data offset
+  EXPECT_EQ(Field32(f, 14), 40u);     // BITMAPINFOHEADER
+  EXPECT_EQ(Field32(f, 18), 1001u);   // width
+  EXPECT_EQ(Field32(f, 22), 10u);     // height, positive: bottom-up
+  EXPECT_EQ(Field16(f, 26), 1);       // planes
+  EXPECT_EQ(Field16(f, 28), 24);      // bits per pixel
+  EXPECT_EQ(Field32(f, 30), 0u);      // BI_RGB
+  EXPECT_EQ(Field32(f, 34), 30040u);  // pixel data size
+  EXPECT_EQ(Field32(f, 38), 0u);
+  EXPECT_EQ(Field32(f, 42), 0u);
+  EXPECT_EQ(Field32(f, 46), 0u);
+  EXPECT_EQ(Field32(f, 50), 0u);
   // Rows of 3004 bytes: 3003 of pixels and one zero byte.
   for (int row = 0; row < 10; ++row) EXPECT_EQ(f[54 + 3004 * row + 3003], '\0') << row;
   // The first stored row is the picture's bottom one, where blue is
@@ -250,14 +205,14 @@ TEST_F(RenderJpegTest, GreyscaleBecomesEightBitsWithAGreyColourTable) {
     State.ScreenBits = screen;
     ASSERT_NO_THROW(Convert("grey.jpg"));
     const std::string f = Wallpaper();
-    const uint32_t colours = Le32(f, 46);
-    EXPECT_EQ(Le16(f, 28), 8);
+    const uint32_t colours = Field32(f, 46);
+    EXPECT_EQ(Field16(f, 28), 8);
     EXPECT_EQ(colours, 236u);  // the one-pass grey quantiser's table is always full
-    EXPECT_EQ(Le32(f, 10), 54 + 4 * colours);
-    EXPECT_EQ(Le32(f, 34), 40u * 30u);  // rows of 40 bytes, already a multiple of 4
-    EXPECT_EQ(Le32(f, 2), f.size());
+    EXPECT_EQ(Field32(f, 10), 54 + 4 * colours);
+    EXPECT_EQ(Field32(f, 34), 40u * 30u);  // rows of 40 bytes, already a multiple of 4
+    EXPECT_EQ(Field32(f, 2), f.size());
     EXPECT_EQ(f.size(), 54 + 4 * colours + 1200);
-    const Picture ours = ParseBmp(f);
+    const Picture ours = ParseBmpPicture(f);
     for (size_t i = 0; i < ours.palette.size(); ++i) {
       EXPECT_EQ(ours.palette[i].r, ours.palette[i].g) << i;
       EXPECT_EQ(ours.palette[i].r, ours.palette[i].b) << i;
@@ -267,9 +222,9 @@ TEST_F(RenderJpegTest, GreyscaleBecomesEightBitsWithAGreyColourTable) {
     // 236 levels are about 1.08 apart, and the dithering spreads the
     // rounding over neighbours: a level or two from the full decoding, and
     // the same as the independent decoder's own quantisation to 236 levels.
-    const Picture full = ParseBmp(ReadBytes(FixturePath("grey.ref.bmp")));
+    const Picture full = ParseBmpPicture(ReadBytes(FixturePath("grey.ref.bmp")));
     EXPECT_LE(MaxDifference(ours, full), 3);
-    const Picture quantised = ParseBmp(ReadBytes(FixturePath("grey.q236.ref.bmp")));
+    const Picture quantised = ParseBmpPicture(ReadBytes(FixturePath("grey.q236.ref.bmp")));
     EXPECT_LE(MaxDifference(ours, quantised), 2);
     EXPECT_LT(MeanDifference(ours, quantised), 0.5);
   }
@@ -279,20 +234,20 @@ TEST_F(RenderJpegTest, PaletteScreenGetsAtMost236Colours) {
   State.ScreenBits = 8;
   ASSERT_NO_THROW(Convert("colour.jpg"));
   const std::string f = Wallpaper();
-  const uint32_t colours = Le32(f, 46);
-  EXPECT_EQ(Le16(f, 28), 8);
+  const uint32_t colours = Field32(f, 46);
+  EXPECT_EQ(Field16(f, 28), 8);
   EXPECT_EQ(colours, 236u);  // a colourful picture fills the table
-  EXPECT_EQ(Le32(f, 10), 54 + 4 * colours);
-  EXPECT_EQ(Le32(f, 34), 64u * 48u);
+  EXPECT_EQ(Field32(f, 10), 54 + 4 * colours);
+  EXPECT_EQ(Field32(f, 34), 64u * 48u);
   EXPECT_EQ(f.size(), 54 + 4 * colours + 64 * 48);
-  const Picture ours = ParseBmp(f);
+  const Picture ours = ParseBmpPicture(f);
   std::set<int> used(ours.indices.begin(), ours.indices.end());
   ASSERT_FALSE(used.empty());
   EXPECT_LT(*used.rbegin(), static_cast<int>(colours));
   EXPECT_GT(used.size(), 64u);  // a real quantisation of a colourful picture
   // The independent decoder's own quantisation to 236 colours (same
   // two-pass quantiser, same dithering) gives the same picture.
-  const Picture reference = ParseBmp(ReadBytes(FixturePath("colour.q236.ref.bmp")));
+  const Picture reference = ParseBmpPicture(ReadBytes(FixturePath("colour.q236.ref.bmp")));
   EXPECT_LT(MeanDifference(ours, reference), 0.5);
 }
 
@@ -300,15 +255,15 @@ TEST_F(RenderJpegTest, PaletteHoldsOnlyTheColoursTheQuantiserChose) {
   State.ScreenBits = 8;
   ASSERT_NO_THROW(Convert("flat.jpg"));
   const std::string f = Wallpaper();
-  const uint32_t colours = Le32(f, 46);
+  const uint32_t colours = Field32(f, 46);
   EXPECT_GE(colours, 1u);
   EXPECT_LE(colours, 8u);
-  EXPECT_EQ(Le32(f, 10), 54 + 4 * colours);
+  EXPECT_EQ(Field32(f, 10), 54 + 4 * colours);
   EXPECT_EQ(f.size(), 54 + 4 * colours + 16 * 16);
   // The quantiser's histogram counts colours in cells of 8 levels of red
   // and blue and 4 of green, and picks a cell's centre.
   int worst = 0;
-  for (const Rgb& pixel : ParseBmp(f).pixels)
+  for (const Rgb& pixel : ParseBmpPicture(f).pixels)
     worst = std::max({worst, std::abs(pixel.r - 200), std::abs(pixel.g - 100), std::abs(pixel.b - 50)});
   EXPECT_LE(worst, 8);
 }
@@ -509,67 +464,12 @@ TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
 
 // ---- Hostile and damaged input ----
 
-// The segments of a JPEG stream: each marker with its parameters, and for a
-// scan (SOS) also the entropy-coded data that follow it.
-std::vector<std::string> Segments(const std::string& jpeg) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at + 1 < jpeg.size()) {
-    const uint8_t marker = static_cast<uint8_t>(jpeg[at + 1]);
-    size_t end = at + 2;
-    if (marker != JPEG_EOI && marker != 0xD8)
-      end += static_cast<size_t>(static_cast<uint8_t>(jpeg[at + 2]) << 8 | static_cast<uint8_t>(jpeg[at + 3]));
-    if (marker == 0xDA) {  // entropy data run up to the next marker that is no stuffing or restart
-      while (end + 1 < jpeg.size() &&
-             !(static_cast<uint8_t>(jpeg[end]) == 0xFF && static_cast<uint8_t>(jpeg[end + 1]) != 0 &&
-               (static_cast<uint8_t>(jpeg[end + 1]) < 0xD0 || static_cast<uint8_t>(jpeg[end + 1]) > 0xD7)))
-        ++end;
-    }
-    out.push_back(jpeg.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
-
-// A progressive fixture with its last scan repeated until it has `scans`
-// scans. libjpeg takes the repeated refinement as a bogus progression,
-// which is only a warning.
-std::string WithScans(int scans, const char* fixture = "progressive.jpg") {
-  const std::vector<std::string> parts = Segments(ReadBytes(FixturePath(fixture)));
-  int have = 0;
-  std::string last;
-  for (const std::string& s : parts)
-    if (static_cast<uint8_t>(s[1]) == 0xDA) ++have, last = s;
-  EXPECT_GT(have, 2);
-  std::string out;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) out += parts[i];
-  for (int i = have; i < scans; ++i) out += last;
-  return out + parts.back();
-}
-
-// The stream with the frame header's height and width replaced.
-std::string WithSize(const std::string& jpeg, int width, int height) {
-  std::string out = jpeg;
-  for (size_t at = 0; at + 9 < out.size(); ++at) {
-    const uint8_t marker = static_cast<uint8_t>(out[at + 1]);
-    if (static_cast<uint8_t>(out[at]) == 0xFF && (marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA)) {
-      out[at + 5] = static_cast<char>(height >> 8);
-      out[at + 6] = static_cast<char>(height & 0xFF);
-      out[at + 7] = static_cast<char>(width >> 8);
-      out[at + 8] = static_cast<char>(width & 0xFF);
-      return out;
-    }
-  }
-  ADD_FAILURE() << "no frame header";
-  return out;
-}
-
 TEST_F(RenderJpegTest, ScanCountIsBounded) {
   const std::string path = folder_ / "scans.jpg";
-  WriteBytes(path, WithScans(JpegImage::MaxScans));
+  WriteBytes(path, JpegWithScans(JpegImage::MaxScans));
   EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true));
   for (int scans : {JpegImage::MaxScans + 1, 5000}) {
-    WriteBytes(path, WithScans(scans));
+    WriteBytes(path, JpegWithScans(scans));
     Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true); });
     EXPECT_EQ(failure.Kind(), "EJPEG") << scans;
     EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT)) << scans;
@@ -583,7 +483,7 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
   // minutes; beyond it, it ends when the scan that crosses it begins.
   const std::string path = folder_ / "work.jpg";
   const uint64_t area = uint64_t{9440} * 9440;
-  WriteBytes(path, WithSize(WithScans(490, "arithmetic.jpg"), 9440, 9440));
+  WriteBytes(path, JpegWithSize(JpegWithScans(490, "arithmetic.jpg"), 9440, 9440));
   Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true); });
   EXPECT_EQ(failure.Kind(), "EJPEG");
   EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT));
@@ -591,7 +491,7 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
 
   // Its first scans alone, fewer than the bound allows, decode.
   const int within = static_cast<int>(JpegImage::MaxScanPixels / area);
-  WriteBytes(path, WithSize(WithScans(within, "arithmetic.jpg"), 9440, 9440));
+  WriteBytes(path, JpegWithSize(JpegWithScans(within, "arithmetic.jpg"), 9440, 9440));
   EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true));
 }
 
@@ -613,7 +513,7 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
       {&progressive, 10000, 10000, JERR_NO_BACKING_STORE},
   };
   for (const auto& c : cases) {
-    WriteBytes(path, WithSize(*c.base, c.w, c.h));
+    WriteBytes(path, JpegWithSize(*c.base, c.w, c.h));
     for (int screen : {24, 8}) {
       State.ScreenBits = screen;
       Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 200, 150}, false); });
@@ -624,39 +524,12 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
 }
 
 TEST_F(RenderJpegTest, DamagedInputConvertsOrFailsCleanly) {
-  const std::string colour = ReadBytes(FixturePath("colour.jpg"));
-  const std::string progressive = ReadBytes(FixturePath("progressive.jpg"));
-  const std::string grey = ReadBytes(FixturePath("grey.jpg"));
-  std::vector<std::pair<std::string, std::string>> inputs;  // name, bytes
-  for (const auto& [name, base] : {std::pair<const char*, const std::string*>{"colour", &colour},
-                                   {"progressive", &progressive},
-                                   {"grey", &grey}}) {
-    const size_t n = base->size();
-    for (size_t i = 0; i < 160; ++i) {  // single bits, spread over headers and data
-      std::string bytes = *base;
-      const size_t at = (i * 97 + i * i * 13 + 2) % n;
-      bytes[at] = static_cast<char>(bytes[at] ^ (1 << (i % 8)));
-      inputs.emplace_back(std::string(name) + " bit " + std::to_string(at) + "." + std::to_string(i % 8), bytes);
-    }
-    for (size_t i = 0; i < 24; ++i) {  // runs of marker bytes and of zeros
-      std::string bytes = *base;
-      const size_t at = (i * 211 + 20) % n;
-      for (size_t k = at; k < at + 8 && k < n; ++k) bytes[k] = static_cast<char>(i % 2 ? 0xFF : 0x00);
-      inputs.emplace_back(std::string(name) + " run " + std::to_string(at), bytes);
-    }
-    for (size_t length = 1; length < n; length += 1 + length / 8)
-      inputs.emplace_back(std::string(name) + " cut " + std::to_string(length), base->substr(0, length));
-    for (auto [w, h] : {std::pair{65500, 65500}, {65500, 8}, {8, 65500}, {0, 48}, {64, 0}, {1, 1}})
-      inputs.emplace_back(std::string(name) + " size " + std::to_string(w) + "x" + std::to_string(h),
-                          WithSize(*base, w, h));
-  }
-  inputs.emplace_back("thousands of scans", WithScans(3000));
-
+  const std::vector<DamagedJpeg> inputs = DamagedJpegCorpus();
   const std::string path = folder_ / "damaged.jpg";
   int converted = 0, failed = 0;
-  for (const auto& [name, bytes] : inputs) {
-    SCOPED_TRACE(name);
-    WriteBytes(path, bytes);
+  for (const DamagedJpeg& input : inputs) {
+    SCOPED_TRACE(input.name);
+    WriteBytes(path, input.bytes);
     for (bool convert : {true, false}) {
       try {
         RenderJpeg(path, RECT{0, 0, 50, 40}, convert);

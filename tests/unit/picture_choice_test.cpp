@@ -26,12 +26,6 @@ int ScriptedDraw() {
   return r;
 }
 
-int Today() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return DayNumber(now.wYear, now.wMonth, now.wDay);
-}
-
 // The pictures' paths stay empty and the argument is "W": installing then
 // records nothing and applies nothing, so these cases never touch the
 // desktop settings the end-to-end tests check. The settings file goes to a
@@ -81,8 +75,8 @@ TEST_F(PictureChoice, DrawsUntilAnUnshownPositionAndMarksIt) {
   EXPECT_TRUE(State.Were[2]);
   EXPECT_FALSE(State.Were[4]);
   EXPECT_TRUE(State.ChangeDue);
-  EXPECT_EQ(State.LastChange, Today());
-  EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=4\r\nLastChange=" + std::to_string(Today()) +
+  EXPECT_EQ(State.LastChange, TodayDayNumber());
+  EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=4\r\nLastChange=" + std::to_string(TodayDayNumber()) +
                          "\r\n[Names]\r\nName1=\r\nName2=\r\nName3=\r\nName4=\r\n[Were]\r\n"
                          "Was1=1\r\nWas2=1\r\nWas3=1\r\nWas4=0\r\n");
 }
@@ -108,7 +102,7 @@ TEST_F(PictureChoice, ADrawMapsByRemainderSoLowPositionsWeighMore) {
 TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
   List({true, true, true, true});
   State.ChangeDue = true;
-  State.LastChange = Today();  // as the run's first check left it
+  State.LastChange = TodayDayNumber();  // as the run's first check left it
   ChooseAndInstall("W", 0, false);
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(State.CurrentIndex, 1);
@@ -140,7 +134,7 @@ TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
   EXPECT_TRUE(State.Were[3]);
   EXPECT_TRUE(State.Were[1]);
   EXPECT_FALSE(State.Were[2]);
-  EXPECT_EQ(State.LastChange, Today());  // the interval restarts
+  EXPECT_EQ(State.LastChange, TodayDayNumber());  // the interval restarts
   // All shown and an index: still that picture, no new cycle.
   List({true, true});
   ChooseAndInstall("W", 2, false);

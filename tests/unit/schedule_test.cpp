@@ -5,14 +5,7 @@
 #include <climits>
 
 #include "core/rotation_state.h"
-
-namespace {
-int Today() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return DayNumber(now.wYear, now.wMonth, now.wDay);
-}
-}  // namespace
+#include "support/temp_folder.h"
 
 TEST(DayNumber, RoundsTheExactQuarterSumHalfToEven) {
   const struct {
@@ -28,7 +21,7 @@ TEST(DayNumber, RoundsTheExactQuarterSumHalfToEven) {
 }
 
 TEST(CheckSchedule, ComparesTheMagnitudeOfTheDifference) {
-  const int today = Today();
+  const int today = TodayDayNumber();
   const struct {
     int frequence, lastChange, count;
     bool dueBefore, due;
