@@ -1,7 +1,7 @@
-// Times a window program from its process start to the moment it first
-// waits for input, which is after its window was shown and painted: the
-// system holds WaitForInputIdle until the new process's message loop finds
-// nothing left to do. The program is then closed as a user closes it.
+// Times a window program from its process start to the moment its shown
+// window answers a message: its message loop runs then, so its first paint
+// (UpdateWindow, before the loop) is done. The program is then closed as a
+// user closes it.
 //   start_to_idle.exe REPEATS CLASS "COMMAND LINE"
 // prints one line per repeat: the milliseconds to idle.
 #include <windows.h>
@@ -46,17 +46,24 @@ int main(int argc, char** argv) {
     const double start = NowMs();
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
       return 1;
-    if (DWORD waited = WaitForInputIdle(process.hProcess, 30000); waited != 0) {
-      std::fprintf(stderr, "no idle: %lu\n", static_cast<unsigned long>(waited));
-      return 1;
+    // The first wait for input may come before the window (a program may
+    // look at messages while it starts), so the window is looked for until
+    // it is shown and answers.
+    WaitForInputIdle(process.hProcess, 30000);
+    Search search = {process.dwProcessId, argv[2], nullptr};
+    DWORD_PTR answer = 0;
+    while (!search.found ||
+           !SendMessageTimeoutA(search.found, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer)) {
+      if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 || NowMs() - start > 30000) {
+        std::fprintf(stderr, "no shown window of class %s\n", argv[2]);
+        TerminateProcess(process.hProcess, 1);  // a later run would find it
+        return 1;
+      }
+      search.found = nullptr;
+      EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
+      if (!search.found) Sleep(1);
     }
     const double idle = NowMs();
-    Search search = {process.dwProcessId, argv[2], nullptr};
-    EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) {
-      std::fprintf(stderr, "no window of class %s\n", argv[2]);
-      return 1;
-    }
     PostMessageA(search.found, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
