@@ -43,12 +43,12 @@ build_exe() {
     || { cat "$dir/build.log" >&2; exit 1; }
 }
 
-echo "Building the release of $commit (Murivo $version) in $out/work"
-build_exe "$out/work"
-exe=$out/work/build/Murivo.exe
+echo "Building the release of $commit (Murivo $version) in $out/staging"
+build_exe "$out/staging"
+exe=$out/staging/build/Murivo.exe
 
-python3 "$out/work/source/tests/pe/check_exe.py" "$exe" --release --timestamp "$SOURCE_DATE_EPOCH" \
-  --forbid "$root" --forbid "$build" --forbid "$out/work" >"$out/check.log" 2>&1 \
+python3 "$out/staging/source/tests/pe/check_exe.py" "$exe" --release --timestamp "$SOURCE_DATE_EPOCH" \
+  --forbid "$root" --forbid "$build" --forbid "$out/staging" >"$out/check.log" 2>&1 \
   || { cat "$out/check.log" >&2; exit 1; }
 echo "PE properties checked: $out/check.log"
 
@@ -67,7 +67,7 @@ fi
 
 # The read-me for Notepad: UTF-8 with a byte-order mark, CR LF lines.
 zip=Murivo-$version-win32.zip
-python3 - "$out/$zip" "$SOURCE_DATE_EPOCH" "$exe" "$out/work/source/dist/ReadMe.txt" <<'EOF'
+python3 - "$out/$zip" "$SOURCE_DATE_EPOCH" "$exe" "$out/staging/source/dist/ReadMe.txt" <<'EOF'
 import sys, time, zipfile
 path, epoch, exe, readme = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip date begins in 1980
