@@ -84,25 +84,31 @@ void BareWalk(const std::string& folder, HWND list) {
   } while (FindNextFileA(search.Get(), &found));
 }
 
-HWND NewList() {
-  return CreateWindowExA(0, "listbox", nullptr, WS_POPUP | LBS_SORT | LBS_NOTIFY, 0, 0, 300, 300, nullptr,
-                         nullptr, GetModuleHandleA(nullptr), nullptr);
+// The list box as the main window has it: a child shown on the screen.
+HWND NewList(HWND parent) {
+  return CreateWindowExA(0, "listbox", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY,
+                         10, 50, 305, 300, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 void Import(const char* folderArg, int repeats) {
   const std::string folder = std::string(folderArg) + "\\";
   for (int i = 0; i < repeats; ++i) {
     ResetRotationState();
-    HWND bare = NewList();
+    HWND parent = CreateWindowExA(0, "static", nullptr, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 550, 415,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND bare = NewList(parent);
     double start = NowMs();
+    // The bare walk at its best: the list drawn once, at the end.
+    SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
     BareWalk(folder, bare);
+    SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(bare, nullptr, TRUE);
     const double walked = NowMs() - start;
     const int bareRows = static_cast<int>(SendMessageA(bare, LB_GETCOUNT, 0, 0));
     DestroyWindow(bare);
 
-    State.MainWindow = CreateWindowExA(0, "static", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                       GetModuleHandleA(nullptr), nullptr);
-    State.ListBox = NewList();
+    State.MainWindow = parent;
+    State.ListBox = NewList(parent);
     State.PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                      GetModuleHandleA(nullptr), nullptr);
     start = NowMs();
@@ -111,9 +117,10 @@ void Import(const char* folderArg, int repeats) {
     std::printf("%.3f %.3f %d %d\n", imported, walked, State.Count, bareRows);
     DestroyWindow(State.ListBox);
     DestroyWindow(State.PathEdit);
-    DestroyWindow(State.MainWindow);
+    DestroyWindow(parent);
   }
 }
+
 HWND Window(const char* className, DWORD style, int width, int height, HWND parent) {
   return CreateWindowExA(0, className, nullptr, style, 0, 0, width, height, parent, nullptr,
                          GetModuleHandleA(nullptr), nullptr);

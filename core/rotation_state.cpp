@@ -34,6 +34,11 @@ int ListGetCurSel() { return static_cast<int>(SendToList(LB_GETCURSEL, 0, 0)); }
 
 int ListSetCurSel(int row) { return static_cast<int>(SendToList(LB_SETCURSEL, row, 0)); }
 
+void ListSetRedraw(bool on) {
+  SendToList(WM_SETREDRAW, on, 0);
+  if (on && State.ListBox) InvalidateRect(State.ListBox, nullptr, TRUE);
+}
+
 std::string ListGetText(int row) {
   if (!State.ListBox) return {};
   // Ask for the length first, so a path of any length is read whole.

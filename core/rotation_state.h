@@ -81,5 +81,7 @@ int ListDeleteString(int row);
 int ListGetCount();
 int ListGetCurSel();
 int ListSetCurSel(int row);
+// While off, the list box does not draw itself; turned on, it draws anew.
+void ListSetRedraw(bool on);
 // The row's text; empty for a bad row or without a list box.
 std::string ListGetText(int row);

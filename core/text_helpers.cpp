@@ -15,8 +15,10 @@ std::string LowerAscii(const std::string& text) {
 
 bool SameLowerAscii(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAsciiChar(a[i]) != LowerAsciiChar(b[i])) return false;
+  // From the end: paths of one list share long folder prefixes and differ
+  // in their names.
+  for (size_t i = a.size(); i > 0; --i)
+    if (LowerAsciiChar(a[i - 1]) != LowerAsciiChar(b[i - 1])) return false;
   return true;
 }
 

@@ -89,6 +89,13 @@ void BrowseFolder() {
 }
 
 void ScanFolder(const std::string& folder) {
+  // A list box on the screen draws itself again at every add: under Wine
+  // an import of a thousand files took seconds. It is drawn once, at the
+  // end, also when the walk fails.
+  struct DrawnAtTheEnd {
+    DrawnAtTheEnd() { ListSetRedraw(false); }
+    ~DrawnAtTheEnd() { ListSetRedraw(true); }
+  } drawn;
   std::set<FolderId> walked;
   Walk(folder, walked);
 }
