@@ -76,11 +76,14 @@ void LoadSettings() {
   const int64_t stated = State.Count;
   if (State.Count > MaxPictures) State.Count = MaxPictures;
   const int64_t firstName = 6, firstFlag = 6 + std::max<int64_t>(stated, 0) + 1;
+  // The list box is drawn once, when all its rows are in.
+  ListSetRedraw(false);
   for (int i = 1; i <= State.Count; ++i) {
     const size_t k = IntToText(i).size();
     State.Names[i] = From(lines[firstName + i - 1], k + 6);
     if (!State.Names[i].empty()) ListAddString(State.Names[i]);  // sorted by the list box
   }
+  ListSetRedraw(true);
   for (int i = 1; i <= State.Count; ++i) {
     const size_t k = IntToText(i).size();
     const std::string& line = lines[firstFlag + i - 1];
