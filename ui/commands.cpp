@@ -51,6 +51,27 @@ void InsertIntoNames(int row, const std::string& path) {
   ++State.Count;
 }
 
+bool keepingBack = false;
+bool selectionKept = false;
+int keptRow = LB_ERR;
+
+// The row of the latest add: a later add replaces it, so it stays right
+// while it is kept back.
+void SelectAdded(int row) {
+  if (!keepingBack) {
+    ListSetCurSel(row);
+    return;
+  }
+  keptRow = row;
+  selectionKept = true;
+}
+
+void MakeKeptSelection() {
+  if (!selectionKept) return;
+  selectionKept = false;
+  ListSetCurSel(keptRow);
+}
+
 void InstallSelected() {
   const int row = ListGetCurSel();
   const std::string text = SelectedPath(-1);
@@ -59,9 +80,17 @@ void InstallSelected() {
 
 }  // namespace
 
+SelectionKeptBack::SelectionKeptBack() { keepingBack = true; }
+
+SelectionKeptBack::~SelectionKeptBack() {
+  MakeKeptSelection();
+  keepingBack = false;
+}
+
 bool ListIsFull() { return State.Count >= MaxPictures; }
 
 void ReportListFull() {
+  MakeKeptSelection();
   MessageBoxA(State.MainWindow, "В списке уже 1024 изображения:\rбольше добавить нельзя !", "WinMurivo",
               MB_ICONWARNING);
 }
@@ -98,11 +127,14 @@ void AddPicture(const std::string& given, bool interactive) {
   if (path.empty()) return;
   for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
     if (SameLowerAscii(State.Names[i], path)) {
-      if (interactive)
+      if (interactive) {
+        MakeKeptSelection();
         MessageBoxA(State.MainWindow, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
+      }
       return;
     }
   if (!FileUsable(path)) {
+    MakeKeptSelection();
     MessageBoxA(State.MainWindow, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
     return;
   }
@@ -113,7 +145,7 @@ void AddPicture(const std::string& given, bool interactive) {
   }
   const int row = ListAddString(path);
   InsertIntoNames(row, path);
-  ListSetCurSel(row);
+  SelectAdded(row);
   if (interactive) ShowPicture(path, false);
   State.Modified = true;
 }

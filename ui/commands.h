@@ -25,6 +25,19 @@ std::string SelectedPath(int index);
 // Count and Names[1..Count] from the list box's rows.
 void SyncNamesFromList();
 
+// While one lives, the selection of each add is kept back and made only
+// when something could show it: before a box and when it goes. A folder
+// import selects every entry it adds in turn, only the last is ever seen,
+// and the list box takes a selection slowly (under Wine a thousand took
+// more time than the rest of the import).
+class SelectionKeptBack {
+ public:
+  SelectionKeptBack();
+  ~SelectionKeptBack();
+  SelectionKeptBack(const SelectionKeptBack&) = delete;
+  SelectionKeptBack& operator=(const SelectionKeptBack&) = delete;
+};
+
 // The list holds the 1024 pictures that Names has room for.
 bool ListIsFull();
 // Tells the user, once, that nothing more can be added.

@@ -96,6 +96,8 @@ void ScanFolder(const std::string& folder) {
     DrawnAtTheEnd() { ListSetRedraw(false); }
     ~DrawnAtTheEnd() { ListSetRedraw(true); }
   } drawn;
+  // Made before the list is drawn again.
+  SelectionKeptBack selection;
   std::set<FolderId> walked;
   Walk(folder, walked);
 }

@@ -67,7 +67,8 @@ HWND FindBoxOfProcess(DWORD processId) {
   return boxes.empty() ? nullptr : boxes.front();
 }
 
-BoxAnswerer::BoxAnswerer(std::vector<int> answers) : answers_(std::move(answers)) {
+BoxAnswerer::BoxAnswerer(std::vector<int> answers, std::function<void(const SeenBox&)> onBox)
+    : answers_(std::move(answers)), onBox_(std::move(onBox)) {
   thread_ = std::thread([this] { Watch(); });
 }
 
@@ -99,6 +100,7 @@ void BoxAnswerer::Watch() {
                  : seen.hasNo           ? IDNO
                                         : IDOK;
     seen.pressed = button;
+    if (onBox_) onBox_(seen);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       boxes_.push_back(seen);

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,7 +24,11 @@ struct SeenBox {
 class BoxAnswerer {
  public:
   // answers: button ids (IDYES, IDNO, IDOK) for the boxes in order.
-  explicit BoxAnswerer(std::vector<int> answers = {});
+  // onBox, when given, is called from the watcher with each box before it
+  // is answered, while the code under test waits on it: the moment to look
+  // at what it shows then (a window of the waiting thread answers messages
+  // sent to it meanwhile).
+  explicit BoxAnswerer(std::vector<int> answers = {}, std::function<void(const SeenBox&)> onBox = {});
   ~BoxAnswerer();
   BoxAnswerer(const BoxAnswerer&) = delete;
   BoxAnswerer& operator=(const BoxAnswerer&) = delete;
@@ -34,6 +39,7 @@ class BoxAnswerer {
   void Watch();
 
   std::vector<int> answers_;
+  std::function<void(const SeenBox&)> onBox_;
   std::vector<SeenBox> boxes_;
   mutable std::mutex mutex_;
   std::atomic<bool> stop_{false};

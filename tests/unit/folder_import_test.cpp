@@ -88,6 +88,29 @@ TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   EXPECT_EQ(Selected(), walk.back()) << "the entry added last is selected";
 }
 
+// A file that fails the test of a usable file stops the walk for its box;
+// the box's modal loop may repaint the window, which then shows the entry
+// added last, as it would have been selected after every add.
+TEST_F(FolderImport, ABoxOnTheWayFindsTheEntryAddedLastSelected) {
+  for (const char* name : {"a1.jpg", "a2.jpg", "a3.jpg", "a4.jpg"}) File(name);
+  SetFileDate(root_ / "a3.jpg", 1975, 6, 1);
+  std::string selectedAtBox = "(no box)";
+  BoxAnswerer boxes({IDOK}, [&](const SeenBox&) { selectedAtBox = Selected(); });
+  ScanFolder(root_.Path());
+
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Указанного файла не существует !");
+  std::string addedBefore;  // the last usable file the walk met before a3.jpg
+  for (const std::string& path : JpegFilesInWalkOrder(root_.Path())) {
+    if (path == root_ / "a3.jpg") break;
+    addedBefore = path;
+  }
+  EXPECT_EQ(selectedAtBox, addedBefore);
+  std::vector<std::string> walk = JpegFilesInWalkOrder(root_.Path());
+  walk.erase(std::remove(walk.begin(), walk.end(), root_ / "a3.jpg"), walk.end());
+  EXPECT_EQ(Selected(), walk.back());
+}
+
 TEST_F(FolderImport, ACyrillicFolderIsWalkedLikeAnyOther) {
   const std::string folder = root_ / "Мои картинки";
   if (!CreateDirectoryA(folder.c_str(), nullptr))
