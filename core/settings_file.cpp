@@ -15,22 +15,11 @@
 
 namespace {
 
-// The file's lines: each ends at LF, and the CRs before it are not part of
-// it (an editor that turns CR LF into CR CR LF changes nothing). Lines past
-// the end read as empty, so a short file is no failure.
+// The file's lines; lines past the end read as empty, so a short file is
+// no failure.
 class Lines {
  public:
-  explicit Lines(const std::string& content) {
-    size_t start = 0;
-    while (start < content.size()) {
-      size_t end = content.find('\n', start);
-      if (end == std::string::npos) end = content.size();
-      size_t stop = end;
-      while (stop > start && content[stop - 1] == '\r') --stop;
-      lines_.emplace_back(content, start, stop - start);
-      start = end + 1;
-    }
-  }
+  explicit Lines(const std::string& content) : lines_(SettingsLines(content)) {}
   // Line n, counted from 1.
   const std::string& operator[](int64_t n) const {
     static const std::string none;
@@ -52,6 +41,20 @@ std::string Trimmed(const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<std::string> SettingsLines(const std::string& content, size_t most) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (lines.size() < most && start < content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    size_t stop = end;
+    while (stop > start && content[stop - 1] == '\r') --stop;
+    lines.emplace_back(content, start, stop - start);
+    start = end + 1;
+  }
+  return lines;
+}
 
 void LoadSettings() {
   State.ChangeDue = false;

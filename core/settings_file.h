@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 // What a new settings file holds: seven lines, "SelDir=" only ever here.
 inline constexpr char DefaultSettingsContent[] =
     "[MV]\r\n"
@@ -21,3 +25,8 @@ void LoadSettings();
 // Writes the whole file from the state. With ask, only when there are
 // unsaved changes and the user answers Yes to the question (owned by owner).
 void SaveSettings(HWND owner, bool ask);
+
+// The file's lines as the reader takes them: each ends at LF, and the CRs
+// before it are not part of it (an editor that turns CR LF into CR CR LF
+// changes nothing). At most `most` of them, from the first.
+std::vector<std::string> SettingsLines(const std::string& content, size_t most = SIZE_MAX);

@@ -63,21 +63,6 @@ std::optional<int64_t> WriterCount(const std::vector<std::string>& lines) {
   return std::max<int64_t>(*count, 0);
 }
 
-// The first lines of a file, each without the CRs before its LF.
-std::vector<std::string> Head(const std::string& content, size_t count) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (lines.size() < count && start < content.size()) {
-    size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    size_t stop = end;
-    while (stop > start && content[stop - 1] == '\r') --stop;
-    lines.emplace_back(content, start, stop - start);
-    start = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 bool SettingsWrittenWhole(const std::string& content) {
@@ -102,7 +87,7 @@ bool SettingsCutShort(const std::string& content) {
   // The writer's least is six lines: the head and the two section lines.
   const int64_t lineCount = std::count(content.begin(), content.end(), '\n');
   if (lineCount < 6) return true;
-  const std::optional<int64_t> count = WriterCount(Head(content, 4));
+  const std::optional<int64_t> count = WriterCount(SettingsLines(content, 4));
   return count && lineCount < 6 + 2 * *count;
 }
 
