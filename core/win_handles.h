@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "core/system_library.h"
+
 // A kernel handle whose "none" value is Invalid (INVALID_HANDLE_VALUE for
 // files, null for most others).
 template <HANDLE (*Invalid)(), BOOL(WINAPI* CloseFn)(HANDLE)>
@@ -158,18 +160,23 @@ class MemoryDC {
 };
 
 // COM for the shell's dialogs and open actions, on this thread while the
-// owner lives; a thread that has it already keeps it as it was.
+// owner lives; a thread that has it already keeps it as it was. Only the
+// window run needs it, so its library is found at first use.
 class ComApartment {
  public:
-  ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  ComApartment() {
+    static const auto initialize = SystemFunction<decltype(&CoInitializeEx)>("ole32.dll", "CoInitializeEx");
+    if (initialize) result_ = initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  }
   ComApartment(const ComApartment&) = delete;
   ComApartment& operator=(const ComApartment&) = delete;
   ~ComApartment() {
-    if (SUCCEEDED(result_)) CoUninitialize();
+    static const auto uninitialize = SystemFunction<decltype(&CoUninitialize)>("ole32.dll", "CoUninitialize");
+    if (SUCCEEDED(result_) && uninitialize) uninitialize();
   }
 
  private:
-  HRESULT result_;
+  HRESULT result_ = E_FAIL;
 };
 
 // Memory the shell hands over and the caller frees with CoTaskMemFree, such
@@ -180,7 +187,10 @@ class CoTaskMemory {
   explicit CoTaskMemory(T* memory) : memory_(memory) {}
   CoTaskMemory(const CoTaskMemory&) = delete;
   CoTaskMemory& operator=(const CoTaskMemory&) = delete;
-  ~CoTaskMemory() { CoTaskMemFree(memory_); }
+  ~CoTaskMemory() {
+    static const auto release = SystemFunction<decltype(&CoTaskMemFree)>("ole32.dll", "CoTaskMemFree");
+    if (memory_ && release) release(memory_);
+  }
   T* Get() const { return memory_; }
   explicit operator bool() const { return memory_ != nullptr; }
 
