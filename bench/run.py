@@ -30,10 +30,31 @@ class Runner:
         self.build = os.path.abspath(build)
         self.wine = os.path.join(self.build, "wine-run")
         self.null = open(os.devnull, "wb")
+        self.murivo = self.shipped_murivo()
+
+    def shipped_murivo(self):
+        """Murivo.exe as it is shipped: the tested build's code without its
+        debug data, which Wine would otherwise read into memory at every
+        start (3 MB and some milliseconds that no user meets)."""
+        strip = None
+        with open(os.path.join(self.build, "CMakeCache.txt")) as cache:
+            for line in cache:
+                if line.startswith("CMAKE_STRIP:"):
+                    strip = line.split("=", 1)[1].strip()
+        if not strip:
+            raise RuntimeError("the build names no strip tool")
+        shipped = os.path.join(self.build, "bench-data", "Murivo.exe")
+        os.makedirs(os.path.dirname(shipped), exist_ok=True)
+        subprocess.run([strip, "-o", shipped, os.path.join(self.build, "Murivo.exe")], check=True)
+        return shipped
 
     def run(self, exe, *args, cwd=None):
         """One whole process: (wall seconds, peak resident bytes, output)."""
         command = [self.wine, exe, *args]
+        # Every process meets a disk with nothing left to write: otherwise a
+        # flush in one pays for the hundred megabytes the run before it left
+        # unwritten, which a run at logon, days after the last, never meets.
+        os.sync()
         start = time.perf_counter()
         process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=self.null,
                                    stdin=subprocess.DEVNULL)
@@ -75,9 +96,10 @@ def conversion(runner, pictures, work, runs):
     """The window-less run converting one JPEG, against djpeg from the same
     libjpeg source and against the limit: a process that does nothing, plus
     the bare decode and one write of the same bytes inside one process."""
-    murivo = os.path.join(runner.build, "Murivo.exe")
+    murivo = runner.murivo
     djpeg = os.path.join(runner.build, "bench", "djpeg.exe")
     minimal = os.path.join(runner.build, "bench", "minimal_gui.exe")
+    apply = os.path.join(runner.build, "bench", "apply_wallpaper.exe")
     floor = os.path.join(runner.build, "bench", "decode_and_write.exe")
     rows = []
     for name in ["mp2", "mp12", "mp24", "mp12p"]:
@@ -90,13 +112,15 @@ def conversion(runner, pictures, work, runs):
         ini = os.path.join(folder, "MV.ini")
         with open(ini, "wb") as f:
             f.write(settings_text(windows_path(picture)).encode("cp1251"))
-        times = {"murivo": [], "djpeg": [], "minimal": []}
-        peaks = {"murivo": [], "djpeg": [], "minimal": []}
+        times = {"murivo": [], "apply": [], "djpeg": [], "minimal": []}
+        peaks = {"murivo": [], "apply": [], "djpeg": [], "minimal": []}
         out_bmp = os.path.join(folder, "djpeg.bmp")
+        wallpaper = os.path.join(folder, "Wallpaper.bmp")
         for _ in range(runs):
             # Pair by pair, in turn, so that a noisy moment hits all alike.
             for key, exe_path, args in [
                 ("murivo", exe, ["w"]),
+                ("apply", apply, [windows_path(wallpaper)]),
                 ("djpeg", djpeg, ["-dct", "float", "-bmp", "-outfile", windows_path(out_bmp),
                                   windows_path(picture)]),
                 ("minimal", minimal, []),
@@ -110,12 +134,12 @@ def conversion(runner, pictures, work, runs):
         decode = median(float(s[0]) for s in samples) / 1000
         write = median(float(s[1]) for s in samples) / 1000
         width, height = int(samples[0][2]), int(samples[0][3])
-        wallpaper = os.path.join(folder, "Wallpaper.bmp")
         if not os.path.exists(wallpaper):
             raise RuntimeError(f"{name}: the run wrote no Wallpaper.bmp")
         rows.append(dict(name=name, width=width, height=height,
                          murivo=median(times["murivo"]), djpeg=median(times["djpeg"]),
-                         minimal=median(times["minimal"]), decode=decode, write=write,
+                         minimal=median(times["minimal"]), apply=median(times["apply"]), decode=decode,
+                         write=write,
                          peak=median(peaks["murivo"]), peak_minimal=median(peaks["minimal"]),
                          peak_djpeg=median(peaks["djpeg"])))
 
@@ -131,6 +155,11 @@ def conversion(runner, pictures, work, runs):
               f"decode {ms(r['decode'])}, write {ms(r['write'])})")
         djpeg_goal = "" if megapixels < 11 else f"; vs djpeg {to_djpeg:5.2f} x (goal <= 1.00: {verdict(to_djpeg <= 1.0)})"
         print(f"       vs limit {to_limit:5.2f} x (goal <= 1.15: {verdict(to_limit <= 1.15)}){djpeg_goal}")
+        # Not part of the goal, which leaves it out: the system's own taking
+        # of the new wallpaper, timed as a process that only sets it.
+        apply_alone = max(r["apply"] - r["minimal"], 0.0)
+        print(f"       the system's own apply of this wallpaper, alone: {ms(apply_alone)}; "
+              f"vs limit + apply {r['murivo'] / (limit + apply_alone):5.2f} x (for information)")
 
     print("\n== Memory: peak working set of that run ==")
     print("goal: at most the empty GUI process's peak + the decoded picture (w x h x 3) + 2 MB")
@@ -164,7 +193,7 @@ def startup(runner, work, runs):
     lines += ["[Were]"] + [f"Was{i + 1}=0" for i in range(len(names))]
     text = "".join(line + "\r\n" for line in lines).encode("cp1251")
     exe = os.path.join(folder, "Murivo.exe")
-    shutil.copy(os.path.join(runner.build, "Murivo.exe"), exe)
+    shutil.copy(runner.murivo, exe)
     timer = os.path.join(runner.build, "bench", "start_to_idle.exe")
     minimal = os.path.join(runner.build, "bench", "minimal_window.exe")
     murivo_times, minimal_times = [], []
