@@ -17,7 +17,38 @@ LRESULT SendToList(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 }  // namespace
 
+namespace {
+// The text as the list box holds it: converted by the ANSI code page, as a
+// narrow window's messages are.
+std::wstring Wide(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+// Whether a sorting list box would put `text` after every row it has: the
+// comparison it sorts by (its locale, case ignored) against the last row.
+bool SortsAfterLastRow(const std::string& text) {
+  if (!(GetWindowLongA(State.ListBox, GWL_STYLE) & LBS_SORT)) return false;
+  const int count = ListGetCount();
+  if (count <= 0) return false;
+  const std::wstring last = Wide(ListGetText(count - 1)), added = Wide(text);
+  const LCID locale = static_cast<LCID>(SendToList(LB_GETLOCALE, 0, 0));
+  return CompareStringW(locale, NORM_IGNORECASE, added.data(), static_cast<int>(added.size()), last.data(),
+                        static_cast<int>(last.size())) == CSTR_GREATER_THAN;
+}
+}  // namespace
+
 int ListAddString(const std::string& text) {
+  // A sorting list box finds a new row's place by a binary search of locale
+  // comparisons, under Wine 50 ms for the thousand names of a settings file.
+  // Those come in the list's own order (the file is written from it), so a
+  // name that sorts after the last row is put at the end, where the search
+  // would put it, for one comparison.
+  if (State.ListBox && SortsAfterLastRow(text))
+    return static_cast<int>(
+        SendToList(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
   return static_cast<int>(SendToList(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }
 
