@@ -22,7 +22,10 @@ const std::vector<std::vector<std::string>> kSequences = {
 
 // Each add of the program's own gives the list, and the row, that the list
 // box's own sorted add gives: in any order, and in the list's order (as a
-// settings file written from the list brings the names back).
+// settings file written from the list brings the names back). This holds
+// it against Wine's list box, which sorts by CompareStringW with its locale
+// and case ignored; Windows documents only that its list box sorts by its
+// locale (LB_SETLOCALE), and ignores case as that comparison does.
 TEST(ListAddString, PutsEveryNameWhereTheSortedListBoxPutsIt) {
   for (const auto& sequence : kSequences) {
     std::vector<std::string> all = sequence;
