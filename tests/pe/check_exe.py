@@ -31,13 +31,15 @@ from xml.etree import ElementTree
 REVIEWED_IMPORTS = {
     "kernel32.dll": {
         # The program: files, folders, times, its own path and command line.
-        "CloseHandle", "CreateFileA", "DeleteFileA", "FileTimeToDosDateTime",
+        "CloseHandle", "CompareStringW", "CreateFileA", "DeleteFileA", "FileTimeToDosDateTime",
         "FileTimeToLocalFileTime", "FindClose", "FindFirstFileA", "FindNextFileA",
         "FlushFileBuffers", "GetCommandLineA", "GetFileAttributesA",
-        "GetFileAttributesExA", "GetFileSize", "GetFileSizeEx", "GetLastError",
+        "GetFileAttributesExA", "GetFileInformationByHandle", "GetFileSize", "GetFileSizeEx",
+        "GetLastError", "GetSystemDirectoryA",
         "GetLocalTime", "GetModuleFileNameA", "GetModuleHandleA", "GetProcAddress",
         "GetSystemTime", "GetTickCount", "MoveFileExA", "MultiByteToWideChar",
         "ReadFile", "ReplaceFileA", "SetEndOfFile", "SetFileAttributesA", "SetFilePointer",
+        "SetFilePointerEx",
         "SetLastError",
         "WideCharToMultiByte", "WriteFile",
         # The C and C++ runtime, exception unwinding and libwinpthread.
