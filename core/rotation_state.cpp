@@ -15,9 +15,7 @@ LRESULT SendToList(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!State.ListBox) return 0;
   return SendMessageA(State.ListBox, message, wParam, lParam);
 }
-}  // namespace
 
-namespace {
 // The text as the list box holds it: converted by the ANSI code page, as a
 // narrow window's messages are.
 std::wstring Wide(const std::string& text) {
