@@ -37,17 +37,24 @@ start() {
   fi
   if [ -z "${DISPLAY:-}" ]; then
     managed=N
-    local n
-    for n in $(seq 77 120); do
-      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-      echo $! >"$state/xvfb.pid"
-      local i
-      for i in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-      export DISPLAY=":$n"
-      echo ":$n" >"$state/display"
-      break
+    # Xvfb picks a free display itself and takes its lock atomically, so
+    # two sessions starting at the same moment never share one screen.
+    rm -f "$state/display.n"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display.n" >/dev/null 2>&1 </dev/null &
+    echo $! >"$state/xvfb.pid"
+    local i n=""
+    for i in $(seq 1 200); do
+      n=$(tr -dc 0-9 <"$state/display.n" 2>/dev/null || true)
+      [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null || break
+      sleep 0.05
     done
+    if [ -z "$n" ] || [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      echo "wine-session: the X server did not start" >&2
+      exit 1
+    fi
+    export DISPLAY=":$n"
+    echo ":$n" >"$state/display"
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     LC_ALL=ru_RU.UTF-8 wineboot -i >/dev/null 2>&1 </dev/null || true
