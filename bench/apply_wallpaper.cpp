@@ -2,7 +2,7 @@
 // that sets one can skip: under Wine the desktop loads the whole bitmap
 // before the broadcast returns. Started and ended like the empty GUI
 // program, it sets the wallpaper the way the window-less run does (the
-// registry value, then the broadcast) and ends.
+// registry value, then the apply of its path) and ends.
 //   apply_wallpaper.exe WALLPAPER.bmp
 #include <windows.h>
 
@@ -18,5 +18,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RegSetValueExA(desktop, "WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
                  static_cast<DWORD>(std::strlen(path) + 1));
   RegCloseKey(desktop);
-  return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDCHANGE) ? 0 : 1;
+  return SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(path), SPIF_UPDATEINIFILE | SPIF_SENDCHANGE)
+             ? 0
+             : 1;
 }

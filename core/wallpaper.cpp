@@ -24,7 +24,11 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
     RegSetValueExA(desktop.Get(), "WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(bitmapPath.c_str()),
                    static_cast<DWORD>(bitmapPath.size() + 1));
   if (broadcast) {
-    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDCHANGE);
+    // The path itself: a null one asks for the system's default wallpaper,
+    // which nothing promises is the value just written. The call writes
+    // that same value again, and tells the other windows.
+    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath.c_str()),
+                          SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
     State.ListRepaintPending = true;
     State.WallpaperApplied = true;
   }

@@ -82,8 +82,9 @@ TEST_P(ArgumentSelectsRun, AndHowTheDueChangeIsInstalled) {
   if (c.run == Run::Applied) {
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].uiParam, 0u);
-    EXPECT_EQ(applied[0].pvParam, 0u);
-    EXPECT_EQ(applied[0].winIni, static_cast<UINT>(SPIF_SENDCHANGE));
+    // The path itself: a null one only reverts to the system's default.
+    EXPECT_EQ(applied[0].wallpaperPath, picture);
+    EXPECT_EQ(applied[0].winIni, static_cast<UINT>(SPIF_UPDATEINIFILE | SPIF_SENDCHANGE));
     EXPECT_TRUE(run.InProgramImage(applied[0].returnAddress)) << "the call comes from elsewhere";
   } else {
     EXPECT_TRUE(applied.empty());

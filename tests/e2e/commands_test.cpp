@@ -311,7 +311,8 @@ TEST(InstallCommand, InstallsTheSelectedPictureAlsoFromAnUnsortedFile) {
   EXPECT_EQ(folder.ReadIni(),
             SettingsText({.frequence = 5, .lastChange = TodayDayNumber(), .names = paths, .shown = "010"}));
   ASSERT_EQ(run.WallpaperCalls().size(), 1u);
-  EXPECT_EQ(run.WallpaperCalls()[0].winIni, UINT{SPIF_SENDCHANGE});
+  EXPECT_EQ(run.WallpaperCalls()[0].wallpaperPath, paths[1]);
+  EXPECT_EQ(run.WallpaperCalls()[0].winIni, UINT{SPIF_UPDATEINIFILE | SPIF_SENDCHANGE});
 
   ASSERT_TRUE(run.SelectRow(2));  // c.bmp, the file's first
   ASSERT_TRUE(run.Press(kSet));

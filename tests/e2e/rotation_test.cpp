@@ -175,6 +175,7 @@ TEST_P(ChangeDue, InstallsTheUnshownPictureAndWritesTheSettings) {
                                             .names = {first, picture, third},
                                             .shown = "111"}));
   std::vector<std::string> entries = {"MV.ini", "Murivo.exe", c.fileName, "first.bmp", "third.bmp"};
+  const std::string shown = c.convertedBits ? folder.WallpaperPath() : picture;
   if (c.convertedBits) {
     EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder.WallpaperPath()));
     std::string reference = c.fixture;
@@ -186,7 +187,9 @@ TEST_P(ChangeDue, InstallsTheUnshownPictureAndWritesTheSettings) {
   }
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(folder.Entries(), entries);
-  EXPECT_EQ(run.WallpaperCalls().size(), applied ? 1u : 0u);
+  const std::vector<SystemParametersCall> calls = run.WallpaperCalls();
+  ASSERT_EQ(calls.size(), applied ? 1u : 0u);
+  if (applied) EXPECT_EQ(calls[0].wallpaperPath, shown) << "the bitmap the setting names is applied";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChangeDue, testing::ValuesIn(kPictureCases),

@@ -372,6 +372,18 @@ uintptr_t ImageSizeAt(HANDLE process, uintptr_t base) {
   return ReadImageHeaders(process, base, nt) ? nt.OptionalHeader.SizeOfImage : 0;
 }
 
+// The wallpaper's path as the caller passed it, read while the caller
+// waits in the call, before it can free the text. Byte by byte: a text that
+// ends near the end of its memory would fail one longer read.
+std::string TextAt(HANDLE process, DWORD action, uintptr_t address) {
+  std::string text;
+  if (action != SPI_SETDESKWALLPAPER || !address) return text;
+  char c = 0;
+  SIZE_T got = 0;
+  while (text.size() < 32768 && ReadProcessMemory(process, At(address + text.size()), &c, 1, &got) && c) text += c;
+  return text;
+}
+
 using ThreadHandle = UniqueHandleOf<NullHandle, CloseHandle>;
 
 bool WriteCodeByte(HANDLE process, uintptr_t address, BYTE value) {
@@ -435,7 +447,8 @@ void ProgramRun::Debug() {
             ReadProcessMemory(process_.Get(), At(context.Esp), stack, sizeof stack, &got);
             {
               std::lock_guard<std::mutex> lock(mutex_);
-              calls_.push_back({stack[1], stack[2], stack[3], stack[4], stack[0]});
+              calls_.push_back({stack[1], stack[2], stack[3], TextAt(process_.Get(), stack[1], stack[3]), stack[4],
+                                stack[0]});
             }
             WriteCodeByte(process_.Get(), target, original);
             context.Eip = static_cast<DWORD>(target);

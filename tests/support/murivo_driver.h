@@ -159,6 +159,9 @@ struct BoxSeen : SeenBox {
 struct SystemParametersCall {
   UINT action = 0, uiParam = 0;
   uintptr_t pvParam = 0;
+  // For SPI_SETDESKWALLPAPER: the text pvParam points at, read during the
+  // call (empty for a null pvParam).
+  std::string wallpaperPath;
   UINT winIni = 0;
   uintptr_t returnAddress = 0;  // where in the caller it returns to
 };
