@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the shipped Murivo.exe from the last commit and packs it for
 # Windows users:
+#   build/release/Murivo-<version>-setup.exe   the setup program (dist/setup.nsi)
 #   build/release/Murivo-<version>-win32.zip   Murivo/Murivo.exe, Murivo/ReadMe.txt
 #   build/release/SHA256SUMS
 # The exe is stripped, names no folder of this machine, and is the same byte
 # for byte wherever the commit is built: its time stamps come from the
-# commit. --check builds it a second time in another folder and compares.
+# commit; so are the setup program and the zip. --check builds both a
+# second time in another folder and compares.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MURIVO_BUILD:-$root/build}
@@ -27,7 +29,8 @@ if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
   echo "Note: uncommitted changes are not part of the release, which is built from $commit." >&2
 fi
 
-# Exports the commit into $1/source and builds $1/build/Murivo.exe there.
+# Exports the commit into $1/source and builds $1/build/Murivo.exe and the
+# setup program there.
 build_exe() {
   local dir=$1
   rm -rf "$dir"
@@ -39,24 +42,29 @@ build_exe() {
   cmake -S "$dir/source" -B "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$dir/source/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DMURIVO_RELEASE=ON -DMURIVO_SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" \
     -DBUILD_TESTING=OFF >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log" >&2; exit 1; }
-  cmake --build "$dir/build" --target Murivo -j "$(nproc)" >"$dir/build.log" 2>&1 \
+  cmake --build "$dir/build" --target Murivo setup -j "$(nproc)" >"$dir/build.log" 2>&1 \
     || { cat "$dir/build.log" >&2; exit 1; }
 }
 
 echo "Building the release of $commit (Murivo $version) in $out/staging"
 build_exe "$out/staging"
 exe=$out/staging/build/Murivo.exe
+setup=Murivo-$version-setup.exe
 
 python3 "$out/staging/source/tests/pe/check_exe.py" "$exe" --release --timestamp "$SOURCE_DATE_EPOCH" \
   --forbid "$root" --forbid "$build" --forbid "$out/staging" >"$out/check.log" 2>&1 \
   || { cat "$out/check.log" >&2; exit 1; }
-echo "PE properties checked: $out/check.log"
+python3 "$out/staging/source/tests/pe/check_exe.py" "$out/staging/build/$setup" \
+  --setup "$out/staging/source/res/murivo.ico" >>"$out/check.log" 2>&1 \
+  || { cat "$out/check.log" >&2; exit 1; }
+echo "PE properties of the program and the setup program checked: $out/check.log"
 
 if [ $check = Y ]; then
   other=$(mktemp -d "${TMPDIR:-/tmp}/murivo-release-check.XXXXXX")
   echo "Building it again in $other"
   build_exe "$other/elsewhere"
-  if cmp "$exe" "$other/elsewhere/build/Murivo.exe"; then
+  if cmp "$exe" "$other/elsewhere/build/Murivo.exe" &&
+     cmp "$out/staging/build/$setup" "$other/elsewhere/build/$setup"; then
     echo "Reproducible: both builds give the same bytes"
     rm -rf "$other"
   else
@@ -86,7 +94,10 @@ with zipfile.ZipFile(path, "w") as archive:
             info.compress_type = zipfile.ZIP_DEFLATED
             archive.writestr(info, data, compresslevel=9)
 EOF
-(cd "$out" && sha256sum "$zip" >SHA256SUMS)
-echo "Packed: $out/$zip"
-echo "        $out/SHA256SUMS: $(cut -d' ' -f1 "$out/SHA256SUMS")"
+cp "$out/staging/build/$setup" "$out/$setup"
+(cd "$out" && sha256sum "$setup" "$zip" >SHA256SUMS)
+echo "Packed: $out/$setup"
+echo "        $out/$zip"
+echo "        $out/SHA256SUMS:"
+sed 's/^/          /' "$out/SHA256SUMS"
 echo "Murivo.exe: $(stat -c %s "$exe") bytes, sha256 $(sha256sum "$exe" | cut -d' ' -f1)"

@@ -3,6 +3,7 @@
 
     check_exe.py EXE [--release] [--timestamp SECONDS] [--forbid TEXT]...
                      [--skip-if-missing]
+    check_exe.py SETUP --setup ICON [--skip-if-missing]
 
 Every build: a GUI PE32 for i386 that Windows XP accepts, address space
 layout randomisation and data execution prevention on, only system DLLs
@@ -12,6 +13,11 @@ icon, the manifest and the version information among its resources.
 debug data, the given link time stamp, and none of the given texts (the
 build machine's folders) anywhere in the file. --skip-if-missing: no EXE
 is no failure (exit code 77, which CTest counts as skipped).
+
+--setup: the file is the setup program instead, checked for what a user
+meets before Murivo runs: a GUI PE32 for i386 whose manifest asks for no
+administrator rights (no UAC prompt, and the user's own folders), with the
+program's icon (the images of ICON) and Murivo's version information.
 """
 
 import argparse
@@ -333,6 +339,69 @@ class ExeProperties(unittest.TestCase):
                 self.assertNotIn(form, self.data, "the file names %s" % text)
 
 
+def icon_images(path):
+    """The images of an .ico file, as a PE file's RT_ICON resources hold them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count = struct.unpack_from("<HHH", data, 0)[2]
+    images = []
+    for i in range(count):
+        size, at = struct.unpack_from("<II", data, 6 + 16 * i + 8)
+        images.append(data[at:at + size])
+    return images
+
+
+class SetupProperties(unittest.TestCase):
+    exe = None
+    options = None
+
+    @classmethod
+    def setUpClass(cls):
+        with open(cls.exe, "rb") as f:
+            cls.pe = PeFile(f.read())
+        cls.resources = cls.pe.resources()
+
+    test_is_a_gui_pe32_for_i386 = ExeProperties.test_is_a_gui_pe32_for_i386
+
+    def test_asks_for_no_administrator_rights(self):
+        manifests = self.resources.get(RT_MANIFEST, {})
+        self.assertEqual(list(manifests), [1], "the manifest must be resource 1")
+        (manifest,) = manifests[1].values()
+        assembly = ElementTree.fromstring(manifest)
+        # requireAdministrator or highestAvailable would raise the UAC
+        # prompt, and install into the administrator's folders.
+        levels = assembly.findall(".//%srequestedExecutionLevel" % ASM_V3)
+        self.assertEqual([e.get("level") for e in levels], ["asInvoker"])
+        self.assertNotEqual(levels[0].get("uiAccess"), "true")
+
+    def test_has_aslr_and_dep(self):
+        self.assertTrue(self.pe.dll_characteristics & 0x0040, "DYNAMICBASE not set")
+        self.assertTrue(self.pe.dll_characteristics & 0x0100, "NXCOMPAT not set")
+
+    def test_shows_the_programs_icon(self):
+        images = [image for names in self.resources.get(RT_ICON, {}).values()
+                  for image in names.values()]
+        self.assertTrue(images, "no icon")
+        self.assertTrue(self.resources.get(RT_GROUP_ICON), "no icon group")
+        self.assertEqual(sorted(images), sorted(icon_images(self.options.setup)),
+                         "not the program's icon")
+
+    def test_names_murivo_and_its_version(self):
+        versions = self.resources.get(RT_VERSION, {})
+        self.assertEqual(list(versions), [1])
+        (block,) = versions[1].values()
+        _, fixed, children = version_info(block)
+        product_ms, product_ls = struct.unpack_from("<2I", fixed, 16)
+        self.assertEqual((product_ms, product_ls), (0x00020005, 0), "product version: not 2.5.0.0")
+        blocks = {child[0]: child for child in children}
+        (table,) = blocks["StringFileInfo"][2]
+        self.assertEqual(table[0][:4], "%04X" % LANG_RUSSIAN)
+        strings = {k: v.decode("utf-16-le").rstrip("\0") for k, v, _ in table[2]}
+        self.assertEqual(strings.get("ProductName"), "Murivo")
+        self.assertEqual(strings.get("ProductVersion"), "2.5")
+        self.assertRegex(strings.get("FileDescription", ""), "[а-я]", "no Russian description")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("exe")
@@ -340,13 +409,15 @@ def main():
     parser.add_argument("--timestamp", type=int)
     parser.add_argument("--forbid", action="append", default=[])
     parser.add_argument("--skip-if-missing", action="store_true")
+    parser.add_argument("--setup", metavar="ICON")
     options = parser.parse_args()
     if options.skip_if_missing and not os.path.exists(options.exe):
         print("no %s: nothing to check" % options.exe)
         sys.exit(77)
-    ExeProperties.exe = options.exe
-    ExeProperties.options = options
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(ExeProperties)
+    case = SetupProperties if options.setup else ExeProperties
+    case.exe = options.exe
+    case.options = options
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(case)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)
 

@@ -1,0 +1,116 @@
+; The setup program: Murivo for the user alone, without administrator
+; rights, into the user's own program folder, where the program may write
+; its list and its wallpaper file beside itself.
+;   makensis -INPUTCHARSET UTF8 -DVERSION=2.5 -DEXE=<Murivo.exe> -DICON=<murivo.ico> -DOUTFILE=<setup.exe> setup.nsi
+; The same inputs give the same bytes: no file time and no build folder
+; goes into the installer.
+
+Unicode true
+!include MUI2.nsh
+!include FileFunc.nsh
+
+!ifndef VERSION | EXE | ICON | OUTFILE
+  !error "VERSION, EXE, ICON and OUTFILE must be defined"
+!endif
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Murivo"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define PUBLISHER "Авторы Murivo"
+
+Name "Murivo ${VERSION}"
+OutFile "${OUTFILE}"
+RequestExecutionLevel user
+InstallDir "$LOCALAPPDATA\Programs\Murivo"
+; An upgrade goes where the earlier install is.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+SetCompressor /SOLID lzma
+; Installed files get the time of their installation, and the installer's
+; bytes do not depend on when the program was built.
+SetDateSave off
+ShowInstDetails nevershow
+ShowUninstDetails nevershow
+
+VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=1049 "ProductName" "Murivo"
+VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1049 "FileVersion" "${VERSION}.0.0"
+VIAddVersionKey /LANG=1049 "FileDescription" "Установка Murivo ${VERSION}"
+VIAddVersionKey /LANG=1049 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1049 "LegalCopyright" "(c) 2026 ${PUBLISHER}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\Murivo.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Запустить Murivo"
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "Russian"
+
+Section
+  SetShellVarContext current
+  SetOutPath "$INSTDIR"
+  ; The list ("MV.ini") and the wallpaper file of an earlier install are
+  ; not the installer's: they stay as they are, the program is replaced.
+  File "/oname=Murivo.exe" "${EXE}"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  ; The shortcut starts the program in its own folder.
+  CreateShortcut "$SMPROGRAMS\Murivo.lnk" "$INSTDIR\Murivo.exe" "" "$INSTDIR\Murivo.exe" 0
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Murivo"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Murivo.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  ; In kilobytes, rounded up: the program and its uninstaller, not the
+  ; user's files.
+  ${GetSize} "$INSTDIR" "/M=Murivo.exe /S=0B /G=0" $0 $1 $2
+  ${GetSize} "$INSTDIR" "/M=Uninstall.exe /S=0B /G=0" $1 $2 $3
+  IntOp $0 $0 + $1
+  IntOp $0 $0 + 1023
+  IntOp $0 $0 / 1024
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  SetShellVarContext current
+  Delete "$INSTDIR\Murivo.exe"
+  Delete "$INSTDIR\Uninstall.exe"
+  Delete "$SMPROGRAMS\Murivo.lnk"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The autostart entry would start a program that is gone. The machine's
+  ; key may be written only with administrator rights: without them the
+  ; value there stays, and the failure is not shown.
+  DeleteRegValue HKCU "${RUN_KEY}" "WinMurivo"
+  DeleteRegValue HKLM "${RUN_KEY}" "WinMurivo"
+  ClearErrors
+
+  ; The user's list, its damaged copies, the wallpaper file and what a
+  ; stopped save left of them: removed only when the user says so, never
+  ; in a silent uninstall.
+  IfFileExists "$INSTDIR\MV.ini*" ask
+  IfFileExists "$INSTDIR\Wallpaper.bmp*" ask done
+  ask:
+  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
+    "Удалить также ваш список картинок и настройки (MV.ini) и рисунок Wallpaper.bmp?$\r$\n$\r$\nЕсли вы ответите «Нет», они останутся в папке $INSTDIR и пригодятся, если вы установите Murivo снова." \
+    /SD IDNO IDNO done
+  Delete "$INSTDIR\MV.ini"
+  Delete "$INSTDIR\MV.ini.tmp"
+  Delete "$INSTDIR\MV.ini.damaged*"
+  Delete "$INSTDIR\Wallpaper.bmp"
+  Delete "$INSTDIR\Wallpaper.bmp.tmp"
+  done:
+  ; Only when nothing else is left in it.
+  RMDir "$INSTDIR"
+SectionEnd

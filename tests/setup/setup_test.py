@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""The setup program end to end under Wine, as a user or an administrator's
+script meets it: a silent install, the files, the shortcut and the
+uninstall entry, the installed program's window-less run, an upgrade over
+it, a silent uninstall, and what is gone and what stays.
+
+    setup_test.py SETUP MURIVO_EXE WORK
+
+It runs in a Wine prefix of its own under WORK (made once, copied fresh for
+every run): the uninstaller removes the autostart values, which the other
+tests' prefix holds, and the install writes the user's uninstall entries.
+"""
+
+import math
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+SETUP = MURIVO_EXE = WORK = None
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Murivo"
+RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+
+
+def wine_environment():
+    env = dict(os.environ)
+    env.update(WINEPREFIX=os.path.join(WORK, "wine"), WINEDEBUG="-all", LC_ALL="ru_RU.UTF-8",
+               # No menu entries on the build machine for the Start menu's
+               # shortcut, and no offer of Wine's .NET and HTML engines.
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    return env
+
+
+def wine(*args, check=True):
+    """Runs a Windows program; its exit code."""
+    result = subprocess.run(["wine", *args], env=wine_environment(), stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+    if check and result.returncode != 0:
+        raise AssertionError("wine %s: exit code %d\n%s" % (" ".join(args), result.returncode,
+                                                           result.stdout.decode("utf-8", "replace")))
+    return result.returncode
+
+
+def wait_for_prefix():
+    """Until every process of the prefix has ended (the uninstaller goes on
+    in a copy of itself after the one started has returned)."""
+    subprocess.run(["wineserver", "-w"], env=wine_environment(), timeout=120, check=True)
+
+
+def make_prefix():
+    template = os.path.join(WORK, "template")
+    if not os.path.exists(os.path.join(template, "system.reg")):
+        shutil.rmtree(template, ignore_errors=True)
+        env = wine_environment()
+        env["WINEPREFIX"] = template
+        subprocess.run(["wineboot", "-i"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=120, check=True)
+    prefix = os.path.join(WORK, "wine")
+    shutil.rmtree(prefix, ignore_errors=True)
+    shutil.copytree(template, prefix, symlinks=True)
+
+
+def windows_folder(variable):
+    """A folder of the Wine user as Windows and as Linux name it."""
+    result = subprocess.run(["wine", "cmd", "/c", "echo", "%" + variable + "%"], env=wine_environment(),
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=120, check=True)
+    windows = result.stdout.decode("cp866").strip()
+    unix = subprocess.run(["winepath", "-u", windows], env=wine_environment(), capture_output=True,
+                          timeout=120, check=True).stdout.decode("utf-8").strip()
+    return windows, unix.rstrip("/")
+
+
+def export_key(key):
+    """A registry key's values, {name: text or int}; None without the key."""
+    out = os.path.join(WORK, "export.reg")
+    if os.path.exists(out):
+        os.remove(out)
+    if wine("reg", "export", key, "Z:" + out.replace("/", "\\"), "/y", check=False) != 0:
+        return None
+    values = {}
+    with open(out, encoding="utf-16") as f:
+        for line in f.read().splitlines():
+            if not line.startswith('"'):
+                continue
+            name, _, data = line.partition('"=')
+            name = name[1:]
+            if data.startswith("dword:"):
+                values[name] = int(data[6:], 16)
+            else:
+                values[name] = data[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+    return values
+
+
+def run_value(root, name):
+    values = export_key(root + "\\" + RUN_KEY) or {}
+    return values.get(name)
+
+
+def settings_text(picture, shown, last_change):
+    return ("[MV]\r\nFrequence=1\r\nCount=1\r\nLastChange=%d\r\n[Names]\r\nName1=%s\r\n"
+            "[Were]\r\nWas1=%d\r\n" % (last_change, picture, shown)).encode("cp1251")
+
+
+class SetupProgram(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        make_prefix()
+        cls.folder_windows, local = windows_folder("LOCALAPPDATA")
+        cls.folder_windows += r"\Programs\Murivo"
+        cls.folder = local + "/Programs/Murivo"
+        _, roaming = windows_folder("APPDATA")
+        cls.shortcut = roaming + "/Microsoft/Windows/Start Menu/Programs/Murivo.lnk"
+        with open(MURIVO_EXE, "rb") as f:
+            cls.program = f.read()
+
+    def in_folder(self, name):
+        return os.path.join(self.folder, name)
+
+    def entries(self):
+        return sorted(os.listdir(self.folder))
+
+    def test_install_run_upgrade_and_uninstall(self):
+        # --- A silent install into a new prefix.
+        self.assertEqual(wine(SETUP, "/S"), 0)
+        self.assertEqual(self.entries(), ["Murivo.exe", "Uninstall.exe"])
+        with open(self.in_folder("Murivo.exe"), "rb") as f:
+            self.assertEqual(f.read(), self.program, "not the program that was built")
+        with open(self.shortcut, "rb") as f:
+            link = f.read()
+        target = self.folder_windows + r"\Murivo.exe"
+        self.assertTrue(target.encode("utf-16-le") in link or target.encode("cp1251") in link,
+                        "the shortcut does not start the installed program")
+
+        entry = export_key(UNINSTALL_KEY)
+        self.assertIsNotNone(entry, "no uninstall entry")
+        size = os.path.getsize(self.in_folder("Murivo.exe")) + os.path.getsize(self.in_folder("Uninstall.exe"))
+        self.assertEqual(entry, {
+            "EstimatedSize": math.ceil(size / 1024),  # in KB
+            "DisplayName": "Murivo",
+            "DisplayVersion": "2.5",
+            "Publisher": "Авторы Murivo",
+            "DisplayIcon": self.folder_windows + r"\Murivo.exe,0",
+            "UninstallString": '"%s\\Uninstall.exe"' % self.folder_windows,
+            "QuietUninstallString": '"%s\\Uninstall.exe" /S' % self.folder_windows,
+            "InstallLocation": self.folder_windows,
+            "NoModify": 1,
+            "NoRepair": 1,
+        })
+
+        # --- The installed program's window-less run writes its list and
+        # its wallpaper file beside itself.
+        picture = os.path.join(WORK, "picture.jpg")
+        subprocess.run(["convert", "-size", "64x48", "gradient:#ff9a3c-#5b1a6e", picture], check=True)
+        picture_windows = "Z:" + picture.replace("/", "\\")
+        with open(self.in_folder("MV.ini"), "wb") as f:
+            f.write(settings_text(picture_windows, 0, 0))
+        self.assertEqual(wine(self.folder_windows + r"\Murivo.exe", "-w"), 0)
+        with open(self.in_folder("Wallpaper.bmp"), "rb") as f:
+            self.assertEqual(f.read(2), b"BM")
+        with open(self.in_folder("MV.ini"), "rb") as f:
+            settings = f.read()
+        self.assertIn(b"Was1=1\r\n", settings, "the picture is not marked shown")
+        self.assertNotIn(b"LastChange=0\r\n", settings)
+        # Value names are not case-sensitive; the prefix has it as "Wallpaper".
+        desktop = {name.lower(): value for name, value in export_key(DESKTOP_KEY).items()}
+        self.assertEqual(desktop.get("wallpaper"), self.folder_windows + r"\Wallpaper.bmp")
+
+        # --- An upgrade over it: the program is replaced, the user's list,
+        # the wallpaper file and a file of the user's own stay as they are.
+        with open(self.in_folder("Murivo.exe"), "wb") as f:
+            f.write(b"MZ an earlier version")
+        with open(self.in_folder("Notes.txt"), "wb") as f:
+            f.write(b"the user's own\r\n")
+        with open(self.in_folder("Wallpaper.bmp"), "rb") as f:
+            wallpaper = f.read()
+        self.assertEqual(wine(SETUP, "/S"), 0)
+        with open(self.in_folder("Murivo.exe"), "rb") as f:
+            self.assertEqual(f.read(), self.program, "the program was not replaced")
+        with open(self.in_folder("MV.ini"), "rb") as f:
+            self.assertEqual(f.read(), settings, "the upgrade changed the list")
+        with open(self.in_folder("Wallpaper.bmp"), "rb") as f:
+            self.assertEqual(f.read(), wallpaper)
+        self.assertEqual(self.entries(), ["MV.ini", "Murivo.exe", "Notes.txt", "Uninstall.exe", "Wallpaper.bmp"])
+
+        # --- A silent uninstall, with the autostart entry under both keys
+        # (an earlier version wrote the machine's key) and a value of
+        # another program beside it. Under Wine every process may write
+        # HKEY_LOCAL_MACHINE; on Windows an uninstaller without
+        # administrator rights cannot remove the value there.
+        command = '"%s\\Murivo.exe" -w' % self.folder_windows
+        for root in ("HKCU", "HKLM"):
+            wine("reg", "add", root + "\\" + RUN_KEY, "/v", "WinMurivo", "/d", command, "/f")
+            wine("reg", "add", root + "\\" + RUN_KEY, "/v", "Other", "/d", "other.exe", "/f")
+        with open(self.in_folder("MV.ini.damaged"), "wb") as f:
+            f.write(b"[MV]\r\n")
+        self.assertEqual(wine(self.in_folder("Uninstall.exe"), "/S"), 0)
+        wait_for_prefix()
+        # Silently the user's list, its damaged copy and the wallpaper file
+        # stay, and nothing else is touched.
+        self.assertEqual(self.entries(), ["MV.ini", "MV.ini.damaged", "Notes.txt", "Wallpaper.bmp"])
+        with open(self.in_folder("MV.ini"), "rb") as f:
+            self.assertEqual(f.read(), settings)
+        self.assertFalse(os.path.exists(self.shortcut), "the shortcut is left")
+        self.assertIsNone(export_key(UNINSTALL_KEY), "the uninstall entry is left")
+        for root in ("HKCU", "HKLM"):
+            self.assertIsNone(run_value(root, "WinMurivo"), "the autostart entry under " + root)
+            self.assertEqual(run_value(root, "Other"), "other.exe", "another program's autostart entry")
+
+        # --- With nothing of the user's left, the folder goes too.
+        for name in ("MV.ini", "MV.ini.damaged", "Notes.txt", "Wallpaper.bmp"):
+            os.remove(self.in_folder(name))
+        self.assertEqual(wine(SETUP, "/S"), 0)
+        self.assertEqual(wine(self.in_folder("Uninstall.exe"), "/S"), 0)
+        wait_for_prefix()
+        self.assertFalse(os.path.exists(self.folder), "the empty folder is left")
+
+
+def main():
+    global SETUP, MURIVO_EXE, WORK
+    if len(sys.argv) != 4:
+        sys.exit("usage: setup_test.py SETUP MURIVO_EXE WORK")
+    SETUP, MURIVO_EXE, WORK = (os.path.abspath(a) for a in sys.argv[1:])
+    os.makedirs(WORK, exist_ok=True)
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(SetupProgram)
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    subprocess.run(["wineserver", "-k"], env=wine_environment(), check=False)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
