@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST(SecondWindowRun, OnlyTellsThatTheProgramRuns) {
   HWND main = first.WaitForWindow("Murivo");
   ASSERT_TRUE(main) << "no main window";
 
-  ProgramRun second(folder, "", {.answers = {IDOK}});
+  ProgramRun second(folder, "", {.boxes = {AlreadyRunningBox()}});
   EXPECT_EQ(second.WaitForExit(), 0u);
   ASSERT_EQ(second.Boxes().size(), 1u);
   const BoxSeen& notice = second.Boxes()[0];

@@ -12,6 +12,7 @@
 
 #include "core/win_handles.h"
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(AddCommand, EnterInThePathEditAddsTheTypedPath) {
   ProgramFolder folder;
   const auto paths = AddPictures(folder, {"b.bmp", "n.bmp", "c.bmp"});
   folder.WriteIni(SettingsText({.names = {paths[0], paths[2]}, .shown = "00"}));
-  WindowRun run(folder, {.answers = {IDNO}});
+  WindowRun run(folder, {.boxes = {SaveQuestionBox(IDNO)}});
   ASSERT_TRUE(run.WaitUntilReady());
 
   ASSERT_TRUE(ClickOn(run.Control(WindowRun::kPathId)));
@@ -72,7 +73,7 @@ TEST(AddCommand, RefusesADuplicateWithLatinLettersInAnotherCase) {
   ProgramFolder folder;
   const auto paths = AddPictures(folder, {"ABC.bmp"});
   folder.WriteIni(SettingsText({.names = paths, .shown = "0"}));
-  WindowRun run(folder, {.answers = {IDOK}});
+  WindowRun run(folder, {.boxes = {DuplicateBox()}});
   ASSERT_TRUE(run.WaitUntilReady());
 
   run.SetPathText(folder / "abc.BMP");
@@ -92,7 +93,7 @@ TEST(AddCommand, CyrillicLettersInAnotherCaseMakeANewEntry) {
   const std::string upper = AddCyrillicFile(folder, "Ёлка.bmp"), lower = AddCyrillicFile(folder, "ёлка.bmp");
   if (upper.empty() || lower.empty()) GTEST_SKIP() << "Wine cannot create Cyrillic file names here";
   folder.WriteIni(SettingsText({.names = {upper}, .shown = "0"}));
-  WindowRun run(folder, {.answers = {IDNO}});
+  WindowRun run(folder, {.boxes = {SaveQuestionBox(IDNO)}});
   ASSERT_TRUE(run.WaitUntilReady());
 
   run.SetPathText(lower);
@@ -113,7 +114,7 @@ TEST(AddCommand, AMissingFileIsReportedAndAnEmptyEditDoesNothing) {
   const auto paths = AddPictures(folder, {"a.bmp"});
   const std::string content = SettingsText({.names = paths, .shown = "0"});
   folder.WriteIni(content);
-  WindowRun run(folder, {.answers = {IDOK}});
+  WindowRun run(folder, {.boxes = {MissingFileBox()}});
   ASSERT_TRUE(run.WaitUntilReady());
 
   run.SetPathText("");
@@ -142,7 +143,7 @@ TEST(AddCommand, A1025thPictureIsRefusedWithOneMessage) {
   paths.pop_back();
   const std::string content = SettingsText({.names = paths, .shown = std::string(1024, '0')});
   folder.WriteIni(content);
-  WindowRun run(folder, {.answers = {IDOK, IDYES}});
+  WindowRun run(folder, {.boxes = {ListFullBox(), SureToDeleteBox(IDYES)}});
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_EQ(run.ListRows().size(), 1024u);
 
@@ -214,7 +215,8 @@ TEST(DeleteCommand, AsksFirstAndMovesTheSelection) {
   const auto paths = AddPictures(folder, {"a.bmp", "b.bmp", "c.bmp"});
   const std::string content = SettingsText({.frequence = 4, .lastChange = 9, .names = paths, .shown = "100"});
   folder.WriteIni(content);
-  WindowRun run(folder, {.answers = {IDOK, IDNO, IDYES, IDYES, IDNO}});
+  WindowRun run(folder, {.boxes = {NothingSelectedBox(), SureToDeleteBox(IDNO), SureToDeleteBox(IDYES),
+                                   SureToDeleteBox(IDYES), SaveQuestionBox(IDNO)}});
   ASSERT_TRUE(run.WaitUntilReady());
 
   // Nothing selected.
@@ -256,7 +258,7 @@ TEST(DeleteCommand, TheDeleteKeyOnTheListDoesWhatTheButtonDoes) {
   ProgramFolder folder;
   const auto paths = AddPictures(folder, {"a.bmp", "b.bmp"});
   folder.WriteIni(SettingsText({.names = paths, .shown = "00"}));
-  WindowRun run(folder, {.answers = {IDYES, IDYES}});
+  WindowRun run(folder, {.boxes = {SureToDeleteBox(IDYES), SaveQuestionBox(IDYES)}});
   ASSERT_TRUE(run.WaitUntilReady());
   HWND list = run.Control(WindowRun::kListId);
   const RECT rect = WindowRect(list);
@@ -376,7 +378,8 @@ TEST(FailedCommand, ASaveThatFailsLeavesTheWindowAndTheListAsTheyWere) {
   folder.WriteIni(content);
   std::vector<std::string> rowsUnderTheBox;
   WindowRun* self = nullptr;
-  WindowRun run(folder, {.answers = {IDOK}, .onBox = [&](const BoxSeen&) { rowsUnderTheBox = self->ListRows(); }});
+  WindowRun run(folder, {.boxes = {FailureReportBox("EFileError", "I/O error 32\\.")},
+                         .onBox = [&](const BoxSeen&) { rowsUnderTheBox = self->ListRows(); }});
   self = &run;
   ASSERT_TRUE(run.WaitUntilReady());
   run.SetPathText(paths[1]);
@@ -413,7 +416,8 @@ TEST(FailedCommand, InstallingAVanishedPictureLeavesTheWindowGoing) {
   folder.WriteIni(SettingsText({.frequence = 3, .names = {jpeg, paths[0]}, .shown = "00"}));
   // The preview may report the vanished picture too: every box is the
   // report, owned by the window.
-  WindowRun run(folder, {.answers = {IDOK, IDOK, IDOK, IDOK}});
+  WindowRun run(folder, {.boxes = {FailureReportBox("EJPEG", "JPEG error #\\d+\\."),
+                                   FailureReportBox("EJPEG", "JPEG error #\\d+\\.")}});
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_TRUE(DeleteFileA(jpeg.c_str()));
   ASSERT_TRUE(run.SelectRow(0));
@@ -439,7 +443,7 @@ TEST(FailedCommand, ASaveThatFailsAtClosingEndsWithTheReport) {
   const auto paths = AddPictures(folder, {"a.bmp", "b.bmp"});
   const std::string content = SettingsText({.names = {paths[0]}, .shown = "0"});
   folder.WriteIni(content);
-  WindowRun run(folder, {.answers = {IDYES, IDOK}});
+  WindowRun run(folder, {.boxes = {SaveQuestionBox(IDYES), FailureReportBox("EFileError", "I/O error 32\\.")}});
   ASSERT_TRUE(run.WaitUntilReady());
   run.SetPathText(paths[1]);
   ASSERT_TRUE(run.Press(kAdd));

@@ -55,7 +55,7 @@ TEST(LastResortReport, IsTaskModalInTheWindowRun) {
   FileHandle held = HoldOpen(folder.IniPath(), 0);
 
   // The settings file is read when the main window is first shown.
-  ProgramRun run(folder, "", {.answers = {IDOK}});
+  ProgramRun run(folder, "", {.boxes = {FailureReportBox("EFileError", Literal("I/O error 32."))}});
   const DWORD exitCode = run.WaitForExit();
   ExpectReport(run, exitCode, "EFileError", Literal("I/O error 32."));
   ASSERT_EQ(run.Boxes().size(), 1u);
@@ -105,7 +105,7 @@ TEST_P(FailurePath, EndsInTheReportWithTheSettingsWritten) {
   if (c.prepare) c.prepare(folder);
   const bool wallpaperFolder = PathExists(folder.WallpaperPath());
 
-  ProgramRun run(folder, "-now", {.answers = {IDOK}});
+  ProgramRun run(folder, "-now", {.boxes = {FailureReportBox(c.kind, c.message(folder))}});
   const DWORD exitCode = run.WaitForExit();
   // The settings go to the file before the picture is installed: it stays
   // recorded as shown, and the file is whole.
@@ -155,7 +155,9 @@ TEST_P(SettingsFileHeldOpen, ByAnotherProcess) {
   folder.WriteIni(before);
   FileHandle held = HoldOpen(folder.IniPath(), c.share);
 
-  ProgramRun run(folder, "-w", {.answers = {IDOK}});
+  std::vector<ExpectedBox> boxes;
+  if (c.failsOnRead || c.failsOnWrite) boxes.push_back(FailureReportBox("EFileError", Literal("I/O error 32.")));
+  ProgramRun run(folder, "-w", {.boxes = boxes});
   const DWORD exitCode = run.WaitForExit();
   held.Reset();
   if (c.failsOnRead || c.failsOnWrite) {

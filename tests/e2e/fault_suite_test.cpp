@@ -75,7 +75,14 @@ class QuickRun {
   void Serve(const AnswerRule& rule) {
     for (HWND box : VisibleTopLevelWindows(id_, "#32770")) {
       auto done = pressed_.find(box);
-      if (done != pressed_.end() && GetTickCount() - done->second < 3000) continue;
+      if (done != pressed_.end()) {
+        // Never pressed again: a box that ignores its button is a fault of
+        // the program, and the run would never end.
+        if (GetTickCount() - done->second < kPressMs) continue;
+        ADD_FAILURE() << "Message box ignored its button for " << kPressMs << " ms; the run is killed";
+        Kill();
+        return;
+      }
       Box seen;
       char text[65536];
       GetWindowTextA(box, text, sizeof text);
@@ -83,7 +90,7 @@ class QuickRun {
       text[0] = 0;
       GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
       seen.text = text;
-      if (done == pressed_.end()) boxes_.push_back(seen);
+      boxes_.push_back(seen);
       int button = rule(seen);
       if (!GetDlgItem(box, button)) button = GetDlgItem(box, IDOK) ? IDOK : IDNO;
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
@@ -650,7 +657,7 @@ TEST(FaultSuite, HostilePicturesEndInTheirBoxOrAPicture) {
   ProgramFolder folder;
   std::vector<DamagedJpeg> pictures = {{"work bound", WorkBoundFile()}};
   for (DamagedJpeg& damaged : FewDamagedJpegs()) pictures.push_back(std::move(damaged));
-  int tried = 0, crashes = 0, hangs = 0, pictured = 0, reported = 0;
+  int tried = 0, crashes = 0, hangs = 0, lost = 0, pictured = 0, reported = 0;
   for (const auto& [name, bytes] : pictures) {
     SCOPED_TRACE(name);
     ++tried;
@@ -664,7 +671,9 @@ TEST(FaultSuite, HostilePicturesEndInTheirBoxOrAPicture) {
     crashes += !own;
     if (ended.exitCode == 0) {
       ++pictured;
-      EXPECT_TRUE(WholeBitmap(ReadBytes(folder.WallpaperPath())));
+      const bool wallpaperWhole = WholeBitmap(ReadBytes(folder.WallpaperPath()));
+      EXPECT_TRUE(wallpaperWhole);
+      lost += !wallpaperWhole;
     } else if (!ended.boxes.empty()) {
       ++reported;
       EXPECT_NE(ended.boxes.back().text.find("\nJPEG error #"), std::string::npos) << ended.boxes.back().text;
@@ -673,10 +682,12 @@ TEST(FaultSuite, HostilePicturesEndInTheirBoxOrAPicture) {
       ASSERT_EQ(ended.boxes.size(), 1u);
       EXPECT_NE(ended.boxes[0].text.find("\nJPEG error #19."), std::string::npos) << ended.boxes[0].text;
     }
-    EXPECT_TRUE(WholeSettings(folder.ReadIni()));
+    const bool settingsWhole = WholeSettings(folder.ReadIni()).has_value();
+    EXPECT_TRUE(settingsWhole);
+    lost += !settingsWhole;
   }
   std::printf("hostile pictures: %d became the wallpaper, %d ended in the JPEG error report\n", pictured, reported);
-  PrintFigures("hostile pictures", tried, crashes, hangs, 0);
+  PrintFigures("hostile pictures", tried, crashes, hangs, lost);
 }
 
 // ---------------------------------------------------------------------------

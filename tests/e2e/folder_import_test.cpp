@@ -12,6 +12,7 @@
 
 #include "res/resource.h"
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
   const std::string listed = root + "D.JPG";  // d.jpg, listed already with other capitals
   folder_.WriteIni(SettingsText({.names = {listed}, .shown = "0"}));
 
-  WindowRun run(folder_, {.answers = {IDYES}});
+  WindowRun run(folder_, {.boxes = {SaveQuestionBox(IDYES)}});
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
   HWND chooser = WaitForChooser(run);

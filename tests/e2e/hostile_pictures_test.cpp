@@ -10,6 +10,7 @@
 
 #include "support/damaged_jpegs.h"
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ TEST(HostilePictures, EachShowsOrGivesOneBoxAndTheWindowGoesOn) {
   ASSERT_GE(names.size(), 300u);
   folder.WriteIni(SettingsText({.names = names, .shown = std::string(names.size(), '0')}));
 
-  // A box for each attempt at most: two attempts a case.
-  WindowRun run(folder, {.answers = std::vector<int>(2 * names.size(), IDOK)});
+  // Which cases fail is the decoder's to say: every box is the JPEG report,
+  // counted case by case below.
+  WindowRun run(folder, {.boxes = {AnyNumberOf(FailureReportBox("EJPEG", "JPEG error #\\d+\\."))}});
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_EQ(run.ListRows().size(), names.size());
 

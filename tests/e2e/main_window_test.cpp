@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(MainWindow, ASecondStartShowsOnlyTheNotice) {
   ASSERT_TRUE(first.WaitUntilReady());
 
   ProgramFolder other;  // its own folder: a second copy must not even read its settings
-  ProgramRun second(other, "", {.answers = {IDOK}});
+  ProgramRun second(other, "", {.boxes = {AlreadyRunningBox()}});
   EXPECT_EQ(second.WaitForExit(), 0u);
   ASSERT_EQ(second.Boxes().size(), 1u);
   const BoxSeen& box = second.Boxes()[0];
@@ -203,7 +204,7 @@ TEST(MainWindow, ClosingWithUnsavedChangesAsksOnce) {
     const auto paths = AddPictures(folder, {"one.bmp", "two.bmp"});
     const std::string content = SettingsText({.frequence = 2, .lastChange = 7, .names = {paths[0]}, .shown = "1"});
     folder.WriteIni(content);
-    WindowRun run(folder, {.answers = {answer}});
+    WindowRun run(folder, {.boxes = {SaveQuestionBox(answer)}});
     ASSERT_TRUE(run.WaitUntilReady());
     run.SetPathText(paths[1]);
     ASSERT_TRUE(run.Press(258));

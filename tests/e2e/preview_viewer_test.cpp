@@ -8,6 +8,7 @@
 
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 #include "support/screen.h"
 
 namespace {
@@ -195,7 +196,8 @@ TEST_F(PreviewViewerTest, ViewerCoversTheScreenStepsWithTheArrowKeysAndHides) {
 TEST_F(PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) {
   const auto paths = List({{"picture.bmp", "a.bmp"}, {"damaged.jpg", "b damaged.jpg"}});
   const std::string added = folder_.CopyFixture("colour.jpg", "c.jpg");
-  WindowRun run(folder_, {.answers = {IDOK, IDOK, IDOK}});
+  const ExpectedBox report = FailureReportBox("EJPEG", "JPEG error #\\d+\\.");
+  WindowRun run(folder_, {.boxes = {report, report, report}});
   ASSERT_TRUE(run.WaitUntilReady());
   // An edit not yet saved.
   run.SetPathText(added);

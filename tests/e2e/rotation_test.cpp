@@ -11,6 +11,7 @@
 
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 #include "support/screen.h"
 
 namespace {
@@ -268,7 +269,7 @@ TEST_P(MissingPictures, AreOfferedForRemovalBeforeAnyChange) {
       old + "\rУдалить их из списка ?";
 
   ProgramRun run(folder, "-w",
-                 {.answers = {c.answer}, .onBox = [&](const BoxSeen&) {
+                 {.boxes = {MissingPicturesBox({gone, old}, c.answer)}, .onBox = [&](const BoxSeen&) {
                     EXPECT_EQ(folder.ReadIni(), before) << "changed before the answer";
                     EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value()) << "changed before the answer";
                   }});
@@ -289,7 +290,7 @@ TEST_P(MissingPictures, AreOfferedForRemovalBeforeAnyChange) {
     EXPECT_EQ(folder.ReadIni(), before);
     EXPECT_EQ(LastWriteTime(folder.IniPath()), written);
     EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value());
-    ProgramRun again(folder, "-w", {.answers = {IDNO}});
+    ProgramRun again(folder, "-w", {.boxes = {MissingPicturesBox({gone, old}, IDNO)}});
     EXPECT_EQ(again.WaitForExit(), 0u);
     ASSERT_EQ(again.Boxes().size(), 1u);
     EXPECT_EQ(again.Boxes()[0].text, question);

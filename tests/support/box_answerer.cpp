@@ -1,5 +1,11 @@
 #include "support/box_answerer.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+
 namespace {
 struct WindowSearch {
   DWORD processId;
@@ -51,6 +57,132 @@ std::string ClassNameOf(HWND window) {
   return name;
 }
 
+namespace {
+// The button sets of the MB_ types, each in the order the box shows them.
+struct ButtonSet {
+  UINT type;
+  std::vector<int> ids;
+};
+const ButtonSet kButtonSets[] = {
+    {MB_OK, {IDOK}},
+    {MB_OKCANCEL, {IDOK, IDCANCEL}},
+    {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}},
+    {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
+    {MB_YESNO, {IDYES, IDNO}},
+    {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}},
+    {MB_CANCELTRYCONTINUE, {IDCANCEL, IDTRYAGAIN, IDCONTINUE}},
+};
+
+UINT ButtonsOf(HWND box) {
+  std::vector<int> shown;
+  for (int id = IDOK; id <= IDCONTINUE; ++id)
+    if (HWND button = GetDlgItem(box, id); button && IsWindowVisible(button)) shown.push_back(id);
+  for (const ButtonSet& set : kButtonSets) {
+    std::vector<int> ids = set.ids;
+    std::sort(ids.begin(), ids.end());
+    if (ids == shown) return set.type;
+  }
+  return kUnknownButtons;
+}
+
+std::string ButtonsName(UINT type) {
+  switch (type) {
+    case MB_OK: return "MB_OK";
+    case MB_OKCANCEL: return "MB_OKCANCEL";
+    case MB_ABORTRETRYIGNORE: return "MB_ABORTRETRYIGNORE";
+    case MB_YESNOCANCEL: return "MB_YESNOCANCEL";
+    case MB_YESNO: return "MB_YESNO";
+    case MB_RETRYCANCEL: return "MB_RETRYCANCEL";
+    case MB_CANCELTRYCONTINUE: return "MB_CANCELTRYCONTINUE";
+  }
+  return "buttons of no MB_ type";
+}
+
+bool TextMatches(const BoxText& expected, const std::string& text) {
+  if (!expected.pattern) return text == expected.text;
+  return std::regex_match(text, std::regex(expected.text));
+}
+}  // namespace
+
+BoxText Matching(std::string pattern) {
+  BoxText text(std::move(pattern));
+  text.pattern = true;
+  return text;
+}
+
+ExpectedBox FailureReportBox(const std::string& kind, const std::string& messagePattern, const std::string& module) {
+  std::string escapedModule;
+  for (char c : module) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) escapedModule += '\\';
+    escapedModule += c;
+  }
+  return {"Application Error",
+          Matching("Exception " + kind + " in module " + escapedModule + " at [0-9A-F]{8}\\.\n" + messagePattern),
+          MB_OK, IDOK};
+}
+
+std::string Quoted(const std::string& text) {
+  std::string shown;
+  for (char c : text) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+  const int chars = MultiByteToWideChar(1251, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(chars), L'\0');
+  MultiByteToWideChar(1251, 0, shown.data(), static_cast<int>(shown.size()), wide.data(), chars);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), chars, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), chars, utf8.data(), bytes, nullptr, nullptr);
+  return "\"" + utf8 + "\"";
+}
+
+std::string Describe(const SeenBox& seen) {
+  return "caption " + Quoted(seen.caption) + ", text " + Quoted(seen.text) + ", " + ButtonsName(seen.buttons);
+}
+
+std::string Describe(const ExpectedBox& expected) {
+  return "caption " + Quoted(expected.caption) + ", text " + (expected.text.pattern ? "matching " : "") +
+         Quoted(expected.text.text) + ", " + ButtonsName(expected.buttons);
+}
+
+std::string BoxMismatch(const ExpectedBox& expected, const SeenBox& seen) {
+  std::string differs;
+  if (seen.caption != expected.caption) differs += "the caption";
+  if (!TextMatches(expected.text, seen.text)) differs += std::string(differs.empty() ? "" : ", ") + "the text";
+  if (seen.buttons != expected.buttons) differs += std::string(differs.empty() ? "" : ", ") + "the buttons";
+  return differs;
+}
+
+int BoxScript::Next(const SeenBox& seen, HWND box) {
+  const size_t index = seen_++;
+  const std::string number = "Message box " + std::to_string(index + 1);
+  int button = 0;
+  while (next_ < expected_.size() && expected_[next_].anyNumber && !BoxMismatch(expected_[next_], seen).empty())
+    ++next_;
+  if (next_ < expected_.size()) {
+    const ExpectedBox& expected = expected_[next_];
+    if (!expected.anyNumber) ++next_;
+    if (const std::string differs = BoxMismatch(expected, seen); !differs.empty())
+      failures_.push_back(number + " differs in " + differs + ": expected " + Describe(expected) + ", seen " +
+                          Describe(seen));
+    button = expected.press;
+    if (!GetDlgItem(box, button)) {
+      failures_.push_back(number + " " + Describe(seen) + " has no button " + std::to_string(button) + " to press");
+      button = 0;
+    }
+  } else {
+    failures_.push_back("Unexpected message box " + std::to_string(index + 1) + ": " + Describe(seen) +
+                        " (closed by the test)");
+  }
+  if (!button) button = GetDlgItem(box, IDNO) ? IDNO : GetDlgItem(box, IDOK) ? IDOK : IDCANCEL;
+  return button;
+}
+
+std::vector<std::string> BoxScript::Finish() const {
+  std::vector<std::string> all = failures_;
+  for (size_t index = next_; index < expected_.size(); ++index)
+    if (!expected_[index].anyNumber)
+      all.push_back("Declared message box " + std::to_string(index + 1) + " never came: " + Describe(expected_[index]));
+  return all;
+}
+
 SeenBox ReadBox(HWND box) {
   SeenBox seen;
   seen.caption = WindowTextOf(box);
@@ -58,6 +190,7 @@ SeenBox ReadBox(HWND box) {
   seen.hasYes = GetDlgItem(box, IDYES) != nullptr;
   seen.hasNo = GetDlgItem(box, IDNO) != nullptr;
   seen.hasOk = GetDlgItem(box, IDOK) != nullptr;
+  seen.buttons = ButtonsOf(box);
   seen.owner = GetWindow(box, GW_OWNER);
   return seen;
 }
@@ -67,14 +200,16 @@ HWND FindBoxOfProcess(DWORD processId) {
   return boxes.empty() ? nullptr : boxes.front();
 }
 
-BoxAnswerer::BoxAnswerer(std::vector<int> answers, std::function<void(const SeenBox&)> onBox)
-    : answers_(std::move(answers)), onBox_(std::move(onBox)) {
+BoxAnswerer::BoxAnswerer(std::vector<ExpectedBox> expected, std::function<void(const SeenBox&)> onBox)
+    : script_(std::move(expected)), onBox_(std::move(onBox)) {
   thread_ = std::thread([this] { Watch(); });
 }
 
 BoxAnswerer::~BoxAnswerer() {
   stop_ = true;
   thread_.join();
+  // Reported here, on the test's own thread.
+  for (const std::string& failure : script_.Finish()) ADD_FAILURE() << failure;
 }
 
 std::vector<SeenBox> BoxAnswerer::Boxes() const {
@@ -91,14 +226,7 @@ void BoxAnswerer::Watch() {
       continue;
     }
     SeenBox seen = ReadBox(box);
-    size_t index;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      index = boxes_.size();
-    }
-    int button = index < answers_.size() ? answers_[index]
-                 : seen.hasNo           ? IDNO
-                                        : IDOK;
+    const int button = script_.Next(seen, box);
     seen.pressed = button;
     if (onBox_) onBox_(seen);
     {
@@ -111,7 +239,18 @@ void BoxAnswerer::Watch() {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
     // The same handle may be reused by the next box; wait for this one to go.
-    for (int i = 0; i < 500 && !stop_ && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(5);
+    const DWORD pressedAt = GetTickCount();
+    while (!stop_ && IsWindow(box) && IsWindowVisible(box) && GetTickCount() - pressedAt < kPressMs) Sleep(5);
+    if (!stop_ && IsWindow(box) && IsWindowVisible(box)) {
+      // A box that ignores its button is a fault, never pressed again; the
+      // code under test waits on it until the test's time runs out, so say
+      // so at once as well.
+      const std::string failure = "Message box " + Describe(seen) + " ignored the press of button " +
+                                  std::to_string(button);
+      std::fprintf(stderr, "%s\n", failure.c_str());
+      script_.Fail(failure);
+      continue;
+    }
     last = nullptr;
   }
 }

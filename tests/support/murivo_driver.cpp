@@ -270,27 +270,13 @@ IconColour ClassifyIcon(HWND box) {
   return most == red ? IconColour::Red : most == yellow ? IconColour::Yellow : IconColour::Blue;
 }
 
-// A program text for a failure message: quoted, line breaks shown, and in
-// UTF-8 so that the log reads as Russian.
-std::string Quoted(const std::string& text) {
-  std::string shown;
-  for (char c : text) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-  const int chars = MultiByteToWideChar(1251, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(chars), L'\0');
-  MultiByteToWideChar(1251, 0, shown.data(), static_cast<int>(shown.size()), wide.data(), chars);
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), chars, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), chars, utf8.data(), bytes, nullptr, nullptr);
-  return "\"" + utf8 + "\"";
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // A run of the program.
 
 ProgramRun::ProgramRun(const ProgramFolder& folder, const std::string& tail, RunOptions options)
-    : options_(std::move(options)) {
+    : options_(std::move(options)), script_(options_.boxes) {
   std::string commandLine = "\"" + folder.ExePath() + "\"";
   if (!tail.empty()) commandLine += " " + tail;
   if (options_.traceSystemParameters) {
@@ -478,6 +464,11 @@ void ProgramRun::Debug() {
 ProgramRun::~ProgramRun() {
   if (Running()) Kill();
   if (debugger_.joinable()) debugger_.join();
+  ReportScriptFailures(script_.Finish());
+}
+
+void ProgramRun::ReportScriptFailures(const std::vector<std::string>& failures) {
+  for (; reported_ < failures.size(); ++reported_) ADD_FAILURE() << failures[reported_];
 }
 
 bool ProgramRun::Running() const { return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
@@ -509,10 +500,13 @@ void ProgramRun::Serve() {
     auto done = answered_.find(window);
     if (done == answered_.end()) {
       Answer(window);
-    } else if (GetTickCount() - done->second.when > 3000) {
-      // The press got lost (the box was not ready for it yet): again.
-      PostMessageA(GetDlgItem(window, done->second.button), BM_CLICK, 0, 0);
-      done->second.when = GetTickCount();
+    } else if (GetTickCount() - done->second.when > kPressMs) {
+      // Never pressed again: a box that ignores its button is a fault of the
+      // program, and nothing would end the run.
+      ADD_FAILURE() << "Message box " << Describe(ReadBox(window)) << " ignored the press of button "
+                    << done->second.button << " for " << kPressMs << " ms; the test killed the program";
+      Kill();
+      return;
     }
   }
 }
@@ -532,27 +526,13 @@ void ProgramRun::Answer(HWND box) {
     seen.icon = ClassifyIcon(box);
   }
 
-  const size_t index = boxes_.size();
-  int button = 0;
-  if (index < options_.answers.size()) {
-    button = options_.answers[index];
-    if (!GetDlgItem(box, button)) {
-      ADD_FAILURE() << "Message box " << index + 1 << " " << Quoted(seen.caption) << " " << Quoted(seen.text)
-                    << " has no button " << button << " to press";
-      button = 0;
-    }
-  } else {
-    ADD_FAILURE() << "Unexpected message box " << index + 1 << ": caption " << Quoted(seen.caption) << ", text "
-                  << Quoted(seen.text) << " (closed by the test)";
-  }
-  if (!button) button = seen.hasNo ? IDNO : seen.hasOk ? IDOK : IDCANCEL;
+  const int button = script_.Next(seen, box);
+  ReportScriptFailures(script_.Failures());
   seen.pressed = button;
   if (options_.onBox) options_.onBox(seen);
   boxes_.push_back(seen);
-  if (HWND control = GetDlgItem(box, button))
-    PostMessageA(control, BM_CLICK, 0, 0);
-  else
-    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  // What a click on the button tells the box.
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
   answered_[box] = {button, GetTickCount()};
 }
 

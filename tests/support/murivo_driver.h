@@ -167,9 +167,12 @@ struct SystemParametersCall {
 };
 
 struct RunOptions {
-  // The buttons to press, box by box, in order. A box beyond them fails the
-  // test and is closed (No, else OK), so the run ends all the same.
-  std::vector<int> answers = {};
+  // The boxes the run shows, in order, and the button to press in each. A
+  // box that differs or is not declared fails the test and is closed (No,
+  // else OK), so the run ends all the same; so does a declared box that
+  // never came, when the run is over, and a box that ignores its button,
+  // whose program is then killed.
+  std::vector<ExpectedBox> boxes = {};
   // Called with each box before it is answered, while the program waits on
   // it: the moment to check what the program has done so far.
   std::function<void(const BoxSeen&)> onBox = {};
@@ -224,11 +227,14 @@ class ProgramRun {
   void Debug();
   void Serve();
   void Answer(HWND box);
+  void ReportScriptFailures(const std::vector<std::string>& failures);
   void PumpMessages();
 
   RunOptions options_;
   ProcessHandle process_;
   DWORD processId_ = 0;
+  BoxScript script_;
+  size_t reported_ = 0;  // the script's failures already reported
   std::vector<BoxSeen> boxes_;
   struct Pressed {
     int button;

@@ -55,14 +55,31 @@ TEST(ReplaceFileContent, ReplacesWholeAndLeavesNoTemporaryFile) {
 
 TEST(ReplaceFileContent, FailsWithTheSystemCodeAndKeepsTheOldFile) {
   TempFolder folder;
+  const std::string path = folder / "MV.ini", old = "[MV]\r\nFrequence=4\r\n";
+  WriteBytes(path, old);
+  // Another program holds the old file open and lets nobody in.
+  FileHandle holder(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(holder);
+  try {
+    ReplaceFileContent(path, "x");
+    ADD_FAILURE() << "no throw";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Kind(), "EFileError");
+    EXPECT_STREQ(failure.what(), "I/O error 32");  // ERROR_SHARING_VIOLATION
+  }
+  holder.Reset();
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"MV.ini"}));
+
+  // A folder that is gone: its own code, and nothing is made anywhere.
   try {
     ReplaceFileContent(folder / "absent\\MV.ini", "x");
-    FAIL() << "no throw";
+    ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Kind(), "EFileError");
     EXPECT_STREQ(failure.what(), "Invalid filename");  // ERROR_PATH_NOT_FOUND
   }
-
+  EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"MV.ini"}));
 }
 
 TEST(ReplaceFileContent, AFileHeldOpenIsWrittenOnlyWhereItsHolderLetsOthersWrite) {

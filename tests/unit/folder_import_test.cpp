@@ -12,11 +12,11 @@
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
 #include "support/list_box.h"
+#include "support/program_boxes.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-const char kListFull[] = "В списке уже 1024 изображения:\rбольше добавить нельзя !";
 
 class FolderImport : public ::testing::Test {
  protected:
@@ -76,7 +76,6 @@ TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   BoxAnswerer boxes;
   ScanFolder(root_.Path());
 
-  EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_EQ(Sorted(Rows()), Sorted({dUpper, other, a, x, e, f, h}));
   EXPECT_EQ(State.Count, 7);
   for (int i = 1; i <= State.Count; ++i) EXPECT_EQ(State.Names[i], Rows()[i - 1]);
@@ -95,11 +94,9 @@ TEST_F(FolderImport, ABoxOnTheWayFindsTheEntryAddedLastSelected) {
   for (const char* name : {"a1.jpg", "a2.jpg", "a3.jpg", "a4.jpg"}) File(name);
   SetFileDate(root_ / "a3.jpg", 1975, 6, 1);
   std::string selectedAtBox = "(no box)";
-  BoxAnswerer boxes({IDOK}, [&](const SeenBox&) { selectedAtBox = Selected(); });
+  BoxAnswerer boxes({MissingFileBox()}, [&](const SeenBox&) { selectedAtBox = Selected(); });
   ScanFolder(root_.Path());
 
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, "Указанного файла не существует !");
   std::string addedBefore;  // the last usable file the walk met before a3.jpg
   for (const std::string& path : JpegFilesInWalkOrder(root_.Path())) {
     if (path == root_ / "a3.jpg") break;
@@ -120,7 +117,6 @@ TEST_F(FolderImport, ACyrillicFolderIsWalkedLikeAnyOther) {
   WriteBytes(picture, "not read");
   BoxAnswerer boxes;
   ScanFolder(root_.Path());
-  EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_EQ(Rows(), std::vector<std::string>{picture});
 }
 
@@ -130,7 +126,6 @@ TEST_F(FolderImport, AnEmptyTreeAddsNothingAndSaysNothing) {
   File("a\\b\\notes.txt");
   BoxAnswerer boxes;
   ScanFolder(root_.Path());
-  EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_TRUE(Rows().empty());
   EXPECT_FALSE(State.Modified);
   EXPECT_EQ(ListGetCurSel(), LB_ERR);
@@ -139,11 +134,9 @@ TEST_F(FolderImport, AnEmptyTreeAddsNothingAndSaysNothing) {
 TEST_F(FolderImport, StopsAtTheBoundOfTheListWithOneMessage) {
   std::vector<std::string> pictures;
   for (int i = 0; i < MaxPictures + 30; ++i) pictures.push_back(File("p" + std::to_string(i) + ".jpg"));
-  BoxAnswerer boxes({IDOK});
+  BoxAnswerer boxes({ListFullBox()});
   ScanFolder(root_.Path());
 
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, kListFull);
   EXPECT_EQ(State.Count, MaxPictures);
   EXPECT_EQ(Rows().size(), static_cast<size_t>(MaxPictures));
   EXPECT_TRUE(State.Modified);
@@ -156,13 +149,10 @@ TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
   {
     BoxAnswerer boxes;
     ScanFolder(root_.Path());
-    EXPECT_TRUE(boxes.Boxes().empty());
   }
   File("zz new.jpg");
-  BoxAnswerer boxes({IDOK});
+  BoxAnswerer boxes({ListFullBox()});
   ScanFolder(root_.Path());
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, kListFull);
   EXPECT_EQ(State.Count, MaxPictures);
   EXPECT_FALSE(State.Modified);
 }
@@ -174,7 +164,6 @@ TEST_F(FolderImport, LinksBackToTheTreeDoNotMakeTheWalkGoRound) {
   const std::string loop = FixturePath("trees\\loop\\");
   BoxAnswerer boxes;
   ScanFolder(loop);
-  EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_EQ(Sorted(Rows()), Sorted({loop + "p.jpg", loop + "sub\\q.jpg"}));
 }
 
@@ -182,7 +171,6 @@ TEST_F(FolderImport, ATreeDeeperThanThePathLimitIsWalkedAsFarAsItCanBe) {
   const std::string deep = FixturePath("trees\\deep\\");
   BoxAnswerer boxes;
   ScanFolder(deep);
-  EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_EQ(Rows(), std::vector<std::string>{deep + "shallow.jpg"});
 }
 
@@ -190,7 +178,6 @@ TEST_F(FolderImport, AMissingFolderIsSkippedSilently) {
   BoxAnswerer boxes;
   ScanFolder(root_ / "gone\\");
   ScanFolder(root_ / "con\\");
-  EXPECT_TRUE(boxes.Boxes().empty());
   EXPECT_TRUE(Rows().empty());
 }
 

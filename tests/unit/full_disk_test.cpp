@@ -116,7 +116,7 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
     }
     SetProgramDirForTests("");
   }
-  std::printf("full disk (injected): %d cases tried, %d writes failed, %d recovered at start, 0 crashes, 0 hangs, "
+  std::printf("full disk (injected): %d cases tried, %d writes failed, %d recovered at start, "
               "%d files lost\n",
               cases, failed, recovered, lost);
   EXPECT_GT(recovered, 0);

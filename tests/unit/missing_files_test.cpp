@@ -5,11 +5,11 @@
 #include "core/rotation_state.h"
 #include "support/box_answerer.h"
 #include "support/list_box.h"
+#include "support/program_boxes.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-const char kHead[] = "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r";
 
 class MissingFiles : public ::testing::Test {
  protected:
@@ -38,7 +38,6 @@ TEST_F(MissingFiles, AllPresentAsksNothing) {
   Fill({true, true}, {false, true});
   BoxAnswerer answerer;
   CheckMissingFiles();
-  EXPECT_TRUE(answerer.Boxes().empty());
   EXPECT_EQ(State.Count, 2);
   EXPECT_FALSE(State.Modified);
 }
@@ -46,15 +45,11 @@ TEST_F(MissingFiles, AllPresentAsksNothing) {
 TEST_F(MissingFiles, YesRemovesTheMissingAndLeavesTheFlagsInPlace) {
   Fill({true, false, false, true}, {false, true, false, true});
   const std::string first = State.Names[1], second = State.Names[2], third = State.Names[3], fourth = State.Names[4];
-  BoxAnswerer answerer({IDYES});
+  BoxAnswerer answerer({MissingPicturesBox({second, third}, IDYES)});
   CheckMissingFiles();
 
   ASSERT_EQ(answerer.Boxes().size(), 1u);
-  const SeenBox box = answerer.Boxes()[0];
-  EXPECT_EQ(box.caption, "Murivo");
-  EXPECT_EQ(box.text, kHead + second + "\r" + third + "\r" + "Удалить их из списка ?");
-  EXPECT_TRUE(box.hasYes && box.hasNo);
-  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(answerer.Boxes()[0].owner, nullptr);
 
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(State.Names[1], first);
@@ -70,9 +65,8 @@ TEST_F(MissingFiles, YesRemovesTheMissingAndLeavesTheFlagsInPlace) {
 
 TEST_F(MissingFiles, NoChangesNothing) {
   Fill({true, false}, {false, false});
-  BoxAnswerer answerer({IDNO});
+  BoxAnswerer answerer({MissingPicturesBox({folder_ / "p2.bmp"}, IDNO)});
   CheckMissingFiles();
-  EXPECT_EQ(answerer.Boxes().size(), 1u);
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(list_.Rows().size(), 2u);
   EXPECT_FALSE(State.Modified);
@@ -85,10 +79,8 @@ TEST_F(MissingFiles, TheLastAndAnEmptyEntryGoWithoutTouchingOtherRows) {
   State.Count = 4;
   State.Names[4] = State.Names[3];
   State.Names[3] = "";
-  BoxAnswerer answerer({IDYES});
+  BoxAnswerer answerer({MissingPicturesBox({"", folder_ / "p3.bmp"}, IDYES)});
   CheckMissingFiles();
-  ASSERT_EQ(answerer.Boxes().size(), 1u);
-  EXPECT_EQ(answerer.Boxes()[0].text, std::string(kHead) + "\r" + folder_ / "p3.bmp" + "\r" + "Удалить их из списка ?");
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(list_.Rows(), (std::vector<std::string>{first, second}));
 }
@@ -96,7 +88,7 @@ TEST_F(MissingFiles, TheLastAndAnEmptyEntryGoWithoutTouchingOtherRows) {
 TEST_F(MissingFiles, AnOldFileCountsAsMissing) {
   Fill({true, true}, {false, false});
   SetFileDate(State.Names[2], 1975, 3, 3);
-  BoxAnswerer answerer({IDYES});
+  BoxAnswerer answerer({MissingPicturesBox({State.Names[2]}, IDYES)});
   CheckMissingFiles();
   EXPECT_EQ(State.Count, 1);
 }
@@ -104,7 +96,7 @@ TEST_F(MissingFiles, AnOldFileCountsAsMissing) {
 TEST_F(MissingFiles, WithoutAListBoxOnlyTheStateChanges) {
   State.ListBox = nullptr;  // the window-less run
   Fill({false, true}, {true, false});
-  BoxAnswerer answerer({IDYES});
+  BoxAnswerer answerer({MissingPicturesBox({folder_ / "p1.bmp"}, IDYES)});
   CheckMissingFiles();
   EXPECT_EQ(State.Count, 1);
   EXPECT_EQ(State.Names[1], folder_ / "p2.bmp");

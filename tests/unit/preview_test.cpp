@@ -188,7 +188,6 @@ TEST_F(PreviewTest, FileThatIsNoBitmapShowsAnEmptyBoxSilentlyAndIsTriedAgain) {
     EXPECT_EQ(State.PreviewPath, path);
     EXPECT_FALSE(State.PreviewFullScreen);
   }
-  EXPECT_TRUE(boxes.Boxes().empty());
   // The cache names the path, but holds no image: the next call loads.
   ShowPicture(later, false);
   WriteBytes(later, ReadBytes(FixturePath("picture.bmp")));

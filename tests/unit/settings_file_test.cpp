@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "core/win_handles.h"
 #include "support/box_answerer.h"
 #include "support/list_box.h"
+#include "support/program_boxes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -48,7 +50,6 @@ TEST_F(SettingsFile, MissingFileGetsTheDefaultContent) {
   EXPECT_EQ(State.Count, 0);
   EXPECT_EQ(State.LastChange, 0);
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
-  EXPECT_TRUE(answerer.Boxes().empty());
 }
 
 TEST_F(SettingsFile, AnOldFileIsReadNotReplaced) {
@@ -100,6 +101,7 @@ TEST_F(SettingsFile, ReadsEachValueFromItsFixedPosition) {
     int frequence, count, lastChange;
     std::vector<std::string> names;
     std::vector<bool> flags;
+    std::vector<ExpectedBox> boxes = {};
   };
   const Case cases[] = {
       {"", 0, 0, 0, {}, {}},
@@ -117,7 +119,7 @@ TEST_F(SettingsFile, ReadsEachValueFromItsFixedPosition) {
       // short "[Were]" line, and the flags slip by one line.
       {"[MV]\r\nFrequence=1\r\nCount=2\r\nLastChange=0\r\n[Names]\r\nName1=" + a +
            "\r\n[Were]\r\nWas1=0\r\nWas2=1\r\n",
-       1, 2, 0, {a, ""}, {true, false}},
+       1, 2, 0, {a, ""}, {true, false}, {MissingPicturesBox({""}, IDNO)}},
       // A negative count reads no entries.
       {"[MV]\r\nFrequence=1\r\nCount=-5\r\nLastChange=0\r\n[Names]\r\nName1=" + a + "\r\n", 1, -25, 0, {}, {}},
       {"[MV]\r\nFrequence=-25\r\nCount=0\r\nLastChange=2147483648\r\n", -275, 0, -2147483647 - 1, {}, {}},
@@ -126,7 +128,7 @@ TEST_F(SettingsFile, ReadsEachValueFromItsFixedPosition) {
     SCOPED_TRACE(c.content);
     ResetRotationState();
     WriteBytes(Ini(), c.content);
-    BoxAnswerer answerer({IDNO});
+    BoxAnswerer answerer(c.boxes);
     LoadSettings();
     EXPECT_EQ(State.Frequence, c.frequence);
     EXPECT_EQ(State.Count, c.count);
@@ -180,17 +182,28 @@ TEST_F(SettingsFile, MoreThan1024EntriesAreCutToTheFirst1024) {
 }
 
 TEST_F(SettingsFile, HugeCountsAndGarbageNeverReachOutsideTheList) {
-  const std::string cases[] = {
-      "[MV]\r\nFrequence=1\r\nCount=2147483647\r\nLastChange=0\r\n",
-      std::string("\0\xff\r\r\n\x01\x02Count=99999\n", 20) + std::string(1 << 20, 'z'),
-      "[MV]\r\nFrequence=" + std::string(3 << 20, '9') + "\r\nCount=3",
+  const struct {
+    const char* name;
+    std::string content;
+    int entries;  // the entries read: a count beyond the list is cut to it
+  } cases[] = {
+      {"huge count", "[MV]\r\nFrequence=1\r\nCount=2147483647\r\nLastChange=0\r\n", MaxPictures},
+      // The garbage's third line reads as a negative count: no entries.
+      {"garbage", std::string("\0\xff\r\r\n\x01\x02Count=99999\n", 20) + std::string(1 << 20, 'z'), 0},
+      {"huge frequence", "[MV]\r\nFrequence=" + std::string(3 << 20, '9') + "\r\nCount=3", 3},
   };
-  for (const std::string& content : cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ResetRotationState();
-    WriteBytes(Ini(), content);
-    BoxAnswerer answerer({IDNO, IDNO});
+    WriteBytes(Ini(), c.content);
+    // The file names no picture: each entry read is an empty name, which
+    // the sweep offers to take off the list.
+    std::vector<ExpectedBox> boxes;
+    if (c.entries > 0) boxes.push_back(MissingPicturesBox(std::vector<std::string>(c.entries, ""), IDNO));
+    BoxAnswerer answerer(boxes);
     LoadSettings();
-    EXPECT_LE(State.Count, 1024);
+    EXPECT_EQ(std::max(State.Count, 0), c.entries);
+    for (int i = 1; i <= c.entries; ++i) EXPECT_EQ(State.Names[i], "") << i;
   }
 }
 
@@ -211,25 +224,18 @@ TEST_F(SettingsFile, AsksBeforeSavingOnlyWithUnsavedChanges) {
   {  // nothing changed: nothing asked, nothing written
     BoxAnswerer answerer;
     SaveSettings(nullptr, true);
-    EXPECT_TRUE(answerer.Boxes().empty());
     EXPECT_EQ(ReadBytes(Ini()), kDefault);
   }
   State.Modified = true;
   {
-    BoxAnswerer answerer({IDNO});
+    BoxAnswerer answerer({SaveQuestionBox(IDNO)});
     SaveSettings(nullptr, true);
-    ASSERT_EQ(answerer.Boxes().size(), 1u);
-    const SeenBox box = answerer.Boxes()[0];
-    EXPECT_EQ(box.caption, "WinMurivo");
-    EXPECT_EQ(box.text, "Были проведены изменения.\rСохранить ?");
-    EXPECT_TRUE(box.hasYes && box.hasNo);
     EXPECT_EQ(ReadBytes(Ini()), kDefault);
     EXPECT_TRUE(State.Modified);
   }
   {
-    BoxAnswerer answerer({IDYES});
+    BoxAnswerer answerer({SaveQuestionBox(IDYES)});
     SaveSettings(nullptr, true);
-    EXPECT_EQ(answerer.Boxes().size(), 1u);
     EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
     EXPECT_FALSE(State.Modified);
   }
@@ -318,7 +324,7 @@ TEST_F(SettingsFile, StartUpRecoversFromAWholeTemporaryFile) {
     DeleteFileA(Ini().c_str());
     if (c.ini) WriteBytes(Ini(), *c.ini);
     WriteBytes(Ini() + ".tmp", c.temporary);
-    BoxAnswerer answerer({IDNO});
+    BoxAnswerer answerer;
     LoadSettings();
     EXPECT_EQ(ReadBytes(Ini()), c.expected);
     EXPECT_FALSE(PathExists(Ini() + ".tmp"));

@@ -286,17 +286,15 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
   {
     EditorWindows windows(true);
     windows.Fill(rows);
-    BoxAnswerer boxes({IDOK, IDOK});
+    const ExpectedBox report = FailureReportBox("EJPEG", "JPEG error #\\d+\\.", "murivo_unit_tests.exe");
+    BoxAnswerer boxes({report, report});
     SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
     ShowPicture(rows[0], true);
     ASSERT_TRUE(IsWindowVisible(windows.Viewer()));
 
     SendMessageA(windows.Viewer(), WM_KEYDOWN, VK_DOWN, 1);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    const SeenBox box = boxes.Boxes()[0];
-    EXPECT_EQ(box.caption, "Application Error");
-    EXPECT_EQ(box.text.rfind("Exception EJPEG in module ", 0), 0u) << box.text;
-    EXPECT_EQ(box.owner, windows.Main());
+    EXPECT_EQ(boxes.Boxes()[0].owner, windows.Main());
     EXPECT_TRUE(IsWindow(windows.Viewer()));
     EXPECT_FALSE(IsWindowVisible(windows.Viewer()));
     // The selection and the path edit follow the step; repaints do not try

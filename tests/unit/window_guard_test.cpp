@@ -4,8 +4,6 @@
 // failure ends the run through the last-resort report.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "core/failure.h"
 #include "core/rotation_state.h"
 #include "support/box_answerer.h"
@@ -88,7 +86,8 @@ TEST(WindowGuard, AMainWindowThatIsGoneEndsTheRun) {
 
 TEST(WindowGuard, ShowsTheReportOwnedByTheMainWindowAndGoesOn) {
   MainWindowStandIn main;
-  BoxAnswerer answerer({IDOK, IDOK});
+  BoxAnswerer answerer({FailureReportBox("EFileError", "File access denied\\.", "murivo_unit_tests.exe"),
+                        FailureReportBox("EOutOfMemory", "Out of memory\\.", "murivo_unit_tests.exe")});
   const LRESULT result = Guarded([]() -> LRESULT {
     FailToOpen();
     return 42;
@@ -96,24 +95,15 @@ TEST(WindowGuard, ShowsTheReportOwnedByTheMainWindowAndGoesOn) {
   EXPECT_EQ(result, 0) << "the neutral result";
   const auto boxes = answerer.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, "Application Error");
   EXPECT_EQ(boxes[0].owner, State.MainWindow);
-  EXPECT_TRUE(boxes[0].hasOk);
-  EXPECT_FALSE(boxes[0].hasYes || boxes[0].hasNo);
-  EXPECT_TRUE(std::regex_match(
-      boxes[0].text,
-      std::regex("Exception EFileError in module murivo_unit_tests\\.exe at [0-9A-F]{8}\\.\nFile access denied\\.")))
-      << boxes[0].text;
 
-  // Any kind of failure, and a procedure without a result.
-  bool after = false;
+  // Any kind of failure, and a procedure without a result: reported the
+  // same way (the second declared box), and the window goes on.
   Guarded([] { throw std::bad_alloc(); });
-  after = true;
-  EXPECT_TRUE(after);
   const auto more = answerer.Boxes();
   ASSERT_EQ(more.size(), 2u);
-  EXPECT_TRUE(std::regex_match(more[1].text, std::regex("Exception EOutOfMemory in module .*\nOut of memory\\.")))
-      << more[1].text;
+  EXPECT_EQ(more[1].owner, State.MainWindow);
+  EXPECT_TRUE(IsWindow(State.MainWindow));
 }
 
 }  // namespace
