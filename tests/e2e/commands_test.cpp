@@ -414,10 +414,9 @@ TEST(FailedCommand, InstallingAVanishedPictureLeavesTheWindowGoing) {
   const std::string jpeg = folder.CopyFixture("colour.jpg", "a.jpg");
   const auto paths = AddPictures(folder, {"b.bmp"});
   folder.WriteIni(SettingsText({.frequence = 3, .names = {jpeg, paths[0]}, .shown = "00"}));
-  // The preview may report the vanished picture too: every box is the
-  // report, owned by the window.
-  WindowRun run(folder, {.boxes = {FailureReportBox("EJPEG", "JPEG error #\\d+\\."),
-                                   FailureReportBox("EJPEG", "JPEG error #\\d+\\.")}});
+  // The preview reports the vanished picture, then the installation.
+  const ExpectedBox vanished = FailureReportBox("EFOpenError", LiteralPattern("Cannot open file " + jpeg + "."));
+  WindowRun run(folder, {.boxes = {vanished, vanished}});
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_TRUE(DeleteFileA(jpeg.c_str()));
   ASSERT_TRUE(run.SelectRow(0));

@@ -110,14 +110,19 @@ BoxText Matching(std::string pattern) {
   return text;
 }
 
-ExpectedBox FailureReportBox(const std::string& kind, const std::string& messagePattern, const std::string& module) {
-  std::string escapedModule;
-  for (char c : module) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) escapedModule += '\\';
-    escapedModule += c;
+std::string LiteralPattern(const std::string& text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
+    pattern += c;
   }
+  return pattern;
+}
+
+ExpectedBox FailureReportBox(const std::string& kind, const std::string& messagePattern, const std::string& module) {
   return {"Application Error",
-          Matching("Exception " + kind + " in module " + escapedModule + " at [0-9A-F]{8}\\.\n" + messagePattern),
+          Matching("Exception " + kind + " in module " + LiteralPattern(module) + " at [0-9A-F]{8}\\.\n" +
+                   messagePattern),
           MB_OK, IDOK};
 }
 

@@ -42,6 +42,8 @@ struct BoxText {
   bool pattern = false;  // text is an ECMAScript pattern the whole text matches
 };
 BoxText Matching(std::string pattern);
+// A pattern that matches the text and nothing else.
+std::string LiteralPattern(const std::string& text);
 
 struct ExpectedBox {
   std::string caption;
@@ -61,7 +63,7 @@ inline ExpectedBox AnyNumberOf(ExpectedBox box) {
 
 // The last-resort report's box: "Application Error", an OK button, and the
 // report of a failure of that kind raised in that module at any address,
-// with that message (a pattern: escape what the message has of . ( ) etc.).
+// with that message (a pattern: LiteralPattern for a text as it stands).
 ExpectedBox FailureReportBox(const std::string& kind, const std::string& messagePattern,
                              const std::string& module = "Murivo.exe");
 
