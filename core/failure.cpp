@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "core/display_text.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/text_helpers.h"
@@ -38,13 +39,14 @@ __attribute__((noinline)) void ThrowFailure(const char* kind, std::string messag
   throw Failure(kind, std::move(message), __builtin_return_address(0));
 }
 
-std::string FormatFailureReport(const std::string& kind, const std::string& module,
-                                const void* address, const std::string& message) {
+std::wstring FormatFailureReport(const std::string& kind, const std::string& module,
+                                 const void* address, const std::string& message) {
   char where[16];
   std::snprintf(where, sizeof where, "%08lX",
                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)));
-  std::string text = "Exception " + kind + " in module " + module + " at " + where + ".\n" + message;
-  if (!message.empty() && message.back() != '.') text += '.';
+  std::wstring text = ProgramText("Exception " + kind + " in module ") + PathText(module) +
+                      ProgramText(std::string(" at ") + where + ".\n") + PathText(message);
+  if (!message.empty() && message.back() != '.') text += L'.';
   return text;
 }
 
@@ -64,7 +66,7 @@ std::string ModuleNameAt(const void* address) {
 namespace {
 // The report's text for the exception being handled; here stands for the
 // address of a failure that carries none.
-std::string CaughtFailureText(const void* here) noexcept {
+std::wstring CaughtFailureText(const void* here) noexcept {
   std::string kind = "Exception";
   std::string message;
   const void* address = here;
@@ -93,8 +95,8 @@ bool failureEndsRun = false;
 }  // namespace
 
 __attribute__((noinline)) void ReportFailureAndExit() noexcept {
-  std::string text = CaughtFailureText(__builtin_return_address(0));
-  MessageBoxA(nullptr, text.c_str(), kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
+  ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   ExitProcess(1);
 }
 
@@ -110,6 +112,6 @@ bool CaughtFailureEndsRun() noexcept {
 
 __attribute__((noinline)) void ReportGuardedFailure() noexcept {
   if (CaughtFailureEndsRun()) ReportFailureAndExit();
-  std::string text = CaughtFailureText(__builtin_return_address(0));
-  MessageBoxA(State.MainWindow, text.c_str(), kReportCaption, MB_OK | MB_ICONSTOP);
+  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
+  ShowBox(State.MainWindow, text, kReportCaption, MB_OK | MB_ICONSTOP);
 }

@@ -7,6 +7,9 @@
 #include <exception>
 #include <string>
 
+// The message is held as the system gives texts to the program, in its
+// ANSI code page: the fixed messages are ASCII, and a file's failure
+// carries the file's path.
 class Failure : public std::exception {
  public:
   Failure(std::string kind, std::string message, const void* address)
@@ -31,9 +34,12 @@ std::string FileErrorMessage(DWORD code);
 [[noreturn]] void ThrowLastFileError();  // GetLastError() of the failed call
 [[noreturn]] void ThrowFailure(const char* kind, std::string message);
 
-// "Exception %s in module %s at %p.\n%s%s", with the full-stop rule.
-std::string FormatFailureReport(const std::string& kind, const std::string& module,
-                                const void* address, const std::string& message);
+// "Exception %s in module %s at %p.\n%s%s", with the full-stop rule, as it
+// is shown: the report's own words are the program's text, the module's
+// file name and the message are the system's, each converted by its own
+// code page.
+std::wstring FormatFailureReport(const std::string& kind, const std::string& module,
+                                 const void* address, const std::string& message);
 
 // The last-resort report of the exception being handled: a task-modal stop
 // box without owner, then the process ends with exit code 1.

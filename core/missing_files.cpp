@@ -4,22 +4,24 @@
 
 #include <string>
 
+#include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/rotation_state.h"
 
 void CheckMissingFiles() {
   if (State.Count == 0) return;
-  std::string text =
-      "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r";
+  // The question is the program's text, the names are paths.
+  std::wstring text =
+      ProgramText("Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r");
   bool found = false;
   for (int i = 1; i <= State.Count; ++i)
     if (!FileUsable(State.Names[i])) {
-      text += State.Names[i] + "\r";
+      text += PathText(State.Names[i]) + L'\r';
       found = true;
     }
   if (!found) return;
-  text += "Удалить их из списка ?";
-  if (MessageBoxA(nullptr, text.c_str(), "Murivo", MB_YESNO | MB_ICONWARNING) != IDYES) return;
+  text += ProgramText("Удалить их из списка ?");
+  if (ShowBox(nullptr, text, "Murivo", MB_YESNO | MB_ICONWARNING) != IDYES) return;
 
   // Every entry is tested again: a file may have come back or gone while
   // the question was open. Flags stay at their positions.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/missing_files.h"
 #include "core/path_helpers.h"
@@ -99,8 +100,7 @@ void LoadSettings() {
 void SaveSettings(HWND owner, bool ask) {
   if (ask) {
     if (!State.Modified) return;
-    if (MessageBoxA(owner, "Были проведены изменения.\rСохранить ?", "WinMurivo", MB_YESNO | MB_ICONQUESTION) !=
-        IDYES)
+    if (ShowBox(owner, "Были проведены изменения.\rСохранить ?", "WinMurivo", MB_YESNO | MB_ICONQUESTION) != IDYES)
       return;
   }
   const int count = std::min(State.Count, MaxPictures);

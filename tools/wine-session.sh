@@ -10,19 +10,25 @@ build=$(cd "$2" && pwd)
 state=$build/.wine-session
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 
-# Wine takes the ANSI code page 1251 from the locale's name, and converts
-# Unix file names by its character set. Without a ru_RU.UTF-8 locale on the
-# machine it still gets 1251 but cannot map non-ASCII names (a Cyrillic
-# folder made on disk cannot be opened); a private copy of the C.UTF-8
-# locale under that name gives it UTF-8, and leaves the machine as it is.
+# Wine takes the ANSI code page from the locale's name (ru_RU.UTF-8: 1251,
+# the tests' own; en_US.UTF-8: 1252, for the runs that must read the same
+# on a system of another language), and converts Unix file names by its
+# character set. Without such a locale on the machine it still gets the
+# code page but cannot map non-ASCII names (a Cyrillic folder made on disk
+# cannot be opened); private copies of the C.UTF-8 locale under both names
+# give it UTF-8, and leave the machine as it is. A private folder is the
+# only one searched, so it holds both.
 locales=""
-if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' || ! locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8'; then
   locales=$build/locale
-  if [ ! -d "$locales/ru_RU.UTF-8" ]; then
-    mkdir -p "$locales"
-    cp -r /usr/lib/locale/C.utf8 "$locales/ru_RU.UTF-8.new"
-    mv "$locales/ru_RU.UTF-8.new" "$locales/ru_RU.UTF-8"
-  fi
+  for name in ru_RU.UTF-8 en_US.UTF-8; do
+    if [ ! -d "$locales/$name" ]; then
+      mkdir -p "$locales"
+      rm -rf "$locales/$name.new"
+      cp -r /usr/lib/locale/C.utf8 "$locales/$name.new"
+      mv "$locales/$name.new" "$locales/$name"
+    fi
+  done
   export LOCPATH=$locales
 fi
 

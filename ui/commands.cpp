@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
@@ -91,8 +92,7 @@ bool ListIsFull() { return State.Count >= MaxPictures; }
 
 void ReportListFull() {
   MakeKeptSelection();
-  MessageBoxA(State.MainWindow, "В списке уже 1024 изображения:\rбольше добавить нельзя !", "WinMurivo",
-              MB_ICONWARNING);
+  ShowBox(State.MainWindow, "В списке уже 1024 изображения:\rбольше добавить нельзя !", "WinMurivo", MB_ICONWARNING);
 }
 
 void HandleCommand(HWND window, int id, int code) {
@@ -107,7 +107,7 @@ void HandleCommand(HWND window, int id, int code) {
         case IDC_SET: InstallSelected(); break;
         case IDC_SETTINGS:
           // The dialog's result is of no interest: it ends with 1 always.
-          DialogBoxParamA(GetModuleHandleA(nullptr), IDD_SETTINGS, window, SettingsDlgProc, 0);
+          ShowDialog(window, IDD_SETTINGS, SettingsDlgProc);
           break;
         default: break;
       }
@@ -129,13 +129,13 @@ void AddPicture(const std::string& given, bool interactive) {
     if (SameLowerAscii(State.Names[i], path)) {
       if (interactive) {
         MakeKeptSelection();
-        MessageBoxA(State.MainWindow, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
+        ShowBox(State.MainWindow, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
       }
       return;
     }
   if (!FileUsable(path)) {
     MakeKeptSelection();
-    MessageBoxA(State.MainWindow, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
+    ShowBox(State.MainWindow, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
     return;
   }
   // Names holds 1024 entries; the list box would take more, the list not.
@@ -153,9 +153,9 @@ void AddPicture(const std::string& given, bool interactive) {
 void DeleteSelected(HWND owner) {
   const int row = ListGetCurSel();
   if (row == LB_ERR) {
-    MessageBoxA(owner, "Путь не выбран !", "Ошибка !", MB_ICONWARNING);
-  } else if (MessageBoxA(owner, "Вы уверены, что хотите\rудалить указанный путь\rиз списка ?", "WinMurivo",
-                         MB_YESNO | MB_ICONWARNING) == IDYES) {
+    ShowBox(owner, "Путь не выбран !", "Ошибка !", MB_ICONWARNING);
+  } else if (ShowBox(owner, "Вы уверены, что хотите\rудалить указанный путь\rиз списка ?", "WinMurivo",
+                     MB_YESNO | MB_ICONWARNING) == IDYES) {
     ListDeleteString(row);
     SyncNamesFromList();
     if (State.Count > 0) {

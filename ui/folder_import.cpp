@@ -7,6 +7,7 @@
 #include <set>
 #include <tuple>
 
+#include "core/display_text.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/system_library.h"
@@ -71,11 +72,14 @@ bool Walk(const std::string& folder, std::set<FolderId>& walked) {
 
 void BrowseFolder() {
   ComApartment com;  // the chooser lists the shell's namespace through COM
-  BROWSEINFOA info = {};
+  // The chooser's title is the program's text, so the chooser is the wide
+  // one; the folder chosen comes back as a path, in the ANSI code page.
+  const std::wstring title = ProgramText("Укажите каталог для добавления фоновых изображений:");
+  BROWSEINFOW info = {};
   info.hwndOwner = State.MainWindow;
-  info.lpszTitle = "Укажите каталог для добавления фоновых изображений:";
+  info.lpszTitle = title.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
-  static const auto browse = SystemFunction<decltype(&SHBrowseForFolderA)>("shell32.dll", "SHBrowseForFolderA");
+  static const auto browse = SystemFunction<decltype(&SHBrowseForFolderW)>("shell32.dll", "SHBrowseForFolderW");
   static const auto pathOf = SystemFunction<decltype(&SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
   if (!browse || !pathOf) return;  // no shell, no chooser
   CoTaskMemory<ITEMIDLIST> items(browse(&info));

@@ -1,5 +1,6 @@
 #include "ui/hints.h"
 
+#include "core/display_text.h"
 #include "core/rotation_state.h"
 #include "res/resource.h"
 
@@ -30,16 +31,14 @@ void UpdateHint(HWND control, int x, int y, bool byPosition) {
   const int id = byPosition ? (InPreviewBox(x, y) ? IDS_HINT_PREVIEW : 0) : HintOfControl(control);
   if (id == 0) {
     if (HintShown) {
-      SetWindowTextA(State.StatusBar, nullptr);
+      SetControlText(State.StatusBar, {});
       HintShown = false;
     }
     HintId = 0;
     return;
   }
   if (id == HintId) return;
-  char text[128] = {};
-  LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), text, sizeof text);
-  SetWindowTextA(State.StatusBar, text);
+  SetControlText(State.StatusBar, ResourceText(static_cast<UINT>(id)));
   HintShown = true;
   HintId = id;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/bitmap.h"
+#include "core/display_text.h"
 #include "core/failure.h"
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
@@ -24,8 +25,8 @@ namespace {
 const char kMainClass[] = "Murivo";
 const char kViewerClass[] = "TViewMV";
 
-// A row whose rule is "DefWindowProcA after the action" reaches
-// DefWindowProcA even when the action fails: a paint that DefWindowProcA
+// A row whose rule is "DefWindowProcW after the action" reaches
+// DefWindowProcW even when the action fails: a paint that DefWindowProcW
 // does not validate would be asked for again at once. The failure then
 // goes on to the procedure's guard.
 template <class Action, class Default>
@@ -71,7 +72,7 @@ void OnSetCursor(WPARAM control) { UpdateHint(reinterpret_cast<HWND>(control), 0
 
 void OnAbout(HWND window) {
   // The About box's result is of no interest.
-  DialogBoxParamA(GetModuleHandleA(nullptr), IDD_ABOUT, window, AboutDlgProc, 0);
+  ShowDialog(window, IDD_ABOUT, AboutDlgProc);
 }
 
 void OnListColours() {
@@ -87,7 +88,7 @@ void OnMouseMove(LPARAM position) {
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return Guarded([&]() -> LRESULT {
-    auto byDefault = [&] { return DefWindowProcA(window, message, wParam, lParam); };
+    auto byDefault = [&] { return DefWindowProcW(window, message, wParam, lParam); };
     switch (message) {
       case WM_CREATE: return ThenDefault(OnCreate, byDefault);
       case WM_DESTROY: OnDestroy(window); return 0;
@@ -112,8 +113,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 HWND CreateChild(const char* className, const char* text, DWORD style, int id, int x, int y, int width,
                  int height) {
-  return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, State.MainWindow,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+  return CreateTextWindow(className, text ? ProgramText(text) : std::wstring(), WS_CHILD | WS_VISIBLE | style, x,
+                          y, width, height, State.MainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
 // In their order of creation; no result is examined: a control that
@@ -158,9 +159,12 @@ bool InterceptListKey(const MSG& msg) {
 
 }  // namespace
 
+// Unicode classes: their windows' captions hold Cyrillic on any system.
 bool RegisterWndClass(bool main) {
   HINSTANCE module = GetModuleHandleA(nullptr);
-  WNDCLASSA wc = {};
+  const std::wstring mainClass = ProgramText(kMainClass), viewerClass = ProgramText(kViewerClass);
+  const std::wstring menu = ProgramText(IDR_WINDOWMENU);
+  WNDCLASSW wc = {};
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = main ? MainWndProc : ViewerWndProc;
   wc.hInstance = module;
@@ -168,40 +172,39 @@ bool RegisterWndClass(bool main) {
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   if (main) {
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    wc.lpszMenuName = IDR_WINDOWMENU;
-    wc.lpszClassName = kMainClass;
+    wc.lpszMenuName = menu.c_str();
+    wc.lpszClassName = mainClass.c_str();
   } else {
     // A colour index plus 1: COLOR_WINDOWFRAME.
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(7));
-    wc.lpszClassName = kViewerClass;
+    wc.lpszClassName = viewerClass.c_str();
   }
-  return RegisterClassA(&wc) != 0;
+  return RegisterClassW(&wc) != 0;
 }
 
 int RunWindow() {
-  HINSTANCE module = GetModuleHandleA(nullptr);
   if (FindWindowA(kMainClass, nullptr)) {
-    MessageBoxA(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);
+    ShowBox(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);
     return 0;
   }
   if (!RegisterWndClass(true)) {
-    MessageBoxA(nullptr, "Ошибка регистрирования окна", "Murivo", MB_ICONERROR);
+    ShowBox(nullptr, "Ошибка регистрирования окна", "Murivo", MB_ICONERROR);
     return 0;
   }
   // Centred; halves round to even, as the default floating-point mode does.
   const double cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   const int x = static_cast<int>(std::nearbyint(cx / 2 - 275));
   const int y = static_cast<int>(std::nearbyint(cy / 2 - 207.5));
-  State.MainWindow = CreateWindowExA(0, kMainClass, "Изменение фоновых изображений Windows",
-                                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 550, 415,
-                                     nullptr, nullptr, module, nullptr);
+  State.MainWindow = CreateTextWindow(kMainClass, ProgramText("Изменение фоновых изображений Windows"),
+                                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 550, 415,
+                                      nullptr, nullptr);
   // A failed registration shows as a failed creation below.
   RegisterWndClass(false);
-  State.ViewerWindow = CreateWindowExA(0, kViewerClass, "Просмотр", WS_POPUP, 10, 10, 400, 300, State.MainWindow,
-                                       nullptr, module, nullptr);
+  State.ViewerWindow =
+      CreateTextWindow(kViewerClass, ProgramText("Просмотр"), WS_POPUP, 10, 10, 400, 300, State.MainWindow, nullptr);
   SetWindowPos(State.ViewerWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   if (!State.MainWindow || !State.ViewerWindow) {
-    MessageBoxA(nullptr, "Ошибка создания окна", "Murivo", MB_ICONERROR);
+    ShowBox(nullptr, "Ошибка создания окна", "Murivo", MB_ICONERROR);
     return 0;
   }
   State.Modified = false;
@@ -210,11 +213,12 @@ int RunWindow() {
   UpdateWindow(State.MainWindow);
 
   MSG msg;
-  // GetMessageA gives -1 for a broken call; that must end the loop too.
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  // Every window is a Unicode one. GetMessageW gives -1 for a broken call;
+  // that must end the loop too.
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (InterceptListKey(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
 }

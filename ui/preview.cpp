@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/bitmap.h"
+#include "core/display_text.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
@@ -45,7 +46,7 @@ Target FixTarget(const std::string& path, bool fullScreen) {
     return {State.ViewerWindow, 0, 0, client.right, client.bottom};
   }
   // The caption changes before a slow decode starts.
-  if (State.PreviewLabel) SetWindowTextA(State.PreviewLabel, path.empty() ? "" : ("[" + path + "]").c_str());
+  if (State.PreviewLabel) SetControlText(State.PreviewLabel, path.empty() ? std::wstring() : L"[" + PathText(path) + L"]");
   return {State.MainWindow, PreviewX, PreviewY, PreviewWidth, PreviewHeight};
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/autostart.h"
+#include "core/display_text.h"
 #include "core/failure.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
@@ -12,7 +13,7 @@
 namespace {
 
 void OnInitDialog(HWND dialog) {
-  SetWindowTextA(GetDlgItem(dialog, IDC_INTERVAL), IntToText(State.Frequence).c_str());
+  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(State.Frequence)));
   SendMessageA(GetDlgItem(dialog, IDC_AUTOSTART), BM_SETCHECK, AutostartRegistered() ? BST_CHECKED : BST_UNCHECKED,
                0);
 }

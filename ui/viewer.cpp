@@ -30,10 +30,10 @@ LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       case WM_RBUTTONDOWN:
       case WM_MBUTTONDOWN:
         HideViewer();
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
       case WM_KEYDOWN:
         ViewerKeyDown(KeyMessage{message, wParam, lParam, 0});
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
       case WM_SYSCOMMAND:
         // Compared whole: Alt+F4 sends exactly this. Without the default
         // handling the window is not destroyed.
@@ -41,14 +41,14 @@ LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
           HideViewer();
           return 0;
         }
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
       case WM_CLOSE:
         // However a close reaches the viewer, it is only hidden: it is made
         // once, and ShowPicture needs it for the whole run.
         HideViewer();
         return 0;
       default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
   });
 }

@@ -64,18 +64,21 @@ REVIEWED_IMPORTS = {
         "TlsGetValue", "TlsSetValue", "TryEnterCriticalSection", "VirtualProtect",
         "VirtualQuery", "WaitForMultipleObjects", "WaitForSingleObject",
     },
+    # Texts reach the screen through the wide calls only (ANSI_DISPLAY_CALLS
+    # below). The ANSI calls left carry paths and numbers, which stay in the
+    # system's code page, or ASCII names.
     "user32.dll": {
-        "BeginPaint", "CreateWindowExA", "DefWindowProcA", "DestroyWindow",
-        "DialogBoxParamA", "DispatchMessageA", "EnableWindow", "EndDialog", "EndPaint",
+        "BeginPaint", "CreateWindowExW", "DefWindowProcW", "DestroyWindow",
+        "DialogBoxParamW", "DispatchMessageW", "EnableWindow", "EndDialog", "EndPaint",
         "FillRect", "FindWindowA", "GetClassLongA", "GetClientRect", "GetCursorPos", "GetDC",
-        "GetDlgCtrlID", "GetDlgItem", "GetDlgItemTextA", "GetFocus", "GetMessageA",
+        "GetDlgCtrlID", "GetDlgItem", "GetDlgItemTextA", "GetFocus", "GetMessageW",
         "GetParent", "GetSysColor", "GetSysColorBrush", "GetSystemMetrics",
         "GetWindowLongA", "GetWindowRect", "GetWindowTextA", "GetWindowTextLengthA",
         "InvalidateRect", "IsWindow", "IsWindowVisible", "LoadCursorA", "LoadIconA", "LoadImageA",
-        "LoadStringA", "MessageBeep", "MessageBoxA", "PostMessageA", "PostQuitMessage",
-        "RegisterClassA", "ReleaseDC", "ScreenToClient", "SendDlgItemMessageA",
-        "SendMessageA", "SetCursor", "SetDlgItemTextA", "SetFocus", "SetForegroundWindow",
-        "SetWindowPos", "SetWindowTextA", "ShowWindow", "SystemParametersInfoA",
+        "LoadStringW", "MessageBeep", "MessageBoxW", "PostMessageA", "PostQuitMessage",
+        "RegisterClassW", "ReleaseDC", "ScreenToClient", "SendDlgItemMessageA",
+        "SendMessageA", "SetCursor", "SetFocus", "SetForegroundWindow",
+        "SetWindowPos", "SetWindowTextW", "ShowWindow", "SystemParametersInfoA",
         "TranslateMessage", "UpdateWindow", "ValidateRect", "WindowFromPoint",
     },
     "gdi32.dll": {
@@ -89,7 +92,7 @@ REVIEWED_IMPORTS = {
         "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",
         "RegQueryValueExA", "RegSetValueExA",
     },
-    "shell32.dll": {"SHBrowseForFolderA", "SHGetPathFromIDListA", "ShellExecuteA"},
+    "shell32.dll": {"SHBrowseForFolderW", "SHGetPathFromIDListA", "ShellExecuteA"},
     "ole32.dll": {"CoInitialize", "CoInitializeEx", "CoTaskMemFree", "CoUninitialize"},
     "comctl32.dll": {"InitCommonControls", "InitCommonControlsEx"},
     "msvcrt.dll": {
@@ -103,6 +106,20 @@ REVIEWED_IMPORTS = {
         "realloc", "setlocale", "signal", "strchr", "strcmp", "strerror", "strlen",
         "strncmp", "strncpy", "strtol", "strtoul", "tolower", "ungetc", "vfprintf", "wcslen",
     },
+}
+
+# The ANSI calls that would put a text on the screen through the system's
+# code page: the program's Windows-1251 texts would read right only where
+# that is 1251, and under the UTF-8 code page (65001) nowhere. Their wide
+# forms are reviewed above.
+ANSI_DISPLAY_CALLS = {
+    "user32.dll": {
+        "CreateDialogParamA", "CreateWindowExA", "DefWindowProcA", "DialogBoxParamA",
+        "DispatchMessageA", "DrawTextA", "GetMessageA", "LoadStringA", "MessageBoxA",
+        "MessageBoxExA", "MessageBoxIndirectA", "RegisterClassA", "RegisterClassExA",
+        "SetDlgItemTextA", "SetWindowTextA",
+    },
+    "gdi32.dll": {"ExtTextOutA", "TextOutA"},
 }
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
@@ -281,6 +298,13 @@ class ExeProperties(unittest.TestCase):
         unreviewed = {dll: names for dll, names in unreviewed.items() if names}
         self.assertEqual(unreviewed, {}, "imports not on the reviewed list (do they exist "
                                          "on Windows XP? see the list's comment)")
+
+    def test_shows_texts_only_through_the_wide_calls(self):
+        imports = self.pe.imports()
+        ansi = {dll: sorted(set(functions) & ANSI_DISPLAY_CALLS[dll])
+                for dll, functions in imports.items() if dll in ANSI_DISPLAY_CALLS}
+        ansi = {dll: names for dll, names in ansi.items() if names}
+        self.assertEqual(ansi, {}, "texts shown through the system's code page")
 
     def test_carries_icon_manifest_and_version(self):
         resources = self.pe.resources()

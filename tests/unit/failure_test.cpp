@@ -18,9 +18,9 @@ TEST(FileErrorMessage, NamesTheCommonCodes) {
 TEST(FormatFailureReport, AddsAFullStopOnlyWhereNeeded) {
   const void* at = reinterpret_cast<const void*>(0x0040ab1c);
   EXPECT_EQ(FormatFailureReport("EFileError", "Murivo.exe", at, "File access denied"),
-            "Exception EFileError in module Murivo.exe at 0040AB1C.\nFile access denied.");
-  EXPECT_EQ(FormatFailureReport("EJPEG", "Murivo.exe", at, "Done."), "Exception EJPEG in module Murivo.exe at 0040AB1C.\nDone.");
-  EXPECT_EQ(FormatFailureReport("X", "m.dll", nullptr, ""), "Exception X in module m.dll at 00000000.\n");
+            L"Exception EFileError in module Murivo.exe at 0040AB1C.\nFile access denied.");
+  EXPECT_EQ(FormatFailureReport("EJPEG", "Murivo.exe", at, "Done."), L"Exception EJPEG in module Murivo.exe at 0040AB1C.\nDone.");
+  EXPECT_EQ(FormatFailureReport("X", "m.dll", nullptr, ""), L"Exception X in module m.dll at 00000000.\n");
 }
 
 TEST(ThrowFileError, CarriesTheMessageAndACodeAddressInThisModule) {

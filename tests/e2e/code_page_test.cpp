@@ -1,0 +1,71 @@
+// The program's texts read the same whatever the system's code page. The
+// end-to-end tests of its windows, boxes, hints and dialogs run a second
+// time under a locale whose ANSI code page is 1252 (tests/CMakeLists.txt,
+// the names ending in @1252); these pin what that run relies on, and that
+// a box mixing the program's text with a path shows each by its own code
+// page.
+//
+// Wine is not Windows here: it takes each process's ANSI code page from
+// the Unix locale it was started under, which the program inherits from
+// the test; Windows takes it from the system's setting for non-Unicode
+// programs. Wine 8 cannot be given code page 65001 at all; the PE check's
+// list of imports covers that (no ANSI display call is left).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/murivo_driver.h"
+
+namespace {
+
+std::wstring Wide(UINT codePage, const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(static_cast<size_t>(
+      MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// A window's text as the screen shows it, UTF-16 untouched.
+std::wstring ShownText(HWND window) {
+  wchar_t text[2048] = {};
+  GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+  return text;
+}
+
+}  // namespace
+
+TEST(CodePage, OfTheTestIsTheOneItsLocaleNames) {
+  char locale[64] = {};
+  GetEnvironmentVariableA("LC_ALL", locale, sizeof locale);
+  const std::string name = locale;
+  const UINT expected = name.rfind("en_US", 0) == 0 ? 1252u : name.rfind("ru_RU", 0) == 0 ? 1251u : 0u;
+  ASSERT_NE(expected, 0u) << "a locale the tests do not know: " << name;
+  EXPECT_EQ(GetACP(), expected) << name;
+}
+
+// A missing picture whose name holds the byte E9: under 1251 the letter
+// "й", under 1252 "é". The question's own text reads the same under both.
+// No change is due: the answer leaves everything as it was.
+TEST(CodePage, TheMissingPicturesQuestionShowsEachPartByItsOwnCodePage) {
+  ProgramFolder folder;
+  const std::string gone = "C:\\nowhere\\caf\xE9.bmp";
+  const std::string settings = SettingsText({.lastChange = TodayDayNumber(), .names = {gone}, .shown = "0"});
+  folder.WriteIni(settings);
+  std::wstring shown;
+  ProgramRun* self = nullptr;
+  ProgramRun run(folder, "-w", {.answers = {IDNO}, .onBox = [&](const BoxSeen&) {
+                                  if (HWND box = self ? FindBoxOfProcess(self->ProcessId()) : nullptr)
+                                    shown = ShownText(GetDlgItem(box, 0xFFFF));
+                                }});
+  self = &run;
+  EXPECT_EQ(run.WaitForExit(), 0u);
+  ASSERT_EQ(run.Boxes().size(), 1u);
+
+  const std::wstring question =
+      Wide(1251, "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r") +
+      Wide(GetACP(), gone) + L"\r" + Wide(1251, "Удалить их из списка ?");
+  EXPECT_EQ(shown, question);
+  EXPECT_NE(shown.find(GetACP() == 1252 ? L"caf\u00E9" : L"caf\u0439"), std::wstring::npos);
+  EXPECT_EQ(folder.ReadIni(), settings);
+}
