@@ -1,4 +1,6 @@
-// The two window classes of the window run, field by field.
+// The two window classes of the window run, field by field. Both are
+// Unicode classes, so a caption in Cyrillic survives any code page: the
+// wide query hands back their own procedures, not a conversion thunk.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -26,8 +28,8 @@ class Registered {
 TEST(RegisterWndClass, MainClass) {
   Registered registered(true, "Murivo");
   ASSERT_TRUE(registered.Ok());
-  WNDCLASSA wc = {};
-  ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "Murivo", &wc));
+  WNDCLASSW wc = {};
+  ASSERT_TRUE(GetClassInfoW(GetModuleHandleA(nullptr), L"Murivo", &wc));
   EXPECT_EQ(wc.style, UINT{CS_HREDRAW | CS_VREDRAW});
   EXPECT_NE(wc.lpfnWndProc, nullptr);
   EXPECT_NE(wc.lpfnWndProc, &ViewerWndProc);
@@ -37,16 +39,16 @@ TEST(RegisterWndClass, MainClass) {
   EXPECT_EQ(wc.hCursor, LoadCursorA(nullptr, IDC_ARROW));
   EXPECT_EQ(wc.hbrBackground, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
   ASSERT_NE(wc.lpszMenuName, nullptr);
-  EXPECT_STRCASEEQ(wc.lpszMenuName, "WindowMenu");
-  // A second registration of the same class fails, as RegisterClassA does.
+  EXPECT_EQ(_wcsicmp(wc.lpszMenuName, L"WindowMenu"), 0);
+  // A second registration of the same class fails, as RegisterClassW does.
   EXPECT_FALSE(RegisterWndClass(true));
 }
 
 TEST(RegisterWndClass, ViewerClass) {
   Registered registered(false, "TViewMV");
   ASSERT_TRUE(registered.Ok());
-  WNDCLASSA wc = {};
-  ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "TViewMV", &wc));
+  WNDCLASSW wc = {};
+  ASSERT_TRUE(GetClassInfoW(GetModuleHandleA(nullptr), L"TViewMV", &wc));
   EXPECT_EQ(wc.style, UINT{CS_HREDRAW | CS_VREDRAW});
   EXPECT_EQ(wc.lpfnWndProc, &ViewerWndProc);
   EXPECT_EQ(wc.cbClsExtra, 0);
