@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 
 namespace {
 
@@ -54,7 +55,14 @@ TEST(CodePage, TheMissingPicturesQuestionShowsEachPartByItsOwnCodePage) {
   folder.WriteIni(settings);
   std::wstring shown;
   ProgramRun* self = nullptr;
-  ProgramRun run(folder, "-w", {.answers = {IDNO}, .onBox = [&](const BoxSeen&) {
+  // The letter has no place in Windows-1251 under 1252: the declared box
+  // leaves it open, and the text as shown is compared below.
+  const ExpectedBox question = {
+      "Murivo",
+      Matching(LiteralPattern(kMissingPicturesHead + std::string("C:\\nowhere\\caf")) + "." +
+               LiteralPattern(".bmp\rУдалить их из списка ?")),
+      MB_YESNO, IDNO};
+  ProgramRun run(folder, "-w", {.boxes = {question}, .onBox = [&](const BoxSeen&) {
                                   if (HWND box = self ? FindBoxOfProcess(self->ProcessId()) : nullptr)
                                     shown = ShownText(GetDlgItem(box, 0xFFFF));
                                 }});
@@ -62,10 +70,8 @@ TEST(CodePage, TheMissingPicturesQuestionShowsEachPartByItsOwnCodePage) {
   EXPECT_EQ(run.WaitForExit(), 0u);
   ASSERT_EQ(run.Boxes().size(), 1u);
 
-  const std::wstring question =
-      Wide(1251, "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r") +
-      Wide(GetACP(), gone) + L"\r" + Wide(1251, "Удалить их из списка ?");
-  EXPECT_EQ(shown, question);
+  EXPECT_EQ(shown, Wide(1251, kMissingPicturesHead) + Wide(GetACP(), gone) + L"\r" +
+                       Wide(1251, "Удалить их из списка ?"));
   EXPECT_NE(shown.find(GetACP() == 1252 ? L"caf\u00E9" : L"caf\u0439"), std::wstring::npos);
   EXPECT_EQ(folder.ReadIni(), settings);
 }
