@@ -8,8 +8,12 @@ std::string ExtractDir(const std::string& path) {
 }
 
 bool IsJpegName(const std::string& path) {
-  std::string tail = path.size() < 3 ? path : path.substr(path.size() - 3);
-  return LowerAscii(tail) == "jpg";
+  // The names users' pictures carry, from cameras, browsers and old
+  // programs alike; "jpg" alone, dot or not, as the list always took it.
+  const std::string lowered = LowerAscii(path);
+  for (const char* tail : {"jpg", ".jpeg", ".jpe", ".jfif"})
+    if (lowered.ends_with(tail)) return true;
+  return false;
 }
 
 std::string ModulePath(HMODULE module) {

@@ -9,8 +9,8 @@
 // The path up to and including its last backslash; unchanged without one.
 std::string ExtractDir(const std::string& path);
 
-// The last three characters (or the whole path when shorter), lowered,
-// are "jpg". No dot is looked for: "xjpg" is a JPEG name, "x.jpeg" is not.
+// The path, its A to Z lowered, ends in "jpg" (no dot is looked for:
+// "xjpg" is a JPEG name), or in ".jpeg", ".jpe" or ".jfif".
 bool IsJpegName(const std::string& path);
 
 // The full path of a module of this process; null: the executable.

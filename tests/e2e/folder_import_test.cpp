@@ -123,7 +123,7 @@ TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
   Folder("pictures");
   const std::string root = folder_ / "pictures\\";
   const std::string a = Picture("pictures\\a.JPG"), d = Picture("pictures\\d.jpg"), x = Picture("pictures\\xjpg");
-  Picture("pictures\\b.jpeg");
+  const std::string b = Picture("pictures\\b.jpeg");
   Picture("pictures\\c.bmp");
   Folder("pictures\\y.jpg");
   const std::string e = Picture("pictures\\y.jpg\\e.jpg");
@@ -148,7 +148,7 @@ TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
   ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
   ASSERT_TRUE(run.Settle());
 
-  std::vector<std::string> expected = {listed, a, x, e, h};
+  std::vector<std::string> expected = {listed, a, b, x, e, h};
   std::vector<std::string> rows = run.ListRows();
   std::sort(expected.begin(), expected.end());
   std::sort(rows.begin(), rows.end());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/schedule.h"
@@ -35,11 +36,17 @@ void RemoveTree(const std::string& folder) {
   RemoveDirectoryA(folder.c_str());
 }
 
+bool EndsInNoCase(const std::string& name, const char* tail) {
+  const size_t n = strlen(tail);
+  return name.size() >= n && lstrcmpiA(name.substr(name.size() - n).c_str(), tail) == 0;
+}
+
 void CollectJpegFiles(const std::string& folder, std::vector<std::string>& found) {
   ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
     if (isFolder)
       CollectJpegFiles(folder + name + "\\", found);
-    else if (name.size() >= 3 && lstrcmpiA(name.substr(name.size() - 3).c_str(), "jpg") == 0)
+    else if (EndsInNoCase(name, "jpg") || EndsInNoCase(name, ".jpeg") || EndsInNoCase(name, ".jpe") ||
+             EndsInNoCase(name, ".jfif"))
       found.push_back(folder + name);
   });
 }

@@ -30,7 +30,8 @@ int TodayDayNumber();
 // The names that a folder holds (files and folders), sorted; for checks
 // that nothing else was left there.
 std::vector<std::string> FolderEntries(const std::string& folder);
-// The files of a tree whose names end in "jpg" in any letter case, in the
+// The files of a tree whose names end in "jpg", ".jpeg", ".jpe" or ".jfif"
+// in any letter case, in the
 // order of a depth-first walk in the system's search order: the order in
 // which the folder import meets them.
 std::vector<std::string> JpegFilesInWalkOrder(const std::string& folder);

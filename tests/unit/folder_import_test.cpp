@@ -56,8 +56,9 @@ std::vector<std::string> Sorted(std::vector<std::string> rows) {
 
 TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   const std::string a = File("a.JPG"), d = File("d.jpg"), x = File("xjpg");
-  File("b.jpeg");
+  const std::string b = File("b.jpeg"), sunset = File("закат.JPEG"), jpe = File("c.jpe"), jfif = File("e.Jfif");
   File("c.bmp");
+  File("xjpeg");
   const std::string y = Folder("y.jpg");
   const std::string e = File("y.jpg\\e.jpg"), f = File("y.jpg\\f.Jpg");
   File("y.jpg\\g.png");
@@ -76,8 +77,8 @@ TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   BoxAnswerer boxes;
   ScanFolder(root_.Path());
 
-  EXPECT_EQ(Sorted(Rows()), Sorted({dUpper, other, a, x, e, f, h}));
-  EXPECT_EQ(State.Count, 7);
+  EXPECT_EQ(Sorted(Rows()), Sorted({dUpper, other, a, x, b, sunset, jpe, jfif, e, f, h}));
+  EXPECT_EQ(State.Count, 11);
   for (int i = 1; i <= State.Count; ++i) EXPECT_EQ(State.Names[i], Rows()[i - 1]);
   EXPECT_TRUE(State.Modified);
 

@@ -10,13 +10,19 @@ TEST(ExtractDir, KeepsTheFinalBackslash) {
   EXPECT_EQ(ExtractDir("C:/a/b.jpg"), "C:/a/b.jpg");  // only the backslash separates
 }
 
-TEST(IsJpegName, LooksAtTheLastThreeCharactersOnly) {
+TEST(IsJpegName, TakesEveryJpegExtensionAndAnyNameEndingInJpg) {
+  // Ending in jpg, dot or not; or in one of the other names JPEG files
+  // carry, after a dot, in any case of their Latin letters.
   const struct {
     const char* path;
     bool jpeg;
   } cases[] = {
-      {"x.jpg", true},  {"X.JPG", true},   {"xjpg", true},   {"jpg", true},   {"C:\\Фото\\Море.JpG", true},
-      {"x.jpeg", false}, {"x.bmp", false}, {"pg", false},    {"", false},     {"x.jpg ", false},
+      {"x.jpg", true},    {"X.JPG", true},     {"xjpg", true},      {"jpg", true},      {"C:\\Фото\\Море.JpG", true},
+      {".jpg", true},     {"x.jpeg", true},    {"C:\\Фото\\закат.JPEG", true},    {".jpeg", true},
+      {"x.jpe", true},    {"x.JPE", true},     {"x.jfif", true},    {"x.JfIf", true},   {"a.b\\c.jpeg", true},
+      {"xjpeg", false},   {"xjpe", false},     {"xjfif", false},    {"x.jpeg ", false}, {"x.jpeg.bmp", false},
+      {"x.peg", false},   {"x.jif", false},    {"x.bmp", false},    {"pg", false},      {"", false},
+      {"x.jpg ", false},  {"jpeg\\x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsJpegName(c.path), c.jpeg) << '"' << c.path << '"';
 }

@@ -92,6 +92,9 @@ TEST_F(PreviewTest, PicturesFillTheFramedBoxStretchedOrSqueezed) {
       {"colour.jpg", "colour.jpg", "colour.ref.bmp", Stretch::Picked, 0},    // 64 x 48, enlarged
       {"colour.jpg", "CAPITALS.JPG", "colour.ref.bmp", Stretch::Picked, 0},  // a JPEG by its last three letters
       {"colour.jpg", "a photo with blanks.jpg", "colour.ref.bmp", Stretch::Picked, 0},
+      {"colour.jpg", "закат.jpeg", "colour.ref.bmp", Stretch::Picked, 0},  // the other JPEG extensions
+      {"colour.jpg", "SEA.JPE", "colour.ref.bmp", Stretch::Picked, 0},
+      {"colour.jpg", "sea.jfif", "colour.ref.bmp", Stretch::Picked, 0},
       {"grey.jpg", "grey.jpg", "grey.q236.ref.bmp", Stretch::Picked, 2},     // greyscale, 40 x 30
       {"picture.bmp", "picture.bmp", "picture.bmp", Stretch::Blended, 0},    // 32 x 24, enlarged
       {"pairs.bmp", "pairs.bmp", "pairs.bmp", Stretch::Blended, 0},          // 400 x 75: squeezed across, stretched down
@@ -171,12 +174,12 @@ TEST_F(PreviewTest, EachChangeOfModeRendersAtTheTargetsSize) {
 }
 
 TEST_F(PreviewTest, FileThatIsNoBitmapShowsAnEmptyBoxSilentlyAndIsTriedAgain) {
-  // Only names ending in jpg are JPEG pictures: a .jpeg file is loaded as
-  // a bitmap, and fails like a missing or damaged one.
+  // A name that is no JPEG name is loaded as a bitmap: a JPEG under
+  // another extension fails like a missing or damaged bitmap.
   BoxAnswerer boxes;
   const std::string later = folder_ / "later.bmp";
-  for (const std::string& path : {folder_ / "photo.jpeg", later, std::string(folder_ / "damaged.bmp")}) {
-    if (path.ends_with(".jpeg")) WriteBytes(path, ReadBytes(FixturePath("colour.jpg")));
+  for (const std::string& path : {folder_ / "photo.gif", later, std::string(folder_ / "damaged.bmp")}) {
+    if (path.ends_with(".gif")) WriteBytes(path, ReadBytes(FixturePath("colour.jpg")));
     if (path.ends_with("damaged.bmp")) WriteBytes(path, "BM this is no bitmap");
     ShowPicture(FixturePath("colour.jpg"), false);
     Scribble();
