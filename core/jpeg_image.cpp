@@ -206,16 +206,33 @@ int Start(Decoder* d) {
   return 0;
 }
 
+// A picture printed in four inks comes out of libjpeg as CMYK (a YCCK
+// file converted by libjpeg itself) and is made true colour here.
+bool InInks(const Decoder& d) { return d.cinfo.out_color_space == JCS_CMYK; }
+
 int ReadRows(Decoder* d, uint8_t* topRow, ptrdiff_t rowStep) {
   if (setjmp(d->error.jump)) return d->error.pub.msg_code;
   jpeg_decompress_struct& c = d->cinfo;
   JSAMPROW rows[16];
   const JDIMENSION perCall = std::min<JDIMENSION>(static_cast<JDIMENSION>(std::max(c.rec_outbuf_height, 1)), 16);
+  // Four bytes a pixel do not fit the picture's rows of three: the inks
+  // go to rows of libjpeg's own, freed with the decoder on every way out.
+  const bool inks = InInks(*d);
+  const bool inverted = c.saw_Adobe_marker != FALSE;
+  JSAMPARRAY inkRows =
+      inks ? (*c.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE, c.output_width * 4, perCall)
+           : nullptr;
   while (c.output_scanline < c.output_height) {
-    const JDIMENSION count = std::min(perCall, c.output_height - c.output_scanline);
-    for (JDIMENSION i = 0; i < count; ++i) rows[i] = topRow + rowStep * static_cast<ptrdiff_t>(c.output_scanline + i);
+    const JDIMENSION first = c.output_scanline;
+    const JDIMENSION count = std::min(perCall, c.output_height - first);
+    for (JDIMENSION i = 0; i < count; ++i)
+      rows[i] = inks ? inkRows[i] : topRow + rowStep * static_cast<ptrdiff_t>(first + i);
     // Our source never suspends, so no rows means a broken stream.
-    if (jpeg_read_scanlines(&c, rows, count) == 0) return JERR_INPUT_EOF;
+    const JDIMENSION got = jpeg_read_scanlines(&c, rows, count);
+    if (got == 0) return JERR_INPUT_EOF;
+    for (JDIMENSION i = 0; inks && i < got; ++i)
+      InksToBgr(inkRows[i], topRow + rowStep * static_cast<ptrdiff_t>(first + i), static_cast<int>(c.output_width),
+                inverted);
   }
   jpeg_finish_decompress(&c);
   return 0;
@@ -235,6 +252,19 @@ uint64_t PictureBytes(const Decoder& d, int bitsPerPixel) {
 }
 
 }  // namespace
+
+void InksToBgr(const uint8_t* inks, uint8_t* bgr, int width, bool inverted) {
+  // With no colour profile to go by, each colour is what its ink and the
+  // black leave of the paper's white: (255 - C) x (255 - K) / 255, rounded.
+  // Adobe's programs, and every tool after them, store 255 - ink.
+  const unsigned flip = inverted ? 0 : 255;
+  for (int x = 0; x < width; ++x, inks += 4, bgr += 3) {
+    const unsigned paper = inks[3] ^ flip;
+    bgr[0] = static_cast<uint8_t>(((inks[2] ^ flip) * paper + 127) / 255);
+    bgr[1] = static_cast<uint8_t>(((inks[1] ^ flip) * paper + 127) / 255);
+    bgr[2] = static_cast<uint8_t>(((inks[0] ^ flip) * paper + 127) / 255);
+  }
+}
 
 void JpegImage::LoadFromFile(const std::string& path) {
   // Kept open until the decode, sharing only reading: the file decoded is
@@ -273,9 +303,12 @@ void JpegImage::Decode(Bitmap& target, int screenBits) {
   Check(OpenAndReadHeader(d, file_ ? file_.Get() : INVALID_HANDLE_VALUE));
 
   const bool grey = d->cinfo.jpeg_color_space == JCS_GRAYSCALE;
-  const bool quantize = grey || screenBits <= 8;
+  const bool inks = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
+  // libjpeg's quantiser takes three components, not four inks: a CMYK
+  // picture stays true colour on a palette screen too.
+  const bool quantize = !inks && (grey || screenBits <= 8);
   // 24-bit rows of a DIB are blue, green, red: libjpeg writes them so.
-  Check(Configure(d, grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize));
+  Check(Configure(d, inks ? JCS_CMYK : grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize));
   const int bits = quantize ? 8 : 24;
   const uint64_t pictureBytes = PictureBytes(*d, bits);
   if (pictureBytes > MaxDecodeMemory) ThrowJpegError(JERR_OUT_OF_MEMORY);

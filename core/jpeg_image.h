@@ -11,6 +11,12 @@
 
 class Bitmap;
 
+// One row of a picture in four inks, as libjpeg gives a CMYK or YCCK file
+// (4 bytes a pixel: cyan, magenta, yellow, black), as true colour (3 bytes:
+// blue, green, red). inverted: the file stores 255 - ink, as Adobe's
+// programs write it and mark it by their segment (saw_Adobe_marker).
+void InksToBgr(const uint8_t* inks, uint8_t* bgr, int width, bool inverted);
+
 class JpegImage {
  public:
   // At most this much memory for one decode: libjpeg's own buffers (a
@@ -50,6 +56,7 @@ class JpegImage {
   // Decodes the picture at its own size into target, which then holds it:
   // a colour picture as 24-bit true colour when screenBits is more than 8,
   // else as 8 bits with a palette of at most MaxPaletteColours colours; a
+  // CMYK or YCCK picture always as 24-bit true colour; a
   // greyscale picture always as 8 bits with at most MaxPaletteColours grey
   // levels. Data that end early decode as far as they go. Failures:
   // "JPEG error #%d" (EJPEG), "Out of memory" (EOutOfMemory); target is

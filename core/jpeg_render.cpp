@@ -32,10 +32,11 @@ void RenderJpeg(const std::string& path, RECT rectangle, bool convert) {
 
   jpeg.Decode(temporary, ScreenDepth());
   // A palette screen keeps the quantiser's colours; a true-colour screen
-  // gets true colour whatever the picture's depth.
-  const bool paletteScreen = State.ScreenBits <= 8;
-  image.Create(rectangle.right, rectangle.bottom, paletteScreen ? 8 : 24,
-               paletteScreen ? temporary.Palette() : std::vector<RGBQUAD>{});
+  // gets true colour whatever the picture's depth, and so does a picture
+  // that no quantiser made (one in four inks).
+  const bool keepPalette = State.ScreenBits <= 8 && temporary.BitsPerPixel() == 8;
+  image.Create(rectangle.right, rectangle.bottom, keepPalette ? 8 : 24,
+               keepPalette ? temporary.Palette() : std::vector<RGBQUAD>{});
   // Averaging only pays where the screen cannot show the picture's colours;
   // elsewhere whole rows and columns are dropped or repeated.
   const int mode =

@@ -150,6 +150,8 @@ const PictureCase kPictureCases[] = {
     {"DotJfif", "colour.jpg", "sea.jfif", "-w", 24},
     {"JpegUnderAnotherExtension", "colour.jpg", "sea.gif", "-w", 0},
     {"GreyscaleJpeg", "grey.jpg", "grey.jpg", "-w", 8},
+    {"YcckJpeg", "ycck.jpg", "Печать.jpg", "-w", 24},
+    {"CmykJpeg", "cmyk.jpg", "cmyk.jpg", "-w", 24},
     {"ProgressiveJpeg", "progressive.jpg", "progressive.jpg", "-w", 24},
     {"JpegOf1001By10", "wide.jpg", "wide.jpg", "-w", 24},
     {"TruncatedJpeg", "truncated.jpg", "truncated.jpg", "-w", 24},

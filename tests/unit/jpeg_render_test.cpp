@@ -95,6 +95,13 @@ double MeanDifference(const Picture& a, const Picture& b) {
   return a.pixels.empty() ? 0 : sum / (3.0 * static_cast<double>(a.pixels.size()));
 }
 
+Rgb MeanColour(const Picture& p) {
+  int64_t r = 0, g = 0, b = 0;
+  for (const Rgb& c : p.pixels) r += c.r, g += c.g, b += c.b;
+  const int64_t n = std::max<int64_t>(static_cast<int64_t>(p.pixels.size()), 1);
+  return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+}
+
 std::string Code(int code) { return "JPEG error #" + std::to_string(code); }
 
 // Runs body; returns the Failure it threw, or a Failure of kind "none".
@@ -373,6 +380,47 @@ TEST_F(RenderJpegTest, FitOnAPaletteScreenKeepsThePicturesColours) {
       EXPECT_TRUE(PickedFrom(FromBitmap(decoded), FromBitmap(*State.ImageBitmap)));
     }
   }
+}
+
+TEST_F(RenderJpegTest, CmykAndYcckShowTheirColoursLikeImageMagicksConversion) {
+  // ImageMagick decodes with the same release of libjpeg, the same inverse
+  // DCT and upsampling, then converts each pixel from its four inks; a unit
+  // of the decode (another vector unit) or of the rounding apart at most
+  // (none was here).
+  // On a palette screen the four inks go through no quantiser of libjpeg's:
+  // the picture stays true colour there too.
+  for (const char* name : {"ycck", "ycck_subsampled", "cmyk", "cmyk_unmarked"}) {
+    for (int screen : {32, 8}) {
+      SCOPED_TRACE(std::string(name) + " on " + std::to_string(screen) + " bits");
+      State.ScreenBits = screen;
+      ASSERT_NO_THROW(Convert(std::string(name) + ".jpg"));
+      const Picture ours = ParseBmpPicture(Wallpaper());
+      const Picture reference = ParseBmpPicture(ReadBytes(FixturePath(std::string(name) + ".ref.bmp")));
+      EXPECT_EQ(ours.bits, 24);
+      EXPECT_LE(MaxDifference(ours, reference), 2);
+      EXPECT_LT(MeanDifference(ours, reference), 0.5);
+    }
+  }
+  // The preview's and the viewer's fit shows the same picture, stretched.
+  State.ScreenBits = 32;
+  JpegImage jpeg;
+  jpeg.LoadFromFile(FixturePath("ycck.jpg"));
+  Bitmap decoded;
+  jpeg.Decode(decoded, 32);
+  EXPECT_LE(MaxDifference(FromBitmap(decoded), ParseBmpPicture(ReadBytes(FixturePath("ycck.ref.bmp")))), 2);
+  ASSERT_NO_THROW(Fit(FixturePath("ycck.jpg"), 200, 150));
+  EXPECT_TRUE(PickedFrom(FromBitmap(decoded), FromBitmap(*State.ImageBitmap)));
+  // On a palette screen the true-colour picture is averaged down, as any
+  // colour picture the screen cannot show: its colours on the whole stay.
+  State.ScreenBits = 8;
+  ASSERT_NO_THROW(Fit(FixturePath("ycck.jpg"), 200, 150));
+  EXPECT_EQ(State.ImageBitmap->Width(), 200);
+  EXPECT_EQ(State.ImageBitmap->Height(), 150);
+  EXPECT_EQ(GetStretchBltMode(State.ImageBitmap->Canvas()), HALFTONE);
+  const Rgb fitted = MeanColour(FromBitmap(*State.ImageBitmap)), original = MeanColour(FromBitmap(decoded));
+  EXPECT_NEAR(fitted.r, original.r, 8);
+  EXPECT_NEAR(fitted.g, original.g, 8);
+  EXPECT_NEAR(fitted.b, original.b, 8);
 }
 
 TEST_F(RenderJpegTest, CreatesTheSharedBitmapWhenThereIsNone) {
