@@ -24,7 +24,9 @@ void CheckMissingFiles() {
   if (ShowBox(nullptr, text, "Murivo", MB_YESNO | MB_ICONWARNING) != IDYES) return;
 
   // Every entry is tested again: a file may have come back or gone while
-  // the question was open. Flags stay at their positions.
+  // the question was open. Each flag moves with its picture, and the places
+  // the list gave up hold nothing.
+  const int before = State.Count;
   int i = 1;
   while (i <= State.Count) {
     if (FileUsable(State.Names[i])) {
@@ -34,7 +36,14 @@ void CheckMissingFiles() {
     --State.Count;
     // An empty path has no row; a search for it would find the first one.
     if (!State.Names[i].empty()) ListDeleteString(ListFindString(State.Names[i]));
-    for (int j = i; j <= State.Count; ++j) State.Names[j] = State.Names[j + 1];
+    for (int j = i; j <= State.Count; ++j) {
+      State.Names[j] = State.Names[j + 1];
+      State.Were[j] = State.Were[j + 1];
+    }
+  }
+  for (int j = State.Count + 1; j <= before; ++j) {
+    State.Names[j].clear();
+    State.Were[j] = false;
   }
   State.Modified = true;
 }

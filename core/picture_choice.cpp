@@ -10,6 +10,8 @@
 
 void ChooseAndInstall(const std::string& arg, int index, bool keepUnmarked) {
   if (!State.ChangeDue && index == 0) return;
+  // An emptied list installs nothing: what stood in it was removed.
+  if (State.Count <= 0) return;
   if (index < 0 || index > MaxPictures) return;  // never outside Names
 
   const int inUse = std::min(State.Count, MaxPictures);

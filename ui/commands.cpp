@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
 #include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/picture_choice.h"
@@ -47,8 +52,13 @@ void InsertIntoNames(int row, const std::string& path) {
     SyncNamesFromList();
     return;
   }
-  for (int i = State.Count; i > row; --i) State.Names[i + 1] = std::move(State.Names[i]);
+  // Each flag moves with its picture.
+  for (int i = State.Count; i > row; --i) {
+    State.Names[i + 1] = std::move(State.Names[i]);
+    State.Were[i + 1] = State.Were[i];
+  }
   State.Names[row + 1] = path;
+  State.Were[row + 1] = false;
   ++State.Count;
 }
 
@@ -133,7 +143,9 @@ void AddPicture(const std::string& given, bool interactive) {
       }
       return;
     }
-  if (!FileUsable(path)) {
+  // The system's search reads these as wildcards: such a name would be
+  // listed for whatever file it matched first, and is no picture.
+  if (path.find_first_of("*?<>\"") != std::string::npos || !FileUsable(path)) {
     MakeKeptSelection();
     ShowBox(State.MainWindow, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
     return;
@@ -146,8 +158,9 @@ void AddPicture(const std::string& given, bool interactive) {
   const int row = ListAddString(path);
   InsertIntoNames(row, path);
   SelectAdded(row);
-  if (interactive) ShowPicture(path, false);
+  // A change from here on, also when the preview below fails.
   State.Modified = true;
+  if (interactive) ShowPicture(path, false);
 }
 
 void DeleteSelected(HWND owner) {
@@ -158,13 +171,14 @@ void DeleteSelected(HWND owner) {
                      MB_YESNO | MB_ICONWARNING) == IDYES) {
     ListDeleteString(row);
     SyncNamesFromList();
+    // A change from here on, also when the preview below fails.
+    State.Modified = true;
     if (State.Count > 0) {
       ListSetCurSel(row);
       ShowPicture(SelectedPath(-1), false);
     } else {
       ShowPicture({}, false);
     }
-    State.Modified = true;
   }
   if (State.ListBox) SetFocus(State.ListBox);
 }
@@ -177,9 +191,27 @@ std::string SelectedPath(int index) {
 }
 
 void SyncNamesFromList() {
+  // Each picture takes its flag along to its new place: a flag left at its
+  // position would mark whatever picture came there as shown. A path listed
+  // twice takes its flags in the order they stood.
+  std::unordered_map<std::string, std::deque<bool>> flags;
+  const int before = std::min(std::max(State.Count, 0), MaxPictures);
+  for (int i = 1; i <= before; ++i) flags[State.Names[i]].push_back(State.Were[i]);
+
   const int rows = ListGetCount();
   // The list box has no bound of its own; Names has 1024 places.
   State.Count = rows < MaxPictures ? rows : MaxPictures;
-  for (int i = 0; i < State.Count; ++i) State.Names[i + 1] = ListGetText(i);
+  for (int i = 1; i <= State.Count; ++i) {
+    State.Names[i] = ListGetText(i - 1);
+    const auto found = flags.find(State.Names[i]);
+    const bool known = found != flags.end() && !found->second.empty();
+    State.Were[i] = known && found->second.front();
+    if (known) found->second.pop_front();
+  }
+  // A removed picture leaves nothing behind to be installed.
+  for (int i = State.Count + 1; i <= before; ++i) {
+    State.Names[i].clear();
+    State.Were[i] = false;
+  }
   State.NamesFollowList = rows <= MaxPictures;
 }

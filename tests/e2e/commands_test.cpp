@@ -289,9 +289,9 @@ TEST(SaveCommand, WritesTheListAtOnce) {
   run.SetPathText(paths[1]);
   ASSERT_TRUE(run.Press(kAdd));
   ASSERT_TRUE(run.Press(kSave));
-  // The flags stay at their positions while the names move.
+  // b keeps its flag as it moves below the new a.
   EXPECT_EQ(folder.ReadIni(),
-            SettingsText({.frequence = 6, .lastChange = 11, .names = {paths[1], paths[0]}, .shown = "10"}));
+            SettingsText({.frequence = 6, .lastChange = 11, .names = {paths[1], paths[0]}, .shown = "01"}));
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty()) << "saved: nothing to ask";
 }

@@ -300,12 +300,11 @@ TEST_P(MissingPictures, AreOfferedForRemovalBeforeAnyChange) {
     ASSERT_EQ(again.Boxes().size(), 1u);
     EXPECT_EQ(again.Boxes()[0].text, question);
   } else if (c.answer == IDYES) {
-    // The flags stay at their positions: the last picture moves to
-    // position 2 and takes its flag (shown), so every picture counts as
-    // shown and a new cycle installs the first.
+    // The last picture moves to position 2 with its own flag: it is the
+    // one not shown yet, and the change installs it.
     EXPECT_EQ(folder.ReadIni(),
-              SettingsText({.frequence = 1, .lastChange = today, .names = {present, last}, .shown = "10"}));
-    EXPECT_EQ(ReadWallpaperSetting(), StringValue(present));
+              SettingsText({.frequence = 1, .lastChange = today, .names = {present, last}, .shown = "11"}));
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(last));
   } else {
     EXPECT_EQ(folder.ReadIni(),
               SettingsText({.frequence = 1, .lastChange = today, .names = {present, gone, old, last}, .shown = "1111"}));

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/rotation_state.h"
+#include "support/box_answerer.h"
+#include "support/editor_windows.h"
+#include "support/fixtures.h"
 #include "support/list_box.h"
 #include "support/temp_folder.h"
 
@@ -53,6 +58,163 @@ TEST(AddPicture, LeavesNamesEqualToTheListsRows) {
   AddPicture(folder / "M.JPG", false);
   EXPECT_EQ(NamesInUse(), list.Rows());
   EXPECT_EQ(State.Count, 43);
+}
+
+}  // namespace
+
+namespace {
+
+// The flags as a text, one character a position: '1' shown, '0' not.
+std::string FlagsInUse() {
+  std::string flags;
+  for (int i = 1; i <= State.Count; ++i) flags += State.Were[i] ? '1' : '0';
+  return flags;
+}
+
+// A list as a settings file leaves it: Names and Were in the file's order,
+// the non-empty names as the list box's rows.
+void ListAsRead(const TempFolder& folder, const std::vector<std::string>& names, const std::string& flags) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string path = names[i].empty() ? std::string() : folder / names[i];
+    if (!path.empty()) WriteBytes(path, "x");
+    State.Names[++State.Count] = path;
+    State.Were[State.Count] = flags[i] == '1';
+    if (!path.empty()) ListAddString(path);
+  }
+}
+
+// Each picture keeps its own flag whatever moves it in Names: the sorting
+// into the list's order at the first edit, an add before it, a delete.
+TEST(ShownFlags, TravelWithTheirPictures) {
+  const struct {
+    const char* what;
+    std::vector<std::string> file;  // names in the settings file's order
+    std::string flags;
+    std::function<void(const TempFolder&)> edit;
+    std::vector<std::string> names;  // afterwards, in the list's order
+    std::string expected;
+  } cases[] = {
+      {"sorted into the list's order", {"m.jpg", "c.jpg", "x.bmp"}, "100", [](const TempFolder&) { SyncNamesFromList(); },
+       {"c.jpg", "m.jpg", "x.bmp"}, "010"},
+      {"an add before them", {"b.jpg", "c.jpg"}, "10",
+       [](const TempFolder& f) {
+         WriteBytes(f / "a.jpg", "x");
+         AddPicture(f / "a.jpg", false);
+       },
+       {"a.jpg", "b.jpg", "c.jpg"}, "010"},
+      {"an add into an unsorted file", {"d.jpg", "b.jpg"}, "01",
+       [](const TempFolder& f) {
+         WriteBytes(f / "c.jpg", "x");
+         AddPicture(f / "c.jpg", false);
+       },
+       {"b.jpg", "c.jpg", "d.jpg"}, "100"},
+      // The first of three, flagged shown, shown, not: the other two keep theirs.
+      {"a delete of the first", {"a.jpg", "b.jpg", "c.jpg"}, "110",
+       [](const TempFolder&) {
+         ListDeleteString(0);
+         SyncNamesFromList();
+       },
+       {"b.jpg", "c.jpg"}, "10"},
+      {"an empty name dropped", {"a.jpg", "", "c.jpg"}, "011", [](const TempFolder&) { SyncNamesFromList(); },
+       {"a.jpg", "c.jpg"}, "01"},
+      {"the same path twice", {"b.jpg", "a.jpg", "b.jpg"}, "101", [](const TempFolder&) { SyncNamesFromList(); },
+       {"a.jpg", "b.jpg", "b.jpg"}, "011"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRotationState();
+    TestListBox list;
+    TempFolder folder;
+    ListAsRead(folder, c.file, c.flags);
+    c.edit(folder);
+    std::vector<std::string> expected;
+    for (const auto& name : c.names) expected.push_back(folder / name);
+    EXPECT_EQ(NamesInUse(), expected);
+    EXPECT_EQ(FlagsInUse(), c.expected);
+  }
+}
+
+// Places past Count hold nothing once the list shrinks: an emptied list
+// leaves no picture the user removed.
+TEST(SyncNamesFromList, ClearsThePlacesPastTheList) {
+  ResetRotationState();
+  TestListBox list;
+  TempFolder folder;
+  ListAsRead(folder, {"a.jpg", "b.jpg", "c.jpg"}, "111");
+  for (int rows = 3; rows > 0; --rows) {
+    ListDeleteString(0);
+    SyncNamesFromList();
+    ASSERT_EQ(State.Count, rows - 1);
+    for (int i = rows; i <= 3; ++i) {
+      EXPECT_EQ(State.Names[i], "") << "place " << i << " after " << 4 - rows << " deletes";
+      EXPECT_FALSE(State.Were[i]) << "place " << i;
+    }
+  }
+}
+
+// Names the system's search reads as wildcards name no picture, even when
+// some file matches; a folder is no picture either. Each gets the
+// missing-file message, also in an import.
+TEST(AddPicture, RefusesWildcardsAndFolders) {
+  ResetRotationState();
+  TestListBox list;
+  TempFolder folder;
+  WriteBytes(folder / "a.jpg", "x");
+  CreateDirectoryA((folder / "sub").c_str(), nullptr);
+  WriteBytes(folder / "sub\\b.jpg", "x");
+  for (const std::string& typed : {folder / "*.jpg", folder / "a.jp?", folder / "<.jpg", folder / "sub",
+                                  folder / "sub\\", folder / "s*"}) {
+    for (bool interactive : {true, false}) {
+      BoxAnswerer answerer({IDOK});
+      AddPicture(typed, interactive);
+      ASSERT_EQ(answerer.Boxes().size(), 1u) << typed;
+      EXPECT_EQ(answerer.Boxes()[0].text, "Указанного файла не существует !") << typed;
+      EXPECT_EQ(State.Count, 0) << typed;
+      EXPECT_TRUE(list.Rows().empty()) << typed;
+      EXPECT_FALSE(State.Modified) << typed;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An add or a delete is a change of the list at once: a picture whose
+// preview then fails is in the list all the same, and closing must ask.
+TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
+  const struct {
+    const char* what;
+    std::vector<std::string> rows;  // before, under the folder
+    std::function<void(const TempFolder&)> edit;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"an add of a damaged picture", {"a.bmp"},
+       [](const TempFolder& f) { AddPicture(f / "bad.jpg", true); }, {"a.bmp", "bad.jpg"}},
+      {"a delete onto a damaged picture", {"a.bmp", "bad.jpg"},
+       [](const TempFolder&) {
+         ListSetCurSel(0);
+         DeleteSelected(State.MainWindow);
+       },
+       {"bad.jpg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRotationState();
+    EditorWindows windows;
+    TempFolder folder;
+    WriteBytes(folder / "a.bmp", ReadBytes(FixturePath("picture.bmp")));
+    WriteBytes(folder / "bad.jpg", ReadBytes(FixturePath("damaged.jpg")));
+    std::vector<std::string> rows, after;
+    for (const auto& name : c.rows) rows.push_back(folder / name);
+    for (const auto& name : c.after) after.push_back(folder / name);
+    windows.Fill(rows);
+    State.Modified = false;
+    BoxAnswerer answerer({IDYES});
+    EXPECT_THROW(c.edit(folder), Failure);
+    EXPECT_EQ(NamesInUse(), after);
+    EXPECT_TRUE(State.Modified);
+  }
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST_F(MissingFiles, AllPresentAsksNothing) {
   EXPECT_FALSE(State.Modified);
 }
 
-TEST_F(MissingFiles, YesRemovesTheMissingAndLeavesTheFlagsInPlace) {
-  Fill({true, false, false, true}, {false, true, false, true});
+TEST_F(MissingFiles, YesRemovesTheMissingAndTheirFlagsGoWithThem) {
+  Fill({true, false, false, true}, {false, false, true, true});
   const std::string first = State.Names[1], second = State.Names[2], third = State.Names[3], fourth = State.Names[4];
   BoxAnswerer answerer({MissingPicturesBox({second, third}, IDYES)});
   CheckMissingFiles();
@@ -55,11 +55,13 @@ TEST_F(MissingFiles, YesRemovesTheMissingAndLeavesTheFlagsInPlace) {
   EXPECT_EQ(State.Names[1], first);
   EXPECT_EQ(State.Names[2], fourth);
   EXPECT_EQ(list_.Rows(), (std::vector<std::string>{first, fourth}));
-  // Flags belong to positions: the fourth picture now has the second's flag.
+  // Each picture keeps its own flag; the places given up hold nothing.
   EXPECT_FALSE(State.Were[1]);
   EXPECT_TRUE(State.Were[2]);
   EXPECT_FALSE(State.Were[3]);
-  EXPECT_TRUE(State.Were[4]);
+  EXPECT_FALSE(State.Were[4]);
+  EXPECT_EQ(State.Names[3], "");
+  EXPECT_EQ(State.Names[4], "");
   EXPECT_TRUE(State.Modified);
 }
 

@@ -173,11 +173,21 @@ TEST_F(PictureChoice, MoreThan1024PicturesMakeNoDraw) {
   EXPECT_TRUE(State.Were[700]);
 }
 
-TEST_F(PictureChoice, AnEmptiedListAfterAnInstallStartsACycle) {
-  State.Count = 0;
-  State.ChangeDue = true;  // a picture was installed earlier in the run
-  ChooseAndInstall("W", 0, false);
-  EXPECT_EQ(State.CurrentIndex, 1);
-  EXPECT_TRUE(State.Were[1]);
-  EXPECT_FALSE(State.ChangeDue);
+// The list emptied after an install: neither the install command without
+// a selection nor the closing choice installs or writes anything, whatever
+// the places past the list still held.
+TEST_F(PictureChoice, AnEmptiedListInstallsNothing) {
+  for (bool keepUnmarked : {false, true}) {
+    SCOPED_TRACE(keepUnmarked ? "the closing choice" : "the install command");
+    State.Count = 0;
+    State.Names[1] = folder_ / "removed.bmp";
+    State.Were[1] = false;
+    State.CurrentIndex = 0;
+    State.ChangeDue = true;  // a picture was installed earlier in the run
+    ChooseAndInstall("W", 0, keepUnmarked);
+    EXPECT_EQ(State.CurrentIndex, 0);
+    EXPECT_FALSE(State.Were[1]);
+    EXPECT_FALSE(PathExists(State.IniPath));
+    EXPECT_EQ(draws_taken, 0);
+  }
 }
