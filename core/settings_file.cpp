@@ -34,12 +34,6 @@ class Lines {
 // The text of a line from 1-based position p to its end.
 std::string From(const std::string& line, size_t p) { return line.size() >= p ? line.substr(p - 1) : std::string(); }
 
-// A number's text without the blanks around it that an editor may leave.
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 }  // namespace
 
@@ -57,9 +51,41 @@ std::vector<std::string> SettingsLines(const std::string& content, size_t most) 
   return lines;
 }
 
+void ReadSettingsAsSaved(bool fillList) {
+  const int before = std::min(State.Count, MaxPictures);
+  State.NamesFollowList = false;
+  const Lines lines(ReadWholeFile(State.IniPath));
+  // A number's text without the blanks around it that an editor may leave.
+  State.Frequence = TextToInt(TrimmedBlanks(From(lines[2], 11)));
+  State.Count = TextToInt(TrimmedBlanks(From(lines[3], 7)));
+  State.LastChange = TextToInt(TrimmedBlanks(From(lines[4], 12)));
+
+  // A file that states more than the 1024 entries the list can hold is cut
+  // to its first 1024; its flags still stand after all its name lines.
+  const int64_t stated = State.Count;
+  if (State.Count > MaxPictures) State.Count = MaxPictures;
+  const int64_t firstName = 6, firstFlag = 6 + std::max<int64_t>(stated, 0) + 1;
+  // The list box is drawn once, when all its rows are in.
+  if (fillList) ListSetRedraw(false);
+  for (int i = 1; i <= State.Count; ++i) {
+    const size_t k = IntToText(i).size();
+    State.Names[i] = From(lines[firstName + i - 1], k + 6);
+    if (fillList && !State.Names[i].empty()) ListAddString(State.Names[i]);  // sorted by the list box
+  }
+  if (fillList) ListSetRedraw(true);
+  for (int i = 1; i <= State.Count; ++i) {
+    const size_t k = IntToText(i).size();
+    const std::string& line = lines[firstFlag + i - 1];
+    State.Were[i] = line.size() >= k + 5 && line[k + 4] == '1';
+  }
+  for (int i = std::max(State.Count, 0) + 1; i <= before; ++i) {
+    State.Names[i].clear();
+    State.Were[i] = false;
+  }
+}
+
 void LoadSettings() {
   State.ChangeDue = false;
-  State.NamesFollowList = false;
   State.IniPath = SettingsFilePath();
   RecoverSettingsFile();
   TidyWallpaperFile();
@@ -70,30 +96,7 @@ void LoadSettings() {
   if (!FileUsable(State.IniPath) && !FileExists(State.IniPath))
     CreateFileWithContent(State.IniPath, DefaultSettingsContent);
 
-  const Lines lines(ReadWholeFile(State.IniPath));
-  State.Frequence = TextToInt(Trimmed(From(lines[2], 11)));
-  State.Count = TextToInt(Trimmed(From(lines[3], 7)));
-  State.LastChange = TextToInt(Trimmed(From(lines[4], 12)));
-
-  // A file that states more than the 1024 entries the list can hold is cut
-  // to its first 1024; its flags still stand after all its name lines.
-  const int64_t stated = State.Count;
-  if (State.Count > MaxPictures) State.Count = MaxPictures;
-  const int64_t firstName = 6, firstFlag = 6 + std::max<int64_t>(stated, 0) + 1;
-  // The list box is drawn once, when all its rows are in.
-  ListSetRedraw(false);
-  for (int i = 1; i <= State.Count; ++i) {
-    const size_t k = IntToText(i).size();
-    State.Names[i] = From(lines[firstName + i - 1], k + 6);
-    if (!State.Names[i].empty()) ListAddString(State.Names[i]);  // sorted by the list box
-  }
-  ListSetRedraw(true);
-  for (int i = 1; i <= State.Count; ++i) {
-    const size_t k = IntToText(i).size();
-    const std::string& line = lines[firstFlag + i - 1];
-    State.Were[i] = line.size() >= k + 5 && line[k + 4] == '1';
-  }
-
+  ReadSettingsAsSaved(true);
   if (State.Count > 0) CheckMissingFiles();
 }
 

@@ -22,6 +22,11 @@ inline constexpr char DefaultSettingsContent[] =
 // the state, and with a non-empty list runs the missing picture sweep.
 void LoadSettings();
 
+// The file as it is into the values, the list and the flags; with
+// fillList the names go into the list box too. Nothing is made, mended or
+// swept, and ChangeDue is left alone.
+void ReadSettingsAsSaved(bool fillList);
+
 // Writes the whole file from the state. With ask, only when there are
 // unsaved changes and the user answers Yes to the question (owned by owner).
 void SaveSettings(HWND owner, bool ask);

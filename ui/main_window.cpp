@@ -9,12 +9,12 @@
 #include "core/bitmap.h"
 #include "core/display_text.h"
 #include "core/failure.h"
-#include "core/picture_choice.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
 #include "core/system_library.h"
 #include "res/resource.h"
 #include "ui/about_dialog.h"
+#include "ui/closing.h"
 #include "ui/commands.h"
 #include "ui/hints.h"
 #include "ui/preview.h"
@@ -48,8 +48,7 @@ void OnDestroy(HWND window) {
   // The window is gone whatever happens here: a failure of the save or of
   // the closing choice cannot be shown and gone on from.
   FailureEndsRun closing;
-  SaveSettings(window, true);
-  if (State.WallpaperApplied && State.Frequence == 0) ChooseAndInstall(State.CommandArg, 0, true);
+  SaveAndPrepareNextPicture(window);
   PostQuitMessage(0);
   State.ImageBitmap.reset();
 }
@@ -62,10 +61,33 @@ void OnPaint() { RepaintPicture(SelectedPath(-1), false); }
 // erasing, draws it again.
 void OnEraseBackground() { InvalidateRect(State.MainWindow, nullptr, FALSE); }
 
-void OnShowWindow() {
+// The list is read once, when the window is first shown: a later show
+// (after a hide) would add every name to the list box a second time.
+void OnShowWindow(WPARAM shown) {
+  static bool loaded = false;
+  if (!shown || loaded) return;
+  loaded = true;
   // A window without the user's list must not go on as if it were empty.
   FailureEndsRun startUp;
   LoadSettings();
+}
+
+// The control that had the keyboard focus when the window was last
+// deactivated (by a box, a dialog, the viewer or another program).
+HWND focusBeforeDeactivation = nullptr;
+
+// Whether the focus was given back, which replaces the default handling
+// (that puts the focus on the window itself, where no key does anything).
+bool OnActivate(HWND window, WPARAM state) {
+  if (LOWORD(state) == WA_INACTIVE) {
+    HWND focus = GetFocus();
+    focusBeforeDeactivation = focus && IsChild(window, focus) ? focus : nullptr;
+    return false;
+  }
+  // A minimised window takes no focus.
+  if (HIWORD(state) || !focusBeforeDeactivation || !IsChild(window, focusBeforeDeactivation)) return false;
+  SetFocus(focusBeforeDeactivation);
+  return true;
 }
 
 void OnSetCursor(WPARAM control) { UpdateHint(reinterpret_cast<HWND>(control), 0, 0, false); }
@@ -94,7 +116,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       case WM_DESTROY: OnDestroy(window); return 0;
       case WM_PAINT: return ThenDefault(OnPaint, byDefault);
       case WM_ERASEBKGND: return ThenDefault(OnEraseBackground, byDefault);
-      case WM_SHOWWINDOW: return ThenDefault(OnShowWindow, byDefault);
+      case WM_SHOWWINDOW: return ThenDefault([&] { OnShowWindow(wParam); }, byDefault);
+      case WM_ACTIVATE: return OnActivate(window, wParam) ? 0 : byDefault();
       case WM_SETCURSOR: return ThenDefault([&] { OnSetCursor(wParam); }, byDefault);
       case WM_COMMAND:
         if (LOWORD(wParam) == IDM_ABOUT) {
@@ -127,7 +150,10 @@ void CreateControls() {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
   if (init) init(&controls);
 
-  State.PathEdit = CreateChild("edit", nullptr, WS_BORDER | ES_MULTILINE, IDC_PATH, 10, 15, 305, 20);
+  // Scrolled sideways as the user types, so only Enter needs the second
+  // line the edit does not have, and only Enter adds the path (EN_MAXTEXT):
+  // a path of any length can be typed whole.
+  State.PathEdit = CreateChild("edit", nullptr, WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, IDC_PATH, 10, 15, 305, 20);
   State.ListBox =
       CreateChild("listbox", nullptr, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, IDC_LIST, 10, 50, 305, 300);
   State.BrowseButton = CreateChild("button", "...", 0, IDC_BROWSE, 325, 13, 25, 25);

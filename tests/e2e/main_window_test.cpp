@@ -133,7 +133,7 @@ TEST(MainWindow, HasItsElevenControlsInOrder) {
     int id;
     RECT rect;
   } expected[] = {
-      {"Edit", "", ES_MULTILINE, 266, {10, 15, 315, 35}},
+      {"Edit", "", ES_MULTILINE | ES_AUTOHSCROLL, 266, {10, 15, 315, 35}},
       {"ListBox", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 265, {10, 50, 315, 350}},
       {"Button", "...", 0, 257, {325, 13, 350, 38}},
       {"Button", "Добавить", 0, 258, {360, 13, 450, 38}},

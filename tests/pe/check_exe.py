@@ -74,7 +74,7 @@ REVIEWED_IMPORTS = {
         "GetDlgCtrlID", "GetDlgItem", "GetDlgItemTextA", "GetFocus", "GetMessageW",
         "GetParent", "GetSysColor", "GetSysColorBrush", "GetSystemMetrics",
         "GetWindowLongA", "GetWindowRect", "GetWindowTextA", "GetWindowTextLengthA",
-        "InvalidateRect", "IsWindow", "IsWindowVisible", "LoadCursorA", "LoadIconA", "LoadImageA",
+        "InvalidateRect", "IsChild", "IsWindow", "IsWindowVisible", "LoadCursorA", "LoadIconA", "LoadImageA",
         "LoadStringW", "MessageBeep", "MessageBoxW", "PostMessageA", "PostQuitMessage",
         "RegisterClassW", "ReleaseDC", "ScreenToClient", "SendDlgItemMessageA",
         "SendMessageA", "SetCursor", "SetFocus", "SetForegroundWindow",

@@ -53,7 +53,7 @@ EditorWindows::EditorWindows(bool paintsPreview) {
   HINSTANCE module = GetModuleHandleA(nullptr);
   main_ = CreateWindowExA(0, paintsPreview ? kPaintingMainClass : kMainClass, "Murivo test", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 237,
                           176, 550, 415, nullptr, nullptr, module, nullptr);
-  edit_ = Child(main_, "edit", WS_BORDER | ES_MULTILINE, 10, 15, 305, 20, 266);
+  edit_ = Child(main_, "edit", WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, 10, 15, 305, 20, 266);
   list_ = Child(main_, "listbox", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 10, 50, 305, 300, 265);
   label_ = Child(main_, "static", SS_CENTER, 315, 160, 222, 20, 0);
   viewer_ = CreateWindowExA(0, kViewerClass, "Просмотр", WS_POPUP, 10, 10, 400, 300, main_, nullptr, module, nullptr);

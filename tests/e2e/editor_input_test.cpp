@@ -1,0 +1,162 @@
+// The editor in a user's hands: a long path typed key by key, the keyboard
+// going on where it was after a message box, and a second showing of the
+// window. Real keys and clicks through the X server.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "support/murivo_driver.h"
+
+namespace {
+
+const char kMissing[] = "Указанного файла не существует !";
+
+// Wine opens a Cyrillic file name only where a Linux locale for the ANSI
+// code page exists (Windows always does): without one that case skips.
+std::string AddCyrillicFile(const ProgramFolder& folder, const std::string& name) {
+  try {
+    return folder.AddFile(name, TinyBitmap());
+  } catch (const std::runtime_error&) {
+    return {};
+  }
+}
+
+// A name that makes the whole path `length` characters long.
+std::string NameOfLength(const ProgramFolder& folder, const std::string& stem, size_t length) {
+  std::string name;
+  while (folder.Path().size() + name.size() + 4 < length) name += stem;
+  name.resize(length - folder.Path().size() - 4);
+  return name + ".bmp";
+}
+
+// Typed key by key. The text goes to xdotool in a UTF-8 file: on a command
+// line Wine would hand it over in another code page than xdotool reads.
+bool Type(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(static_cast<size_t>(
+      MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()))));
+  std::string utf8(wide.size() * 3, '\0');
+  utf8.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                                                      static_cast<int>(utf8.size()), nullptr, nullptr)));
+  const std::string name = "murivo-typed-" + std::to_string(GetCurrentProcessId());
+  WriteBytes("Z:\\tmp\\" + name, utf8);
+  const bool typed = RealInput("type --delay 5 --file /tmp/" + name);
+  DeleteFileA(("Z:\\tmp\\" + name).c_str());
+  return typed;
+}
+
+}  // namespace
+
+// Types the path into the edit and presses Enter: only Enter adds it.
+void TypeAndAdd(WindowRun& run, const std::string& path, size_t rowsBefore) {
+  ASSERT_GE(path.size(), 100u);
+  ASSERT_TRUE(ClickOn(run.Control(WindowRun::kPathId)));
+  ASSERT_TRUE(Type(path));
+  // The keys reach the edit when the program next reads its input.
+  EXPECT_TRUE(run.WaitUntil([&] { return run.PathText() == path; }, 10000)) << run.PathText();
+  EXPECT_TRUE(run.Boxes().empty()) << "something was added while the path was typed";
+  EXPECT_EQ(run.ListRows().size(), rowsBefore) << "added before Enter";
+  ASSERT_TRUE(RealInput("key Return"));
+  EXPECT_TRUE(run.WaitUntil([&] { return run.ListRows().size() == rowsBefore + 1; }, 10000)) << "no add at Enter";
+  EXPECT_TRUE(run.Boxes().empty());
+  EXPECT_EQ(run.PathText(), path);
+}
+
+// Typed to the edit's right edge and far beyond, a path is still one line
+// being typed.
+TEST(TypedPath, APathOfAnyLengthIsTypedWholeAndAddedAtEnter) {
+  ProgramFolder folder;
+  const std::string path = folder.AddFile(NameOfLength(folder, "long_picture_name_", 140), TinyBitmap());
+  folder.WriteIni(SettingsText({}));
+  WindowRun run(folder, {.answers = {IDNO}});
+  ASSERT_TRUE(run.WaitUntilReady());
+  TypeAndAdd(run, path, 0);
+  EXPECT_EQ(run.ListRows(), std::vector<std::string>{path});
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_EQ(run.Boxes().size(), 1u) << "the add is an unsaved change";
+}
+
+TEST(TypedPath, ALongCyrillicPathToo) {
+  ProgramFolder folder;
+  const std::string path = AddCyrillicFile(folder, NameOfLength(folder, "длинное_имя_картинки_", 110));
+  if (path.empty()) GTEST_SKIP() << "Wine cannot create Cyrillic file names here";
+  folder.WriteIni(SettingsText({}));
+  WindowRun run(folder, {.answers = {IDNO}});
+  ASSERT_TRUE(run.WaitUntilReady());
+  // Wine under the tests' bare X server was seen to take no Cyrillic letter
+  // that xdotool types (xdotool maps each to a spare key for the moment of
+  // the press); a user's Russian keyboard layout gives them. Without them
+  // the case says so and skips.
+  ASSERT_TRUE(ClickOn(run.Control(WindowRun::kPathId)));
+  ASSERT_TRUE(Type("ж"));
+  run.WaitUntil([&] { return !run.PathText().empty(); }, 3000);
+  const bool cyrillicKeys = run.PathText() == "ж";
+  ASSERT_TRUE(RealInput("key --clearmodifiers End shift+Home BackSpace"));
+  if (!cyrillicKeys) {
+    run.Close();
+    GTEST_SKIP() << "no Cyrillic key input from xdotool under this X server";
+  }
+  TypeAndAdd(run, path, 0);
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_EQ(run.Boxes().size(), 1u) << "the add is an unsaved change";
+}
+
+// After a box, the keys go on to the control that had them: the path edit
+// after a refused add, the list after a preview that failed.
+TEST(KeyboardAfterABox, GoesOnWhereItWas) {
+  ProgramFolder folder;
+  const std::string a = folder.AddFile("a.bmp", TinyBitmap());
+  const std::string bad = folder.AddFile("b.jpg", "\xFF\xD8 no picture after the start marker");
+  const std::string c = folder.AddFile("c.bmp", TinyBitmap());
+  const std::string d = folder.AddFile("d.bmp", TinyBitmap());
+  folder.WriteIni(SettingsText({.names = {a, bad, c}, .shown = "000"}));
+  WindowRun run(folder, {.answers = {IDOK, IDOK, IDNO}});
+  ASSERT_TRUE(run.WaitUntilReady());
+
+  // A typo in the typed path: the box, then Backspace and Enter mend it.
+  ASSERT_TRUE(ClickOn(run.Control(WindowRun::kPathId)));
+  ASSERT_TRUE(Type(d + "x"));
+  ASSERT_TRUE(run.WaitUntil([&] { return run.PathText() == d + "x"; }, 10000)) << run.PathText();
+  ASSERT_TRUE(RealInput("key Return"));
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 1; }, 10000));
+  EXPECT_EQ(run.Boxes()[0].text, kMissing);
+  ASSERT_TRUE(run.Settle());
+  ASSERT_TRUE(RealInput("key BackSpace Return"));
+  EXPECT_TRUE(run.WaitUntil([&] { return run.ListRows().size() == 4; }, 10000)) << "the keys after the box were lost";
+  EXPECT_EQ(run.Boxes().size(), 1u);
+
+  // Down onto a picture that does not decode: its box, then Down goes on.
+  const RECT list = WindowRect(run.Control(WindowRun::kListId));
+  ASSERT_TRUE(RealInput("mousemove " + std::to_string(list.left + 40) + " " + std::to_string(list.top + 8) +
+                        " click 1"));
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Selection() == 0; }, 10000));
+  ASSERT_TRUE(RealInput("key Down"));
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 2; }, 10000)) << "the damaged picture gave no box";
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.Selection(), 1);
+  ASSERT_TRUE(RealInput("key Down"));
+  EXPECT_TRUE(run.WaitUntil([&] { return run.Selection() == 2; }, 10000)) << "the key after the box was lost";
+  EXPECT_EQ(run.PathText(), c);
+
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_EQ(run.Boxes().size(), 3u);
+}
+
+// Hidden and shown again, the window lists every name once.
+TEST(ShownAgain, TheListIsReadOnce) {
+  ProgramFolder folder;
+  const auto paths = AddPictures(folder, {"a.bmp", "b.bmp"});
+  folder.WriteIni(SettingsText({.names = paths, .shown = "00"}));
+  WindowRun run(folder);
+  ASSERT_TRUE(run.WaitUntilReady());
+  ShowWindow(run.MainWindow(), SW_HIDE);
+  ShowWindow(run.MainWindow(), SW_SHOW);
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.ListRows(), paths);
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
+}

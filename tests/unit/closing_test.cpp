@@ -1,0 +1,147 @@
+// What closing the editor does with the list: the question whether to save,
+// and with an interval of 0 days after an install, the closing choice of
+// the next picture.
+#include "ui/closing.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/path_helpers.h"
+#include "core/random_source.h"
+#include "core/rotation_state.h"
+#include "support/box_answerer.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::deque<int> draws;
+int unscripted = 0;
+int ScriptedDraw() {
+  // Past the script every value in turn, so a draw loop still ends.
+  if (draws.empty()) {
+    if (unscripted == 0) ADD_FAILURE() << "more draws than scripted";
+    return unscripted++ % 1024;
+  }
+  const int r = draws.front();
+  draws.pop_front();
+  return r;
+}
+
+std::string Ini(int lastChange, const std::vector<std::string>& names, const std::string& flags) {
+  std::string text = "[MV]\r\nFrequence=0\r\nCount=" + std::to_string(names.size()) +
+                     "\r\nLastChange=" + std::to_string(lastChange) + "\r\n[Names]\r\n";
+  for (size_t i = 0; i < names.size(); ++i) text += "Name" + std::to_string(i + 1) + "=" + names[i] + "\r\n";
+  text += "[Were]\r\n";
+  for (size_t i = 0; i < names.size(); ++i) text += "Was" + std::to_string(i + 1) + "=" + flags[i] + "\r\n";
+  return text;
+}
+
+// The desktop's wallpaper setting, which the closing choice writes: kept
+// and put back, as the user's own.
+std::optional<std::string> WallpaperSetting() {
+  char data[1024] = {};
+  DWORD size = sizeof data;
+  if (RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "WallPaper", RRF_RT_REG_SZ, nullptr, data, &size) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  return std::string(data);
+}
+
+void SetWallpaperSetting(const std::optional<std::string>& value) {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return;
+  if (value)
+    RegSetValueExA(key, "WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
+                   static_cast<DWORD>(value->size() + 1));
+  else
+    RegDeleteValueA(key, "WallPaper");
+  RegCloseKey(key);
+}
+
+class ClosingChoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = WallpaperSetting();
+    ResetRotationState();
+    SetProgramDirForTests(folder_.Path());
+    State.IniPath = folder_ / "MV.ini";
+    SetDrawSource(ScriptedDraw);
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+      paths_.push_back(folder_ / name);
+      WriteBytes(paths_.back(), "BM");
+    }
+  }
+  void TearDown() override {
+    SetDrawSource(nullptr);
+    SetProgramDirForTests("");
+    ResetRotationState();
+    SetWallpaperSetting(saved_);
+  }
+  std::optional<std::string> saved_;
+  TempFolder folder_;
+  std::vector<std::string> paths_;
+};
+
+}  // namespace
+
+// The file holds a and b; the user has added c since the last write, and
+// answers the question. After Нет the choice works on the file as it is:
+// the declined add is never written, nor installed.
+TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
+  const struct {
+    const char* what;
+    int answer;
+    std::string onDisk;  // the flags of a and b in the file
+    bool applied;        // a wallpaper was applied in this run
+    int draw;
+    std::vector<int> written;  // the pictures the file holds afterwards
+    std::string flags;         // and their flags
+    int installed;             // -1: the wallpaper setting is not written
+  } cases[] = {
+      {"Да", IDYES, "10", true, 2, {0, 1, 2}, "100", 2},
+      {"Нет", IDNO, "10", true, 1, {0, 1}, "10", 1},
+      {"Нет, every picture of the file shown", IDNO, "11", true, -1, {0, 1}, "10", 0},
+      {"Нет, nothing applied in this run", IDNO, "10", false, -1, {0, 1}, "10", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Ini(5, {paths_[0], paths_[1]}, c.onDisk);
+    WriteBytes(State.IniPath, before);
+    SetWallpaperSetting("unchanged");
+    State.Frequence = 0;
+    State.LastChange = 5;
+    State.Count = 3;
+    for (int i = 0; i < 3; ++i) {
+      State.Names[i + 1] = paths_[static_cast<size_t>(i)];
+      State.Were[i + 1] = i < 2 && c.onDisk[static_cast<size_t>(i)] == '1';
+    }
+    State.Modified = true;
+    State.ChangeDue = c.applied;
+    State.WallpaperApplied = c.applied;
+    draws.clear();
+    unscripted = 0;
+    if (c.draw >= 0) draws.push_back(c.draw);
+
+    BoxAnswerer answerer({c.answer});
+    SaveAndPrepareNextPicture(nullptr);
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+
+    std::vector<std::string> names;
+    for (int k : c.written) names.push_back(paths_[static_cast<size_t>(k)]);
+    if (!c.applied) {
+      EXPECT_EQ(ReadBytes(State.IniPath), before);
+    } else {
+      EXPECT_EQ(ReadBytes(State.IniPath), Ini(TodayDayNumber(), names, c.flags));
+    }
+    EXPECT_EQ(WallpaperSetting(), c.installed < 0 ? std::string("unchanged") : paths_[static_cast<size_t>(c.installed)]);
+    EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+  }
+}

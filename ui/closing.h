@@ -1,0 +1,9 @@
+// What closing the editor does with the list: the question whether to save
+// unsaved changes, then, after an install in this run with an interval of
+// 0 days, the choice of the next picture, installed without effect.
+#pragma once
+
+#include <windows.h>
+
+// owner owns the question.
+void SaveAndPrepareNextPicture(HWND owner);
