@@ -43,3 +43,9 @@ int TextToInt(const std::string& text) {
   for (unsigned char c : text) value = value * 10u + static_cast<uint32_t>(static_cast<int>(c) - 48);
   return static_cast<int>(value);
 }
+
+std::string TrimmedBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}

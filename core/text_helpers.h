@@ -21,3 +21,6 @@ std::string IntToText(int n);
 // value := value * 10 + (code - 48) for every byte, wrapping at 32 bits.
 // Nothing is tested or skipped, so TextToInt(IntToText(n)) == n for all n.
 int TextToInt(const std::string& text);
+
+// The text without the blanks and tabs around it.
+std::string TrimmedBlanks(const std::string& text);

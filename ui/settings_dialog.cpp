@@ -1,5 +1,6 @@
 #include "ui/settings_dialog.h"
 
+#include <optional>
 #include <string>
 
 #include "core/autostart.h"
@@ -18,13 +19,38 @@ void OnInitDialog(HWND dialog) {
                0);
 }
 
-// Any text is taken as it is: at most its first nine characters, through
-// the program's own number conversion, with no check.
-void OnOk(HWND dialog) {
+// The typed interval, at most its first nine characters, when it is a
+// number of days: blanks around it trimmed, then digits only (the empty
+// field is 0). The number conversion checks nothing and would make any
+// other text some number the user never meant.
+std::optional<int> TypedDays(HWND dialog) {
   char text[10] = {};
   GetWindowTextA(GetDlgItem(dialog, IDC_INTERVAL), text, sizeof text);
-  State.Frequence = TextToInt(text);
-  SaveSettings(State.MainWindow, false);
+  const std::string days = TrimmedBlanks(text);
+  if (days.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return TextToInt(days);
+}
+
+void OnOk(HWND dialog) {
+  const std::optional<int> days = TypedDays(dialog);
+  if (!days) {
+    // Nothing is stored; the user mends the field and tries again.
+    MessageBoxA(dialog, "Укажите число дней: только цифры.", "Ошибка", MB_ICONWARNING);
+    HWND field = GetDlgItem(dialog, IDC_INTERVAL);
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    return;
+  }
+  // A save that fails leaves the old interval, which the file still holds:
+  // the next save must not write the one that was not stored.
+  const int old = State.Frequence;
+  State.Frequence = *days;
+  try {
+    SaveSettings(State.MainWindow, false);
+  } catch (...) {
+    State.Frequence = old;
+    throw;
+  }
   SetAutostart(SendMessageA(GetDlgItem(dialog, IDC_AUTOSTART), BM_GETCHECK, 0, 0) == BST_CHECKED);
   EndDialog(dialog, 1);
 }

@@ -432,39 +432,106 @@ TEST_F(SettingsDialog, OpensWithTheIntervalAndWhetherTheEntryExistsNow) {
   }
 }
 
-TEST_F(SettingsDialog, OkStoresTheTextAsTheNumberConversionGivesItAndSavesTheList) {
+namespace {
+
+// The message boxes the answerer met, but for the dialog itself, which is a
+// window of the boxes' class too (and may be met while its caption is not
+// yet set): it has none of a box's buttons.
+std::vector<SeenBox> BoxesOverTheDialog(const BoxAnswerer& answerer) {
+  std::vector<SeenBox> boxes;
+  for (const SeenBox& box : answerer.Boxes())
+    if (box.hasOk || box.hasYes || box.hasNo) boxes.push_back(box);
+  return boxes;
+}
+
+}  // namespace
+
+// Only a number of days is stored: blanks around it are trimmed, digits
+// keep their arithmetic, the empty field is 0; any other character gets a
+// box owned by the dialog, which stays open with nothing stored.
+TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
   const struct {
     const char* typed;
-    int stored;
+    int stored;  // -1: refused
     bool autostart;
   } cases[] = {
       {"", 0, true},
       {"7", 7, false},
       {"1234567890", 123456789, true},  // at most nine characters are read
-      {"1a", 59, false},                // ('1' - 48) * 10 + ('a' - 48)
-      {"-3", -27, false},               // ('-' - 48) * 10 + ('3' - 48)
-      {"12 ", 104, true},               // (1 * 10 + 2) * 10 + (' ' - 48)
+      {" 5", 5, false},
+      {"12 ", 12, true},
+      {"  40  ", 40, false},
+      {"abc", -1, true},
+      {"-3", -1, false},
+      {"2x", -1, true},
+      {"1a", -1, false},
+      {"1 2", -1, false},
+      {"+4", -1, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string("\"") + c.typed + "\"");
     const std::string picture = PendingPicture();
     State.Frequence = 5;
     DeleteFileA(State.IniPath.c_str());
+    SetRunValue(HKEY_CURRENT_USER, std::nullopt);
+    BoxAnswerer answerer({IDOK});
+    bool openAfterOk = false;
+    HWND dialog = nullptr;
     const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+      dialog = d.Dialog();
       d.SetText(IDC_INTERVAL, c.typed);
       SendMessageA(d.Item(IDC_AUTOSTART), BM_SETCHECK, c.autostart ? BST_CHECKED : BST_UNCHECKED, 0);
       d.Click(IDC_SETTINGS_OK);
+      openAfterOk = d.Open();
+      if (openAfterOk) d.Click(IDC_SETTINGS_CANCEL);
     });
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
     EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(State.Frequence, c.stored);
-    EXPECT_EQ(Ini(), IniWith(c.stored, picture));
-    EXPECT_FALSE(State.Modified);
-    EXPECT_EQ(AutostartRegistered(), c.autostart);
-    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE),
-              c.autostart ? std::optional<std::string>(AutostartCommand()) : std::nullopt);
+    if (c.stored >= 0) {
+      EXPECT_FALSE(openAfterOk);
+      EXPECT_TRUE(BoxesOverTheDialog(answerer).empty());
+      EXPECT_EQ(State.Frequence, c.stored);
+      EXPECT_EQ(Ini(), IniWith(c.stored, picture));
+      EXPECT_FALSE(State.Modified);
+      EXPECT_EQ(AutostartRegistered(), c.autostart);
+      EXPECT_EQ(RunValue(HKEY_CURRENT_USER),
+                c.autostart ? std::optional<std::string>(AutostartCommand()) : std::nullopt);
+    } else {
+      EXPECT_TRUE(openAfterOk) << "the dialog stays open";
+      const std::vector<SeenBox> boxes = BoxesOverTheDialog(answerer);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, "Укажите число дней: только цифры.");
+      EXPECT_EQ(boxes[0].caption, "Ошибка");
+      EXPECT_EQ(boxes[0].owner, dialog);
+      EXPECT_EQ(State.Frequence, 5);
+      EXPECT_FALSE(PathExists(State.IniPath));
+      EXPECT_TRUE(State.Modified);
+      EXPECT_EQ(RunValue(HKEY_CURRENT_USER), std::nullopt);
+    }
   }
+}
+
+// A save that fails leaves the interval as it was: Отмена afterwards must
+// not leave the new one for the next save to write.
+TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
+  PendingPicture();
+  State.Frequence = 5;
+  WriteBytes(State.IniPath, "[MV]\r\n");
+  SetFileAttributesA(State.IniPath.c_str(), FILE_ATTRIBUTE_READONLY);
+  BoxAnswerer answerer({IDOK});
+  bool openAfterOk = false;
+  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    d.SetText(IDC_INTERVAL, "9");
+    d.Click(IDC_SETTINGS_OK);
+    openAfterOk = d.Open();
+    d.Click(IDC_SETTINGS_CANCEL);
+  });
+  SetFileAttributesA(State.IniPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(outcome.appeared);
+  EXPECT_TRUE(openAfterOk);
+  EXPECT_EQ(BoxesOverTheDialog(answerer).size(), 1u) << "the failure is reported";
+  EXPECT_EQ(State.Frequence, 5);
 }
 
 TEST_F(SettingsDialog, OkWritesTheFileEvenWhenNothingChanged) {
