@@ -17,9 +17,10 @@ bool& MachineWritesDenied() {
   return denied;
 }
 
-// The machine's key with all access, as it has always been opened. An
-// ordinary user gets ERROR_ACCESS_DENIED here on every current Windows
-// (the manifest's asInvoker keeps the write from being redirected).
+// The machine's key, opened only to remove an entry an earlier version
+// wrote there. An ordinary user gets ERROR_ACCESS_DENIED here on every
+// current Windows (the manifest's asInvoker keeps the write from being
+// redirected).
 LONG OpenMachineKeyForWriting(RegKey& key) {
   if (MachineWritesDenied()) return ERROR_ACCESS_DENIED;
   return key.Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_ALL_ACCESS);
@@ -71,20 +72,22 @@ void DeleteEntry(HKEY key) {
 std::string AutostartCommand() { return "\"" + ProgramDir() + "Murivo.exe\" -w"; }
 
 void SetAutostart(bool on) {
-  RegKey machine, user;
-  const bool machineWritable = OpenMachineKeyForWriting(machine) == ERROR_SUCCESS;
+  RegKey user;
   OpenUserKeyForWriting(user);
   if (on) {
-    // One entry, so the rotation starts once at logon: the machine's key
-    // when it may be written, else the user's.
-    if (machineWritable) {
-      WriteEntry(machine.Get(), AutostartCommand());
+    // Only ever the user's own key. An entry in the machine's key would
+    // start, for every user and administrator, a program file that sits in
+    // a folder its users may write. An entry that is there already (an
+    // earlier version's, or an administrator's) stays and serves: a second
+    // one would run the rotation twice at every logon.
+    if (!ReadEntry(HKEY_LOCAL_MACHINE).empty()) {
       if (user) DeleteEntry(user.Get());
     } else if (user) {
       WriteEntry(user.Get(), AutostartCommand());
     }
   } else {
-    if (machineWritable) DeleteEntry(machine.Get());
+    RegKey machine;
+    if (OpenMachineKeyForWriting(machine) == ERROR_SUCCESS) DeleteEntry(machine.Get());
     if (user) DeleteEntry(user.Get());
   }
 }

@@ -1,11 +1,12 @@
 // The autostart entry: the window-less run at every logon, as the value
-// "WinMurivo" of a Run key. The machine's key serves every user; where the
-// user may not write it, the user's own Run key serves this user.
+// "WinMurivo" of the user's own Run key. An entry an earlier version wrote
+// under the machine's key is read and removed, never written.
 #pragma once
 
 #include <string>
 
-// true writes the entry, false deletes it from both keys.
+// true writes the entry under the user's key unless the machine's key holds
+// one already; false deletes it from both keys, where the rights allow.
 void SetAutostart(bool on);
 
 // True when either key holds the entry with a non-empty text, whoever wrote

@@ -119,7 +119,7 @@ TEST_F(SettingsWindow, OkStoresWhatWasTypedWritesTheFileAndSavesPendingChanges) 
     const char* typed;
     int stored;
     bool autostart;
-  } cases[] = {{"", 0, true}, {"7", 7, false}, {"1234567890", 123456789, true}, {"1a", 59, false}};
+  } cases[] = {{"", 0, true}, {"7", 7, false}, {"1234567890", 123456789, true}, {" 12", 12, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     HWND dialog = Open(run);
@@ -132,7 +132,8 @@ TEST_F(SettingsWindow, OkStoresWhatWasTypedWritesTheFileAndSavesPendingChanges) 
     ASSERT_TRUE(WaitGone(run, dialog));
     ASSERT_TRUE(run.Settle());
     EXPECT_EQ(folder_.ReadIni(), SettingsText({.frequence = c.stored, .names = {picture}, .shown = "0"}));
-    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), c.autostart ? std::optional<std::string>(Command()) : std::nullopt);
+    EXPECT_EQ(RunValue(HKEY_CURRENT_USER), c.autostart ? std::optional<std::string>(Command()) : std::nullopt);
+    EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), std::nullopt) << "the user's own entry, not every user's";
   }
   // Everything is saved: closing asks nothing.
   EXPECT_EQ(run.Close(), 0u);

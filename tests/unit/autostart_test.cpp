@@ -104,15 +104,15 @@ TEST_F(Autostart, WritesTheQuotedCommandForAFolderWithBlanksAndCyrillicLetters) 
   EXPECT_FALSE(AutostartRegistered());
 
   SetAutostart(true);
-  EXPECT_EQ(Entry(HKEY_LOCAL_MACHINE), std::string(kCommand) + '\0');
-  EXPECT_EQ(Entry(HKEY_CURRENT_USER), std::nullopt);
+  EXPECT_EQ(Entry(HKEY_CURRENT_USER), std::string(kCommand) + '\0');
+  EXPECT_EQ(Entry(HKEY_LOCAL_MACHINE), std::nullopt) << "the user's own entry, not every user's";
   EXPECT_TRUE(AutostartRegistered());
 
   SetAutostart(true);  // again: simply written again
-  EXPECT_EQ(Entry(HKEY_LOCAL_MACHINE), std::string(kCommand) + '\0');
+  EXPECT_EQ(Entry(HKEY_CURRENT_USER), std::string(kCommand) + '\0');
 
   SetAutostart(false);
-  EXPECT_EQ(Entry(HKEY_LOCAL_MACHINE), std::nullopt);
+  EXPECT_EQ(Entry(HKEY_CURRENT_USER), std::nullopt);
   EXPECT_FALSE(AutostartRegistered());
 
   SetAutostart(false);  // nothing there: nothing changes
@@ -147,36 +147,49 @@ TEST_F(Autostart, ADeepProgramFolderStillGetsAWorkingEntry) {
   folder += "\\";
   SetProgramDirForTests(folder);
   SetAutostart(true);
-  EXPECT_EQ(Entry(HKEY_LOCAL_MACHINE), "\"" + folder + "Murivo.exe\" -w" + '\0');
+  EXPECT_EQ(Entry(HKEY_CURRENT_USER), "\"" + folder + "Murivo.exe\" -w" + '\0');
   EXPECT_TRUE(AutostartRegistered());
 
-  WriteRaw(HKEY_LOCAL_MACHINE, std::nullopt);
-  WriteForeign(HKEY_CURRENT_USER, std::string(5000, 'x'));
-  EXPECT_TRUE(AutostartRegistered());
-}
-
-TEST_F(Autostart, WithoutTheRightToWriteTheMachineKeyTheUsersKeyServes) {
-  DenyMachineRunKeyWritesForTests(true);
-  SetAutostart(true);
-  EXPECT_EQ(Entry(HKEY_LOCAL_MACHINE), std::nullopt);
-  EXPECT_EQ(Entry(HKEY_CURRENT_USER), std::string(kCommand) + '\0');
-  EXPECT_TRUE(AutostartRegistered());
-
-  SetAutostart(false);
-  EXPECT_EQ(Entry(HKEY_CURRENT_USER), std::nullopt);
-  EXPECT_FALSE(AutostartRegistered());
-
-  // An administrator's entry for every user: this user may read it but
-  // not remove it, and the dialog keeps showing it as it is.
-  WriteForeign(HKEY_LOCAL_MACHINE, "\"C:\\Shared\\Murivo.exe\" -w");
-  SetAutostart(false);
-  EXPECT_EQ(Entry(HKEY_LOCAL_MACHINE), std::string("\"C:\\Shared\\Murivo.exe\" -w") + '\0');
+  WriteRaw(HKEY_CURRENT_USER, std::nullopt);
+  WriteForeign(HKEY_LOCAL_MACHINE, std::string(5000, 'x'));
   EXPECT_TRUE(AutostartRegistered());
 }
 
-TEST_F(Autostart, AnEntryInTheMachineKeyReplacesTheUsersOwn) {
-  WriteForeign(HKEY_CURRENT_USER, "\"D:\\Old place\\Murivo.exe\" -w");
-  SetAutostart(true);
-  EXPECT_EQ(Entry(HKEY_LOCAL_MACHINE), std::string(kCommand) + '\0');
-  EXPECT_EQ(Entry(HKEY_CURRENT_USER), std::nullopt);
+// Only the user's own key is written, and never beside an entry the
+// machine's key already holds (an earlier version's, or an administrator's):
+// one entry, one run at logon. Off removes the entry from both keys, as far
+// as the user may write them.
+TEST_F(Autostart, OneEntryAtMostAndOnlyTheUsersOwnIsWritten) {
+  const std::string old = "\"D:\\Old place\\Murivo.exe\" -w", command = std::string(kCommand) + '\0';
+  const struct {
+    const char* what;
+    const char* machine;  // before; null: no value
+    const char* user;
+    bool machineDenied;   // a user without administrator rights
+    bool on;
+    std::optional<std::string> machineAfter, userAfter;
+  } cases[] = {
+      {"on, nothing there", nullptr, nullptr, false, true, std::nullopt, command},
+      {"on, an old entry of the user's", nullptr, old.c_str(), false, true, std::nullopt, command},
+      {"on, the machine's key holds one", old.c_str(), nullptr, false, true, old + '\0', std::nullopt},
+      {"on, the machine's key holds one, no right to it", old.c_str(), nullptr, true, true, old + '\0', std::nullopt},
+      {"on, both hold one", old.c_str(), old.c_str(), false, true, old + '\0', std::nullopt},
+      {"on, without the right to the machine's key", nullptr, nullptr, true, true, std::nullopt, command},
+      {"on, an empty value in the machine's key", "", nullptr, false, true, std::string(1, '\0'), command},
+      {"off, both hold one", old.c_str(), old.c_str(), false, false, std::nullopt, std::nullopt},
+      {"off, no right to the machine's key", old.c_str(), old.c_str(), true, false, old + '\0', std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteRaw(HKEY_LOCAL_MACHINE, std::nullopt);
+    WriteRaw(HKEY_CURRENT_USER, std::nullopt);
+    if (c.machine) WriteForeign(HKEY_LOCAL_MACHINE, c.machine);
+    if (c.user) WriteForeign(HKEY_CURRENT_USER, c.user);
+    DenyMachineRunKeyWritesForTests(c.machineDenied);
+    SetAutostart(c.on);
+    DenyMachineRunKeyWritesForTests(false);
+    EXPECT_EQ(Entry(HKEY_LOCAL_MACHINE), c.machineAfter);
+    EXPECT_EQ(Entry(HKEY_CURRENT_USER), c.userAfter);
+    EXPECT_EQ(AutostartRegistered(), c.on || (c.machineAfter && *c.machineAfter != std::string(1, '\0')));
+  }
 }
