@@ -74,8 +74,9 @@ void ViewerKeyDown(const KeyMessage& keyMessage) {
       if (row > 0) StepTo(row - 1);
       break;
     case VK_DOWN:
-      // With no selection (-1) Down goes to the first entry.
-      if (row < State.Count - 1) StepTo(row + 1);
+      // With no selection (-1) Down goes to the first entry. The rows, not
+      // Count: a settings file's empty name counts in Count and has no row.
+      if (row < ListGetCount() - 1) StepTo(row + 1);
       break;
     default:
       break;

@@ -183,6 +183,23 @@ TEST_F(ViewerTest, UpAndDownStepThroughTheListWithoutWrapping) {
   }
 }
 
+// A settings file may keep an empty name, which has no row: Count is then
+// larger than the list, and Down stops at the list's last row all the same.
+TEST_F(ViewerTest, DownStopsAtTheLastRowWhenTheListHasFewerRowsThanNames) {
+  State.Names[++State.Count] = "";
+  for (int from : {1, 2}) {
+    const int to = from + 1 < 3 ? from + 1 : from;
+    Open(from);
+    SetWindowTextA(windows_->Edit(), "typed");
+    Send(WM_KEYDOWN, VK_DOWN, 1);
+    windows_->Pump();
+    EXPECT_EQ(Selection(), to) << "Down from row " << from;
+    EXPECT_EQ(TextOf(windows_->Edit()), to != from ? rows_[static_cast<size_t>(to)] : "typed") << "Down from row " << from;
+    EXPECT_EQ(State.PreviewPath, rows_[static_cast<size_t>(to)]) << "Down from row " << from;
+    EXPECT_TRUE(IsWindowVisible(Viewer())) << "Down from row " << from;
+  }
+}
+
 TEST_F(ViewerTest, ACharacterAClickAFocusLossOrACloseHidesItAndItOpensAgain) {
   const struct {
     const char* what;
