@@ -14,6 +14,7 @@
 #include "core/text_helpers.h"
 #include "core/win_handles.h"
 #include "ui/commands.h"
+#include "ui/preview.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ void BrowseFolder() {
   std::string folder = path;
   if (folder.back() != '\\') folder += '\\';  // a drive's root has one already
   ScanFolder(folder);
+  // The import moved the selection without a word to the preview: the
+  // highlighted row, the path edit and the preview must name the picture
+  // the install command would install.
+  ShowPicture(SelectedPath(-1), false);
 }
 
 void ScanFolder(const std::string& folder) {

@@ -112,7 +112,13 @@ HWND WaitForChooser(WindowRun& run) {
 
 class ImportWindow : public ::testing::Test {
  protected:
-  std::string Picture(const std::string& name) { return folder_.AddFile(name, TinyBitmap()); }
+  // A JPEG picture where the name makes one (the import shows the picture
+  // it selects last), else a bitmap.
+  std::string Picture(const std::string& name) {
+    const std::string end = name.size() >= 3 ? name.substr(name.size() - 3) : name;
+    if (lstrcmpiA(end.c_str(), "jpg") == 0) return folder_.CopyFixture("colour.jpg", name);
+    return folder_.AddFile(name, TinyBitmap());
+  }
   void Folder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA((folder_ / name).c_str(), nullptr)); }
   ProgramFolder folder_;
 };
@@ -168,6 +174,50 @@ TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
   EXPECT_EQ(run.Boxes()[0].text, kQuestion);
   const std::string ini = folder_.ReadIni();
   for (const std::string& path : {a, x, e, h}) EXPECT_NE(ini.find("=" + path + "\r\n"), std::string::npos) << path;
+}
+
+// After an import the highlighted row, the path edit and the preview name
+// the same picture: the one the install command would install.
+TEST_F(ImportWindow, ThePreviewShowsThePictureTheImportSelected) {
+  Folder("pictures");
+  const std::string root = folder_ / "pictures\\";
+  const std::string added = Picture("pictures\\new.jpg");
+  const std::string earlier = Picture("earlier.bmp");
+  folder_.WriteIni(SettingsText({.names = {earlier}, .shown = "0"}));
+
+  WindowRun run(folder_, {.answers = {IDNO}});
+  ASSERT_TRUE(run.WaitUntilReady());
+  ASSERT_TRUE(run.SelectRow(0));
+  ASSERT_EQ(ControlText(run.Control(0)), "[" + earlier + "]");
+  // The chooser is kept off the window: on a composing desktop closing it
+  // repaints nothing, and no repaint may stand in for the preview's own
+  // request.
+  SetWindowPos(run.MainWindow(), nullptr, 470, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(run.Settle());
+  ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
+  HWND chooser = WaitForChooser(run);
+  ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
+  SetWindowPos(chooser, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(run.Settle());
+  RECT overlap, chooserRect = WindowRect(chooser), mainRect = WindowRect(run.MainWindow());
+  ASSERT_FALSE(IntersectRect(&overlap, &chooserRect, &mainRect)) << "the chooser does not fit beside the window";
+  RemoteTree tree(run.ProcessId(), FindWindowExA(chooser, nullptr, "SysTreeView32", nullptr));
+  ASSERT_TRUE(tree.Usable());
+  HTREEITEM item = FindFolder(tree, root.substr(0, root.size() - 1));
+  ASSERT_NE(item, nullptr) << "the chooser shows no item for " << root;
+  tree.Select(item);
+  ASSERT_TRUE(ClickOn(GetDlgItem(chooser, IDOK)));
+  ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
+  ASSERT_TRUE(run.Settle());
+
+  const std::vector<std::string> rows = run.ListRows();
+  const int selected = run.Selection();
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(rows[static_cast<size_t>(selected)], added);
+  EXPECT_EQ(run.PathText(), added);
+  EXPECT_EQ(ControlText(run.Control(0)), "[" + added + "]") << "the preview still shows the earlier picture";
+  EXPECT_TRUE(run.Boxes().empty());
+  EXPECT_EQ(run.Close(), 0u);
 }
 
 TEST_F(ImportWindow, CancellingTheChooserImportsNothing) {
