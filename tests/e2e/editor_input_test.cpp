@@ -57,7 +57,7 @@ void TypeAndAdd(WindowRun& run, const std::string& path, size_t rowsBefore) {
   ASSERT_TRUE(ClickOn(run.Control(WindowRun::kPathId)));
   ASSERT_TRUE(Type(path));
   // The keys reach the edit when the program next reads its input.
-  EXPECT_TRUE(run.WaitUntil([&] { return run.PathText() == path; }, 10000)) << run.PathText();
+  ASSERT_TRUE(run.WaitUntil([&] { return run.PathText() == path; }, 10000)) << run.PathText();
   EXPECT_TRUE(run.Boxes().empty()) << "something was added while the path was typed";
   EXPECT_EQ(run.ListRows().size(), rowsBefore) << "added before Enter";
   ASSERT_TRUE(RealInput("key Return"));

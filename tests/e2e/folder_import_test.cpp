@@ -112,6 +112,18 @@ HWND WaitForChooser(WindowRun& run) {
 
 class ImportWindow : public ::testing::Test {
  protected:
+  // Selects the folder (with its final backslash) in the chooser's tree and
+  // clicks OK; returns once the import is done.
+  static void Choose(WindowRun& run, HWND chooser, const std::string& folder) {
+    RemoteTree tree(run.ProcessId(), FindWindowExA(chooser, nullptr, "SysTreeView32", nullptr));
+    ASSERT_TRUE(tree.Usable());
+    HTREEITEM item = FindFolder(tree, folder.substr(0, folder.size() - 1));
+    ASSERT_NE(item, nullptr) << "the chooser shows no item for " << folder;
+    tree.Select(item);
+    ASSERT_TRUE(ClickOn(GetDlgItem(chooser, IDOK)));
+    ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
+    ASSERT_TRUE(run.Settle());
+  }
   // A JPEG picture where the name makes one (the import shows the picture
   // it selects last), else a bitmap.
   std::string Picture(const std::string& name) {
@@ -145,14 +157,8 @@ TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
   HWND chooser = WaitForChooser(run);
   ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
   EXPECT_EQ(GetWindow(chooser, GW_OWNER), run.MainWindow());
-  RemoteTree tree(run.ProcessId(), FindWindowExA(chooser, nullptr, "SysTreeView32", nullptr));
-  ASSERT_TRUE(tree.Usable());
-  HTREEITEM item = FindFolder(tree, root.substr(0, root.size() - 1));
-  ASSERT_NE(item, nullptr) << "the chooser shows no item for " << root;
-  tree.Select(item);
-  ASSERT_TRUE(ClickOn(GetDlgItem(chooser, IDOK)));
-  ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
-  ASSERT_TRUE(run.Settle());
+  Choose(run, chooser, root);
+  if (HasFatalFailure()) return;
 
   std::vector<std::string> expected = {listed, a, b, x, e, h};
   std::vector<std::string> rows = run.ListRows();
@@ -201,14 +207,8 @@ TEST_F(ImportWindow, ThePreviewShowsThePictureTheImportSelected) {
   ASSERT_TRUE(run.Settle());
   RECT overlap, chooserRect = WindowRect(chooser), mainRect = WindowRect(run.MainWindow());
   ASSERT_FALSE(IntersectRect(&overlap, &chooserRect, &mainRect)) << "the chooser does not fit beside the window";
-  RemoteTree tree(run.ProcessId(), FindWindowExA(chooser, nullptr, "SysTreeView32", nullptr));
-  ASSERT_TRUE(tree.Usable());
-  HTREEITEM item = FindFolder(tree, root.substr(0, root.size() - 1));
-  ASSERT_NE(item, nullptr) << "the chooser shows no item for " << root;
-  tree.Select(item);
-  ASSERT_TRUE(ClickOn(GetDlgItem(chooser, IDOK)));
-  ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
-  ASSERT_TRUE(run.Settle());
+  Choose(run, chooser, root);
+  if (HasFatalFailure()) return;
 
   const std::vector<std::string> rows = run.ListRows();
   const int selected = run.Selection();
