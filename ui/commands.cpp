@@ -109,7 +109,12 @@ void HandleCommand(HWND window, int id, int code) {
   switch (code) {
     case BN_CLICKED:
       switch (id) {
-        case IDC_BROWSE: BrowseFolder(); break;
+        case IDC_BROWSE:
+          // The import moved the selection without a word to the preview:
+          // the highlighted row, the path edit and the preview must name the
+          // picture the install command would install.
+          if (BrowseFolder()) ShowPicture(SelectedPath(-1), false);
+          break;
         case IDC_ADD: AddPicture({}, true); break;
         case IDC_DELETE: DeleteSelected(window); break;
         case IDC_VIEW: ShowPicture(SelectedPath(-1), true); break;

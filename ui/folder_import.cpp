@@ -14,7 +14,6 @@
 #include "core/text_helpers.h"
 #include "core/win_handles.h"
 #include "ui/commands.h"
-#include "ui/preview.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ bool Walk(const std::string& folder, std::set<FolderId>& walked) {
 
 }  // namespace
 
-void BrowseFolder() {
+bool BrowseFolder() {
   ComApartment com;  // the chooser lists the shell's namespace through COM
   // The chooser's title is the program's text, so the chooser is the wide
   // one; the folder chosen comes back as a path, in the ANSI code page.
@@ -82,19 +81,16 @@ void BrowseFolder() {
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   static const auto browse = SystemFunction<decltype(&SHBrowseForFolderW)>("shell32.dll", "SHBrowseForFolderW");
   static const auto pathOf = SystemFunction<decltype(&SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
-  if (!browse || !pathOf) return;  // no shell, no chooser
+  if (!browse || !pathOf) return false;  // no shell, no chooser
   CoTaskMemory<ITEMIDLIST> items(browse(&info));
-  if (!items) return;  // cancelled
+  if (!items) return false;  // cancelled
   // The shell writes at most MAX_PATH characters, the zero included.
   char path[MAX_PATH] = {};
-  if (!pathOf(items.Get(), path) || !path[0]) return;
+  if (!pathOf(items.Get(), path) || !path[0]) return false;
   std::string folder = path;
   if (folder.back() != '\\') folder += '\\';  // a drive's root has one already
   ScanFolder(folder);
-  // The import moved the selection without a word to the preview: the
-  // highlighted row, the path edit and the preview must name the picture
-  // the install command would install.
-  ShowPicture(SelectedPath(-1), false);
+  return true;
 }
 
 void ScanFolder(const std::string& folder) {

@@ -5,8 +5,9 @@
 
 #include <string>
 
-// The folder chooser, then the walk of the chosen folder.
-void BrowseFolder();
+// The folder chooser, then the walk of the chosen folder. False when no
+// folder was chosen.
+bool BrowseFolder();
 
 // Walks folder (which ends with a backslash) and everything below it,
 // adding each JPEG-named file without a question.
