@@ -10,10 +10,9 @@
 
 #include "res/resource.h"
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 
 namespace {
-
-const char kMissing[] = "Указанного файла не существует !";
 
 // Wine opens a Cyrillic file name only where a Linux locale for the ANSI
 // code page exists (Windows always does): without one that case skips.
@@ -72,7 +71,7 @@ TEST(TypedPath, APathOfAnyLengthIsTypedWholeAndAddedAtEnter) {
   ProgramFolder folder;
   const std::string path = folder.AddFile(NameOfLength(folder, "long_picture_name_", 140), TinyBitmap());
   folder.WriteIni(SettingsText({}));
-  WindowRun run(folder, {.answers = {IDNO}});
+  WindowRun run(folder, {.boxes = {SaveQuestionBox(IDNO)}});
   ASSERT_TRUE(run.WaitUntilReady());
   TypeAndAdd(run, path, 0);
   EXPECT_EQ(run.ListRows(), std::vector<std::string>{path});
@@ -85,21 +84,23 @@ TEST(TypedPath, ALongCyrillicPathToo) {
   const std::string path = AddCyrillicFile(folder, NameOfLength(folder, "длинное_имя_картинки_", 110));
   if (path.empty()) GTEST_SKIP() << "Wine cannot create Cyrillic file names here";
   folder.WriteIni(SettingsText({}));
-  WindowRun run(folder, {.answers = {IDNO}});
-  ASSERT_TRUE(run.WaitUntilReady());
   // Wine under the tests' bare X server was seen to take no Cyrillic letter
   // that xdotool types (xdotool maps each to a spare key for the moment of
   // the press); a user's Russian keyboard layout gives them. Without them
   // the case says so and skips.
-  ASSERT_TRUE(ClickOn(run.Control(WindowRun::kPathId)));
-  ASSERT_TRUE(Type("ж"));
-  run.WaitUntil([&] { return !run.PathText().empty(); }, 3000);
-  const bool cyrillicKeys = run.PathText() == "ж";
-  ASSERT_TRUE(RealInput("key --clearmodifiers End shift+Home BackSpace"));
-  if (!cyrillicKeys) {
-    run.Close();
-    GTEST_SKIP() << "no Cyrillic key input from xdotool under this X server";
+  {
+    WindowRun probe(folder);
+    ASSERT_TRUE(probe.WaitUntilReady());
+    ASSERT_TRUE(ClickOn(probe.Control(WindowRun::kPathId)));
+    ASSERT_TRUE(Type("ж"));
+    probe.WaitUntil([&] { return !probe.PathText().empty(); }, 3000);
+    const bool cyrillicKeys = probe.PathText() == "ж";
+    probe.SetPathText("");
+    EXPECT_EQ(probe.Close(), 0u);
+    if (!cyrillicKeys) GTEST_SKIP() << "no Cyrillic key input from xdotool under this X server";
   }
+  WindowRun run(folder, {.boxes = {SaveQuestionBox(IDNO)}});
+  ASSERT_TRUE(run.WaitUntilReady());
   TypeAndAdd(run, path, 0);
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_EQ(run.Boxes().size(), 1u) << "the add is an unsaved change";
@@ -114,7 +115,8 @@ TEST(KeyboardAfterABox, GoesOnWhereItWas) {
   const std::string c = folder.AddFile("c.bmp", TinyBitmap());
   const std::string d = folder.AddFile("d.bmp", TinyBitmap());
   folder.WriteIni(SettingsText({.names = {a, bad, c}, .shown = "000"}));
-  WindowRun run(folder, {.answers = {IDOK, IDOK, IDNO}});
+  WindowRun run(folder, {.boxes = {MissingFileBox(), FailureReportBox("EJPEG", "JPEG error #\\d+\\."),
+                                   SaveQuestionBox(IDNO)}});
   ASSERT_TRUE(run.WaitUntilReady());
 
   // A typo in the typed path: the box, then Backspace and Enter mend it.
@@ -123,7 +125,6 @@ TEST(KeyboardAfterABox, GoesOnWhereItWas) {
   ASSERT_TRUE(run.WaitUntil([&] { return run.PathText() == d + "x"; }, 10000)) << run.PathText();
   ASSERT_TRUE(RealInput("key Return"));
   ASSERT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 1; }, 10000));
-  EXPECT_EQ(run.Boxes()[0].text, kMissing);
   ASSERT_TRUE(run.Settle());
   ASSERT_TRUE(RealInput("key BackSpace Return"));
   EXPECT_TRUE(run.WaitUntil([&] { return run.ListRows().size() == 4; }, 10000)) << "the keys after the box were lost";

@@ -191,7 +191,7 @@ TEST_F(ImportWindow, ThePreviewShowsThePictureTheImportSelected) {
   const std::string earlier = Picture("earlier.bmp");
   folder_.WriteIni(SettingsText({.names = {earlier}, .shown = "0"}));
 
-  WindowRun run(folder_, {.answers = {IDNO}});
+  WindowRun run(folder_, {.boxes = {SaveQuestionBox(IDNO)}});
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_TRUE(run.SelectRow(0));
   ASSERT_EQ(ControlText(run.Control(0)), "[" + earlier + "]");

@@ -201,8 +201,12 @@ SeenBox ReadBox(HWND box) {
 }
 
 HWND FindBoxOfProcess(DWORD processId) {
-  const std::vector<HWND> boxes = VisibleTopLevelWindows(processId, "#32770");
-  return boxes.empty() ? nullptr : boxes.front();
+  // A dialog of the program's own (the settings dialog) shares the class:
+  // it has none of a box's buttons, and a box shown over it is the box.
+  for (HWND window : VisibleTopLevelWindows(processId, "#32770"))
+    for (int button = IDOK; button <= IDNO; ++button)
+      if (GetDlgItem(window, button)) return window;
+  return nullptr;
 }
 
 BoxAnswerer::BoxAnswerer(std::vector<ExpectedBox> expected, std::function<void(const SeenBox&)> onBox)

@@ -137,5 +137,6 @@ std::string ClassNameOf(HWND window);
 // or all: the visible ones, or hidden ones too.
 std::vector<HWND> VisibleTopLevelWindows(DWORD processId, const std::string& className = {});
 std::vector<HWND> AllTopLevelWindows(DWORD processId, const std::string& className = {});
-// The first visible message box (class "#32770") of the process, or null.
+// The first visible message box of the process (class "#32770", with one
+// of a box's buttons), or null.
 HWND FindBoxOfProcess(DWORD processId);

@@ -16,6 +16,7 @@
 #include "core/random_source.h"
 #include "core/rotation_state.h"
 #include "support/box_answerer.h"
+#include "support/program_boxes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -130,9 +131,10 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
     unscripted = 0;
     if (c.draw >= 0) draws.push_back(c.draw);
 
-    BoxAnswerer answerer({c.answer});
-    SaveAndPrepareNextPicture(nullptr);
-    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    {
+      BoxAnswerer answerer({SaveQuestionBox(c.answer)});
+      SaveAndPrepareNextPicture(nullptr);
+    }
 
     std::vector<std::string> names;
     for (int k : c.written) names.push_back(paths_[static_cast<size_t>(k)]);

@@ -14,6 +14,7 @@
 #include "support/editor_windows.h"
 #include "support/fixtures.h"
 #include "support/list_box.h"
+#include "support/program_boxes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -154,8 +155,9 @@ TEST(SyncNamesFromList, ClearsThePlacesPastTheList) {
 
 // Names the system's search reads as wildcards name no picture, even when
 // some file matches; a folder is no picture either. Each gets the
-// missing-file message, also in an import.
-TEST(AddPicture, RefusesWildcardsAndFolders) {
+// missing-file message, also in an import. (Its boxes take the focus: it
+// runs with the window tests, alone.)
+TEST(ListEditingWindow, AWildcardOrAFolderIsRefused) {
   ResetRotationState();
   TestListBox list;
   TempFolder folder;
@@ -165,10 +167,8 @@ TEST(AddPicture, RefusesWildcardsAndFolders) {
   for (const std::string& typed : {folder / "*.jpg", folder / "a.jp?", folder / "<.jpg", folder / "sub",
                                   folder / "sub\\", folder / "s*"}) {
     for (bool interactive : {true, false}) {
-      BoxAnswerer answerer({IDOK});
+      BoxAnswerer answerer({MissingFileBox()});
       AddPicture(typed, interactive);
-      ASSERT_EQ(answerer.Boxes().size(), 1u) << typed;
-      EXPECT_EQ(answerer.Boxes()[0].text, "Указанного файла не существует !") << typed;
       EXPECT_EQ(State.Count, 0) << typed;
       EXPECT_TRUE(list.Rows().empty()) << typed;
       EXPECT_FALSE(State.Modified) << typed;
@@ -188,15 +188,16 @@ TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
     std::vector<std::string> rows;  // before, under the folder
     std::function<void(const TempFolder&)> edit;
     std::vector<std::string> after;
+    std::vector<ExpectedBox> boxes;
   } cases[] = {
       {"an add of a damaged picture", {"a.bmp"},
-       [](const TempFolder& f) { AddPicture(f / "bad.jpg", true); }, {"a.bmp", "bad.jpg"}},
+       [](const TempFolder& f) { AddPicture(f / "bad.jpg", true); }, {"a.bmp", "bad.jpg"}, {}},
       {"a delete onto a damaged picture", {"a.bmp", "bad.jpg"},
        [](const TempFolder&) {
          ListSetCurSel(0);
          DeleteSelected(State.MainWindow);
        },
-       {"bad.jpg"}},
+       {"bad.jpg"}, {SureToDeleteBox(IDYES)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,7 +211,7 @@ TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
     for (const auto& name : c.after) after.push_back(folder / name);
     windows.Fill(rows);
     State.Modified = false;
-    BoxAnswerer answerer({IDYES});
+    BoxAnswerer answerer(c.boxes);
     EXPECT_THROW(c.edit(folder), Failure);
     EXPECT_EQ(NamesInUse(), after);
     EXPECT_TRUE(State.Modified);

@@ -432,19 +432,6 @@ TEST_F(SettingsDialog, OpensWithTheIntervalAndWhetherTheEntryExistsNow) {
   }
 }
 
-namespace {
-
-// The message boxes the answerer met, but for the dialog itself, which is a
-// window of the boxes' class too (and may be met while its caption is not
-// yet set): it has none of a box's buttons.
-std::vector<SeenBox> BoxesOverTheDialog(const BoxAnswerer& answerer) {
-  std::vector<SeenBox> boxes;
-  for (const SeenBox& box : answerer.Boxes())
-    if (box.hasOk || box.hasYes || box.hasNo) boxes.push_back(box);
-  return boxes;
-}
-
-}  // namespace
 
 // Only a number of days is stored: blanks around it are trimmed, digits
 // keep their arithmetic, the empty field is 0; any other character gets a
@@ -474,9 +461,11 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
     State.Frequence = 5;
     DeleteFileA(State.IniPath.c_str());
     SetRunValue(HKEY_CURRENT_USER, std::nullopt);
-    BoxAnswerer answerer({IDOK});
+    std::vector<ExpectedBox> boxes;
+    if (c.stored < 0) boxes.push_back({"Ошибка", "Укажите число дней: только цифры."});
     bool openAfterOk = false;
     HWND dialog = nullptr;
+    BoxAnswerer answerer(boxes);
     const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
       dialog = d.Dialog();
       d.SetText(IDC_INTERVAL, c.typed);
@@ -490,7 +479,6 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
     EXPECT_EQ(outcome.result, 1);
     if (c.stored >= 0) {
       EXPECT_FALSE(openAfterOk);
-      EXPECT_TRUE(BoxesOverTheDialog(answerer).empty());
       EXPECT_EQ(State.Frequence, c.stored);
       EXPECT_EQ(Ini(), IniWith(c.stored, picture));
       EXPECT_FALSE(State.Modified);
@@ -499,11 +487,8 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
                 c.autostart ? std::optional<std::string>(AutostartCommand()) : std::nullopt);
     } else {
       EXPECT_TRUE(openAfterOk) << "the dialog stays open";
-      const std::vector<SeenBox> boxes = BoxesOverTheDialog(answerer);
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text, "Укажите число дней: только цифры.");
-      EXPECT_EQ(boxes[0].caption, "Ошибка");
-      EXPECT_EQ(boxes[0].owner, dialog);
+      ASSERT_EQ(answerer.Boxes().size(), 1u);
+      EXPECT_EQ(answerer.Boxes()[0].owner, dialog);
       EXPECT_EQ(State.Frequence, 5);
       EXPECT_FALSE(PathExists(State.IniPath));
       EXPECT_TRUE(State.Modified);
@@ -519,7 +504,7 @@ TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
   State.Frequence = 5;
   WriteBytes(State.IniPath, "[MV]\r\n");
   SetFileAttributesA(State.IniPath.c_str(), FILE_ATTRIBUTE_READONLY);
-  BoxAnswerer answerer({IDOK});
+  BoxAnswerer answerer({FailureReportBox("EFileError", "File access denied\\.", "murivo_unit_tests.exe")});
   bool openAfterOk = false;
   const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
     d.SetText(IDC_INTERVAL, "9");
@@ -530,7 +515,6 @@ TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
   SetFileAttributesA(State.IniPath.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(outcome.appeared);
   EXPECT_TRUE(openAfterOk);
-  EXPECT_EQ(BoxesOverTheDialog(answerer).size(), 1u) << "the failure is reported";
   EXPECT_EQ(State.Frequence, 5);
 }
 
