@@ -34,7 +34,6 @@ class Lines {
 // The text of a line from 1-based position p to its end.
 std::string From(const std::string& line, size_t p) { return line.size() >= p ? line.substr(p - 1) : std::string(); }
 
-
 }  // namespace
 
 std::vector<std::string> SettingsLines(const std::string& content, size_t most) {

@@ -35,7 +35,7 @@ void OnOk(HWND dialog) {
   const std::optional<int> days = TypedDays(dialog);
   if (!days) {
     // Nothing is stored; the user mends the field and tries again.
-    MessageBoxA(dialog, "Укажите число дней: только цифры.", "Ошибка", MB_ICONWARNING);
+    ShowBox(dialog, "Укажите число дней: только цифры.", "Ошибка", MB_ICONWARNING);
     HWND field = GetDlgItem(dialog, IDC_INTERVAL);
     SetFocus(field);
     SendMessageA(field, EM_SETSEL, 0, -1);
