@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/path_helpers.h"
 #include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
@@ -127,8 +128,7 @@ class ImportWindow : public ::testing::Test {
   // A JPEG picture where the name makes one (the import shows the picture
   // it selects last), else a bitmap.
   std::string Picture(const std::string& name) {
-    const std::string end = name.size() >= 3 ? name.substr(name.size() - 3) : name;
-    if (lstrcmpiA(end.c_str(), "jpg") == 0) return folder_.CopyFixture("colour.jpg", name);
+    if (IsJpegName(name)) return folder_.CopyFixture("colour.jpg", name);
     return folder_.AddFile(name, TinyBitmap());
   }
   void Folder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA((folder_ / name).c_str(), nullptr)); }
