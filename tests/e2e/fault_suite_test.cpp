@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 #include "support/screen.h"
 
 namespace {
@@ -39,6 +41,18 @@ struct Box {
 
 // The button to press for a box (IDYES, IDNO or IDOK).
 using AnswerRule = std::function<int(const Box&)>;
+
+// The only boxes a run without a window has: the question about missing
+// pictures and the last-resort report. The cases cannot say in advance
+// which of them each run meets; any other box fails the test. The question
+// names the entries as read, and a damaged file's name may hold a zero
+// byte, where the box's text ends: only its head is sure.
+bool WindowLessBox(const Box& box) {
+  static const std::regex question(LiteralPattern(kMissingPicturesHead) + "[^]*");
+  static const std::regex report("Exception \\w+ in module Murivo\\.exe at [0-9A-F]{8}\\.\n[^]+");
+  return (box.caption == "Murivo" && std::regex_match(box.text, question)) ||
+         (box.caption == "Application Error" && std::regex_match(box.text, report));
+}
 
 class QuickRun {
  public:
@@ -83,13 +97,10 @@ class QuickRun {
         Kill();
         return;
       }
-      Box seen;
-      char text[65536];
-      GetWindowTextA(box, text, sizeof text);
-      seen.caption = text;
-      text[0] = 0;
-      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-      seen.text = text;
+      const SeenBox read = ReadBox(box);
+      const Box seen{read.caption, read.text};
+      EXPECT_TRUE(WindowLessBox(seen)) << "Unexpected message box: caption " << Quoted(seen.caption) << ", text "
+                                       << Quoted(seen.text);
       boxes_.push_back(seen);
       int button = rule(seen);
       if (!GetDlgItem(box, button)) button = GetDlgItem(box, IDOK) ? IDOK : IDNO;
