@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -108,6 +109,9 @@ class BoxAnswerer {
   // at what it shows then (a window of the waiting thread answers messages
   // sent to it meanwhile).
   explicit BoxAnswerer(std::vector<ExpectedBox> expected = {}, std::function<void(const SeenBox&)> onBox = {});
+  // So that one box of two texts, ({{"Murivo", "text"}}), reads as a box.
+  explicit BoxAnswerer(std::initializer_list<ExpectedBox> expected, std::function<void(const SeenBox&)> onBox = {})
+      : BoxAnswerer(std::vector<ExpectedBox>(expected), std::move(onBox)) {}
   ~BoxAnswerer();
   BoxAnswerer(const BoxAnswerer&) = delete;
   BoxAnswerer& operator=(const BoxAnswerer&) = delete;
