@@ -46,12 +46,15 @@ using AnswerRule = std::function<int(const Box&)>;
 // pictures and the last-resort report. The cases cannot say in advance
 // which of them each run meets; any other box fails the test. The question
 // names the entries as read, and a damaged file's name may hold a zero
-// byte, where the box's text ends: only its head is sure.
+// byte, where the box's text ends: only its head is sure. (A name of 2 MB
+// makes a text no pattern should be run over.)
 bool WindowLessBox(const Box& box) {
-  static const std::regex question(LiteralPattern(kMissingPicturesHead) + "[^]*");
-  static const std::regex report("Exception \\w+ in module Murivo\\.exe at [0-9A-F]{8}\\.\n[^]+");
-  return (box.caption == "Murivo" && std::regex_match(box.text, question)) ||
-         (box.caption == "Application Error" && std::regex_match(box.text, report));
+  if (box.caption == "Murivo") return box.text.rfind(kMissingPicturesHead, 0) == 0;
+  // The report's first line; the message after it may be of any length.
+  static const std::regex report("Exception \\w+ in module Murivo\\.exe at [0-9A-F]{8}\\.");
+  const size_t line = box.text.find('\n');
+  return box.caption == "Application Error" && line != std::string::npos &&
+         std::regex_match(box.text.substr(0, line), report);
 }
 
 class QuickRun {
