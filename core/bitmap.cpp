@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/bmp_file.h"
 #include "core/failure.h"
 #include "core/rotation_state.h"
 #include "core/file_helpers.h"
@@ -42,10 +43,7 @@ void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<R
   // saved file must have a colour for every index too. Entries past the
   // given ones are black.
   std::vector<RGBQUAD> table;
-  if (bitsPerPixel == 8) {
-    table.assign(palette.begin(), palette.begin() + static_cast<ptrdiff_t>(std::min<size_t>(palette.size(), 256)));
-    if (table.empty()) table.assign(256, RGBQUAD{});
-  }
+  if (bitsPerPixel == 8) table = BmpColourTable(palette);
   const size_t entries = table.size();
   std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
   auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
@@ -154,52 +152,11 @@ void Bitmap::StretchDraw(const RECT& target, Bitmap& source, int stretchMode) {
   GdiFlush();
 }
 
-namespace {
-void Put16(std::string& out, uint16_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>(v >> 8);
-}
-void Put32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-}  // namespace
-
 uint32_t Bitmap::FilePixelBytes() const { return static_cast<uint32_t>((width_ * bits_ + 7) / 8); }
 
-uint32_t Bitmap::FileRowSize() const { return static_cast<uint32_t>(((width_ * bits_ + 31) / 32) * 4); }
+uint32_t Bitmap::FileRowSize() const { return BmpRowSize(width_, bits_); }
 
-std::string Bitmap::EncodeHeaders() const {
-  const uint32_t dataSize = FileRowSize() * static_cast<uint32_t>(height_);
-  const uint32_t tableSize = bits_ <= 8 ? static_cast<uint32_t>(palette_.size() * 4) : 0;
-  const uint32_t offset = 54 + tableSize;
-  std::string out;
-  out.reserve(offset);
-  out += "BM";
-  Put32(out, offset + dataSize);
-  Put16(out, 0);
-  Put16(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(width_));
-  Put32(out, static_cast<uint32_t>(height_));
-  Put16(out, 1);
-  Put16(out, static_cast<uint16_t>(bits_));
-  Put32(out, BI_RGB);
-  Put32(out, dataSize);
-  Put32(out, 0);
-  Put32(out, 0);
-  Put32(out, bits_ <= 8 ? static_cast<uint32_t>(palette_.size()) : 0);
-  Put32(out, 0);
-  if (bits_ <= 8) {
-    for (const RGBQUAD& c : palette_) {
-      out += static_cast<char>(c.rgbBlue);
-      out += static_cast<char>(c.rgbGreen);
-      out += static_cast<char>(c.rgbRed);
-      out += '\0';
-    }
-  }
-  return out;
-}
+std::string Bitmap::EncodeHeaders() const { return BmpHeaders(width_, height_, bits_, palette_); }
 
 namespace {
 // Row y of the file (the file's rows run bottom-up), its padding zeroed
@@ -224,35 +181,29 @@ void Bitmap::SaveToFile(const std::string& path) {
   GdiFlush();
   const uint32_t rowSize = FileRowSize();
   const uint32_t pixelBytes = FilePixelBytes();
-  // Written beside the old file and swapped in whole: the file the
-  // desktop setting names is never left torn. Made again from its picture
-  // at every change, it is not worth a flush of many megabytes.
-  ReplaceFileWith(
-      path,
-      [&](HANDLE file) {
-        WriteWhole(file, EncodeHeaders());
-        if (row_step_ < 0 && static_cast<uint32_t>(stride_) == rowSize) {
-          // A bottom-up section holds its rows as the file does, padding
-          // and all: the pixel data go out in one piece, with no copy of a
-          // picture that may be the size of the screen many times over.
-          // Only the padding, which may hold anything, is cleared first.
-          for (int y = 0; y < height_ && pixelBytes < rowSize; ++y)
-            std::memset(Row(y) + pixelBytes, 0, rowSize - pixelBytes);
-          WriteWhole(file, Row(height_ - 1), static_cast<size_t>(rowSize) * static_cast<size_t>(height_));
-          return;
-        }
-        const size_t sliceBytes = 1 << 20;
-        std::string slice;
-        slice.reserve(sliceBytes + rowSize);
-        for (int y = height_ - 1; y >= 0; --y) {
-          AppendFileRow(slice, Row(y), pixelBytes, rowSize);
-          if (slice.size() >= sliceBytes || y == 0) {
-            WriteWhole(file, slice);
-            slice.clear();
-          }
-        }
-      },
-      [&](DWORD) { ThrowFailure("EFCreateError", "Cannot create file " + path); }, Content::Derived);
+  SaveBmpFile(path, [&](HANDLE file) {
+    WriteWhole(file, EncodeHeaders());
+    if (row_step_ < 0 && static_cast<uint32_t>(stride_) == rowSize) {
+      // A bottom-up section holds its rows as the file does, padding
+      // and all: the pixel data go out in one piece, with no copy of a
+      // picture that may be the size of the screen many times over.
+      // Only the padding, which may hold anything, is cleared first.
+      for (int y = 0; y < height_ && pixelBytes < rowSize; ++y)
+        std::memset(Row(y) + pixelBytes, 0, rowSize - pixelBytes);
+      WriteWhole(file, Row(height_ - 1), static_cast<size_t>(rowSize) * static_cast<size_t>(height_));
+      return;
+    }
+    const size_t sliceBytes = 1 << 20;
+    std::string slice;
+    slice.reserve(sliceBytes + rowSize);
+    for (int y = height_ - 1; y >= 0; --y) {
+      AppendFileRow(slice, Row(y), pixelBytes, rowSize);
+      if (slice.size() >= sliceBytes || y == 0) {
+        WriteWhole(file, slice);
+        slice.clear();
+      }
+    }
+  });
 }
 
 bool BmpFileWhole(const std::string& bytes) {

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -128,21 +129,7 @@ struct Decoder {
   ErrorManager error;
   FileSource source;
   ScanLimit progress;
-};
-
-// Owns a Decoder and destroys libjpeg's objects on every way out. Zeroed
-// first, so that the destruction is harmless even when the creation
-// failed halfway.
-class DecoderOwner {
- public:
-  DecoderOwner() : decoder_() {}
-  DecoderOwner(const DecoderOwner&) = delete;
-  DecoderOwner& operator=(const DecoderOwner&) = delete;
-  ~DecoderOwner() { jpeg_destroy_decompress(&decoder_.cinfo); }
-  Decoder* Get() { return &decoder_; }
-
- private:
-  Decoder decoder_;
+  JSAMPROW inkRow;  // a CMYK picture's row as libjpeg gives it, else null
 };
 
 // The steps of a decode. Each returns 0 when its library calls went
@@ -202,39 +189,31 @@ int Configure(Decoder* d, J_COLOR_SPACE output, bool quantize) {
 
 int Start(Decoder* d) {
   if (setjmp(d->error.jump)) return d->error.pub.msg_code;
-  jpeg_start_decompress(&d->cinfo);
+  jpeg_decompress_struct& c = d->cinfo;
+  jpeg_start_decompress(&c);
+  // Four bytes a pixel do not fit the picture's rows of three: the inks
+  // go to a row of libjpeg's own, freed with the decoder on every way out.
+  if (c.out_color_space == JCS_CMYK)
+    d->inkRow = (*c.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE, c.output_width * 4, 1)[0];
   return 0;
 }
 
-// A picture printed in four inks comes out of libjpeg as CMYK (a YCCK
-// file converted by libjpeg itself) and is made true colour here.
-bool InInks(const Decoder& d) { return d.cinfo.out_color_space == JCS_CMYK; }
-
-int ReadRows(Decoder* d, uint8_t* topRow, ptrdiff_t rowStep) {
+// Our source never suspends, so no row means a broken stream. A picture
+// printed in four inks comes out of libjpeg as CMYK (a YCCK file converted
+// by libjpeg itself) and is made true colour here, for every receiver of
+// its rows.
+int ReadRow(Decoder* d, uint8_t* place) {
   if (setjmp(d->error.jump)) return d->error.pub.msg_code;
   jpeg_decompress_struct& c = d->cinfo;
-  JSAMPROW rows[16];
-  const JDIMENSION perCall = std::min<JDIMENSION>(static_cast<JDIMENSION>(std::max(c.rec_outbuf_height, 1)), 16);
-  // Four bytes a pixel do not fit the picture's rows of three: the inks
-  // go to rows of libjpeg's own, freed with the decoder on every way out.
-  const bool inks = InInks(*d);
-  const bool inverted = c.saw_Adobe_marker != FALSE;
-  JSAMPARRAY inkRows =
-      inks ? (*c.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE, c.output_width * 4, perCall)
-           : nullptr;
-  while (c.output_scanline < c.output_height) {
-    const JDIMENSION first = c.output_scanline;
-    const JDIMENSION count = std::min(perCall, c.output_height - first);
-    for (JDIMENSION i = 0; i < count; ++i)
-      rows[i] = inks ? inkRows[i] : topRow + rowStep * static_cast<ptrdiff_t>(first + i);
-    // Our source never suspends, so no rows means a broken stream.
-    const JDIMENSION got = jpeg_read_scanlines(&c, rows, count);
-    if (got == 0) return JERR_INPUT_EOF;
-    for (JDIMENSION i = 0; inks && i < got; ++i)
-      InksToBgr(inkRows[i], topRow + rowStep * static_cast<ptrdiff_t>(first + i), static_cast<int>(c.output_width),
-                inverted);
-  }
-  jpeg_finish_decompress(&c);
+  JSAMPROW row = d->inkRow ? d->inkRow : place;
+  if (jpeg_read_scanlines(&c, &row, 1) == 0) return JERR_INPUT_EOF;
+  if (d->inkRow) InksToBgr(d->inkRow, place, static_cast<int>(c.output_width), c.saw_Adobe_marker != FALSE);
+  return 0;
+}
+
+int Finish(Decoder* d) {
+  if (setjmp(d->error.jump)) return d->error.pub.msg_code;
+  jpeg_finish_decompress(&d->cinfo);
   return 0;
 }
 
@@ -266,6 +245,24 @@ void InksToBgr(const uint8_t* inks, uint8_t* bgr, int width, bool inverted) {
   }
 }
 
+// Owns a Decoder and destroys libjpeg's objects on every way out. Zeroed
+// first, so that the destruction is harmless even when the creation
+// failed halfway.
+class JpegImage::Session {
+ public:
+  Session() : decoder_() {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session() { jpeg_destroy_decompress(&decoder_.cinfo); }
+  Decoder* Get() { return &decoder_; }
+
+ private:
+  Decoder decoder_;
+};
+
+JpegImage::JpegImage() = default;
+JpegImage::~JpegImage() = default;
+
 void JpegImage::LoadFromFile(const std::string& path) {
   // Kept open until the decode, sharing only reading: the file decoded is
   // the one whose header was read.
@@ -280,8 +277,8 @@ void JpegImage::LoadFromFile(const std::string& path) {
   // An empty file has no header to read yet; libjpeg reports it when the
   // picture is decoded.
   if (size.QuadPart > 0) {
-    DecoderOwner owner;
-    Decoder* d = owner.Get();
+    Session session;
+    Decoder* d = session.Get();
     Check(OpenAndReadHeader(d, file.Get()));
     width = static_cast<int>(d->cinfo.image_width);
     height = static_cast<int>(d->cinfo.image_height);
@@ -293,12 +290,13 @@ void JpegImage::LoadFromFile(const std::string& path) {
   grayscale_ = grayscale;
 }
 
-void JpegImage::Decode(Bitmap& target, int screenBits) {
+void JpegImage::StartDecode(int screenBits) {
+  session_.reset();
   // From the start again: the header's read moved on in the file.
   LARGE_INTEGER start = {};
   if (file_ && !SetFilePointerEx(file_.Get(), start, nullptr, FILE_BEGIN)) ThrowLastFileError();
-  DecoderOwner owner;
-  Decoder* d = owner.Get();
+  auto session = std::make_unique<Session>();
+  Decoder* d = session->Get();
   // Nothing loaded reads as an empty file.
   Check(OpenAndReadHeader(d, file_ ? file_.Get() : INVALID_HANDLE_VALUE));
 
@@ -315,25 +313,64 @@ void JpegImage::Decode(Bitmap& target, int screenBits) {
   // What is left of the bound is libjpeg's; it is never 0, which would
   // mean no bound at all.
   d->cinfo.mem->max_memory_to_use = static_cast<long>(std::max<uint64_t>(MaxDecodeMemory - pictureBytes, 1));
+  // A colour picture for a palette screen goes through the two-pass
+  // quantiser, which chooses its palette from the whole picture before it
+  // gives the first row: libjpeg holds the picture then (within the
+  // bound), whoever receives the rows.
   Check(Start(d));
 
-  std::vector<RGBQUAD> palette;
+  const jpeg_decompress_struct& c = d->cinfo;
+  PictureForm form;
+  form.width = static_cast<int>(c.output_width);
+  form.height = static_cast<int>(c.output_height);
+  form.bitsPerPixel = bits;
+  if (form.width <= 0 || form.height <= 0) ThrowJpegError(JERR_EMPTY_IMAGE);
   if (quantize) {
-    const jpeg_decompress_struct& c = d->cinfo;
-    palette.resize(static_cast<size_t>(c.actual_number_of_colors));
+    form.palette.resize(static_cast<size_t>(c.actual_number_of_colors));
     for (int i = 0; i < c.actual_number_of_colors; ++i) {
-      RGBQUAD& entry = palette[static_cast<size_t>(i)];
+      RGBQUAD& entry = form.palette[static_cast<size_t>(i)];
       entry.rgbRed = c.colormap[0][i];
       entry.rgbGreen = c.colormap[grey ? 0 : 1][i];
       entry.rgbBlue = c.colormap[grey ? 0 : 2][i];
       entry.rgbReserved = 0;
     }
   }
+  form_ = std::move(form);
+  session_ = std::move(session);
+}
+
+void JpegImage::FinishDecode(RowSink& sink) {
+  if (!session_) ThrowJpegError(JERR_BAD_STATE);
+  // Ended on every way out of here.
+  const std::unique_ptr<Session> session = std::move(session_);
+  Decoder* d = session->Get();
+  while (d->cinfo.output_scanline < d->cinfo.output_height) {
+    const int y = static_cast<int>(d->cinfo.output_scanline);
+    Check(ReadRow(d, sink.Place(y)));
+    sink.Filled(y);
+  }
+  Check(Finish(d));
+}
+
+namespace {
+// The rows straight into a bitmap's image.
+class BitmapRows : public RowSink {
+ public:
+  explicit BitmapRows(Bitmap& bitmap) : bitmap_(bitmap) {}
+  uint8_t* Place(int y) override { return bitmap_.Row(y); }
+  void Filled(int) override {}
+
+ private:
+  Bitmap& bitmap_;
+};
+}  // namespace
+
+void JpegImage::Decode(Bitmap& target, int screenBits) {
+  StartDecode(screenBits);
   Bitmap picture;
-  picture.Create(static_cast<int>(d->cinfo.output_width), static_cast<int>(d->cinfo.output_height), bits, palette);
+  picture.Create(form_.width, form_.height, form_.bitsPerPixel, form_.palette);
   if (picture.Empty()) ThrowJpegError(JERR_EMPTY_IMAGE);
-  uint8_t* top = picture.Row(0);
-  const ptrdiff_t step = picture.Height() > 1 ? picture.Row(1) - top : 0;
-  Check(ReadRows(d, top, step));
+  BitmapRows rows(picture);
+  FinishDecode(rows);
   target.Swap(picture);
 }

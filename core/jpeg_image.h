@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "core/picture_rows.h"
 #include "core/win_handles.h"
 
 class Bitmap;
@@ -21,9 +23,10 @@ class JpegImage {
  public:
   // At most this much memory for one decode: libjpeg's own buffers (a
   // progressive file keeps all its coefficients, the two-pass colour
-  // quantiser the whole picture) plus the decoded picture. Beyond it:
-  // JERR_OUT_OF_MEMORY for the picture, JERR_NO_BACKING_STORE for
-  // libjpeg's buffers.
+  // quantiser the whole picture) plus the decoded picture, counted also
+  // where its rows go straight to a file, so that a picture decodes or
+  // fails alike whoever receives it. Beyond it: JERR_OUT_OF_MEMORY for the
+  // picture, JERR_NO_BACKING_STORE for libjpeg's buffers.
   static constexpr size_t MaxDecodeMemory = 512u << 20;
   // More scans than any encoder writes; a file with more is hostile (each
   // scan costs a pass over the whole picture): JERR_BAD_SCAN_SCRIPT.
@@ -36,7 +39,8 @@ class JpegImage {
   // 8-bit screen less the 20 the system keeps for itself.
   static constexpr int MaxPaletteColours = 236;
 
-  JpegImage() = default;
+  JpegImage();
+  ~JpegImage();
   JpegImage(const JpegImage&) = delete;
   JpegImage& operator=(const JpegImage&) = delete;
 
@@ -63,8 +67,24 @@ class JpegImage {
   // then left unchanged.
   void Decode(Bitmap& target, int screenBits);
 
+  // The same decode in two steps, for a receiver of its rows that needs
+  // to know the picture's form first. StartDecode reads the file as far as
+  // the first row needs (a file in several scans: all of it), so that most
+  // failures come before any row; Form() then gives the output's size,
+  // depth and palette. FinishDecode hands every row to sink, top row
+  // first, and ends the decode, also when it fails or the sink throws.
+  // Failures as Decode's.
+  void StartDecode(int screenBits);
+  bool Decoding() const { return session_ != nullptr; }
+  const PictureForm& Form() const { return form_; }
+  void FinishDecode(RowSink& sink);
+
  private:
+  class Session;
+
   FileHandle file_;
+  std::unique_ptr<Session> session_;
+  PictureForm form_;
   int width_ = 0;
   int height_ = 0;
   bool grayscale_ = false;

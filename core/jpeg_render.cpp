@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/bitmap.h"
+#include "core/bmp_file.h"
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
@@ -20,13 +21,24 @@ void RenderJpeg(const std::string& path, RECT rectangle, bool convert) {
 
   if (!State.ImageBitmap) State.ImageBitmap = std::make_unique<Bitmap>();
   Bitmap& image = *State.ImageBitmap;
-  // Its old content is replaced below in any case; dropping it first means
-  // one full-size picture at a time.
+  // Its old content is of no use after either mode (a conversion leaves
+  // no preview in it); dropping it first means one full-size picture at a
+  // time.
   image.Clear();
 
   if (convert) {
-    jpeg.Decode(image, ScreenDepth());
-    image.SaveToFile(WallpaperFilePath());
+    // Nothing shows the picture at its own size, so it is never held:
+    // each row goes to the wallpaper file as it is decoded. A picture that
+    // fails at the start of its decode fails before the file is touched.
+    jpeg.StartDecode(ScreenDepth());
+    SaveBmpFile(WallpaperFilePath(), [&](HANDLE file) {
+      // Asked a second time where the swap cannot be made after all and
+      // the file is written in place: the decode runs again.
+      if (!jpeg.Decoding()) jpeg.StartDecode(ScreenDepth());
+      BmpFileRows rows(file, jpeg.Form());
+      jpeg.FinishDecode(rows);
+      rows.Finish();
+    });
     return;
   }
 

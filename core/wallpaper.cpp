@@ -14,7 +14,7 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
   if (IsJpegName(path)) {
     RenderJpeg(path, RECT{0, 0, 0, 0}, true);
     bitmapPath = WallpaperFilePath();
-    State.PreviewPath.clear();  // ImageBitmap now holds the full-size picture
+    State.PreviewPath.clear();  // the conversion emptied ImageBitmap
   }
   // Registry and shell results are deliberately not checked: the user is
   // told nothing either way, and the flags below are set all the same.

@@ -474,6 +474,76 @@ TEST(FaultSuite, KillsDuringTheSaveLeaveWholeFiles) {
   EXPECT_EQ(lost, 0);
 }
 
+// The conversion writes the wallpaper's rows while it decodes them: kills
+// from the moment its temporary file appears until long after leave the
+// old wallpaper or the new one, each whole.
+TEST(FaultSuite, KillsDuringAStreamedConversionLeaveAWholeWallpaper) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  // 1.8 MB of rows, over two of the blocks the conversion writes.
+  const std::string picture = folder.CopyFixture("restart.jpg");
+  const std::string old = ReadBytes(FixturePath("colour.ref.bmp"));
+  ASSERT_TRUE(WholeBitmap(old));
+  folder.WriteIni(LongList(picture, 1));
+  const DWORD start = GetTickCount();
+  ASSERT_EQ(RunOnce(folder.Path(), "-w", AnswerNo).exitCode, 0u);
+  const DWORD length = GetTickCount() - start;
+  const std::string converted = ReadBytes(folder.WallpaperPath());
+  ASSERT_TRUE(WholeBitmap(converted));
+  ASSERT_NE(converted, old);
+
+  int tried = 0, crashes = 0, hangs = 0, lost = 0, inside = 0, kept = 0;
+  const std::string temporary = folder / "Wallpaper.bmp.tmp";
+  for (int round = 0; round < 2; ++round) {
+    for (int64_t delayUs : {0, 300, 1000, 2000, 4000, 7000, 10000, 15000, 25000, 40000}) {
+      SCOPED_TRACE("killed " + std::to_string(delayUs) + " us after the conversion began to write");
+      ++tried;
+      WriteBytes(folder.WallpaperPath(), old);
+      folder.WriteIni(LongList(picture, 1));
+      // The temporary file appears, or (were it written in place) the
+      // wallpaper file changes.
+      const KilledRun run = RunUntil(
+          folder.Path(), "-w",
+          [&] {
+            WIN32_FILE_ATTRIBUTE_DATA data;
+            return PathExists(temporary) ||
+                   (GetFileAttributesExA(folder.WallpaperPath().c_str(), GetFileExInfoStandard, &data) &&
+                    data.nFileSizeLow != old.size());
+          },
+          delayUs);
+      hangs += run.ended.hangs;
+      crashes += !(run.killed || EndedInItsOwnWay(run.ended));
+      // Killed while the rows were still going into the temporary file.
+      inside += run.killed && PathExists(temporary);
+      bool whole;
+      if (!PathExists(folder.WallpaperPath())) {
+        // Under Wine's replace, between its two renames (see the kills
+        // during the save): the whole copy waits for the next start.
+        whole = ReadBytes(temporary) == converted;
+      } else {
+        const std::string now = ReadBytes(folder.WallpaperPath());
+        whole = now == old || now == converted;
+        kept += now == old;
+      }
+      EXPECT_TRUE(whole);
+      // The next start tidies up and converts as usual.
+      const Ended next = RunOnce(folder.Path(), "-w", AnswerNo);
+      hangs += next.hangs;
+      EXPECT_EQ(next.exitCode, 0u);
+      crashes += !EndedInItsOwnWay(next);
+      EXPECT_EQ(ReadBytes(folder.WallpaperPath()), converted);
+      EXPECT_FALSE(PathExists(temporary));
+      lost += !whole;
+    }
+  }
+  std::printf("kills in a streamed conversion: a run took %lu ms; %d kills came while its rows were written, %d "
+              "kept the old wallpaper\n",
+              static_cast<unsigned long>(length), inside, kept);
+  EXPECT_GT(inside, 0) << "no kill came inside the conversion";
+  PrintFigures("kills during a streamed conversion", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
 TEST(FaultSuite, RunsAtTheSameTimeLeaveOneWholeFile) {
   WallpaperSentinel sentinel;
   ProgramFolder folder;

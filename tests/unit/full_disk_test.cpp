@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/bitmap.h"
+#include "core/bmp_file.h"
 #include "core/failure.h"
 #include "core/file_helpers.h"
 #include "core/jpeg_render.h"
@@ -120,6 +121,52 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
               "%d files lost\n",
               cases, failed, recovered, lost);
   EXPECT_GT(recovered, 0);
+  EXPECT_EQ(lost, 0);
+}
+
+// The conversion writes its rows while it decodes, a block at a time from
+// the file's end: a full disk at any block leaves the old wallpaper whole.
+TEST(FullDisk, AStreamedConversionLeavesTheOldWallpaperWhole) {
+  TempFolder folder;
+  SetProgramDirForTests(folder.Path());
+  ResetRotationState();
+  State.ImageBitmap = std::make_unique<Bitmap>();
+  RenderJpeg(FixturePath("colour.jpg"), RECT{}, true);
+  const std::string oldWallpaper = ReadBytes(WallpaperFilePath());
+  RenderJpeg(FixturePath("restart.jpg"), RECT{}, true);
+  const std::string newWallpaper = ReadBytes(WallpaperFilePath());
+  const uint64_t block = BmpFileRows::BlockBytes, size = newWallpaper.size();
+  ASSERT_GT(size, block);
+  // The last block (written first) holds the file's end beyond the last
+  // multiple of the block size, the next one a whole block.
+  const uint64_t first = size - (size - 1) / block * block;
+  std::vector<uint64_t> spaces = {0, 1, 4096, first / 2, first - 1, first, first + 1, first + block / 2, size - 1,
+                                  size, size + 1};
+  int cases = 0, failed = 0, lost = 0;
+  for (const uint64_t space : spaces) {
+    SCOPED_TRACE(std::to_string(space) + " bytes free");
+    ++cases;
+    WriteBytes(WallpaperFilePath(), oldWallpaper);
+    SetDiskSpaceForTests(space);
+    bool fails = false;
+    try {
+      RenderJpeg(FixturePath("restart.jpg"), RECT{}, true);
+    } catch (const Failure& failure) {
+      fails = true;
+      EXPECT_EQ(failure.Message(), "I/O error 112");
+    }
+    SetDiskSpaceForTests(std::nullopt);
+    failed += fails;
+    EXPECT_EQ(fails, space < size);
+    const std::string wallpaper = ReadBytes(WallpaperFilePath());
+    const bool whole = wallpaper == (fails ? oldWallpaper : newWallpaper);
+    EXPECT_TRUE(whole) << wallpaper.size() << " bytes";
+    EXPECT_FALSE(PathExists(WallpaperFilePath() + ".tmp"));
+    lost += !whole;
+  }
+  SetProgramDirForTests("");
+  std::printf("full disk (injected) in a streamed conversion: %d cases tried, %d writes failed, %d files lost\n",
+              cases, failed, lost);
   EXPECT_EQ(lost, 0);
 }
 

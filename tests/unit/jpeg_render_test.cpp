@@ -19,6 +19,7 @@
 // clang-format on
 
 #include "core/bitmap.h"
+#include "core/bmp_file.h"
 #include "core/failure.h"
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
@@ -148,12 +149,61 @@ TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
     // The integer inverse DCT would differ in a few per cent of the values
     // (about 3.5 % for colour.jpg), the fast one in most.
     EXPECT_LE(DifferingValues(ours, reference) * 100, ours.pixels.size() * 3) << "of " << ours.pixels.size() * 3;
-    // The shared bitmap holds the same full-size picture that was saved.
-    ASSERT_TRUE(State.ImageBitmap);
-    EXPECT_EQ(State.ImageBitmap->Width(), ours.width);
-    EXPECT_EQ(State.ImageBitmap->Height(), ours.height);
-    EXPECT_EQ(State.ImageBitmap->EncodeBmp(), file);
   }
+}
+
+// The conversion writes each row to the file as it decodes, and holds no
+// picture; the file has the bytes of the same picture decoded whole into a
+// bitmap and saved, as the conversion made it before.
+TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
+  const struct {
+    const char* name;
+    int screen;
+  } cases[] = {
+      {"colour.jpg", 32},
+      {"wide.jpg", 32},          // 1001 pixels: one byte of padding a row
+      {"restart.jpg", 32},       // 1201 pixels, restart markers, more than a block of rows
+      {"grey.jpg", 32},          // 8 bits and a grey table on a true-colour screen
+      {"grey_odd.jpg", 32},      // the same with three bytes of padding a row
+      {"progressive.jpg", 32},
+      {"progressive_cut.jpg", 32},
+      {"truncated.jpg", 32},     // its missing rows finished in grey by libjpeg
+      {"colour.jpg", 8},         // a palette screen: the two-pass quantiser
+      {"restart.jpg", 8},
+      {"progressive.jpg", 8},
+      {"truncated.jpg", 8},
+      {"grey_odd.jpg", 8},
+      {"ycck.jpg", 32},          // four inks, made true colour row by row
+      {"cmyk.jpg", 8},           // the same on a palette screen
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.screen) + " bits");
+    State.ScreenBits = c.screen;
+    JpegImage jpeg;
+    jpeg.LoadFromFile(FixturePath(c.name));
+    Bitmap whole;
+    jpeg.Decode(whole, c.screen);
+    const std::string expected = whole.EncodeBmp();
+    whole.Clear();
+
+    State.ImageBitmap->Create(20, 10, 24);  // a preview the conversion drops
+    ASSERT_NO_THROW(Convert(c.name));
+    const std::string file = Wallpaper();
+    ASSERT_EQ(file.size(), expected.size());
+    size_t first = 0;
+    while (first < file.size() && file[first] == expected[first]) ++first;
+    EXPECT_EQ(first, file.size()) << "the bytes differ first at " << first;
+    ASSERT_TRUE(State.ImageBitmap);
+    EXPECT_TRUE(State.ImageBitmap->Empty());
+    EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
+  }
+  // The fixtures are what their comments say.
+  const std::string restart = ReadBytes(FixturePath("restart.jpg"));
+  EXPECT_NE(restart.find("\xFF\xDD"), std::string::npos) << "no restart interval";
+  EXPECT_NE(restart.find("\xFF\xD0"), std::string::npos) << "no restart marker";
+  State.ScreenBits = 32;
+  ASSERT_NO_THROW(Convert("restart.jpg"));
+  EXPECT_GT(Wallpaper().size(), BmpFileRows::BlockBytes);
 }
 
 TEST_F(RenderJpegTest, TruncatedFileKeepsItsDecodedPartAndFillsTheRest) {
@@ -439,8 +489,6 @@ TEST_F(RenderJpegTest, SecondConversionReplacesTheFirstCompletely) {
   ASSERT_NO_THROW(Convert("colour.jpg"));  // smaller than the file it replaces
   EXPECT_EQ(Wallpaper().size(), 64u * 3 * 48 + 54);
   EXPECT_EQ(Wallpaper(), alone);
-  EXPECT_EQ(State.ImageBitmap->Width(), 64);
-  EXPECT_EQ(State.ImageBitmap->Height(), 48);
 }
 
 TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
@@ -583,7 +631,11 @@ TEST_F(RenderJpegTest, DamagedInputConvertsOrFailsCleanly) {
         RenderJpeg(path, RECT{0, 0, 50, 40}, convert);
         ++converted;
         ASSERT_TRUE(State.ImageBitmap);
-        EXPECT_FALSE(State.ImageBitmap->Empty());
+        // A conversion leaves its picture in the file, a fit in the bitmap.
+        EXPECT_EQ(State.ImageBitmap->Empty(), convert);
+        if (convert) {
+          EXPECT_TRUE(BmpFileWhole(Wallpaper()));
+        }
       } catch (const Failure& failure) {
         ++failed;
         EXPECT_TRUE(failure.Kind() == "EJPEG" || failure.Kind() == "EOutOfMemory")

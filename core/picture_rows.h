@@ -1,0 +1,25 @@
+// A picture handed over row by row, top row first, as a decoder makes it:
+// its form first, then each row into a place the receiver chooses.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+struct PictureForm {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;          // 24 (blue, green, red) or 8 (palette indices)
+  std::vector<RGBQUAD> palette;  // the 8-bit picture's colours
+};
+
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  // Where row y (0 is the top) goes: room for the row's pixel bytes. Asked
+  // for each row once, in order.
+  virtual uint8_t* Place(int y) = 0;
+  // Row y is in its place now.
+  virtual void Filled(int y) = 0;
+};
