@@ -1,6 +1,7 @@
 // Where the time goes, phase by phase, inside one process, calling the
 // program's own code as its runs do:
-//   phases.exe conversion PICTURE.jpg FOLDER REPEATS   load, decode, write
+//   phases.exe conversion PICTURE.jpg FOLDER REPEATS   load, decode, write;
+//     and the decode alone
 //   phases.exe settings FOLDER REPEATS                 read MV.ini, sweep
 //   phases.exe preview PICTURE.jpg REPEATS             preview and viewer
 //     against the bare decode of the same picture
@@ -13,10 +14,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bare_decode.h"
 #include "bench/clock.h"
 #include "core/bitmap.h"
+#include "core/bmp_file.h"
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
 #include "core/file_helpers.h"
@@ -30,25 +33,46 @@
 
 
 namespace {
+// Rows decoded into one row's room and dropped: the decode alone.
+class DroppedRows : public RowSink {
+ public:
+  explicit DroppedRows(const PictureForm& form) : row_(BmpRowSize(form.width, form.bitsPerPixel)) {}
+  uint8_t* Place(int) override { return row_.data(); }
+  void Filled(int) override {}
+
+ private:
+  std::vector<uint8_t> row_;
+};
+
 void Conversion(const char* picture, const char* folder, int repeats) {
   const double t0 = NowMs();
   ScreenDepth();
   std::printf("screen depth query %.1f ms\n", NowMs() - t0);
   const std::string target = std::string(folder) + "\\Wallpaper.bmp";
   for (int i = 0; i < repeats; ++i) {
-    const double start = NowMs();
+    double start = NowMs();
+    {
+      JpegImage jpeg;
+      jpeg.LoadFromFile(picture);
+      jpeg.StartDecode(ScreenDepth());
+      DroppedRows rows(jpeg.Form());
+      jpeg.FinishDecode(rows);
+    }
+    const double decodeOnly = NowMs() - start;
+    start = NowMs();
     JpegImage jpeg;
     jpeg.LoadFromFile(picture);
     const double loaded = NowMs();
-    Bitmap image;
-    jpeg.Decode(image, ScreenDepth());
-    const double decoded = NowMs();
-    image.SaveToFile(target);
-    const double saved = NowMs();
-    image.Clear();
-    const double freed = NowMs();
-    std::printf("load %.1f  decode %.1f  save %.1f  free %.1f ms\n", loaded - start, decoded - loaded,
-                saved - decoded, freed - saved);
+    jpeg.StartDecode(ScreenDepth());
+    const double started = NowMs();
+    SaveBmpFile(target, [&](HANDLE file) {
+      BmpFileRows rows(file, jpeg.Form());
+      jpeg.FinishDecode(rows);
+      rows.Finish();
+    });
+    const double streamed = NowMs();
+    std::printf("load %.1f  start %.1f  rows and write %.1f  (rows alone, decode only: %.1f)  total %.1f ms\n",
+                loaded - start, started - loaded, streamed - started, decodeOnly, streamed - start);
   }
 }
 
@@ -90,30 +114,44 @@ HWND NewList(HWND parent) {
                          10, 50, 305, 300, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
+// The two take turns at going first, so that neither always finds the
+// folders' entries warm from the other.
 void Import(const char* folderArg, int repeats) {
   const std::string folder = std::string(folderArg) + "\\";
   for (int i = 0; i < repeats; ++i) {
     ResetRotationState();
     HWND parent = CreateWindowExA(0, "static", nullptr, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 550, 415,
                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    HWND bare = NewList(parent);
-    double start = NowMs();
-    // The bare walk at its best: the list drawn once, at the end.
-    SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
-    BareWalk(folder, bare);
-    SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(bare, nullptr, TRUE);
-    const double walked = NowMs() - start;
-    const int bareRows = static_cast<int>(SendMessageA(bare, LB_GETCOUNT, 0, 0));
-    DestroyWindow(bare);
-
-    State.MainWindow = parent;
-    State.ListBox = NewList(parent);
-    State.PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                     GetModuleHandleA(nullptr), nullptr);
-    start = NowMs();
-    ScanFolder(folder);
-    const double imported = NowMs() - start;
+    double walked = 0, imported = 0;
+    int bareRows = 0;
+    auto bareWalk = [&] {
+      HWND bare = NewList(parent);
+      const double start = NowMs();
+      // The bare walk at its best: the list drawn once, at the end.
+      SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
+      BareWalk(folder, bare);
+      SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(bare, nullptr, TRUE);
+      walked = NowMs() - start;
+      bareRows = static_cast<int>(SendMessageA(bare, LB_GETCOUNT, 0, 0));
+      DestroyWindow(bare);
+    };
+    auto import = [&] {
+      State.MainWindow = parent;
+      State.ListBox = NewList(parent);
+      State.PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+      const double start = NowMs();
+      ScanFolder(folder);
+      imported = NowMs() - start;
+    };
+    if (i % 2 == 0) {
+      bareWalk();
+      import();
+    } else {
+      import();
+      bareWalk();
+    }
     std::printf("%.3f %.3f %d %d\n", imported, walked, State.Count, bareRows);
     DestroyWindow(State.ListBox);
     DestroyWindow(State.PathEdit);

@@ -85,91 +85,128 @@ def verdict(ok):
     return "meets" if ok else "MISSES"
 
 
-def settings_text(picture):
-    """Interval 0: every run finds a change due and installs the one picture."""
-    lines = ["[MV]", "Frequence=0", "Count=1", "LastChange=0", "[Names]", "Name1=" + picture, "[Were]",
-             "Was1=0"]
+def settings_text(picture, due=True):
+    """Interval 0: every run finds a change due and installs the one picture;
+    an interval longer than any calendar: no run ever finds one due."""
+    lines = ["[MV]", "Frequence=" + ("0" if due else "2000000000"), "Count=1", "LastChange=0", "[Names]",
+             "Name1=" + picture, "[Were]", "Was1=0"]
     return "".join(line + "\r\n" for line in lines)
 
 
 def conversion(runner, pictures, work, runs):
-    """The window-less run converting one JPEG, against djpeg from the same
-    libjpeg source and against the limit: a process that does nothing, plus
-    the bare decode and one write of the same bytes inside one process."""
+    """The window-less run converting one JPEG, as the logon run (-w: the
+    file and the registry) and as the run that applies it at once, each
+    against its limit: a process that does nothing, plus the bare decode and
+    one write of the same bytes inside one process (plus, for the run that
+    applies, the system's own taking of the new wallpaper). Against djpeg
+    from the same libjpeg source where it was built, and in memory against
+    the same process finding no change due."""
     murivo = runner.murivo
     djpeg = os.path.join(runner.build, "bench", "djpeg.exe")
+    have_djpeg = os.path.exists(djpeg)
     minimal = os.path.join(runner.build, "bench", "minimal_gui.exe")
     apply = os.path.join(runner.build, "bench", "apply_wallpaper.exe")
     floor = os.path.join(runner.build, "bench", "decode_and_write.exe")
     rows = []
     for name in ["mp2", "mp12", "mp24", "mp12p"]:
         picture = os.path.join(pictures, name + ".jpg")
-        folder = os.path.join(work, name)
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
+        folders = {}
+        for kind, due in [("due", True), ("idle", False)]:
+            folder = os.path.join(work, name + "-" + kind)
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            shutil.copy(murivo, os.path.join(folder, "Murivo.exe"))
+            with open(os.path.join(folder, "MV.ini"), "wb") as f:
+                f.write(settings_text(windows_path(picture), due).encode("cp1251"))
+            folders[kind] = folder
+        folder = folders["due"]
         exe = os.path.join(folder, "Murivo.exe")
-        shutil.copy(murivo, exe)
-        ini = os.path.join(folder, "MV.ini")
-        with open(ini, "wb") as f:
-            f.write(settings_text(windows_path(picture)).encode("cp1251"))
-        times = {"murivo": [], "apply": [], "djpeg": [], "minimal": []}
-        peaks = {"murivo": [], "apply": [], "djpeg": [], "minimal": []}
+        idle_exe = os.path.join(folders["idle"], "Murivo.exe")
         out_bmp = os.path.join(folder, "djpeg.bmp")
         wallpaper = os.path.join(folder, "Wallpaper.bmp")
-        for _ in range(runs):
-            # Pair by pair, in turn, so that a noisy moment hits all alike.
-            for key, exe_path, args in [
-                ("murivo", exe, ["w"]),
-                ("apply", apply, [windows_path(wallpaper)]),
-                ("djpeg", djpeg, ["-dct", "float", "-bmp", "-outfile", windows_path(out_bmp),
-                                  windows_path(picture)]),
-                ("minimal", minimal, []),
-            ]:
-                elapsed, peak, _ = runner.run(exe_path, *args, cwd=folder)
+        processes = [
+            ("logon", exe, ["-w"], folder),
+            ("now", exe, ["-now"], folder),
+            ("idle", idle_exe, ["-w"], folders["idle"]),
+            ("apply", apply, [windows_path(wallpaper)], folder),
+            ("minimal", minimal, [], folder),
+        ]
+        if have_djpeg:
+            processes.append(("djpeg", djpeg, ["-dct", "float", "-bmp", "-outfile", windows_path(out_bmp),
+                                               windows_path(picture)], folder))
+        times = {key: [] for key, *_ in processes}
+        peaks = {key: [] for key, *_ in processes}
+        for i in range(runs):
+            # Pair by pair, in turn, so that a noisy moment hits all alike;
+            # each round starts at another process, so that none always
+            # comes first after the sync.
+            turn = processes[i % len(processes):] + processes[:i % len(processes)]
+            for key, exe_path, args, cwd in turn:
+                if key == "apply" and not os.path.exists(wallpaper):
+                    continue
+                elapsed, peak, _ = runner.run(exe_path, *args, cwd=cwd)
                 times[key].append(elapsed)
                 peaks[key].append(peak)
+        if not os.path.exists(wallpaper):
+            raise RuntimeError(f"{name}: the run wrote no Wallpaper.bmp")
+        if os.path.exists(os.path.join(folders["idle"], "Wallpaper.bmp")):
+            raise RuntimeError(f"{name}: the run with no change due wrote a wallpaper")
         _, _, output = runner.run(floor, windows_path(picture), windows_path(os.path.join(folder, "floor.bin")),
                                   str(runs))
         samples = [line.split() for line in output.splitlines() if line.strip()]
-        decode = median(float(s[0]) for s in samples) / 1000
-        write = median(float(s[1]) for s in samples) / 1000
-        width, height = int(samples[0][2]), int(samples[0][3])
-        if not os.path.exists(wallpaper):
-            raise RuntimeError(f"{name}: the run wrote no Wallpaper.bmp")
-        rows.append(dict(name=name, width=width, height=height,
-                         murivo=median(times["murivo"]), djpeg=median(times["djpeg"]),
-                         minimal=median(times["minimal"]), apply=median(times["apply"]), decode=decode,
-                         write=write,
-                         peak=median(peaks["murivo"]), peak_minimal=median(peaks["minimal"]),
-                         peak_djpeg=median(peaks["djpeg"])))
+        row = dict(name=name, width=int(samples[0][2]), height=int(samples[0][3]),
+                   decode=median(float(s[0]) for s in samples) / 1000,
+                   write=median(float(s[1]) for s in samples) / 1000)
+        for key in times:
+            row[key] = median(times[key])
+            row["peak_" + key] = median(peaks[key])
+        rows.append(row)
 
-    print("\n== Conversion: Murivo.exe w with a change due, process start to exit ==")
-    print(f"median of {runs} runs each; limit = empty GUI process + bare decode + one write")
+    print("\n== Conversion: Murivo.exe with a change due, process start to exit ==")
+    print(f"median of {runs} runs each; limit = empty GUI process + bare decode + one write; "
+          "the run that applies at once also has the system's own apply (a process that only sets the wallpaper)")
+    if not have_djpeg:
+        print("djpeg: none built (an installed MinGW libjpeg is in use), so no comparison with it; the rest is timed")
     for r in rows:
         limit = r["minimal"] + r["decode"] + r["write"]
-        megapixels = r["width"] * r["height"] / 1e6
-        to_limit = r["murivo"] / limit
-        to_djpeg = r["murivo"] / r["djpeg"]
-        print(f"{r['name']:6} {r['width']}x{r['height']} ({megapixels:4.1f} MP): murivo {ms(r['murivo'])}, "
-              f"djpeg {ms(r['djpeg'])}, limit {ms(limit)} (process {ms(r['minimal'])}, "
-              f"decode {ms(r['decode'])}, write {ms(r['write'])})")
-        djpeg_goal = "" if megapixels < 11 else f"; vs djpeg {to_djpeg:5.2f} x (goal <= 1.00: {verdict(to_djpeg <= 1.0)})"
-        print(f"       vs limit {to_limit:5.2f} x (goal <= 1.15: {verdict(to_limit <= 1.15)}){djpeg_goal}")
-        # Not part of the goal, which leaves it out: the system's own taking
-        # of the new wallpaper, timed as a process that only sets it.
         apply_alone = max(r["apply"] - r["minimal"], 0.0)
-        print(f"       the system's own apply of this wallpaper, alone: {ms(apply_alone)}; "
-              f"vs limit + apply {r['murivo'] / (limit + apply_alone):5.2f} x (for information)")
+        megapixels = r["width"] * r["height"] / 1e6
+        print(f"{r['name']:6} {r['width']}x{r['height']} ({megapixels:4.1f} MP): limit {ms(limit)} "
+              f"(process {ms(r['minimal'])}, decode {ms(r['decode'])}, write {ms(r['write'])}), "
+              f"system's apply alone {ms(apply_alone)}" + (f", djpeg {ms(r['djpeg'])}" if have_djpeg else ""))
+        print(f"       the same process finding no change due {ms(r['idle'])} (for information)")
+        to_limit = r["logon"] / limit
+        goal = " (goal <= 1.15: " + verdict(to_limit <= 1.15) + ")" if r["name"] == "mp2" else ""
+        line = f"       logon run -w  {ms(r['logon'])}: vs limit {to_limit:5.2f} x{goal}"
+        if have_djpeg:
+            to_djpeg = r["logon"] / r["djpeg"]
+            goal = f" (goal <= 0.90: {verdict(to_djpeg <= 0.9)})" if r["name"] in ("mp12", "mp24") else ""
+            line += f"; vs djpeg {to_djpeg:5.2f} x{goal}"
+        print(line)
+        to_limit = r["now"] / (limit + apply_alone)
+        line = (f"       applied at once {ms(r['now'])}: vs limit + apply {to_limit:5.2f} x "
+                f"(goal <= 1.15: {verdict(to_limit <= 1.15)})")
+        if have_djpeg:
+            line += f"; vs djpeg {r['now'] / r['djpeg']:5.2f} x"
+        print(line)
 
-    print("\n== Memory: peak working set of that run ==")
-    print("goal: at most the empty GUI process's peak + the decoded picture (w x h x 3) + 2 MB")
+    print("\n== Memory: peak working set of the logon run, beyond the same process finding no change due ==")
+    print("goal: at most 8 MB beyond it; a progressive file also libjpeg's coefficients "
+          "(1.5 coefficients of 2 bytes a pixel at 4:2:0)")
     for r in rows:
-        picture_bytes = r["width"] * r["height"] * 3
-        allowed = r["peak_minimal"] + picture_bytes + 2 * 2**20
-        over = r["peak"] - r["peak_minimal"] - picture_bytes
-        print(f"{r['name']:6}: murivo {mb(r['peak'])}, empty process {mb(r['peak_minimal'])}, picture "
-              f"{mb(picture_bytes)}, djpeg {mb(r['peak_djpeg'])}; beyond process + picture {mb(over)} "
-              f"(ratio to allowed {r['peak'] / allowed:5.2f}: {verdict(r['peak'] <= allowed)})")
+        beyond = r["peak_logon"] - r["peak_idle"]
+        allowed = 8 * 2**20
+        coefficients = 0
+        if r["name"].endswith("p"):
+            coefficients = int(r["width"] * r["height"] * 1.5 * 2)
+            allowed += coefficients
+        line = (f"{r['name']:6}: logon run {mb(r['peak_logon'])}, no change due {mb(r['peak_idle'])}: beyond "
+                f"{mb(beyond)}; allowed {mb(allowed)}"
+                + (f" (coefficients {mb(coefficients)} + 8 MB)" if coefficients else "")
+                + f": {beyond / allowed:5.2f} of it ({verdict(beyond <= allowed)})")
+        if have_djpeg:
+            line += f"; djpeg {mb(r['peak_djpeg'])}"
+        print(line)
 
 
 def startup(runner, work, runs):
@@ -210,20 +247,22 @@ def startup(runner, work, runs):
 
 
 def folder_import(runner, work, runs):
-    """The folder import of trees of 128, 512 and 1024 JPEG-named files, in
-    one process, against a bare walk of the same tree that adds the same
-    names to a sorting list box."""
+    """The folder import of trees of 0, 128, 512 and 1024 JPEG-named files,
+    in one process, against a bare walk of the same tree that adds the same
+    names to a sorting list box; the two take turns at going first."""
     phases = os.path.join(runner.build, "bench", "phases.exe")
     results = {}
-    for size in [128, 512, 1024]:
+    for size in [0, 128, 512, 1024]:
         tree = os.path.join(work, f"import{size}")
         if not os.path.isdir(tree):
+            os.makedirs(tree)
             for i in range(size):
                 sub = os.path.join(tree, f"folder{i % 8}", f"inner{i % 3}")
                 os.makedirs(sub, exist_ok=True)
                 with open(os.path.join(sub, f"picture{i:04}.jpg"), "wb") as f:
                     f.write(b"\xff\xd8")
-        _, _, out = runner.run(phases, "import", windows_path(tree), str(runs))
+        # An even count, so that each goes first as often as the other.
+        _, _, out = runner.run(phases, "import", windows_path(tree), str(runs + runs % 2))
         samples = [line.split() for line in out.splitlines() if line.strip()]
         for s in samples:
             if int(s[2]) != size or int(s[3]) != size:
@@ -231,12 +270,15 @@ def folder_import(runner, work, runs):
         results[size] = (median(float(s[0]) for s in samples) / 1000, median(float(s[1]) for s in samples) / 1000)
     print("\n== Folder import: trees of JPEG-named files, in one process ==")
     for size, (imported, walked) in results.items():
-        print(f"{size:5} files: import {ms(imported)}, bare walk + LB_ADDSTRING {ms(walked)}: "
-              f"{imported / walked:5.2f} x")
-    growth = results[1024][0] / results[128][0]
+        ratio = f"{imported / walked:5.2f} x" if walked > 0 else "-"
+        print(f"{size:5} files: import {ms(imported)}, bare walk + LB_ADDSTRING {ms(walked)}: {ratio}")
+    fixed = results[0][0]
+    allowed = fixed + 8 * (results[128][0] - fixed)
     to_walk = results[1024][0] / results[1024][1]
-    print(f"1024 against 128: {growth:5.2f} x (goal <= 10: {verdict(growth <= 10)}); "
-          f"1024 against the bare walk: {to_walk:5.2f} x (goal <= 3: {verdict(to_walk <= 3)})")
+    print(f"1024 files {ms(results[1024][0])} against the fixed cost (0 files) + 8 x (128 files - fixed cost) = "
+          f"{ms(allowed)}: {results[1024][0] / allowed:5.2f} x (goal <= 1.00, linear: "
+          f"{verdict(results[1024][0] <= allowed)})")
+    print(f"1024 against the bare walk: {to_walk:5.2f} x (goal <= 3: {verdict(to_walk <= 3)})")
 
 
 def preview(runner, pictures, runs):
