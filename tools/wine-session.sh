@@ -77,6 +77,9 @@ start() {
   LC_ALL=ru_RU.UTF-8 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
   if [ -n "${DISPLAY:-}" ] && [ -f "$build/wine_primer.exe" ]; then
     LC_ALL=ru_RU.UTF-8 wine "$build/wine_primer.exe" >/dev/null 2>&1 </dev/null || true
+    # And one that keeps the desktop process for the whole session (ended
+    # with the server at the stop), so no test ever starts it again.
+    LC_ALL=ru_RU.UTF-8 nohup wine "$build/wine_primer.exe" hold >/dev/null 2>&1 </dev/null &
   fi
   echo "export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
   [ -n "$locales" ] && echo "export LOCPATH='$locales'"
