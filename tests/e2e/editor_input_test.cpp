@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -160,4 +161,60 @@ TEST(ShownAgain, TheListIsReadOnce) {
   EXPECT_EQ(run.ListRows(), paths);
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty());
+}
+
+namespace {
+
+// The rows of the list box drawn in the selection's colour, from the top.
+std::vector<int> LitRows(HWND list) {
+  const RECT area = WindowRect(list);
+  const Pixels shot = CaptureScreenArea(area);
+  const COLORREF lit = GetSysColor(COLOR_HIGHLIGHT);
+  const Rgb highlight = {GetRValue(lit), GetGValue(lit), GetBValue(lit)};
+  DWORD_PTR height = 0;
+  SendMessageTimeoutW(list, LB_GETITEMHEIGHT, 0, 0, SMTO_NORMAL, 5000, &height);
+  std::vector<int> rows;
+  if (shot.width == 0 || height == 0) return rows;
+  for (int row = 0; (row + 1) * static_cast<int>(height) + 2 < shot.height; ++row) {
+    const int y = 2 + row * static_cast<int>(height) + static_cast<int>(height) / 2;
+    int count = 0;
+    for (int x = 2; x < shot.width - 20; ++x) count += shot.At(x, y) == highlight;
+    if (count > shot.width / 4) rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+// A picture that fails in the preview, chosen with the mouse: its box,
+// and afterwards one row lit, the failed one, and the mouse moving over
+// the list changes nothing.
+TEST(KeyboardAfterABox, AFailedPreviewLeavesOneRowLit) {
+  ProgramFolder folder;
+  const std::string a = folder.AddFile("a.bmp", TinyBitmap());
+  const std::string bad = folder.AddFile("b.jpg", "\xFF\xD8 no picture after the start marker");
+  const std::string c = folder.AddFile("c.bmp", TinyBitmap());
+  folder.WriteIni(SettingsText({.names = {a, bad, c}, .shown = "000"}));
+  WindowRun run(folder, {.boxes = {FailureReportBox("EJPEG", "JPEG error #\\d+\\.")}});
+  ASSERT_TRUE(run.WaitUntilReady());
+  HWND list = run.Control(WindowRun::kListId);
+  const RECT rect = WindowRect(list);
+  DWORD_PTR height = 0;
+  SendMessageTimeoutW(list, LB_GETITEMHEIGHT, 0, 0, SMTO_NORMAL, 5000, &height);
+  auto rowAt = [&](int row) {
+    return std::to_string(rect.left + 40) + " " + std::to_string(rect.top + 2 + row * static_cast<int>(height) + 4);
+  };
+  ASSERT_TRUE(RealInput("mousemove " + rowAt(0) + " click 1"));
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Selection() == 0; }, 10000));
+  ASSERT_TRUE(RealInput("mousemove " + rowAt(1) + " click 1"));
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 1; }, 10000)) << "the damaged picture gave no box";
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.Selection(), 1);
+  EXPECT_EQ(LitRows(list), std::vector<int>{1});
+  ASSERT_TRUE(RealInput("mousemove " + rowAt(2) + " sleep 0.3 mousemove " + rowAt(0)));
+  ASSERT_TRUE(run.Settle());
+  run.WaitUntil([] { return false; }, 500);
+  EXPECT_EQ(run.Selection(), 1) << "the mouse alone moved the selection";
+  EXPECT_EQ(LitRows(list), std::vector<int>{1});
+  EXPECT_EQ(run.Close(), 0u);
 }
