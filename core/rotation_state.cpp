@@ -1,6 +1,7 @@
 #include "core/rotation_state.h"
 
 #include "core/bitmap.h"
+#include "core/display_text.h"
 
 RotationState State;
 
@@ -16,22 +17,15 @@ LRESULT SendToList(UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageA(State.ListBox, message, wParam, lParam);
 }
 
-// The text as the list box holds it: converted by the ANSI code page, as a
-// narrow window's messages are.
-std::wstring Wide(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  if (length > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
 // Whether a sorting list box would put `text` after every row it has: the
 // comparison it sorts by (its locale, case ignored) against the last row.
 bool SortsAfterLastRow(const std::string& text) {
   if (!(GetWindowLongA(State.ListBox, GWL_STYLE) & LBS_SORT)) return false;
   const int count = ListGetCount();
   if (count <= 0) return false;
-  const std::wstring last = Wide(ListGetText(count - 1)), added = Wide(text);
+  // The texts as the list box holds them: its rows are paths, which the
+  // narrow messages carry in the ANSI code page.
+  const std::wstring last = PathText(ListGetText(count - 1)), added = PathText(text);
   const LCID locale = static_cast<LCID>(SendToList(LB_GETLOCALE, 0, 0));
   return CompareStringW(locale, NORM_IGNORECASE, added.data(), static_cast<int>(added.size()), last.data(),
                         static_cast<int>(last.size())) == CSTR_GREATER_THAN;
