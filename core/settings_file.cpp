@@ -10,6 +10,7 @@
 #include "core/missing_files.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
+#include "core/settings_format.h"
 #include "core/settings_recovery.h"
 #include "core/text_helpers.h"
 #include "core/wallpaper.h"
@@ -35,20 +36,6 @@ class Lines {
 std::string From(const std::string& line, size_t p) { return line.size() >= p ? line.substr(p - 1) : std::string(); }
 
 }  // namespace
-
-std::vector<std::string> SettingsLines(const std::string& content, size_t most) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (lines.size() < most && start < content.size()) {
-    size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    size_t stop = end;
-    while (stop > start && content[stop - 1] == '\r') --stop;
-    lines.emplace_back(content, start, stop - start);
-    start = end + 1;
-  }
-  return lines;
-}
 
 void ReadSettingsAsSaved(bool fillList) {
   const int before = std::min(State.Count, MaxPictures);

@@ -11,7 +11,7 @@
 #include "core/failure.h"
 #include "core/file_helpers.h"
 #include "core/rotation_state.h"
-#include "core/settings_file.h"
+#include "core/settings_format.h"
 #include "core/win_handles.h"
 
 namespace {

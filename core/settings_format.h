@@ -1,0 +1,22 @@
+// The settings file's text as its reader and its keepers both see it: what
+// a new file holds, and how the content splits into lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a new settings file holds: seven lines, "SelDir=" only ever here.
+inline constexpr char DefaultSettingsContent[] =
+    "[MV]\r\n"
+    "Frequence=1\r\n"
+    "Count=0\r\n"
+    "LastChange=0\r\n"
+    "SelDir=\r\n"
+    "[Names]\r\n"
+    "[Were]\r\n";
+
+// The file's lines as the reader takes them: each ends at LF, and the CRs
+// before it are not part of it (an editor that turns CR LF into CR CR LF
+// changes nothing). At most `most` of them, from the first.
+std::vector<std::string> SettingsLines(const std::string& content, size_t most = SIZE_MAX);
