@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/path_helpers.h"
+#include "core/system_seam.h"
 #include "core/win_handles.h"
 
 namespace {
@@ -12,18 +13,15 @@ namespace {
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kValueName[] = "WinMurivo";
 
-bool& MachineWritesDenied() {
-  static bool denied = false;
-  return denied;
-}
-
 // The machine's key, opened only to remove an entry an earlier version
 // wrote there. An ordinary user gets ERROR_ACCESS_DENIED here on every
 // current Windows (the manifest's asInvoker keeps the write from being
 // redirected).
-LONG OpenMachineKeyForWriting(RegKey& key) {
-  if (MachineWritesDenied()) return ERROR_ACCESS_DENIED;
-  return key.Open(HKEY_LOCAL_MACHINE, kRunKey, KEY_ALL_ACCESS);
+LONG OpenMachineRunKey(RegKey& key) {
+  HKEY opened = nullptr;
+  const LONG rc = OpenMachineKeyForWriting(kRunKey, &opened);
+  key.Adopt(opened);
+  return rc;
 }
 
 // The user's own Run key; a fresh profile may not have it yet.
@@ -87,11 +85,9 @@ void SetAutostart(bool on) {
     }
   } else {
     RegKey machine;
-    if (OpenMachineKeyForWriting(machine) == ERROR_SUCCESS) DeleteEntry(machine.Get());
+    if (OpenMachineRunKey(machine) == ERROR_SUCCESS) DeleteEntry(machine.Get());
     if (user) DeleteEntry(user.Get());
   }
 }
 
 bool AutostartRegistered() { return !ReadEntry(HKEY_LOCAL_MACHINE).empty() || !ReadEntry(HKEY_CURRENT_USER).empty(); }
-
-void DenyMachineRunKeyWritesForTests(bool deny) { MachineWritesDenied() = deny; }

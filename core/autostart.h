@@ -15,7 +15,3 @@ bool AutostartRegistered();
 
 // The entry's text: "<program folder>Murivo.exe" in quotes, then -w.
 std::string AutostartCommand();
-
-// Tests stand in for a user without administrator rights: opening the
-// machine's key for writing fails, reading it still works.
-void DenyMachineRunKeyWritesForTests(bool deny);

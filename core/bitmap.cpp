@@ -6,7 +6,6 @@
 
 #include "core/bmp_file.h"
 #include "core/failure.h"
-#include "core/rotation_state.h"
 #include "core/file_helpers.h"
 #include "core/win_handles.h"
 
@@ -213,9 +212,11 @@ bool BmpFileWhole(const std::string& bytes) {
   return size == bytes.size();
 }
 
+int ScreenBits = 0;
+
 int ScreenDepth() {
-  if (State.ScreenBits == 0) State.ScreenBits = ScreenBitsPerPixel();
-  return State.ScreenBits;
+  if (ScreenBits == 0) ScreenBits = ScreenBitsPerPixel();
+  return ScreenBits;
 }
 
 int ScreenBitsPerPixel() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/failure.h"
+#include "core/system_seam.h"
 #include "core/win_handles.h"
 
 bool FileUsable(const std::string& path) {
@@ -66,26 +67,13 @@ std::optional<std::string> TryReadWholeFile(const std::string& path) {
   }
 }
 
-namespace {
-std::optional<uint64_t> diskSpaceForTests;
-}  // namespace
-
-void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpaceForTests = bytes; }
-
 void WriteWhole(HANDLE file, const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
   size_t done = 0;
   while (done < size) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 20));
-    bool diskFull = false;
-    if (diskSpaceForTests && *diskSpaceForTests < chunk) {
-      chunk = static_cast<DWORD>(*diskSpaceForTests);
-      diskFull = true;
-    }
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, 1u << 20));
     DWORD written = 0;
-    if (chunk > 0 && !WriteFile(file, bytes + done, chunk, &written, nullptr)) ThrowLastFileError();
-    if (diskSpaceForTests) *diskSpaceForTests -= written;
-    if (diskFull) ThrowFileError(ERROR_DISK_FULL);
+    if (!WriteFileSlice(file, bytes + done, chunk, &written)) ThrowLastFileError();
     if (written < chunk) ThrowFileError(101);  // a short write: the disk is full
     done += written;
   }

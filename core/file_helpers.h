@@ -64,9 +64,3 @@ void ReplaceFileContent(const std::string& path, const std::string& content);
 // Creates the file whole (through "<path>.tmp" where it can) unless a file
 // of that name exists by then: another writer's file is never replaced.
 void CreateFileWithContent(const std::string& path, const std::string& content);
-
-// A full disk for tests: after this many more bytes, every write through
-// WriteWhole fails as the system's full disk does (code 112), having
-// written what still fitted. Nothing means no limit, the program's own
-// state.
-void SetDiskSpaceForTests(std::optional<uint64_t> bytes);

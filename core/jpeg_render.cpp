@@ -1,28 +1,24 @@
 #include "core/jpeg_render.h"
 
-#include <memory>
 #include <vector>
 
 #include "core/bitmap.h"
 #include "core/bmp_file.h"
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
 
-void RenderJpeg(const std::string& path, RECT rectangle, bool convert) {
+void RenderJpeg(const std::string& path, RECT rectangle, bool convert, Bitmap& image) {
   // Declared in this order so that the temporary bitmap goes before the
   // JPEG data, on every way out.
   JpegImage jpeg;
   Bitmap temporary;
 
   // A file that cannot be read or has no JPEG header fails before the
-  // shared bitmap is touched.
+  // image is touched.
   jpeg.LoadFromFile(path);
 
-  if (!State.ImageBitmap) State.ImageBitmap = std::make_unique<Bitmap>();
-  Bitmap& image = *State.ImageBitmap;
   // Its old content is of no use after either mode (a conversion leaves
-  // no preview in it); dropping it first means one full-size picture at a
+  // no picture in it); dropping it first means one full-size picture at a
   // time.
   image.Clear();
 
@@ -46,12 +42,12 @@ void RenderJpeg(const std::string& path, RECT rectangle, bool convert) {
   // A palette screen keeps the quantiser's colours; a true-colour screen
   // gets true colour whatever the picture's depth, and so does a picture
   // that no quantiser made (one in four inks).
-  const bool keepPalette = State.ScreenBits <= 8 && temporary.BitsPerPixel() == 8;
+  const bool keepPalette = ScreenBits <= 8 && temporary.BitsPerPixel() == 8;
   image.Create(rectangle.right, rectangle.bottom, keepPalette ? 8 : 24,
                keepPalette ? temporary.Palette() : std::vector<RGBQUAD>{});
   // Averaging only pays where the screen cannot show the picture's colours;
   // elsewhere whole rows and columns are dropped or repeated.
   const int mode =
-      State.ScreenBits <= 8 && State.ScreenBits < temporary.BitsPerPixel() ? HALFTONE : COLORONCOLOR;
+      ScreenBits <= 8 && ScreenBits < temporary.BitsPerPixel() ? HALFTONE : COLORONCOLOR;
   image.StretchDraw(rectangle, temporary, mode);
 }

@@ -5,12 +5,13 @@
 
 #include <string>
 
+class Bitmap;
+
 // convert true: decodes the JPEG file at path at its own size straight
 // into "Wallpaper.bmp" in the program's folder (the rectangle is not used);
-// State.ImageBitmap is left empty.
-// convert false (fit): decodes it into State.ImageBitmap, stretched to
-// exactly rectangle.right x rectangle.bottom pixels, the aspect ratio not
-// kept.
+// image is left empty.
+// convert false (fit): decodes it into image, stretched to exactly
+// rectangle.right x rectangle.bottom pixels, the aspect ratio not kept.
 // Failures: "Cannot open file %s", "JPEG error #%d" (libjpeg's message
 // code), "Cannot create file %s".
-void RenderJpeg(const std::string& path, RECT rectangle, bool convert);
+void RenderJpeg(const std::string& path, RECT rectangle, bool convert, Bitmap& image);

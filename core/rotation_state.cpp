@@ -1,13 +1,8 @@
 #include "core/rotation_state.h"
 
-#include "core/bitmap.h"
 #include "core/display_text.h"
 
 RotationState State;
-
-RotationState::RotationState() = default;
-RotationState::~RotationState() = default;
-RotationState& RotationState::operator=(RotationState&&) = default;
 
 void ResetRotationState() { State = RotationState(); }
 

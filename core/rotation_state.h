@@ -5,10 +5,7 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
-
-class Bitmap;
 
 inline constexpr int MaxPictures = 1024;
 
@@ -33,39 +30,16 @@ struct RotationState {
   // the whole list again.
   bool NamesFollowList = false;
 
-  // The rendering cache and the flags of the window run.
-  std::unique_ptr<Bitmap> ImageBitmap;
-  std::string PreviewPath;
-  bool PreviewFullScreen = false;
-  // The picture whose last decode failed: a repaint does not try it again.
-  std::string PreviewFailedPath;
+  // An install with immediate effect was made in this run; never cleared.
   bool WallpaperApplied = false;
-  bool ListRepaintPending = false;
 
+  // The normalised first argument; empty in the window run.
   std::string CommandArg;
 
-  // Bits per pixel times planes of the screen, taken once, when a picture
-  // is first decoded (ScreenDepth); 0 until then.
-  int ScreenBits = 0;
-
-  // Window handles: null throughout the window-less run.
+  // The two windows the core needs: the list box it keeps sorted, and the
+  // owner of its boxes. Null throughout the window-less run.
   HWND MainWindow = nullptr;
   HWND ListBox = nullptr;
-  HWND PathEdit = nullptr;
-  HWND PreviewLabel = nullptr;
-  HWND StatusBar = nullptr;
-  HWND ViewerWindow = nullptr;
-  HWND BrowseButton = nullptr;
-  HWND AddButton = nullptr;
-  HWND DeleteButton = nullptr;
-  HWND SaveButton = nullptr;
-  HWND ViewButton = nullptr;
-  HWND SetButton = nullptr;
-  HWND SettingsButton = nullptr;
-
-  RotationState();
-  ~RotationState();
-  RotationState& operator=(RotationState&&);
 };
 
 extern RotationState State;

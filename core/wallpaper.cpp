@@ -12,9 +12,11 @@
 void InstallWallpaper(const std::string& path, bool broadcast) {
   std::string bitmapPath = path;
   if (IsJpegName(path)) {
-    RenderJpeg(path, RECT{0, 0, 0, 0}, true);
+    // The conversion holds no picture, and a preview the window shows
+    // keeps its own rendering.
+    Bitmap none;
+    RenderJpeg(path, RECT{0, 0, 0, 0}, true, none);
     bitmapPath = WallpaperFilePath();
-    State.PreviewPath.clear();  // the conversion emptied ImageBitmap
   }
   // Registry and shell results are deliberately not checked: the user is
   // told nothing either way, and the flags below are set all the same.
@@ -29,7 +31,6 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
     // that same value again, and tells the other windows.
     SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath.c_str()),
                           SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
-    State.ListRepaintPending = true;
     State.WallpaperApplied = true;
   }
 }

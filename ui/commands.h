@@ -1,44 +1,8 @@
-// The main window's commands and the editing of the picture list. The list
-// box holds the list as the user sees it; Names and Count are rebuilt from
-// it after every edit.
+// The main window's commands: each button, the list's selection and the
+// path edit's Enter, handed to the operation it starts.
 #pragma once
 
 #include <windows.h>
 
-#include <string>
-
 // Every WM_COMMAND of the main window but the About command.
 void HandleCommand(HWND window, int id, int code);
-
-// Adds path, or the path edit's text when path is empty. interactive: the
-// add button and Enter (a duplicate is reported, the picture previewed);
-// not interactive: the folder import.
-void AddPicture(const std::string& path, bool interactive);
-
-// Removes the selected entry after the user confirms; owner owns the boxes.
-void DeleteSelected(HWND owner);
-
-// The text of list row index (0-based), or of the selected row for -1;
-// empty when there is none. The result is also put into the path edit.
-std::string SelectedPath(int index);
-
-// Count and Names[1..Count] from the list box's rows.
-void SyncNamesFromList();
-
-// While one lives, the selection of each add is kept back and made only
-// when something could show it: before a box and when it goes. A folder
-// import selects every entry it adds in turn, only the last is ever seen,
-// and the list box takes a selection slowly (under Wine a thousand took
-// more time than the rest of the import).
-class SelectionKeptBack {
- public:
-  SelectionKeptBack();
-  ~SelectionKeptBack();
-  SelectionKeptBack(const SelectionKeptBack&) = delete;
-  SelectionKeptBack& operator=(const SelectionKeptBack&) = delete;
-};
-
-// The list holds the 1024 pictures that Names has room for.
-bool ListIsFull();
-// Tells the user, once, that nothing more can be added.
-void ReportListFull();

@@ -13,7 +13,7 @@
 #include "core/system_library.h"
 #include "core/text_helpers.h"
 #include "core/win_handles.h"
-#include "ui/commands.h"
+#include "ui/list_editing.h"
 
 namespace {
 

@@ -17,8 +17,10 @@
 #include "ui/closing.h"
 #include "ui/commands.h"
 #include "ui/hints.h"
+#include "ui/list_editing.h"
 #include "ui/preview.h"
 #include "ui/viewer.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ LRESULT ThenDefault(Action&& action, Default&& byDefault) {
 
 // --- The rows of MainWndProc --------------------------------------------
 
-void OnCreate() { State.ImageBitmap = std::make_unique<Bitmap>(); }
+void OnCreate() { Window.ImageBitmap = std::make_unique<Bitmap>(); }
 
 void OnDestroy(HWND window) {
   // The window is gone whatever happens here: a failure of the save or of
@@ -50,7 +52,7 @@ void OnDestroy(HWND window) {
   FailureEndsRun closing;
   SaveAndPrepareNextPicture(window);
   PostQuitMessage(0);
-  State.ImageBitmap.reset();
+  Window.ImageBitmap.reset();
 }
 
 // A repaint, not a request: a picture that just failed is not tried (and
@@ -98,9 +100,9 @@ void OnAbout(HWND window) {
 }
 
 void OnListColours() {
-  if (!State.ListRepaintPending) return;
+  if (!Window.ListRepaintPending) return;
   RepaintPicture(SelectedPath(-1), false);
-  State.ListRepaintPending = false;
+  Window.ListRepaintPending = false;
 }
 
 void OnMouseMove(LPARAM position) {
@@ -153,18 +155,18 @@ void CreateControls() {
   // Scrolled sideways as the user types, so only Enter needs the second
   // line the edit does not have, and only Enter adds the path (EN_MAXTEXT):
   // a path of any length can be typed whole.
-  State.PathEdit = CreateChild("edit", nullptr, WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, IDC_PATH, 10, 15, 305, 20);
+  Window.PathEdit = CreateChild("edit", nullptr, WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, IDC_PATH, 10, 15, 305, 20);
   State.ListBox =
       CreateChild("listbox", nullptr, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, IDC_LIST, 10, 50, 305, 300);
-  State.BrowseButton = CreateChild("button", "...", 0, IDC_BROWSE, 325, 13, 25, 25);
-  State.AddButton = CreateChild("button", "Добавить", 0, IDC_ADD, 360, 13, 90, 25);
-  State.DeleteButton = CreateChild("button", "Удалить", 0, IDC_DELETE, 325, 50, 90, 25);
-  State.SaveButton = CreateChild("button", "Сохранить", 0, IDC_SAVE, 325, 85, 90, 25);
-  State.ViewButton = CreateChild("button", "Просмотр", 0, IDC_VIEW, 325, 120, 90, 25);
-  State.SetButton = CreateChild("button", "Установить", 0, IDC_SET, 425, 120, 90, 25);
-  State.SettingsButton = CreateChild("button", "Установки...", 0, IDC_SETTINGS, 425, 85, 90, 25);
-  State.PreviewLabel = CreateChild("static", nullptr, SS_CENTER, 0, 315, 160, 222, 20);
-  State.StatusBar = CreateChild(STATUSCLASSNAMEA, nullptr, 0, 0, 10, 10, 350, 25);
+  Window.BrowseButton = CreateChild("button", "...", 0, IDC_BROWSE, 325, 13, 25, 25);
+  Window.AddButton = CreateChild("button", "Добавить", 0, IDC_ADD, 360, 13, 90, 25);
+  Window.DeleteButton = CreateChild("button", "Удалить", 0, IDC_DELETE, 325, 50, 90, 25);
+  Window.SaveButton = CreateChild("button", "Сохранить", 0, IDC_SAVE, 325, 85, 90, 25);
+  Window.ViewButton = CreateChild("button", "Просмотр", 0, IDC_VIEW, 325, 120, 90, 25);
+  Window.SetButton = CreateChild("button", "Установить", 0, IDC_SET, 425, 120, 90, 25);
+  Window.SettingsButton = CreateChild("button", "Установки...", 0, IDC_SETTINGS, 425, 85, 90, 25);
+  Window.PreviewLabel = CreateChild("static", nullptr, SS_CENTER, 0, 315, 160, 222, 20);
+  Window.StatusBar = CreateChild(STATUSCLASSNAMEA, nullptr, 0, 0, 10, 10, 350, 25);
 }
 
 // Delete and Enter on the list box are the program's, not the list box's:
@@ -226,10 +228,10 @@ int RunWindow() {
                                       nullptr, nullptr);
   // A failed registration shows as a failed creation below.
   RegisterWndClass(false);
-  State.ViewerWindow =
+  Window.ViewerWindow =
       CreateTextWindow(kViewerClass, ProgramText("Просмотр"), WS_POPUP, 10, 10, 400, 300, State.MainWindow, nullptr);
-  SetWindowPos(State.ViewerWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-  if (!State.MainWindow || !State.ViewerWindow) {
+  SetWindowPos(Window.ViewerWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  if (!State.MainWindow || !Window.ViewerWindow) {
     ShowBox(nullptr, "Ошибка создания окна", "Murivo", MB_ICONERROR);
     return 0;
   }

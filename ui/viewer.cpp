@@ -4,8 +4,9 @@
 
 #include "core/failure.h"
 #include "core/rotation_state.h"
-#include "ui/commands.h"
+#include "ui/list_editing.h"
 #include "ui/preview.h"
+#include "ui/viewer_popup.h"
 
 namespace {
 
@@ -51,19 +52,6 @@ LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return DefWindowProcW(window, message, wParam, lParam);
     }
   });
-}
-
-// Hiding the focused viewer sends it WM_KILLFOCUS, which comes back here;
-// on a hidden viewer with the focus on the list both calls change nothing.
-void HideViewer() {
-  ShowWindow(State.ViewerWindow, SW_HIDE);
-  SetFocus(State.ListBox);
-  // The preview must show the last picture viewed, which the arrow keys
-  // selected without notice. A composing desktop keeps the main window's
-  // picture while the viewer covers it, so uncovering it paints nothing:
-  // ask for the paint (without erasing; a paint that finds the viewer
-  // already hidden costs one block copy).
-  if (State.MainWindow) InvalidateRect(State.MainWindow, nullptr, FALSE);
 }
 
 void ViewerKeyDown(const KeyMessage& keyMessage) {

@@ -14,5 +14,4 @@ struct KeyMessage {
 };
 
 LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void HideViewer();
 void ViewerKeyDown(const KeyMessage& keyMessage);

@@ -5,9 +5,10 @@
 #include "core/bitmap.h"
 #include "core/failure.h"
 #include "core/rotation_state.h"
-#include "ui/commands.h"
+#include "ui/list_editing.h"
 #include "ui/preview.h"
 #include "ui/viewer.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -60,10 +61,10 @@ EditorWindows::EditorWindows(bool paintsPreview) {
   SetWindowPos(viewer_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   State.MainWindow = main_;
   State.ListBox = list_;
-  State.PathEdit = edit_;
-  State.PreviewLabel = label_;
-  State.ViewerWindow = viewer_;
-  State.ImageBitmap = std::make_unique<Bitmap>();
+  Window.PathEdit = edit_;
+  Window.PreviewLabel = label_;
+  Window.ViewerWindow = viewer_;
+  Window.ImageBitmap = std::make_unique<Bitmap>();
   ShowWindow(main_, SW_SHOWNORMAL);
   UpdateWindow(main_);
   SetForegroundWindow(main_);
@@ -74,8 +75,8 @@ EditorWindows::EditorWindows(bool paintsPreview) {
 EditorWindows::~EditorWindows() {
   DestroyWindow(main_);  // the viewer, being owned, goes with it
   Pump();
-  State.MainWindow = State.ListBox = State.PathEdit = State.PreviewLabel = State.ViewerWindow = nullptr;
-  State.ImageBitmap.reset();
+  State.MainWindow = State.ListBox = Window.PathEdit = Window.PreviewLabel = Window.ViewerWindow = nullptr;
+  Window.ImageBitmap.reset();
 }
 
 void EditorWindows::Fill(const std::vector<std::string>& rows) {

@@ -4,6 +4,7 @@
 
 #include "core/rotation_state.h"
 #include "res/resource.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -36,26 +37,26 @@ TestMainWindow::TestMainWindow() {
   window_ = CreateWindowExA(0, kClass, "Murivo test window", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
                             100, 100, 550, 415, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   State.MainWindow = window_;
-  State.BrowseButton = Child(window_, "button", "...", IDC_BROWSE, 325, 13, 25, 25);
-  State.AddButton = Child(window_, "button", "Добавить", IDC_ADD, 360, 13, 90, 25);
-  State.DeleteButton = Child(window_, "button", "Удалить", IDC_DELETE, 325, 50, 90, 25);
-  State.SaveButton = Child(window_, "button", "Сохранить", IDC_SAVE, 325, 85, 90, 25);
-  State.ViewButton = Child(window_, "button", "Просмотр", IDC_VIEW, 325, 120, 90, 25);
-  State.SetButton = Child(window_, "button", "Установить", IDC_SET, 425, 120, 90, 25);
-  State.SettingsButton = Child(window_, "button", "Установки...", IDC_SETTINGS, 425, 85, 90, 25);
-  State.StatusBar = Child(window_, STATUSCLASSNAMEA, nullptr, 0, 10, 10, 350, 25);
+  Window.BrowseButton = Child(window_, "button", "...", IDC_BROWSE, 325, 13, 25, 25);
+  Window.AddButton = Child(window_, "button", "Добавить", IDC_ADD, 360, 13, 90, 25);
+  Window.DeleteButton = Child(window_, "button", "Удалить", IDC_DELETE, 325, 50, 90, 25);
+  Window.SaveButton = Child(window_, "button", "Сохранить", IDC_SAVE, 325, 85, 90, 25);
+  Window.ViewButton = Child(window_, "button", "Просмотр", IDC_VIEW, 325, 120, 90, 25);
+  Window.SetButton = Child(window_, "button", "Установить", IDC_SET, 425, 120, 90, 25);
+  Window.SettingsButton = Child(window_, "button", "Установки...", IDC_SETTINGS, 425, 85, 90, 25);
+  Window.StatusBar = Child(window_, STATUSCLASSNAMEA, nullptr, 0, 10, 10, 350, 25);
 }
 
 TestMainWindow::~TestMainWindow() {
   if (State.MainWindow == window_) {
-    State.MainWindow = State.BrowseButton = State.AddButton = State.DeleteButton = State.SaveButton =
-        State.ViewButton = State.SetButton = State.SettingsButton = State.StatusBar = nullptr;
+    State.MainWindow = Window.BrowseButton = Window.AddButton = Window.DeleteButton = Window.SaveButton =
+        Window.ViewButton = Window.SetButton = Window.SettingsButton = Window.StatusBar = nullptr;
   }
   DestroyWindow(window_);
 }
 
 std::string TestMainWindow::StatusText() const {
   char text[256] = {};
-  GetWindowTextA(State.StatusBar, text, sizeof text);
+  GetWindowTextA(Window.StatusBar, text, sizeof text);
   return text;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/path_helpers.h"
+#include "support/system_seam.h"
 
 // These cases write the Run keys of the test's Wine prefix, the same keys a
 // user's Windows reads at logon; whatever they find there is put back.

@@ -175,11 +175,10 @@ TEST(Bitmap, TakesOverALoadedBitmapFile) {
 // The screen is asked once, when a picture is first decoded, never at
 // start: a run that decodes nothing leaves the depth unknown.
 TEST(ScreenDepth, IsAskedOfTheScreenAtTheFirstUseOnly) {
-  ResetRotationState();
-  EXPECT_EQ(State.ScreenBits, 0);
+  ScreenBits = 0;  // as a new process has it
   EXPECT_EQ(ScreenDepth(), ScreenBitsPerPixel());
-  EXPECT_EQ(State.ScreenBits, ScreenBitsPerPixel());
-  State.ScreenBits = 8;  // as a palette screen would have answered
+  EXPECT_EQ(ScreenBits, ScreenBitsPerPixel());
+  ScreenBits = 8;  // as a palette screen would have answered
   EXPECT_EQ(ScreenDepth(), 8);
-  ResetRotationState();
+  ScreenBits = 0;
 }

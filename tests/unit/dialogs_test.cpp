@@ -504,7 +504,7 @@ TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
   State.Frequence = 5;
   WriteBytes(State.IniPath, "[MV]\r\n");
   SetFileAttributesA(State.IniPath.c_str(), FILE_ATTRIBUTE_READONLY);
-  BoxAnswerer answerer({FailureReportBox("EFileError", "File access denied\\.", "murivo_unit_tests.exe")});
+  BoxAnswerer answerer({FailureReportBox("EFileError", "File access denied\\.", "murivo_ui_tests.exe")});
   bool openAfterOk = false;
   const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
     d.SetText(IDC_INTERVAL, "9");

@@ -8,6 +8,7 @@
 
 #include "core/failure.h"
 #include "core/win_handles.h"
+#include "support/system_seam.h"
 #include "support/temp_folder.h"
 
 TEST(FileUsable, NeedsAFileWithADosDate) {

@@ -25,6 +25,7 @@
 #include "core/win_handles.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
+#include "support/system_seam.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -41,7 +42,8 @@ void SetList(int count, bool shown) {
 // The settings file and the wallpaper as one rotation writes them.
 void Save(const std::string& picture) {
   SaveSettings(nullptr, false);
-  RenderJpeg(FixturePath(picture), RECT{}, true);
+  Bitmap image;
+  RenderJpeg(FixturePath(picture), RECT{}, true, image);
 }
 
 }  // namespace
@@ -53,7 +55,6 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
     SetProgramDirForTests(folder.Path());
     ResetRotationState();
     State.IniPath = SettingsFilePath();
-    State.ImageBitmap = std::make_unique<Bitmap>();
     SetList(60, false);
     Save("colour.jpg");
     const std::string oldIni = ReadBytes(SettingsFilePath()), oldWallpaper = ReadBytes(WallpaperFilePath());
@@ -106,8 +107,7 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
         EXPECT_TRUE(held);
         EXPECT_EQ(ReadBytes(SettingsFilePath() + ".tmp"), newIni);
         ResetRotationState();
-        State.ImageBitmap = std::make_unique<Bitmap>();
-        BoxAnswerer answerer;
+            BoxAnswerer answerer;
         LoadSettings();
         iniWhole = ReadBytes(SettingsFilePath()) == newIni && !PathExists(SettingsFilePath() + ".tmp");
         EXPECT_TRUE(iniWhole);
@@ -130,10 +130,10 @@ TEST(FullDisk, AStreamedConversionLeavesTheOldWallpaperWhole) {
   TempFolder folder;
   SetProgramDirForTests(folder.Path());
   ResetRotationState();
-  State.ImageBitmap = std::make_unique<Bitmap>();
-  RenderJpeg(FixturePath("colour.jpg"), RECT{}, true);
+  Bitmap image;
+  RenderJpeg(FixturePath("colour.jpg"), RECT{}, true, image);
   const std::string oldWallpaper = ReadBytes(WallpaperFilePath());
-  RenderJpeg(FixturePath("restart.jpg"), RECT{}, true);
+  RenderJpeg(FixturePath("restart.jpg"), RECT{}, true, image);
   const std::string newWallpaper = ReadBytes(WallpaperFilePath());
   const uint64_t block = BmpFileRows::BlockBytes, size = newWallpaper.size();
   ASSERT_GT(size, block);
@@ -150,7 +150,7 @@ TEST(FullDisk, AStreamedConversionLeavesTheOldWallpaperWhole) {
     SetDiskSpaceForTests(space);
     bool fails = false;
     try {
-      RenderJpeg(FixturePath("restart.jpg"), RECT{}, true);
+      RenderJpeg(FixturePath("restart.jpg"), RECT{}, true, image);
     } catch (const Failure& failure) {
       fails = true;
       EXPECT_EQ(failure.Message(), "I/O error 112");

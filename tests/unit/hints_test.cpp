@@ -6,6 +6,7 @@
 
 #include "core/rotation_state.h"
 #include "support/test_window.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -16,13 +17,14 @@ class Hints : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRotationState();
+    ResetWindowState();
     HintId = 0;
     HintShown = false;
     window_ = std::make_unique<TestMainWindow>();
   }
   void TearDown() override { window_.reset(); }
   std::string Bar() const { return window_->StatusText(); }
-  void MarkBar() const { SetWindowTextA(State.StatusBar, kUntouched); }
+  void MarkBar() const { SetWindowTextA(Window.StatusBar, kUntouched); }
 
   std::unique_ptr<TestMainWindow> window_;
 };
@@ -35,13 +37,13 @@ TEST_F(Hints, EachButtonShowsItsOwnHint) {
     int id;
     const char* text;
   } cases[] = {
-      {&State.AddButton, 1, "Добавить указанный путь в список"},
-      {&State.DeleteButton, 2, "Удалить выбранный путь из списка"},
-      {&State.SaveButton, 3, "Сохранить изменения"},
-      {&State.ViewButton, 4, "Просмотр изображения на весь экран"},
-      {&State.SetButton, 5, "Установить на рабочий стол Windows"},
-      {&State.SettingsButton, 6, "Изменить установки"},
-      {&State.BrowseButton, 8, "Выбор каталога для добавления фоновых изображений"},
+      {&Window.AddButton, 1, "Добавить указанный путь в список"},
+      {&Window.DeleteButton, 2, "Удалить выбранный путь из списка"},
+      {&Window.SaveButton, 3, "Сохранить изменения"},
+      {&Window.ViewButton, 4, "Просмотр изображения на весь экран"},
+      {&Window.SetButton, 5, "Установить на рабочий стол Windows"},
+      {&Window.SettingsButton, 6, "Изменить установки"},
+      {&Window.BrowseButton, 8, "Выбор каталога для добавления фоновых изображений"},
   };
   for (const auto& c : cases) {
     UpdateHint(*c.button, 0, 0, false);
@@ -72,17 +74,17 @@ TEST_F(Hints, AHintIsLoadedOnceWhileTheMouseStays) {
   UpdateHint(State.MainWindow, 526, 339, true);
   EXPECT_EQ(Bar(), kUntouched);
 
-  UpdateHint(State.AddButton, 0, 0, false);
+  UpdateHint(Window.AddButton, 0, 0, false);
   MarkBar();
-  UpdateHint(State.AddButton, 0, 0, false);
+  UpdateHint(Window.AddButton, 0, 0, false);
   EXPECT_EQ(Bar(), kUntouched);
 }
 
 TEST_F(Hints, WindowsWithoutAHintKeepTheHintShown) {
   HWND list = CreateWindowExA(0, "listbox", nullptr, WS_CHILD | WS_VISIBLE, 10, 50, 305, 300, State.MainWindow,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
-  UpdateHint(State.DeleteButton, 0, 0, false);
-  for (HWND other : {list, State.StatusBar, State.MainWindow}) {
+  UpdateHint(Window.DeleteButton, 0, 0, false);
+  for (HWND other : {list, Window.StatusBar, State.MainWindow}) {
     UpdateHint(other, 0, 0, false);
     EXPECT_EQ(Bar(), "Удалить выбранный путь из списка");
     EXPECT_EQ(HintId, 2);
@@ -97,7 +99,7 @@ TEST_F(Hints, FromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
   EXPECT_FALSE(HintShown);
 
   // The messages the walk brings, in the order the system sends them.
-  UpdateHint(State.AddButton, 0, 0, false);
+  UpdateHint(Window.AddButton, 0, 0, false);
   EXPECT_EQ(Bar(), "Добавить указанный путь в список");
   UpdateHint(State.MainWindow, 0, 0, false);
   EXPECT_EQ(Bar(), "Добавить указанный путь в список");
@@ -111,7 +113,7 @@ TEST_F(Hints, FromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
   UpdateHint(State.MainWindow, 370, 47, true);
   EXPECT_EQ(Bar(), kUntouched);
 
-  UpdateHint(State.DeleteButton, 0, 0, false);
+  UpdateHint(Window.DeleteButton, 0, 0, false);
   EXPECT_EQ(Bar(), "Удалить выбранный путь из списка");
   EXPECT_EQ(HintId, 2);
 }

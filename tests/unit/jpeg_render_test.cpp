@@ -120,16 +120,17 @@ class RenderJpegTest : public ::testing::Test {
   void SetUp() override {
     ResetRotationState();
     SetProgramDirForTests(folder_.Path());
-    State.ImageBitmap = std::make_unique<Bitmap>();
+    ScreenBits = 0;
   }
   void TearDown() override { SetProgramDirForTests(""); }
 
   std::string WallpaperPath() const { return folder_ / "Wallpaper.bmp"; }
   std::string Wallpaper() const { return ReadBytes(WallpaperPath()); }
-  void Convert(const std::string& fixture) { RenderJpeg(FixturePath(fixture), RECT{0, 0, 0, 0}, true); }
-  void Fit(const std::string& path, int w, int h) { RenderJpeg(path, RECT{0, 0, w, h}, false); }
+  void Convert(const std::string& fixture) { RenderJpeg(FixturePath(fixture), RECT{0, 0, 0, 0}, true, image_); }
+  void Fit(const std::string& path, int w, int h) { RenderJpeg(path, RECT{0, 0, w, h}, false, image_); }
 
   TempFolder folder_;
+  Bitmap image_;
 };
 
 TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
@@ -178,7 +179,7 @@ TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.screen) + " bits");
-    State.ScreenBits = c.screen;
+    ScreenBits = c.screen;
     JpegImage jpeg;
     jpeg.LoadFromFile(FixturePath(c.name));
     Bitmap whole;
@@ -186,22 +187,21 @@ TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
     const std::string expected = whole.EncodeBmp();
     whole.Clear();
 
-    State.ImageBitmap->Create(20, 10, 24);  // a preview the conversion drops
+    image_.Create(20, 10, 24);  // a preview the conversion drops
     ASSERT_NO_THROW(Convert(c.name));
     const std::string file = Wallpaper();
     ASSERT_EQ(file.size(), expected.size());
     size_t first = 0;
     while (first < file.size() && file[first] == expected[first]) ++first;
     EXPECT_EQ(first, file.size()) << "the bytes differ first at " << first;
-    ASSERT_TRUE(State.ImageBitmap);
-    EXPECT_TRUE(State.ImageBitmap->Empty());
+        EXPECT_TRUE(image_.Empty());
     EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
   }
   // The fixtures are what their comments say.
   const std::string restart = ReadBytes(FixturePath("restart.jpg"));
   EXPECT_NE(restart.find("\xFF\xDD"), std::string::npos) << "no restart interval";
   EXPECT_NE(restart.find("\xFF\xD0"), std::string::npos) << "no restart marker";
-  State.ScreenBits = 32;
+  ScreenBits = 32;
   ASSERT_NO_THROW(Convert("restart.jpg"));
   EXPECT_GT(Wallpaper().size(), BmpFileRows::BlockBytes);
 }
@@ -259,7 +259,7 @@ TEST_F(RenderJpegTest, WideConversionHasTheExactBmpLayout) {
 TEST_F(RenderJpegTest, GreyscaleBecomesEightBitsWithAGreyColourTable) {
   for (int screen : {32, 8}) {
     SCOPED_TRACE(screen);
-    State.ScreenBits = screen;
+    ScreenBits = screen;
     ASSERT_NO_THROW(Convert("grey.jpg"));
     const std::string f = Wallpaper();
     const uint32_t colours = Field32(f, 46);
@@ -288,7 +288,7 @@ TEST_F(RenderJpegTest, GreyscaleBecomesEightBitsWithAGreyColourTable) {
 }
 
 TEST_F(RenderJpegTest, PaletteScreenGetsAtMost236Colours) {
-  State.ScreenBits = 8;
+  ScreenBits = 8;
   ASSERT_NO_THROW(Convert("colour.jpg"));
   const std::string f = Wallpaper();
   const uint32_t colours = Field32(f, 46);
@@ -309,7 +309,7 @@ TEST_F(RenderJpegTest, PaletteScreenGetsAtMost236Colours) {
 }
 
 TEST_F(RenderJpegTest, PaletteHoldsOnlyTheColoursTheQuantiserChose) {
-  State.ScreenBits = 8;
+  ScreenBits = 8;
   ASSERT_NO_THROW(Convert("flat.jpg"));
   const std::string f = Wallpaper();
   const uint32_t colours = Field32(f, 46);
@@ -388,12 +388,11 @@ TEST_F(RenderJpegTest, FitStretchesToExactlyTheRectangleByPickingPixels) {
     const Picture source = FromBitmap(decoded);
 
     ASSERT_NO_THROW(Fit(FixturePath(c.name), c.w, c.h));
-    ASSERT_TRUE(State.ImageBitmap);
-    EXPECT_EQ(State.ImageBitmap->Width(), c.w);
-    EXPECT_EQ(State.ImageBitmap->Height(), c.h);
-    EXPECT_EQ(State.ImageBitmap->BitsPerPixel(), 24);
-    EXPECT_EQ(GetStretchBltMode(State.ImageBitmap->Canvas()), COLORONCOLOR);
-    EXPECT_TRUE(PickedFrom(source, FromBitmap(*State.ImageBitmap)));
+    EXPECT_EQ(image_.Width(), c.w);
+    EXPECT_EQ(image_.Height(), c.h);
+    EXPECT_EQ(image_.BitsPerPixel(), 24);
+    EXPECT_EQ(GetStretchBltMode(image_.Canvas()), COLORONCOLOR);
+    EXPECT_TRUE(PickedFrom(source, FromBitmap(image_)));
   }
   EXPECT_FALSE(PathExists(WallpaperPath()));  // fit mode writes no file
 }
@@ -414,20 +413,19 @@ TEST_F(RenderJpegTest, FitOnAPaletteScreenKeepsThePicturesColours) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.screen) + " bits");
-    State.ScreenBits = c.screen;
+    ScreenBits = c.screen;
     JpegImage jpeg;
     jpeg.LoadFromFile(FixturePath(c.name));
     Bitmap decoded;
     jpeg.Decode(decoded, c.screen);
     ASSERT_EQ(decoded.BitsPerPixel(), 8);
     ASSERT_NO_THROW(Fit(FixturePath(c.name), 200, 150));
-    ASSERT_TRUE(State.ImageBitmap);
-    EXPECT_EQ(State.ImageBitmap->Width(), 200);
-    EXPECT_EQ(State.ImageBitmap->Height(), 150);
-    EXPECT_EQ(State.ImageBitmap->BitsPerPixel(), 8);
-    EXPECT_EQ(GetStretchBltMode(State.ImageBitmap->Canvas()), c.mode);
+    EXPECT_EQ(image_.Width(), 200);
+    EXPECT_EQ(image_.Height(), 150);
+    EXPECT_EQ(image_.BitsPerPixel(), 8);
+    EXPECT_EQ(GetStretchBltMode(image_.Canvas()), c.mode);
     if (c.mode == COLORONCOLOR) {
-      EXPECT_TRUE(PickedFrom(FromBitmap(decoded), FromBitmap(*State.ImageBitmap)));
+      EXPECT_TRUE(PickedFrom(FromBitmap(decoded), FromBitmap(image_)));
     }
   }
 }
@@ -442,7 +440,7 @@ TEST_F(RenderJpegTest, CmykAndYcckShowTheirColoursLikeImageMagicksConversion) {
   for (const char* name : {"ycck", "ycck_subsampled", "cmyk", "cmyk_unmarked"}) {
     for (int screen : {32, 8}) {
       SCOPED_TRACE(std::string(name) + " on " + std::to_string(screen) + " bits");
-      State.ScreenBits = screen;
+      ScreenBits = screen;
       ASSERT_NO_THROW(Convert(std::string(name) + ".jpg"));
       const Picture ours = ParseBmpPicture(Wallpaper());
       const Picture reference = ParseBmpPicture(ReadBytes(FixturePath(std::string(name) + ".ref.bmp")));
@@ -452,33 +450,25 @@ TEST_F(RenderJpegTest, CmykAndYcckShowTheirColoursLikeImageMagicksConversion) {
     }
   }
   // The preview's and the viewer's fit shows the same picture, stretched.
-  State.ScreenBits = 32;
+  ScreenBits = 32;
   JpegImage jpeg;
   jpeg.LoadFromFile(FixturePath("ycck.jpg"));
   Bitmap decoded;
   jpeg.Decode(decoded, 32);
   EXPECT_LE(MaxDifference(FromBitmap(decoded), ParseBmpPicture(ReadBytes(FixturePath("ycck.ref.bmp")))), 2);
   ASSERT_NO_THROW(Fit(FixturePath("ycck.jpg"), 200, 150));
-  EXPECT_TRUE(PickedFrom(FromBitmap(decoded), FromBitmap(*State.ImageBitmap)));
+  EXPECT_TRUE(PickedFrom(FromBitmap(decoded), FromBitmap(image_)));
   // On a palette screen the true-colour picture is averaged down, as any
   // colour picture the screen cannot show: its colours on the whole stay.
-  State.ScreenBits = 8;
+  ScreenBits = 8;
   ASSERT_NO_THROW(Fit(FixturePath("ycck.jpg"), 200, 150));
-  EXPECT_EQ(State.ImageBitmap->Width(), 200);
-  EXPECT_EQ(State.ImageBitmap->Height(), 150);
-  EXPECT_EQ(GetStretchBltMode(State.ImageBitmap->Canvas()), HALFTONE);
-  const Rgb fitted = MeanColour(FromBitmap(*State.ImageBitmap)), original = MeanColour(FromBitmap(decoded));
+  EXPECT_EQ(image_.Width(), 200);
+  EXPECT_EQ(image_.Height(), 150);
+  EXPECT_EQ(GetStretchBltMode(image_.Canvas()), HALFTONE);
+  const Rgb fitted = MeanColour(FromBitmap(image_)), original = MeanColour(FromBitmap(decoded));
   EXPECT_NEAR(fitted.r, original.r, 8);
   EXPECT_NEAR(fitted.g, original.g, 8);
   EXPECT_NEAR(fitted.b, original.b, 8);
-}
-
-TEST_F(RenderJpegTest, CreatesTheSharedBitmapWhenThereIsNone) {
-  State.ImageBitmap.reset();
-  ASSERT_NO_THROW(Fit(FixturePath("colour.jpg"), 20, 10));
-  ASSERT_TRUE(State.ImageBitmap);
-  EXPECT_EQ(State.ImageBitmap->Width(), 20);
-  EXPECT_EQ(State.ImageBitmap->Height(), 10);
 }
 
 TEST_F(RenderJpegTest, SecondConversionReplacesTheFirstCompletely) {
@@ -508,7 +498,7 @@ TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     for (bool convert : {true, false}) {
-      Failure failure = FailureOf([&] { RenderJpeg(c.path, RECT{0, 0, 200, 150}, convert); });
+      Failure failure = FailureOf([&] { RenderJpeg(c.path, RECT{0, 0, 200, 150}, convert, image_); });
       EXPECT_EQ(failure.Kind(), c.kind);
       EXPECT_EQ(failure.Message(), c.message);
     }
@@ -526,14 +516,14 @@ TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
   EXPECT_TRUE(target.Empty());
 
   // A file without a JPEG header fails at the load already, before the
-  // shared bitmap loses what it holds.
+  // bitmap loses what it holds.
   for (const char* name : {"bitmap.jpg", "damaged.jpg"}) {
     JpegImage jpeg;
     EXPECT_EQ(FailureOf([&] { jpeg.LoadFromFile(FixturePath(name)); }).Kind(), "EJPEG") << name;
   }
-  ASSERT_NO_THROW(RenderJpeg(FixturePath("colour.jpg"), RECT{0, 0, 30, 20}, false));
-  EXPECT_EQ(FailureOf([&] { RenderJpeg(FixturePath("bitmap.jpg"), RECT{0, 0, 30, 20}, false); }).Kind(), "EJPEG");
-  EXPECT_EQ(State.ImageBitmap->Width(), 30);
+  ASSERT_NO_THROW(RenderJpeg(FixturePath("colour.jpg"), RECT{0, 0, 30, 20}, false, image_));
+  EXPECT_EQ(FailureOf([&] { RenderJpeg(FixturePath("bitmap.jpg"), RECT{0, 0, 30, 20}, false, image_); }).Kind(), "EJPEG");
+  EXPECT_EQ(image_.Width(), 30);
 }
 
 TEST_F(RenderJpegTest, HeaderGivesSizeAndKind) {
@@ -563,10 +553,10 @@ TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
 TEST_F(RenderJpegTest, ScanCountIsBounded) {
   const std::string path = folder_ / "scans.jpg";
   WriteBytes(path, JpegWithScans(JpegImage::MaxScans));
-  EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true));
+  EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true, image_));
   for (int scans : {JpegImage::MaxScans + 1, 5000}) {
     WriteBytes(path, JpegWithScans(scans));
-    Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true); });
+    Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true, image_); });
     EXPECT_EQ(failure.Kind(), "EJPEG") << scans;
     EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT)) << scans;
   }
@@ -580,7 +570,7 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
   const std::string path = folder_ / "work.jpg";
   const uint64_t area = uint64_t{9440} * 9440;
   WriteBytes(path, JpegWithSize(JpegWithScans(490, "arithmetic.jpg"), 9440, 9440));
-  Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true); });
+  Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true, image_); });
   EXPECT_EQ(failure.Kind(), "EJPEG");
   EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT));
   EXPECT_GT(area * 490, JpegImage::MaxScanPixels);
@@ -588,7 +578,7 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
   // Its first scans alone, fewer than the bound allows, decode.
   const int within = static_cast<int>(JpegImage::MaxScanPixels / area);
   WriteBytes(path, JpegWithSize(JpegWithScans(within, "arithmetic.jpg"), 9440, 9440));
-  EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true));
+  EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true, image_));
 }
 
 TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
@@ -611,8 +601,8 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
   for (const auto& c : cases) {
     WriteBytes(path, JpegWithSize(*c.base, c.w, c.h));
     for (int screen : {24, 8}) {
-      State.ScreenBits = screen;
-      Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 200, 150}, false); });
+      ScreenBits = screen;
+      Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 200, 150}, false, image_); });
       EXPECT_EQ(failure.Kind(), "EJPEG") << c.w << "x" << c.h;
       EXPECT_EQ(failure.Message(), Code(c.code)) << c.w << "x" << c.h << " on " << screen << " bits";
     }
@@ -628,11 +618,10 @@ TEST_F(RenderJpegTest, DamagedInputConvertsOrFailsCleanly) {
     WriteBytes(path, input.bytes);
     for (bool convert : {true, false}) {
       try {
-        RenderJpeg(path, RECT{0, 0, 50, 40}, convert);
+        RenderJpeg(path, RECT{0, 0, 50, 40}, convert, image_);
         ++converted;
-        ASSERT_TRUE(State.ImageBitmap);
         // A conversion leaves its picture in the file, a fit in the bitmap.
-        EXPECT_EQ(State.ImageBitmap->Empty(), convert);
+        EXPECT_EQ(image_.Empty(), convert);
         if (convert) {
           EXPECT_TRUE(BmpFileWhole(Wallpaper()));
         }

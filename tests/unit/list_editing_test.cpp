@@ -1,4 +1,4 @@
-#include "ui/commands.h"
+#include "ui/list_editing.h"
 
 #include <windows.h>
 

@@ -15,6 +15,7 @@
 #include "support/box_answerer.h"
 #include "support/list_box.h"
 #include "support/program_boxes.h"
+#include "support/system_seam.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -15,8 +15,10 @@
 #include "support/fixtures.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
-#include "ui/commands.h"
+#include "ui/list_editing.h"
 #include "ui/preview.h"
+#include "ui/viewer_popup.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -24,7 +26,8 @@ class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRotationState();
-    State.ScreenBits = ScreenBitsPerPixel();
+    ResetWindowState();
+    ScreenBits = ScreenBitsPerPixel();
     windows_ = std::make_unique<EditorWindows>();
     // Three pictures, in the list's sorted order, each with the independent
     // decoder's picture to compare the screen with.
@@ -39,6 +42,7 @@ class ViewerTest : public ::testing::Test {
   void TearDown() override {
     windows_.reset();
     ResetRotationState();
+    ResetWindowState();
   }
 
   HWND Viewer() const { return windows_->Viewer(); }
@@ -106,9 +110,9 @@ TEST_F(ViewerTest, ViewCoversTheScreenWithThePicture) {
   EXPECT_EQ(GetForegroundWindow(), Viewer());
   std::string first;
   EXPECT_EQ(ScreenMismatches(references_[1], &first), 0) << first;
-  ASSERT_TRUE(State.ImageBitmap);
-  EXPECT_EQ(State.ImageBitmap->Width(), screen.right);
-  EXPECT_EQ(State.ImageBitmap->Height(), screen.bottom);
+  ASSERT_TRUE(Window.ImageBitmap);
+  EXPECT_EQ(Window.ImageBitmap->Width(), screen.right);
+  EXPECT_EQ(Window.ImageBitmap->Height(), screen.bottom);
   // What the screen itself shows, as another program would read it.
   Pixels shot = CaptureScreen();
   ASSERT_EQ(shot.problem, "");
@@ -122,14 +126,14 @@ TEST_F(ViewerTest, WithoutAPictureItIsNotOpenedOrShowsItsBackground) {
   // No path: nothing is shown, nothing changes.
   ShowPicture("", true);
   EXPECT_FALSE(IsWindowVisible(Viewer()));
-  EXPECT_EQ(State.PreviewPath, "");
+  EXPECT_EQ(Window.PreviewPath, "");
   // A file that does not load as a bitmap: the viewer's background, not
   // the picture shown before.
   Open(0);
   ShowPicture(folder_ / "missing.bmp", true);
   EXPECT_TRUE(IsWindowVisible(Viewer()));
-  ASSERT_TRUE(State.ImageBitmap);
-  EXPECT_TRUE(State.ImageBitmap->Empty());
+  ASSERT_TRUE(Window.ImageBitmap);
+  EXPECT_TRUE(Window.ImageBitmap->Empty());
   const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   const Rgb background = {GetRValue(frame), GetGValue(frame), GetBValue(frame)};
   const Pixels shot = CaptureClient(Viewer());
@@ -171,13 +175,13 @@ TEST_F(ViewerTest, UpAndDownStepThroughTheListWithoutWrapping) {
     EXPECT_TRUE(IsWindowVisible(Viewer())) << what;
     if (c.to != c.from) {
       const std::string& shown = rows_[static_cast<size_t>(c.to)];
-      EXPECT_EQ(State.PreviewPath, shown) << what;
-      EXPECT_TRUE(State.PreviewFullScreen) << what;
+      EXPECT_EQ(Window.PreviewPath, shown) << what;
+      EXPECT_TRUE(Window.PreviewFullScreen) << what;
       EXPECT_EQ(TextOf(windows_->Edit()), shown) << what;
       std::string first;
       EXPECT_EQ(ScreenMismatches(references_[static_cast<size_t>(c.to)], &first), 0) << what << ": " << first;
     } else {
-      EXPECT_EQ(State.PreviewPath, opened) << what;
+      EXPECT_EQ(Window.PreviewPath, opened) << what;
       EXPECT_EQ(TextOf(windows_->Edit()), "typed") << what;
     }
   }
@@ -195,7 +199,7 @@ TEST_F(ViewerTest, DownStopsAtTheLastRowWhenTheListHasFewerRowsThanNames) {
     windows_->Pump();
     EXPECT_EQ(Selection(), to) << "Down from row " << from;
     EXPECT_EQ(TextOf(windows_->Edit()), to != from ? rows_[static_cast<size_t>(to)] : "typed") << "Down from row " << from;
-    EXPECT_EQ(State.PreviewPath, rows_[static_cast<size_t>(to)]) << "Down from row " << from;
+    EXPECT_EQ(Window.PreviewPath, rows_[static_cast<size_t>(to)]) << "Down from row " << from;
     EXPECT_TRUE(IsWindowVisible(Viewer())) << "Down from row " << from;
   }
 }
@@ -274,10 +278,10 @@ TEST_F(ViewerTest, RealKeysAndClicksHideItOrStepOrDoNothing) {
   Open(1);
   Type({Key(VK_DOWN), Key(VK_DOWN, true)});
   EXPECT_EQ(Selection(), 2);
-  EXPECT_EQ(State.PreviewPath, rows_[2]);
+  EXPECT_EQ(Window.PreviewPath, rows_[2]);
   Type({Key(VK_UP), Key(VK_UP, true), Key(VK_UP), Key(VK_UP, true), Key(VK_UP), Key(VK_UP, true)});
   EXPECT_EQ(Selection(), 0);
-  EXPECT_EQ(State.PreviewPath, rows_[0]);
+  EXPECT_EQ(Window.PreviewPath, rows_[0]);
   EXPECT_TRUE(IsWindowVisible(Viewer()));
 }
 
@@ -295,7 +299,8 @@ TEST_F(ViewerTest, HidingAgainChangesNothing) {
 // and goes on; the box's modal loop repaints the uncovered main window.
 TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOncePerRequest) {
   ResetRotationState();
-  State.ScreenBits = ScreenBitsPerPixel();
+  ResetWindowState();
+  ScreenBits = ScreenBitsPerPixel();
   TempFolder folder;
   const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg"};
   WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
@@ -303,7 +308,7 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
   {
     EditorWindows windows(true);
     windows.Fill(rows);
-    const ExpectedBox report = FailureReportBox("EJPEG", "JPEG error #\\d+\\.", "murivo_unit_tests.exe");
+    const ExpectedBox report = FailureReportBox("EJPEG", "JPEG error #\\d+\\.", "murivo_ui_tests.exe");
     BoxAnswerer boxes({report, report});
     SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
     ShowPicture(rows[0], true);
@@ -335,6 +340,7 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
     EXPECT_FALSE(IsWindowVisible(windows.Viewer()));
   }
   ResetRotationState();
+  ResetWindowState();
 }
 
 // The arrow keys select without notice; hiding the viewer has the main
@@ -342,7 +348,8 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
 // paints nothing (a composing desktop, as Wine's).
 TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed) {
   ResetRotationState();
-  State.ScreenBits = ScreenBitsPerPixel();
+  ResetWindowState();
+  ScreenBits = ScreenBitsPerPixel();
   TempFolder folder;
   const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg", folder / "3.jpg"};
   WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
@@ -372,6 +379,7 @@ TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed)
         << first;
   }
   ResetRotationState();
+  ResetWindowState();
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST(WindowGuard, AMainWindowThatIsGoneEndsTheRun) {
 
 TEST(WindowGuard, ShowsTheReportOwnedByTheMainWindowAndGoesOn) {
   MainWindowStandIn main;
-  BoxAnswerer answerer({FailureReportBox("EFileError", "File access denied\\.", "murivo_unit_tests.exe"),
-                        FailureReportBox("EOutOfMemory", "Out of memory\\.", "murivo_unit_tests.exe")});
+  BoxAnswerer answerer({FailureReportBox("EFileError", "File access denied\\.", "murivo_core_tests.exe"),
+                        FailureReportBox("EOutOfMemory", "Out of memory\\.", "murivo_core_tests.exe")});
   const LRESULT result = Guarded([]() -> LRESULT {
     FailToOpen();
     return 42;

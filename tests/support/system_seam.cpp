@@ -1,0 +1,38 @@
+// Linked into the test programs in place of core/system_seam.cpp.
+#include "support/system_seam.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "core/system_seam.h"
+
+namespace {
+std::optional<uint64_t> diskSpace;
+bool machineWritesDenied = false;
+}  // namespace
+
+void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpace = bytes; }
+
+void DenyMachineRunKeyWritesForTests(bool deny) { machineWritesDenied = deny; }
+
+BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
+  if (!diskSpace) return WriteFile(file, data, size, written, nullptr);
+  const DWORD fits = static_cast<DWORD>(std::min<uint64_t>(size, *diskSpace));
+  *written = 0;
+  if (fits > 0 && !WriteFile(file, data, fits, written, nullptr)) return FALSE;
+  *diskSpace -= *written;
+  if (fits < size) {
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key) {
+  *key = nullptr;
+  if (machineWritesDenied) return ERROR_ACCESS_DENIED;
+  const LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, KEY_ALL_ACCESS, key);
+  if (rc != ERROR_SUCCESS) *key = nullptr;
+  return rc;
+}

@@ -1,0 +1,170 @@
+#include "ui/list_editing.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+#include "core/display_text.h"
+#include "core/file_helpers.h"
+#include "core/rotation_state.h"
+#include "core/text_helpers.h"
+#include "ui/preview.h"
+#include "ui/window_state.h"
+
+namespace {
+
+// The path edit's whole text: a long path cut at a fixed room could name
+// another file.
+std::string PathEditText() {
+  if (!Window.PathEdit) return {};
+  const int length = GetWindowTextLengthA(Window.PathEdit);
+  if (length <= 0) return {};
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const int got = GetWindowTextA(Window.PathEdit, text.data(), length + 1);
+  text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return text;
+}
+
+// After every add Names holds the list's rows. Reading the whole list again
+// after each add of a folder import made it cost the square of the list's
+// length; where Names already follows the list, the new text goes in at
+// its row, which gives the same Names.
+void InsertIntoNames(int row, const std::string& path) {
+  if (!State.NamesFollowList || row < 0 || row > State.Count || State.Count >= MaxPictures ||
+      ListGetCount() != State.Count + 1) {
+    SyncNamesFromList();
+    return;
+  }
+  // Each flag moves with its picture.
+  for (int i = State.Count; i > row; --i) {
+    State.Names[i + 1] = std::move(State.Names[i]);
+    State.Were[i + 1] = State.Were[i];
+  }
+  State.Names[row + 1] = path;
+  State.Were[row + 1] = false;
+  ++State.Count;
+}
+
+bool keepingBack = false;
+bool selectionKept = false;
+int keptRow = LB_ERR;
+
+// The row of the latest add: a later add replaces it, so it stays right
+// while it is kept back.
+void SelectAdded(int row) {
+  if (!keepingBack) {
+    ListSetCurSel(row);
+    return;
+  }
+  keptRow = row;
+  selectionKept = true;
+}
+
+void MakeKeptSelection() {
+  if (!selectionKept) return;
+  selectionKept = false;
+  ListSetCurSel(keptRow);
+}
+
+}  // namespace
+
+SelectionKeptBack::SelectionKeptBack() { keepingBack = true; }
+
+SelectionKeptBack::~SelectionKeptBack() {
+  MakeKeptSelection();
+  keepingBack = false;
+}
+
+bool ListIsFull() { return State.Count >= MaxPictures; }
+
+void ReportListFull() {
+  MakeKeptSelection();
+  ShowBox(State.MainWindow, "В списке уже 1024 изображения:\rбольше добавить нельзя !", "WinMurivo", MB_ICONWARNING);
+}
+
+void AddPicture(const std::string& given, bool interactive) {
+  const std::string path = given.empty() ? PathEditText() : given;
+  if (path.empty()) return;
+  for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
+    if (SameLowerAscii(State.Names[i], path)) {
+      if (interactive) {
+        MakeKeptSelection();
+        ShowBox(State.MainWindow, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
+      }
+      return;
+    }
+  // The system's search reads these as wildcards: such a name would be
+  // listed for whatever file it matched first, and is no picture.
+  if (path.find_first_of("*?<>\"") != std::string::npos || !FileUsable(path)) {
+    MakeKeptSelection();
+    ShowBox(State.MainWindow, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
+    return;
+  }
+  // Names holds 1024 entries; the list box would take more, the list not.
+  if (ListIsFull()) {
+    ReportListFull();
+    return;
+  }
+  const int row = ListAddString(path);
+  InsertIntoNames(row, path);
+  SelectAdded(row);
+  // A change from here on, also when the preview below fails.
+  State.Modified = true;
+  if (interactive) ShowPicture(path, false);
+}
+
+void DeleteSelected(HWND owner) {
+  const int row = ListGetCurSel();
+  if (row == LB_ERR) {
+    ShowBox(owner, "Путь не выбран !", "Ошибка !", MB_ICONWARNING);
+  } else if (ShowBox(owner, "Вы уверены, что хотите\rудалить указанный путь\rиз списка ?", "WinMurivo",
+                     MB_YESNO | MB_ICONWARNING) == IDYES) {
+    ListDeleteString(row);
+    SyncNamesFromList();
+    // A change from here on, also when the preview below fails.
+    State.Modified = true;
+    if (State.Count > 0) {
+      ListSetCurSel(row);
+      ShowPicture(SelectedPath(-1), false);
+    } else {
+      ShowPicture({}, false);
+    }
+  }
+  if (State.ListBox) SetFocus(State.ListBox);
+}
+
+std::string SelectedPath(int index) {
+  if (index == -1) index = ListGetCurSel();
+  std::string text = index != LB_ERR ? ListGetText(index) : std::string();
+  if (Window.PathEdit) SendMessageA(Window.PathEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  return text;
+}
+
+void SyncNamesFromList() {
+  // Each picture takes its flag along to its new place: a flag left at its
+  // position would mark whatever picture came there as shown. A path listed
+  // twice takes its flags in the order they stood.
+  std::unordered_map<std::string, std::deque<bool>> flags;
+  const int before = std::min(std::max(State.Count, 0), MaxPictures);
+  for (int i = 1; i <= before; ++i) flags[State.Names[i]].push_back(State.Were[i]);
+
+  const int rows = ListGetCount();
+  // The list box has no bound of its own; Names has 1024 places.
+  State.Count = rows < MaxPictures ? rows : MaxPictures;
+  for (int i = 1; i <= State.Count; ++i) {
+    State.Names[i] = ListGetText(i - 1);
+    const auto found = flags.find(State.Names[i]);
+    const bool known = found != flags.end() && !found->second.empty();
+    State.Were[i] = known && found->second.front();
+    if (known) found->second.pop_front();
+  }
+  // A removed picture leaves nothing behind to be installed.
+  for (int i = State.Count + 1; i <= before; ++i) {
+    State.Names[i].clear();
+    State.Were[i] = false;
+  }
+  State.NamesFollowList = rows <= MaxPictures;
+}

@@ -1,0 +1,5 @@
+#include "ui/window_state.h"
+
+WindowState Window;
+
+void ResetWindowState() { Window = WindowState(); }
