@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/failure.h"
 #include "core/system_seam.h"
@@ -38,34 +39,36 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string ReadWholeFile(const std::string& path) {
+namespace {
+// The whole file, or the system's error code of the open or the read that
+// failed.
+struct WholeFile {
+  std::optional<std::string> content;
+  DWORD error = ERROR_SUCCESS;
+};
+
+WholeFile ReadAll(const std::string& path) {
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) ThrowLastFileError();
+  if (!file) return {std::nullopt, GetLastError()};
   std::string content;
   char buffer[65536];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) ThrowLastFileError();
-    if (got == 0) break;
+    if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) return {std::nullopt, GetLastError()};
+    if (got == 0) return {std::move(content)};
     content.append(buffer, got);
   }
-  return content;
+}
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  WholeFile file = ReadAll(path);
+  if (!file.content) ThrowFileError(file.error);
+  return std::move(*file.content);
 }
 
-std::optional<std::string> TryReadWholeFile(const std::string& path) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return std::nullopt;
-  std::string content;
-  char buffer[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) return std::nullopt;
-    if (got == 0) return content;
-    content.append(buffer, got);
-  }
-}
+std::optional<std::string> TryReadWholeFile(const std::string& path) { return ReadAll(path).content; }
 
 void WriteWhole(HANDLE file, const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
