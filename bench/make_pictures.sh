@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the benchmark pictures in folder $1 (once; kept between runs):
 # camera-like JPEG files of 2, 12 and 24 megapixels with 4:2:0 sampling,
-# and a progressive 12-megapixel one. Seeded, so every run gets the same.
+# a progressive 12-megapixel one, and a tiny one. Seeded, so every run gets
+# the same.
 set -euo pipefail
 out=$1
 mkdir -p "$out"
@@ -19,3 +20,5 @@ make mp2 1632 1224
 make mp12 4000 3000
 make mp24 6000 4000
 make mp12p 4000 3000 -progressive
+# An 8 x 8 picture: the cost of djpeg's own process, nearly without work.
+[ -s tiny.jpg ] || convert -size 8x8 xc:gray ppm:- | cjpeg >tiny.jpg

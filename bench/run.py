@@ -134,6 +134,9 @@ def conversion(runner, pictures, work, runs):
         if have_djpeg:
             processes.append(("djpeg", djpeg, ["-dct", "float", "-bmp", "-outfile", windows_path(out_bmp),
                                                windows_path(picture)], folder))
+            processes.append(("djpeg_tiny", djpeg, ["-dct", "float", "-bmp", "-outfile",
+                                                    windows_path(os.path.join(folder, "tiny.bmp")),
+                                                    windows_path(os.path.join(pictures, "tiny.jpg"))], folder))
         times = {key: [] for key, *_ in processes}
         peaks = {key: [] for key, *_ in processes}
         for i in range(runs):
@@ -183,6 +186,13 @@ def conversion(runner, pictures, work, runs):
             goal = f" (goal <= 0.90: {verdict(to_djpeg <= 0.9)})" if r["name"] in ("mp12", "mp24") else ""
             line += f"; vs djpeg {to_djpeg:5.2f} x{goal}"
         print(line)
+        if have_djpeg:
+            # Where the time goes: each process's own start and end (the
+            # run that finds no change due; djpeg on an 8 x 8 picture), and
+            # the work beyond it.
+            ours, theirs = r["logon"] - r["idle"], r["djpeg"] - r["djpeg_tiny"]
+            print(f"       beyond its own process: logon run {ms(ours)} (process {ms(r['idle'])}), djpeg "
+                  f"{ms(theirs)} (process {ms(r['djpeg_tiny'])}): {ours / theirs:5.2f} x (for information)")
         to_limit = r["now"] / (limit + apply_alone)
         line = (f"       applied at once {ms(r['now'])}: vs limit + apply {to_limit:5.2f} x "
                 f"(goal <= 1.15: {verdict(to_limit <= 1.15)})")
