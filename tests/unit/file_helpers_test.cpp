@@ -256,8 +256,9 @@ TEST(ReplaceFileContent, KeepsTheFilesAttributes) {
   TempFolder folder;
   const std::string path = folder / "MV.ini";
   WriteBytes(path, "old");
-  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  const DWORD attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
   ReplaceFileContent(path, "new");
   EXPECT_EQ(ReadBytes(path), "new");
-  EXPECT_TRUE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(GetFileAttributesA(path.c_str()) & attributes, attributes);
 }
