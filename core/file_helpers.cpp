@@ -93,13 +93,45 @@ void WriteFlushAndClose(FileHandle& file, const ContentWriter& write, Content co
   if (!file.Close()) ThrowLastFileError();
 }
 
-// Removes the temporary file unless told to keep it.
-struct TemporaryFile {
-  std::string path;
-  bool keep = false;
-  ~TemporaryFile() {
-    if (!keep) DeleteFileA(path.c_str());
+// The temporary file beside the one being written ("<path>.tmp"), made
+// anew; not made when a file or folder of that name is someone else's, or
+// nothing may be created beside the file. Ours goes on the way out, unless
+// it has become the file or is left as the only whole copy.
+class StagedCopy {
+ public:
+  explicit StagedCopy(const std::string& target)
+      : path_(target + ".tmp"),
+        file_(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)),
+        error_(file_ ? ERROR_SUCCESS : GetLastError()),
+        removeAtEnd_(static_cast<bool>(file_)) {}
+  ~StagedCopy() {
+    file_.Reset();  // a write that failed left it open
+    if (removeAtEnd_) DeleteFileA(path_.c_str());
   }
+  StagedCopy(const StagedCopy&) = delete;
+  StagedCopy& operator=(const StagedCopy&) = delete;
+
+  bool Made() const { return error_ == ERROR_SUCCESS; }
+  // Why it could not be made.
+  DWORD Error() const { return error_; }
+  const std::string& Path() const { return path_; }
+
+  void Write(const ContentWriter& write, Content content) { WriteFlushAndClose(file_, write, content); }
+  // It has taken the file's place.
+  void BecameTheFile() { removeAtEnd_ = false; }
+  // Left behind should what follows fail: then it is the only whole copy.
+  void KeepIfInterrupted() { removeAtEnd_ = false; }
+  void Remove() {
+    if (Made()) DeleteFileA(path_.c_str());
+    removeAtEnd_ = false;
+  }
+
+ private:
+  std::string path_;
+  FileHandle file_;
+  DWORD error_;
+  bool removeAtEnd_;
 };
 
 bool Removable(const std::string& path) {
@@ -119,72 +151,85 @@ FileHandle OpenInPlace(const std::string& path) {
 }
 }  // namespace
 
+namespace {
+
+[[noreturn]] void CannotOpen(DWORD code, const std::function<void(DWORD code)>& cannotOpen) {
+  if (cannotOpen) cannotOpen(code);
+  ThrowFileError(code);
+}
+
+// Windows' replace keeps the attributes the user set; Wine's does not.
+// Setting them again costs nothing where they are kept.
+void RestoreAttributes(const std::string& path, DWORD attributes) {
+  const DWORD kept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept) &&
+      (GetFileAttributesA(path.c_str()) & kept) != (attributes & kept))
+    SetFileAttributesA(path.c_str(), attributes & kept);  // a failure leaves only an attribute unset
+}
+
+// The first way of writing: the staged copy, written whole, takes the
+// file's place, which no kill or full disk can tear. False when it could
+// not; the file is then as it was, or missing where the rename failed too.
+bool SwapIn(const std::string& path, DWORD attributes, StagedCopy& staged) {
+  const bool replaced =
+      attributes == INVALID_FILE_ATTRIBUTES
+          ? MoveFileExA(staged.Path().c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)
+          : ReplaceFileA(path.c_str(), staged.Path().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                         nullptr);
+  // A replace that removed the old file but could not rename the new one
+  // (Wine's does so) leaves the file missing: the rename is all that is
+  // left to do.
+  if (!replaced && !(GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+                     MoveFileExA(staged.Path().c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)))
+    return false;
+  staged.BecameTheFile();
+  RestoreAttributes(path, attributes);
+  return true;
+}
+
+// The second way: the file written over where it stands, as long as the
+// program that holds it open lets others write it; if it does not, the
+// open fails with its sharing violation, and the file stays as it was.
+void WriteInPlace(const std::string& path, const ContentWriter& write, Content content, StagedCopy& staged,
+                  const std::function<void(DWORD code)>& cannotOpen) {
+  FileHandle file = OpenInPlace(path);
+  if (!file) {
+    const DWORD code = GetLastError();
+    // Where the file is missing and could not be created either, the
+    // staged copy's failure says why.
+    CannotOpen(code == ERROR_FILE_NOT_FOUND && !staged.Made() ? staged.Error() : code, cannotOpen);
+  }
+  // The old content is gone now: until the new one is complete the staged
+  // copy, if there is one, is the only whole copy of precious content.
+  if (content == Content::Precious) staged.KeepIfInterrupted();
+  WriteFlushAndClose(file, write, content);
+  staged.Remove();
+}
+
+}  // namespace
+
 void ReplaceFileWith(const std::string& path, const ContentWriter& write,
                      const std::function<void(DWORD code)>& cannotOpen, Content content) {
-  auto fail = [&](DWORD code) {
-    if (cannotOpen) cannotOpen(code);
-    ThrowFileError(code);
-  };
   // Windows refuses to write over a read-only file, also by a replace;
   // Wine's replace would go through.
   const DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
       (attributes & FILE_ATTRIBUTE_READONLY))
-    fail(ERROR_ACCESS_DENIED);
+    CannotOpen(ERROR_ACCESS_DENIED, cannotOpen);
 
-  TemporaryFile temporary{path + ".tmp"};
-  FileHandle staged(CreateFileA(temporary.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  const bool stagedWritten = static_cast<bool>(staged);
-  const DWORD stagedError = stagedWritten ? ERROR_SUCCESS : GetLastError();
-  // Worth a replace only where the old file can go: not a folder, and not
-  // held open by a program that does not share its removal (ReplaceFileA
+  StagedCopy staged(path);
+  if (staged.Made()) staged.Write(write, content);
+  // The one choice between the two ways: the swap wherever the new content
+  // stands whole beside the file and the old file can go: it is no folder,
+  // and no program holds it open without sharing its removal (ReplaceFileA
   // would fail then; Wine's leaves a file of its own behind when it does).
-  const bool removable = attributes == INVALID_FILE_ATTRIBUTES || Removable(path);
-  if (stagedWritten) WriteFlushAndClose(staged, write, content);
-  if (stagedWritten && removable) {
-    const bool replaced =
-        attributes == INVALID_FILE_ATTRIBUTES
-            ? MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)
-            : ReplaceFileA(path.c_str(), temporary.path.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                           nullptr);
-    // A replace that removed the old file but could not rename the new one
-    // leaves the file missing: the rename is all that is left to do.
-    if (replaced || (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
-                     MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))) {
-      temporary.keep = true;  // it is the file now
-      // Windows' replace keeps the attributes the user set; Wine's does
-      // not. Setting them again costs nothing where they are kept.
-      const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                         FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kept) &&
-          (GetFileAttributesA(path.c_str()) & kept) != (attributes & kept))
-        SetFileAttributesA(path.c_str(), attributes & kept);  // a failure leaves only an attribute unset
-      return;
-    }
-  }
-  // Nothing of ours to clean up when it could not be created: a file or
-  // folder of that name belongs to someone else.
-  if (!stagedWritten) temporary.keep = true;
-
-  // The replace cannot be made: another program holds the file open (on
-  // Windows unless it shares deletion, under Wine always), or no file may
-  // be created beside it. Then the file is written in place, as long as
-  // that program lets others write it; if it does not, this open fails
-  // with its sharing violation, and the file stays as it was.
-  FileHandle file = OpenInPlace(path);
-  if (!file) {
-    const DWORD code = GetLastError();
-    // Where the file is missing and could not be created either, the
-    // temporary file's failure says why.
-    fail(code == ERROR_FILE_NOT_FOUND && !stagedWritten ? stagedError : code);
-  }
-  // The old content is gone now: until the new one is complete the
-  // temporary file, if there is one, is the only whole copy.
-  if (stagedWritten && content == Content::Precious) temporary.keep = true;
-  WriteFlushAndClose(file, write, content);
-  if (stagedWritten) DeleteFileA(temporary.path.c_str());
-  temporary.keep = true;
+  // Otherwise (held open: on Windows unless its removal is shared, under
+  // Wine always; or nothing may be created beside it) the file is written
+  // in place.
+  const bool swappable = staged.Made() && (attributes == INVALID_FILE_ATTRIBUTES || Removable(path));
+  if (swappable && SwapIn(path, attributes, staged)) return;
+  WriteInPlace(path, write, content, staged, cannotOpen);
 }
 
 void ReplaceFileContent(const std::string& path, const std::string& content) {
@@ -192,28 +237,25 @@ void ReplaceFileContent(const std::string& path, const std::string& content) {
 }
 
 void CreateFileWithContent(const std::string& path, const std::string& content) {
-  TemporaryFile temporary{path + ".tmp"};
-  FileHandle staged(CreateFileA(temporary.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (staged) {
-    WriteFlushAndClose(staged, [&](HANDLE file) { WriteWhole(file, content); }, Content::Precious);
-    if (MoveFileExA(temporary.path.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
-      temporary.keep = true;
+  const ContentWriter write = [&](HANDLE file) { WriteWhole(file, content); };
+  StagedCopy staged(path);
+  if (staged.Made()) {
+    staged.Write(write, Content::Precious);
+    if (MoveFileExA(staged.Path().c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      staged.BecameTheFile();
       return;
     }
     const DWORD code = GetLastError();
     if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return;  // another writer's by now
     ThrowFileError(code);
   }
-  const DWORD stagedError = GetLastError();
-  temporary.keep = true;  // not ours
   // No temporary file beside it: the file itself, made only if it is new.
   FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return;
-    ThrowFileError(code == ERROR_FILE_NOT_FOUND ? stagedError : code);
+    ThrowFileError(code == ERROR_FILE_NOT_FOUND ? staged.Error() : code);
   }
-  WriteFlushAndClose(file, [&](HANDLE handle) { WriteWhole(handle, content); }, Content::Precious);
+  WriteFlushAndClose(file, write, Content::Precious);
 }
