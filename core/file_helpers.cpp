@@ -40,35 +40,60 @@ bool FileExists(const std::string& path) {
 }
 
 namespace {
-// The whole file, or the system's error code of the open or the read that
-// failed.
+// Reads up to `most` bytes; false on a failed read.
+bool ReadUpTo(HANDLE file, size_t most, std::string& content) {
+  char buffer[65536];
+  while (content.size() < most) {
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<size_t>(sizeof buffer, most - content.size()));
+    if (!ReadFile(file, buffer, wanted, &got, nullptr)) return false;
+    if (got == 0) break;
+    content.append(buffer, got);
+  }
+  return true;
+}
+
+FileHandle OpenForReading(const std::string& path) {
+  return FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// The file's first `most` bytes, or the system's error code of the open or
+// the read that failed.
 struct WholeFile {
   std::optional<std::string> content;
   DWORD error = ERROR_SUCCESS;
 };
 
-WholeFile ReadAll(const std::string& path) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+WholeFile ReadAll(const std::string& path, size_t most) {
+  FileHandle file = OpenForReading(path);
   if (!file) return {std::nullopt, GetLastError()};
   std::string content;
-  char buffer[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) return {std::nullopt, GetLastError()};
-    if (got == 0) return {std::move(content)};
-    content.append(buffer, got);
-  }
+  if (!ReadUpTo(file.Get(), most, content)) return {std::nullopt, GetLastError()};
+  return {std::move(content)};
 }
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-  WholeFile file = ReadAll(path);
+std::string ReadWholeFile(const std::string& path, size_t most) {
+  WholeFile file = ReadAll(path, most);
   if (!file.content) ThrowFileError(file.error);
   return std::move(*file.content);
 }
 
-std::optional<std::string> TryReadWholeFile(const std::string& path) { return ReadAll(path).content; }
+std::optional<std::string> TryReadWholeFile(const std::string& path, size_t most) {
+  return ReadAll(path, most).content;
+}
+
+bool SameFileContent(const std::string& a, const std::string& b) {
+  FileHandle first = OpenForReading(a), second = OpenForReading(b);
+  if (!first || !second) return false;
+  for (;;) {
+    std::string one, other;
+    if (!ReadUpTo(first.Get(), 1u << 20, one) || !ReadUpTo(second.Get(), 1u << 20, other)) return false;
+    if (one != other) return false;
+    if (one.empty()) return true;
+  }
+}
 
 void WriteWhole(HANDLE file, const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
@@ -93,6 +118,19 @@ void WriteFlushAndClose(FileHandle& file, const ContentWriter& write, Content co
   if (!file.Close()) ThrowLastFileError();
 }
 
+// The temporary file a write goes through, emptied when it exists. One
+// left by an earlier program may carry attributes (read-only, hidden) that
+// stop the write on Windows and, where it goes through, would travel to the
+// file it becomes: they are taken off first.
+FileHandle CreateStagingFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD blocking = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & blocking))
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // a failure shows in the create below
+  return FileHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 // The temporary file beside the one being written ("<path>.tmp"), made
 // anew; not made when a file or folder of that name is someone else's, or
 // nothing may be created beside the file. Ours goes on the way out, unless
@@ -101,8 +139,7 @@ class StagedCopy {
  public:
   explicit StagedCopy(const std::string& target)
       : path_(target + ".tmp"),
-        file_(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr)),
+        file_(CreateStagingFile(path_)),
         error_(file_ ? ERROR_SUCCESS : GetLastError()),
         removeAtEnd_(static_cast<bool>(file_)) {}
   ~StagedCopy() {
@@ -230,6 +267,45 @@ void ReplaceFileWith(const std::string& path, const ContentWriter& write,
   const bool swappable = staged.Made() && (attributes == INVALID_FILE_ATTRIBUTES || Removable(path));
   if (swappable && SwapIn(path, attributes, staged)) return;
   WriteInPlace(path, write, content, staged, cannotOpen);
+}
+
+bool CopyToNewFile(const std::string& from, const std::string& to) {
+  FileHandle source = OpenForReading(from);
+  if (!source) ThrowLastFileError();
+  FileHandle copy(CreateFileA(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr));
+  if (!copy) {
+    if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    ThrowLastFileError();
+  }
+  try {
+    for (;;) {
+      std::string slice;
+      if (!ReadUpTo(source.Get(), 1u << 20, slice)) ThrowLastFileError();
+      if (slice.empty()) break;
+      WriteWhole(copy.Get(), slice);
+    }
+    if (!FlushFileBuffers(copy.Get())) ThrowLastFileError();
+    if (!copy.Close()) ThrowLastFileError();
+  } catch (...) {
+    copy.Reset();
+    DeleteFileA(to.c_str());  // ours, made just now
+    throw;
+  }
+  return true;
+}
+
+void WriteFileInPlace(const std::string& path, const std::string& content) {
+  FileHandle file = OpenInPlace(path);
+  if (!file) ThrowLastFileError();
+  WriteFlushAndClose(file, [&](HANDLE handle) { WriteWhole(handle, content); }, Content::Precious);
+}
+
+void RemoveOwnFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  DeleteFileA(path.c_str());
 }
 
 void ReplaceFileContent(const std::string& path, const std::string& content) {

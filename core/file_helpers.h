@@ -18,12 +18,33 @@ bool FileUsable(const std::string& path);
 // date. No wildcards.
 bool FileExists(const std::string& path);
 
-// The whole file, read with read access while others may read it too.
-std::string ReadWholeFile(const std::string& path);
+// The whole file, read with read access while others may read it too; at
+// most `most` bytes of it, from the start, so a file of any size costs no
+// more memory than its reader needs.
+std::string ReadWholeFile(const std::string& path, size_t most = SIZE_MAX);
 
 // The same without a failure: nothing when the file cannot be opened or
 // read (missing, a folder, or held by another writer).
-std::optional<std::string> TryReadWholeFile(const std::string& path);
+std::optional<std::string> TryReadWholeFile(const std::string& path, size_t most = SIZE_MAX);
+
+// Whether two files hold the same bytes, compared a slice at a time; false
+// when either cannot be read.
+bool SameFileContent(const std::string& a, const std::string& b);
+
+// Copies the file to a new one, a slice at a time, and flushes it; false,
+// with nothing done, when a file of that name exists. A copy that cannot be
+// completed (a full disk) is removed before the failure goes on: a torn
+// copy is never left.
+bool CopyToNewFile(const std::string& from, const std::string& to);
+
+// Writes the file over in place, created when missing, and flushes it; the
+// file keeps its attributes. For what has no whole copy to lose: a missing
+// or torn file being written again from a copy beside it.
+void WriteFileInPlace(const std::string& path, const std::string& content);
+
+// Removes a file of ours, also when something has made it read-only. The
+// result is not looked at: another program's handle may keep it a while.
+void RemoveOwnFile(const std::string& path);
 
 // Writes all the bytes to an open file, in slices; a short write is the
 // full disk's "Disk full".

@@ -8,18 +8,22 @@
 #include "core/file_helpers.h"
 #include "core/rotation_state.h"
 
+namespace {
+constexpr int MaxNamesShown = 30;
+}  // namespace
+
 void CheckMissingFiles() {
   if (State.Count == 0) return;
-  // The question is the program's text, the names are paths.
+  // The question is the program's text, the names are paths. A box shows
+  // no text at all once its text is taller than the screen: the names past
+  // the first few are only counted.
   std::wstring text =
       ProgramText("Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r");
-  bool found = false;
+  int found = 0;
   for (int i = 1; i <= State.Count; ++i)
-    if (!FileUsable(State.Names[i])) {
-      text += PathText(State.Names[i]) + L'\r';
-      found = true;
-    }
-  if (!found) return;
+    if (!FileUsable(State.Names[i]) && ++found <= MaxNamesShown) text += PathText(State.Names[i]) + L'\r';
+  if (found == 0) return;
+  if (found > MaxNamesShown) text += ProgramText("и ещё файлов: " + std::to_string(found - MaxNamesShown) + "\r");
   text += ProgramText("Удалить их из списка ?");
   if (ShowBox(nullptr, text, "Murivo", MB_YESNO | MB_ICONWARNING) != IDYES) return;
 

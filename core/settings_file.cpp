@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace {
 // no failure.
 class Lines {
  public:
-  explicit Lines(const std::string& content) : lines_(SettingsLines(content)) {}
+  explicit Lines(const std::string& content) : lines_(SettingsLines(content, MaxSettingsLines)) {}
+  int64_t Size() const { return static_cast<int64_t>(lines_.size()); }
   // Line n, counted from 1.
   const std::string& operator[](int64_t n) const {
     static const std::string none;
@@ -35,39 +37,79 @@ class Lines {
 // The text of a line from 1-based position p to its end.
 std::string From(const std::string& line, size_t p) { return line.size() >= p ? line.substr(p - 1) : std::string(); }
 
+// An entry line, "NameN=" or "WasN=" (blanks allowed around the key and
+// the equals sign, the key in any letter case): its position N and the
+// trimmed text after the equals sign.
+struct Entry {
+  bool isName = false;
+  int position = 0;
+  std::string value;
+};
+
+std::optional<Entry> EntryOf(const std::string& line) {
+  const std::string text = TrimmedBlanks(line);
+  Entry entry;
+  size_t at = 0;
+  if (SameLowerAscii(text.substr(0, 4), "name")) {
+    entry.isName = true;
+    at = 4;
+  } else if (SameLowerAscii(text.substr(0, 3), "was")) {
+    at = 3;
+  } else {
+    return std::nullopt;
+  }
+  // The number as the writer writes it: no sign, no leading zero.
+  const size_t digits = text.find_first_not_of("0123456789", at);
+  if (digits == std::string::npos || digits == at || digits - at > 4 || text[at] == '0') return std::nullopt;
+  entry.position = std::stoi(text.substr(at, digits - at));
+  const size_t equals = text.find_first_not_of(" \t", digits);
+  if (equals == std::string::npos || text[equals] != '=') return std::nullopt;
+  entry.value = TrimmedBlanks(text.substr(equals + 1));
+  return entry;
+}
+
 }  // namespace
 
 void ReadSettingsAsSaved(bool fillList) {
   const int before = std::min(State.Count, MaxPictures);
   State.NamesFollowList = false;
-  const Lines lines(ReadWholeFile(State.IniPath));
+  const Lines lines(ReadWholeFile(State.IniPath, MaxSettingsBytes));
   // A number's text without the blanks around it that an editor may leave.
   State.Frequence = TextToInt(TrimmedBlanks(From(lines[2], 11)));
   State.Count = TextToInt(TrimmedBlanks(From(lines[3], 7)));
   State.LastChange = TextToInt(TrimmedBlanks(From(lines[4], 12)));
-
   // A file that states more than the 1024 entries the list can hold is cut
-  // to its first 1024; its flags still stand after all its name lines.
-  const int64_t stated = State.Count;
+  // to its first 1024.
   if (State.Count > MaxPictures) State.Count = MaxPictures;
-  const int64_t firstName = 6, firstFlag = 6 + std::max<int64_t>(stated, 0) + 1;
-  // The list box is drawn once, when all its rows are in.
-  if (fillList) ListSetRedraw(false);
-  for (int i = 1; i <= State.Count; ++i) {
-    const size_t k = IntToText(i).size();
-    State.Names[i] = From(lines[firstName + i - 1], k + 6);
-    if (fillList && !State.Names[i].empty()) ListAddString(State.Names[i]);  // sorted by the list box
-  }
-  if (fillList) ListSetRedraw(true);
-  for (int i = 1; i <= State.Count; ++i) {
-    const size_t k = IntToText(i).size();
-    const std::string& line = lines[firstFlag + i - 1];
-    State.Were[i] = line.size() >= k + 5 && line[k + 4] == '1';
-  }
-  for (int i = std::max(State.Count, 0) + 1; i <= before; ++i) {
+
+  // The entries stand after the head, each at the position its key names,
+  // as the writer numbers them: a line an editor added (a comment, a blank
+  // line) moves none of them. The first line for a position counts; an
+  // entry the file lacks is empty and unshown, and so is every place past
+  // the count.
+  for (int i = 1; i <= std::max(State.Count, before); ++i) {
     State.Names[i].clear();
     State.Were[i] = false;
   }
+  bool named[MaxPictures + 1] = {}, flagged[MaxPictures + 1] = {};
+  for (int64_t n = 5; n <= lines.Size(); ++n) {
+    const std::optional<Entry> entry = EntryOf(lines[n]);
+    if (!entry || entry->position > State.Count) continue;
+    const int i = entry->position;
+    if (entry->isName && !named[i]) {
+      State.Names[i] = entry->value;
+      named[i] = true;
+    } else if (!entry->isName && !flagged[i]) {
+      State.Were[i] = !entry->value.empty() && entry->value[0] == '1';
+      flagged[i] = true;
+    }
+  }
+  if (!fillList) return;
+  // The list box is drawn once, when all its rows are in.
+  ListSetRedraw(false);
+  for (int i = 1; i <= State.Count; ++i)
+    if (!State.Names[i].empty()) ListAddString(State.Names[i]);  // sorted by the list box
+  ListSetRedraw(true);
 }
 
 void LoadSettings() {
@@ -78,8 +120,9 @@ void LoadSettings() {
   // A file that exists but fails the date test (written before 1980) is
   // still the user's list: read it, never replace it. A missing one is
   // made only while it is still missing: another run may just now put its
-  // own save in place.
-  if (!FileUsable(State.IniPath) && !FileExists(State.IniPath))
+  // own save in place. Nor is anything made where a folder has the name:
+  // its read fails as it must, and a copy beside it stays untouched.
+  if (!FileUsable(State.IniPath) && GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES)
     CreateFileWithContent(State.IniPath, DefaultSettingsContent);
 
   ReadSettingsAsSaved(true);

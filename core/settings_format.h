@@ -16,6 +16,12 @@ inline constexpr char DefaultSettingsContent[] =
     "[Names]\r\n"
     "[Were]\r\n";
 
+// How much of a settings file is read: more than 1024 entries of paths of
+// any length the system takes can need, so a file grown huge by damage (or
+// by an editor) costs bounded memory and time; what lies beyond is not read.
+inline constexpr size_t MaxSettingsBytes = 4u << 20;
+inline constexpr size_t MaxSettingsLines = 8192;
+
 // The file's lines as the reader takes them: each ends at LF, and the CRs
 // before it are not part of it (an editor that turns CR LF into CR CR LF
 // changes nothing). At most `most` of them, from the first.

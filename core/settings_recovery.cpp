@@ -12,6 +12,7 @@
 #include "core/file_helpers.h"
 #include "core/rotation_state.h"
 #include "core/settings_format.h"
+#include "core/text_helpers.h"
 #include "core/win_handles.h"
 
 namespace {
@@ -63,6 +64,72 @@ std::optional<int64_t> WriterCount(const std::vector<std::string>& lines) {
   return std::max<int64_t>(*count, 0);
 }
 
+// The copies kept of damaged files: "MV.ini.damaged", then
+// "MV.ini.damaged2" and on. Each is known by its name's number.
+struct DamagedCopy {
+  std::string path;
+  uint64_t written;
+  uint64_t size;
+  int number;
+};
+
+constexpr int MaxDamagedCopies = 10;
+
+std::string DamagedCopyPath(int number) {
+  return State.IniPath + ".damaged" + (number > 1 ? std::to_string(number) : std::string());
+}
+
+// The number of a copy's name, 0 when the name is none of ours.
+int DamagedCopyNumber(const std::string& name, const std::string& base) {
+  if (!SameLowerAscii(name.substr(0, std::min(name.size(), base.size())), base)) return 0;
+  const std::string digits = name.substr(base.size());
+  if (digits.empty()) return 1;
+  if (digits.size() > 6 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int number = std::stoi(digits);
+  return number >= 2 ? number : 0;
+}
+
+std::vector<DamagedCopy> DamagedCopies() {
+  std::vector<DamagedCopy> copies;
+  const std::string base = State.IniPath.substr(static_cast<size_t>(LastPos(State.IniPath, '\\'))) + ".damaged";
+  WIN32_FIND_DATAA found;
+  FindHandle search(FindFirstFileA((State.IniPath + ".damaged*").c_str(), &found));
+  if (!search) return copies;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const int number = DamagedCopyNumber(found.cFileName, base);
+    if (number == 0) continue;
+    copies.push_back({DamagedCopyPath(number),
+                      (uint64_t{found.ftLastWriteTime.dwHighDateTime} << 32) | found.ftLastWriteTime.dwLowDateTime,
+                      (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow, number});
+  } while (FindNextFileA(search.Get(), &found));
+  return copies;
+}
+
+// Keeps the file's content beside the settings file, once: a copy with
+// the same content already there is enough. Only the newest copies stay,
+// so damage that comes again and again never fills the folder or stops a
+// save for want of a name.
+void KeepDamagedCopy(const std::string& source) {
+  std::vector<DamagedCopy> copies = DamagedCopies();
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &data)) ThrowLastFileError();
+  const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  for (const DamagedCopy& copy : copies)
+    if (copy.size == size && SameFileContent(copy.path, source)) return;
+  // Oldest first; of copies made in the same moment, the lower number.
+  std::sort(copies.begin(), copies.end(), [](const DamagedCopy& a, const DamagedCopy& b) {
+    return a.written != b.written ? a.written < b.written : a.number < b.number;
+  });
+  for (size_t i = 0; i + MaxDamagedCopies <= copies.size(); ++i) RemoveOwnFile(copies[i].path);
+  // A name that is taken (a folder, a copy another run has just made) is
+  // passed over.
+  for (int number = 1;; ++number)
+    if (GetFileAttributesA(DamagedCopyPath(number).c_str()) == INVALID_FILE_ATTRIBUTES &&
+        CopyToNewFile(source, DamagedCopyPath(number)))
+      return;
+}
+
 }  // namespace
 
 bool SettingsWrittenWhole(const std::string& content) {
@@ -82,58 +149,40 @@ bool SettingsWrittenWhole(const std::string& content) {
   return true;
 }
 
-bool SettingsCutShort(const std::string& content) {
-  if (content.empty() || content.back() != '\n') return true;
-  // The writer's least is six lines: the head and the two section lines.
-  const int64_t lineCount = std::count(content.begin(), content.end(), '\n');
-  if (lineCount < 6) return true;
-  const std::optional<int64_t> count = WriterCount(SettingsLines(content, 4));
-  return count && lineCount < 6 + 2 * *count;
-}
-
 void RecoverSettingsFile() {
   const std::string temporary = State.IniPath + ".tmp";
   if (!FileExists(temporary)) return;
-  const bool iniMissing = GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES;
-  std::optional<std::string> current;
-  if (!iniMissing) {
-    current = TryReadWholeFile(State.IniPath);
+  const DWORD attributes = GetFileAttributesA(State.IniPath.c_str());
+  // A folder (or anything else) in the file's place: nothing to recover
+  // into, and the temporary file may be the only whole copy of the list.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  std::string current;
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
     // Held open by a writer: its save is under way, the copy may be its.
-    if (!current) return;
+    const std::optional<std::string> read = TryReadWholeFile(State.IniPath, MaxSettingsBytes + 1);
+    if (!read) return;
+    current = *read;
   }
-  const std::optional<std::string> saved = TryReadWholeFile(temporary);
+  const std::optional<std::string> saved = TryReadWholeFile(temporary, MaxSettingsBytes + 1);
   if (!saved) return;  // still being written
-  if ((iniMissing || SettingsCutShort(*current)) && SettingsWrittenWhole(*saved)) {
-    ReplaceFileContent(State.IniPath, *saved);
+  // What a torn write leaves is a beginning of the save it was writing;
+  // anything else in the file (a hand edit, an older save that lost its
+  // last line end) is the user's, and a stale copy never replaces it.
+  if (SettingsWrittenWhole(*saved) && saved->compare(0, current.size(), current) == 0) {
+    // Written from its bytes, not renamed: the copy may carry attributes
+    // another program gave it (read-only would stop every later save).
+    if (current != *saved) WriteFileInPlace(State.IniPath, *saved);
+    RemoveOwnFile(temporary);
     return;
   }
-  // The result is not looked at: a copy another process has just made is
-  // its to remove or use.
-  DeleteFileA(temporary.c_str());
+  // A copy the file already holds, or an empty one, keeps nothing.
+  if (!saved->empty() && !SameFileContent(temporary, State.IniPath)) KeepDamagedCopy(temporary);
+  RemoveOwnFile(temporary);
 }
 
 void KeepDamagedSettingsCopy() {
   if (!FileExists(State.IniPath)) return;
-  const std::string content = ReadWholeFile(State.IniPath);
+  const std::string content = ReadWholeFile(State.IniPath, MaxSettingsBytes + 1);
   if (content.empty() || SettingsWrittenWhole(content)) return;
-  for (int n = 1; n <= 1000; ++n) {
-    const std::string copy = State.IniPath + ".damaged" + (n > 1 ? std::to_string(n) : "");
-    if (GetFileAttributesA(copy.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      if (TryReadWholeFile(copy) == content) return;
-      continue;
-    }
-    FileHandle file(CreateFileA(copy.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-      if (GetLastError() == ERROR_FILE_EXISTS) continue;  // made by another run just now
-      ThrowLastFileError();
-    }
-    WriteWhole(file.Get(), content);
-    if (!FlushFileBuffers(file.Get())) ThrowLastFileError();
-    if (!file.Close()) ThrowLastFileError();
-    return;
-  }
-  // A thousand different damaged copies: the folder is not a user's.
-  ThrowFileError(ERROR_FILE_EXISTS);
+  KeepDamagedCopy(State.IniPath);
 }
-

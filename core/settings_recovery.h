@@ -12,21 +12,19 @@
 // (or the default content of a new file).
 bool SettingsWrittenWhole(const std::string& content);
 
-// The content ends before its own lines say it should: empty, its last
-// line without its line end, the head incomplete, or fewer lines than its
-// count asks for.
-bool SettingsCutShort(const std::string& content);
-
-// At start: a whole "MV.ini.tmp" beside a settings file that is missing or
-// cut short is the last save, stopped before it was complete (a kill, a
-// full disk); it becomes the file. Any other one is stale and goes, unless
-// it is another process's save in progress (which holds it open).
+// At start, a "MV.ini.tmp" left by a save that did not complete (a kill, a
+// full disk) is looked at. It becomes the file only when it is whole and
+// the file is missing, empty or exactly a beginning of it: what a torn
+// write leaves. Otherwise the file is the user's and wins, and the
+// temporary file is kept as a damaged copy before it goes. With a folder in
+// the file's place it stays as it is, and so does another process's save
+// in progress (which holds it open).
 void RecoverSettingsFile();
 
 // Before a file that is not as the writer leaves it is written over, its
-// content is kept beside it ("MV.ini.damaged", then "MV.ini.damaged2" and
-// on), so the list the reader could not take is never lost. A copy is made
-// once: one with the same content already there is enough, and no earlier
-// copy is overwritten. A copy that cannot be made is a file failure, and
-// the file stays as it is.
+// content is kept whole beside it ("MV.ini.damaged", then "MV.ini.damaged2"
+// and on), so the list the reader could not take is never lost. A copy is
+// made once: one with the same content already there is enough. The newest
+// ten copies stay; older ones go. A copy that cannot be made is a file
+// failure, and the file stays as it is.
 void KeepDamagedSettingsCopy();

@@ -7,6 +7,8 @@
 // whole copy and the next start recovers it. Each test prints its figures.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +39,8 @@ namespace {
 
 struct Box {
   std::string caption, text;
+  // The height of the box's text on the screen: 0 when it shows none.
+  int textHeight = 0;
 };
 
 // The button to press for a box (IDYES, IDNO or IDOK).
@@ -88,8 +92,15 @@ class QuickRun {
   }
   const std::vector<Box>& Boxes() const { return boxes_; }
 
+  // The most memory the run was seen to use (the system's count of its
+  // committed private memory), 0 when it cannot be read here.
+  size_t PeakMemory() const { return peakMemory_; }
+
   // Answers the boxes now showing.
   void Serve(const AnswerRule& rule) {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    if (process_ && GetProcessMemoryInfo(process_.Get(), &counters, sizeof counters))
+      peakMemory_ = std::max<size_t>({peakMemory_, counters.PeakPagefileUsage, counters.PagefileUsage});
     for (HWND box : VisibleTopLevelWindows(id_, "#32770")) {
       auto done = pressed_.find(box);
       if (done != pressed_.end()) {
@@ -101,9 +112,12 @@ class QuickRun {
         return;
       }
       const SeenBox read = ReadBox(box);
-      const Box seen{read.caption, read.text};
+      Box seen{read.caption, read.text};
       EXPECT_TRUE(WindowLessBox(seen)) << "Unexpected message box: caption " << Quoted(seen.caption) << ", text "
                                        << Quoted(seen.text);
+      RECT shown = {};
+      if (HWND label = GetDlgItem(box, 0xFFFF); label && IsWindowVisible(label) && GetWindowRect(label, &shown))
+        seen.textHeight = shown.bottom - shown.top;
       boxes_.push_back(seen);
       int button = rule(seen);
       if (!GetDlgItem(box, button)) button = GetDlgItem(box, IDOK) ? IDOK : IDNO;
@@ -118,6 +132,7 @@ class QuickRun {
   DWORD started_ = 0;
   std::vector<Box> boxes_;
   std::map<HWND, DWORD> pressed_;
+  size_t peakMemory_ = 0;
 };
 
 constexpr DWORD kHangMs = 20000;
@@ -151,13 +166,14 @@ struct Ended {
   DWORD exitCode;
   std::vector<Box> boxes;
   int hangs;
+  size_t peakMemory = 0;
 };
 
 Ended RunOnce(const std::string& folder, const std::string& tail, const AnswerRule& rule, DWORD killAtMs = 0) {
   std::vector<std::unique_ptr<QuickRun>> runs;
   runs.push_back(std::make_unique<QuickRun>(folder, tail));
   const int hangs = ServeUntilEnd(runs, rule, {killAtMs});
-  return {runs[0]->ExitCode(), runs[0]->Boxes(), hangs};
+  return {runs[0]->ExitCode(), runs[0]->Boxes(), hangs, runs[0]->PeakMemory()};
 }
 
 // A run killed the moment `when` holds, or `delayUs` microseconds after:
@@ -618,14 +634,23 @@ void LeaveFree(const std::string& filler, uint64_t space) {
   SetEndOfFile(file.Get());
 }
 
+constexpr char kNoFullDisk[] =
+    "no size-limited file system could be mounted here; the unit tests' injected write failures cover a full disk";
+
+// The program's folder on the small file system, with a copy of the
+// program in it.
+std::string ProgramFolderOn(const std::string& disk) {
+  const std::string folder = disk + "program\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  EXPECT_TRUE(CopyFileA(WindowsPathOf(MURIVO_EXE).c_str(), (folder + "Murivo.exe").c_str(), FALSE));
+  return folder;
+}
+
 TEST(FaultSuite, AFullDiskLeavesWholeFiles) {
   const std::optional<std::string> disk = FullDiskFolder();
-  if (!disk) GTEST_SKIP() << "no size-limited file system could be mounted here; the unit tests' injected write "
-                             "failures cover a full disk";
+  if (!disk) GTEST_SKIP() << kNoFullDisk;
   WallpaperSentinel sentinel;
-  const std::string folder = *disk + "program\\";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  ASSERT_TRUE(CopyFileA(WindowsPathOf(MURIVO_EXE).c_str(), (folder + "Murivo.exe").c_str(), FALSE));
+  const std::string folder = ProgramFolderOn(*disk);
   const std::string filler = *disk + "filler";
   // The picture lies elsewhere: only what the program writes takes space.
   // Its wallpaper file is larger than the settings file, so that the disk
@@ -904,6 +929,7 @@ TEST(FaultSuite, OddFolders) {
        [&](const ProgramFolder& f) {
          EXPECT_EQ(f.ReadIni(), saved(f));
          EXPECT_FALSE(PathExists(f / "MV.ini.tmp"));
+         EXPECT_EQ(ReadBytes(f / "MV.ini.damaged"), SettingsText({.frequence = 5})) << "the stale copy was not kept";
        }},
       {"MV.ini torn beside a whole MV.ini.tmp",
        [&](const ProgramFolder& f) {
@@ -937,6 +963,308 @@ TEST(FaultSuite, OddFolders) {
     lost += !tidy;
   }
   PrintFigures("odd folders", tried, crashes, hangs, lost);
+}
+
+// ---------------------------------------------------------------------------
+// The settings file beside what earlier runs, editors and full disks left.
+
+// The copies the program keeps of damaged settings files, by name.
+std::map<std::string, std::string> DamagedCopies(const ProgramFolder& folder) {
+  std::map<std::string, std::string> copies;
+  for (const std::string& name : folder.Entries())
+    if (name.rfind("MV.ini.damaged", 0) == 0) copies[name] = ReadBytes(folder / name);
+  return copies;
+}
+
+bool KeptAside(const ProgramFolder& folder, const std::string& bytes) {
+  for (const auto& [name, content] : DamagedCopies(folder))
+    if (content == bytes) return true;
+  return false;
+}
+
+// The names of a file in the program's own layout, in order; nothing when
+// it is not one.
+std::optional<std::vector<std::string>> ListOf(const std::string& content) {
+  const std::optional<Settings> settings = WholeSettings(content);
+  if (!settings) return std::nullopt;
+  return settings->names;
+}
+
+TEST(FaultSuite, WhatEarlierRunsAndEditorsLeftNeverCostsTheList) {
+  WallpaperSentinel sentinel;
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  struct Case {
+    std::string name;
+    // Prepares the folder; gives the list that must survive.
+    std::function<std::vector<std::string>(const ProgramFolder&)> prepare;
+    // Checks what the run left; false when the list was lost.
+    std::function<bool(const ProgramFolder&, const Ended&, const std::vector<std::string>&)> check;
+  };
+  auto pictures = [](const ProgramFolder& f, int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(f.AddFile("p" + std::to_string(i) + ".bmp", TinyBitmap()));
+    return names;
+  };
+  auto fiveEntries = [&](const ProgramFolder& f) {
+    return SettingsText({.frequence = 0, .lastChange = 0, .names = pictures(f, 5), .shown = "00000"});
+  };
+  // What a save killed before it was complete left beside the list.
+  auto earlierSave = [](const ProgramFolder& f) {
+    WriteBytes(f / "MV.ini.tmp", SettingsText({.frequence = 0,
+                                                .lastChange = 0,
+                                                .names = {f / "p1.bmp", f / "p2.bmp"},
+                                                .shown = "00"}));
+  };
+  // The list in the file, read as it was meant, saved with the change due.
+  auto listSaved = [](const ProgramFolder& f, const Ended& e, const std::vector<std::string>& list) {
+    EXPECT_EQ(e.exitCode, 0u);
+    EXPECT_TRUE(e.boxes.empty()) << e.boxes[0].text;
+    const std::optional<std::vector<std::string>> now = ListOf(f.ReadIni());
+    EXPECT_EQ(now, list) << f.ReadIni();
+    return now == list;
+  };
+  // An edited list, a stale temporary file beside it: the list wins, the
+  // temporary file is kept aside.
+  auto listWins = [&](const ProgramFolder& f, const Ended& e, const std::vector<std::string>& list) {
+    const bool saved = listSaved(f, e, list);
+    const std::string stale = SettingsText(
+        {.frequence = 0, .lastChange = 0, .names = {f / "p1.bmp", f / "p2.bmp"}, .shown = "00"});
+    EXPECT_FALSE(PathExists(f / "MV.ini.tmp"));
+    const bool aside = KeptAside(f, stale);
+    EXPECT_TRUE(aside) << "the temporary file was not kept";
+    return saved && aside;
+  };
+  std::vector<Case> cases = {
+      {"5 entries without the last line end, a 2-entry MV.ini.tmp",
+       [&](const ProgramFolder& f) {
+         const std::string text = fiveEntries(f);
+         f.WriteIni(text.substr(0, text.size() - 2));
+         earlierSave(f);
+         return ListOf(text).value();
+       },
+       listWins},
+      {"5 entries with \"Count= 5\", a 2-entry MV.ini.tmp",
+       [&](const ProgramFolder& f) {
+         const std::string text = fiveEntries(f);
+         f.WriteIni(std::string(text).replace(text.find("Count=5"), 7, "Count= 5"));
+         earlierSave(f);
+         return ListOf(text).value();
+       },
+       listWins},
+      {"5 entries, one flag line short, a 2-entry MV.ini.tmp",
+       [&](const ProgramFolder& f) {
+         const std::string text = fiveEntries(f);
+         f.WriteIni(text.substr(0, text.find("Was5=")));
+         earlierSave(f);
+         return ListOf(text).value();
+       },
+       listWins},
+      {"MV.ini a folder, a whole MV.ini.tmp",
+       [&](const ProgramFolder& f) {
+         pictures(f, 2);
+         CreateDirectoryA(f.IniPath().c_str(), nullptr);
+         earlierSave(f);
+         return std::vector<std::string>{f / "p1.bmp", f / "p2.bmp"};
+       },
+       [](const ProgramFolder& f, const Ended& e, const std::vector<std::string>& list) {
+         EXPECT_EQ(e.exitCode, 1u);
+         const std::optional<std::vector<std::string>> kept = ListOf(ReadBytes(f / "MV.ini.tmp"));
+         EXPECT_EQ(kept, list) << "the only whole copy is gone";
+         return kept == list;
+       }},
+      // On Windows the read-only attribute stops a save; an earlier
+      // program's temporary file must not bring it to the list.
+      {"MV.ini missing, a read-only whole MV.ini.tmp",
+       [&](const ProgramFolder& f) {
+         pictures(f, 2);
+         earlierSave(f);
+         SetFileAttributesA((f / "MV.ini.tmp").c_str(), FILE_ATTRIBUTE_READONLY);
+         return std::vector<std::string>{f / "p1.bmp", f / "p2.bmp"};
+       },
+       [&](const ProgramFolder& f, const Ended& e, const std::vector<std::string>& list) {
+         bool kept = listSaved(f, e, list);
+         const DWORD attributes = GetFileAttributesA(f.IniPath().c_str());
+         EXPECT_FALSE(attributes & FILE_ATTRIBUTE_READONLY);
+         // The next change is saved as well.
+         const Ended next = RunOnce(f.Path(), "-w", AnswerNo);
+         EXPECT_EQ(next.exitCode, 0u) << (next.boxes.empty() ? "" : next.boxes[0].text);
+         kept = kept && !(attributes & FILE_ATTRIBUTE_READONLY) && next.exitCode == 0;
+         return kept && ListOf(f.ReadIni()) == list;
+       }},
+      {"blanks around \"=\", a comment and a blank line between names",
+       [&](const ProgramFolder& f) {
+         const std::vector<std::string> names = pictures(f, 3);
+         f.WriteIni("[MV]\r\nFrequence=0\r\nCount=3\r\nLastChange=0\r\n[Names]\r\nName1 = " + names[0] +
+                    "\r\n; the holiday pictures\r\nName2=" + names[1] + "\r\n\r\nName3 =" + names[2] +
+                    "\r\n[Were]\r\nWas1=0\r\nWas2 = 0\r\nWas3=0\r\n");
+         return names;
+       },
+       listSaved},
+      {"1000 damaged copies",
+       [&](const ProgramFolder& f) {
+         const std::string text = fiveEntries(f);
+         for (int n = 1; n <= 1000; ++n)
+           WriteBytes(f / ("MV.ini.damaged" + (n > 1 ? std::to_string(n) : std::string())),
+                      "an earlier damaged file " + std::to_string(n));
+         f.WriteIni(text + "; edited by hand\r\n");
+         return ListOf(text).value();
+       },
+       [&](const ProgramFolder& f, const Ended& e, const std::vector<std::string>& list) {
+         const bool saved = listSaved(f, e, list);
+         const size_t copies = DamagedCopies(f).size();
+         EXPECT_LE(copies, 10u);
+         const bool aside = KeptAside(f, fiveEntries(f) + "; edited by hand\r\n");
+         EXPECT_TRUE(aside);
+         return saved && aside;
+       }},
+  };
+  // "[MV]" and 50 MB of empty lines: the file is read in bounded memory.
+  for (const std::string end : {"\r\n", "\n"}) {
+    std::string lines;
+    lines.reserve(50u << 20);
+    while (lines.size() < (50u << 20)) lines += end;
+    cases.push_back({std::string("\"[MV]\" and 50 MB of ") + (end == "\n" ? "LF" : "CR LF"),
+                     [lines](const ProgramFolder& f) {
+                       f.WriteIni("[MV]\r\n" + lines);
+                       return std::vector<std::string>{};
+                     },
+                     [lines](const ProgramFolder& f, const Ended& e, const std::vector<std::string>&) {
+                       EXPECT_EQ(e.exitCode, 0u);
+                       EXPECT_TRUE(e.boxes.empty()) << e.boxes[0].text;
+                       std::printf("50 MB of empty lines: at most %zu MB used\n", e.peakMemory >> 20);
+                       if (e.peakMemory) {
+                       EXPECT_LT(e.peakMemory, size_t{64} << 20);
+                     }
+                       return f.ReadIni() == "[MV]\r\n" + lines;
+                     }});
+  }
+  // The same inside a list: read, repaired, kept whole beside it.
+  cases.push_back({"a list with 50 MB of empty lines before \"[Were]\"",
+                   [&](const ProgramFolder& f) {
+                     const std::string text = fiveEntries(f);
+                     const size_t at = text.find("[Were]");
+                     f.WriteIni(text.substr(0, at) + std::string(50u << 20, '\n') + text.substr(at));
+                     return ListOf(text).value();
+                   },
+                   [&](const ProgramFolder& f, const Ended& e, const std::vector<std::string>& list) {
+                     const bool saved = listSaved(f, e, list);
+                     std::printf("a list with 50 MB of empty lines: at most %zu MB used\n", e.peakMemory >> 20);
+                     if (e.peakMemory) {
+                       EXPECT_LT(e.peakMemory, size_t{64} << 20);
+                     }
+                     const std::string text = fiveEntries(f);
+                     const size_t at = text.find("[Were]");
+                     const bool aside =
+                         KeptAside(f, text.substr(0, at) + std::string(50u << 20, '\n') + text.substr(at));
+                     EXPECT_TRUE(aside) << "the damaged file was not kept whole";
+                     return saved && aside;
+                   }});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++tried;
+    ProgramFolder folder;
+    const std::vector<std::string> list = c.prepare(folder);
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    const bool own = EndedInItsOwnWay(ended);
+    EXPECT_TRUE(own) << "exit code " << ended.exitCode;
+    crashes += !own;
+    lost += !c.check(folder, ended, list);
+  }
+  PrintFigures("what earlier runs and editors left", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+TEST(FaultSuite, TheMissingPicturesQuestionAlwaysShowsItsText) {
+  WallpaperSentinel sentinel;
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  const std::string head =
+      "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r";
+  for (const auto& [count, length] : {std::pair{1023, 40}, std::pair{199, 300}, std::pair{30, 40}}) {
+    SCOPED_TRACE(std::to_string(count) + " missing names of " + std::to_string(length) + " characters");
+    ++tried;
+    ProgramFolder folder;
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) {
+      std::string name = "C:\\gone\\" + std::to_string(i) + "-";
+      names.push_back(name + std::string(static_cast<size_t>(length) - name.size() - 4, 'x') + ".bmp");
+    }
+    const std::string text = SettingsText(
+        {.frequence = 5, .lastChange = TodayDayNumber(), .names = names, .shown = std::string(names.size(), '0')});
+    folder.WriteIni(text);
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    const bool own = EndedInItsOwnWay(ended);
+    crashes += !own;
+    EXPECT_EQ(ended.exitCode, 0u);
+    ASSERT_EQ(ended.boxes.size(), 1u);
+    std::string expected = head;
+    for (int i = 0; i < std::min(count, 30); ++i) expected += names[static_cast<size_t>(i)] + "\r";
+    if (count > 30) expected += "и ещё файлов: " + std::to_string(count - 30) + "\r";
+    expected += "Удалить их из списка ?";
+    EXPECT_EQ(ended.boxes[0].text, expected);
+    EXPECT_GT(ended.boxes[0].textHeight, 0) << "the question shows no text";
+    const bool kept = folder.ReadIni() == text;
+    EXPECT_TRUE(kept);
+    lost += !kept;
+  }
+  PrintFigures("the missing pictures question", tried, crashes, hangs, lost);
+}
+
+TEST(FaultSuite, ADamagedCopyThatDoesNotFitIsNeverLeftTorn) {
+  const std::optional<std::string> disk = FullDiskFolder();
+  if (!disk) GTEST_SKIP() << kNoFullDisk;
+  WallpaperSentinel sentinel;
+  const std::string folder = ProgramFolderOn(*disk);
+  const std::string filler = *disk + "filler";
+  const std::string picture = FixturePath("colour.ref.bmp");
+  // Edited by hand ("Count= 400"), so a copy is kept before the save; the
+  // copy needs more room than is left.
+  std::string ini = SettingsText({.frequence = 0,
+                                  .lastChange = 0,
+                                  .names = std::vector<std::string>(400, picture),
+                                  .shown = std::string(400, '0')});
+  ini.replace(ini.find("Count=400"), 9, "Count= 400");
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (uint64_t space : {uint64_t{0}, uint64_t{4096}, uint64_t{16384}}) {
+    SCOPED_TRACE(std::to_string(space) + " bytes free");
+    ++tried;
+    RemoveFile(filler);
+    for (const std::string& name : FolderEntries(folder))
+      if (name != "Murivo.exe") RemoveFile(folder + name);
+    WriteBytes(folder + "MV.ini", ini);
+    LeaveFree(filler, space);
+    const Ended ended = RunOnce(folder, "-w", AnswerNo);
+    hangs += ended.hangs;
+    const bool own = EndedInItsOwnWay(ended);
+    crashes += !own;
+    EXPECT_EQ(ended.exitCode, 1u);
+    for (const Box& box : ended.boxes)
+      EXPECT_TRUE(box.text.find("I/O error 112.") != std::string::npos ||
+                  box.text.find("Disk full.") != std::string::npos)
+          << box.text;
+    bool kept = ReadBytes(folder + "MV.ini") == ini;
+    EXPECT_TRUE(kept) << "MV.ini changed";
+    for (const std::string& name : FolderEntries(folder))
+      if (name.rfind("MV.ini.damaged", 0) == 0) {
+        ADD_FAILURE() << name << " left with " << ReadBytes(folder + name).size() << " of " << ini.size() << " bytes";
+        kept = false;
+      }
+    // With room again, the copy is made whole and the file saved.
+    RemoveFile(filler);
+    const Ended next = RunOnce(folder, "-w", AnswerNo);
+    hangs += next.hangs;
+    EXPECT_EQ(next.exitCode, 0u);
+    EXPECT_TRUE(ReadBytes(folder + "MV.ini.damaged") == ini) << "no whole copy";
+    kept = kept && ReadBytes(folder + "MV.ini.damaged") == ini && WholeSettings(ReadBytes(folder + "MV.ini"));
+    lost += !kept;
+  }
+  for (const std::string& name : FolderEntries(folder)) RemoveFile(folder + name);
+  RemoveFile(filler);
+  RemoveDirectoryA(folder.c_str());
+  PrintFigures("a damaged copy on a full disk", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
 }
 
 }  // namespace

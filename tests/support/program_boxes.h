@@ -27,9 +27,10 @@ inline ExpectedBox SureToDeleteBox(int press) { return {"WinMurivo", kSureToDele
 inline ExpectedBox AlreadyRunningBox() { return {"Murivo", kAlreadyRunningText}; }
 
 // The question whether to take the missing pictures off the list, naming
-// each as the list holds it.
+// the first 30 as the list holds them and counting the rest.
 inline ExpectedBox MissingPicturesBox(const std::vector<std::string>& missing, int press) {
   std::string text = kMissingPicturesHead;
-  for (const std::string& name : missing) text += name + "\r";
+  for (size_t i = 0; i < missing.size() && i < 30; ++i) text += missing[i] + "\r";
+  if (missing.size() > 30) text += "и ещё файлов: " + std::to_string(missing.size() - 30) + "\r";
   return {"Murivo", text + "Удалить их из списка ?", MB_YESNO, press};
 }

@@ -112,15 +112,25 @@ TEST_F(SettingsFile, ReadsEachValueFromItsFixedPosition) {
       {"[MV]\r\r\nFrequence=\t4 \r\r\nCount= 1 \r\nLastChange=5\r\r\n[Names]\r\r\nName1=" + a +
            "\r\r\n[Were]\r\r\nWas1=1\r\r\n",
        4, 1, 5, {a}, {true}},
-      // Keys and sections are not looked at, only positions; LF ends a line
-      // as well as CR LF; a name holding "=" is taken whole.
-      {"[XX]\nFrequenzy=7\nKount=2\nLastChangX=5\n?\nNameX=" + a + "\r\nNam..=" + b + "\r\n-\nWas1=1xyz\nWas2=x\n",
+      // The head is read by position, its keys and sections not looked at;
+      // LF ends a line as well as CR LF; a name holding "=" is taken whole.
+      {"[XX]\nFrequenzy=7\nKount=2\nLastChangX=5\n?\nName1=" + a + "\r\nName2=" + b + "\r\n-\nWas1=1xyz\nWas2=x\n",
        7, 2, 5, {a, b}, {true, false}},
-      // Two entries stated, one name line: the second name comes from the
-      // short "[Were]" line, and the flags slip by one line.
+      // Entries by their keys' numbers: blanks around the key and the equals
+      // sign are not part of the name; comments, blank lines and lines of
+      // other keys stand where they are and move nothing.
+      {"[MV]\r\nFrequence=1\r\nCount=3\r\nLastChange=0\r\n[Names]\r\n  Name1 = " + a +
+           " \r\n; holiday\r\n\r\nName3\t=" + b + "\r\nName02=x\r\nNameX=x\r\nName2=" + b + "\r\nName2=x\r\n[Were]\r\n\r\n" +
+           "Was2 = 1\r\nwas3=1\r\nWas1=\r\n",
+       1, 3, 0, {a, b, b}, {false, true, true}},
+      // Two entries stated, one name line: the second name is empty.
       {"[MV]\r\nFrequence=1\r\nCount=2\r\nLastChange=0\r\n[Names]\r\nName1=" + a +
            "\r\n[Were]\r\nWas1=0\r\nWas2=1\r\n",
-       1, 2, 0, {a, ""}, {true, false}, {MissingPicturesBox({""}, IDNO)}},
+       1, 2, 0, {a, ""}, {false, true}, {MissingPicturesBox({""}, IDNO)}},
+      // Entries past the count are not read.
+      {"[MV]\r\nFrequence=1\r\nCount=1\r\nLastChange=0\r\n[Names]\r\nName2=" + b + "\r\nName1=" + a +
+           "\r\n[Were]\r\nWas2=1\r\n",
+       1, 1, 0, {a, ""}, {false, false}},
       // A negative count reads no entries.
       {"[MV]\r\nFrequence=1\r\nCount=-5\r\nLastChange=0\r\n[Names]\r\nName1=" + a + "\r\n", 1, -25, 0, {}, {}},
       {"[MV]\r\nFrequence=-25\r\nCount=0\r\nLastChange=2147483648\r\n", -275, 0, -2147483647 - 1, {}, {}},
@@ -291,48 +301,87 @@ TEST(SettingsLayout, TellsTheWritersFilesFromOthers) {
       std::string("\xff\xfe[\0M\0V\0]\0\r\0\n\0", 14),
   };
   for (const std::string& text : damaged) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
-
-  EXPECT_FALSE(SettingsCutShort(whole));
-  EXPECT_FALSE(SettingsCutShort(kDefault));
-  EXPECT_FALSE(SettingsCutShort(with("Count=2", "Count=x")));  // damaged, not short
-  for (size_t length : {size_t{0}, size_t{1}, size_t{20}, whole.size() - 10, whole.size() - 1})
-    EXPECT_TRUE(SettingsCutShort(whole.substr(0, length))) << length;
 }
 
-TEST_F(SettingsFile, StartUpRecoversFromAWholeTemporaryFile) {
+TEST_F(SettingsFile, StartUpRecoversOnlyWhatATornWriteLeft) {
   const std::string picture = Picture("p.bmp");
   const std::string saved = Written(3, picture), older = Written(2, picture);
+  const std::string edited = "[MV]\r\nFrequence= 1\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n";
   const struct {
     const char* name;
     std::optional<std::string> ini;  // nothing: missing
     std::string temporary;
     std::string expected;  // MV.ini afterwards; the temporary file is gone
+    bool keptAside;        // the temporary file's bytes are in MV.ini.damaged
   } cases[] = {
-      {"missing", std::nullopt, saved, saved},
-      {"empty", "", saved, saved},
-      {"torn", saved.substr(0, saved.size() - 7), saved, saved},
-      {"torn in its head", saved.substr(0, 12), saved, saved},
-      // A whole file is never replaced: the temporary one is stale.
-      {"whole", older, saved, older},
-      {"damaged but complete", "[MV]\r\nFrequence= 1\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n", saved,
-       "[MV]\r\nFrequence= 1\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n"},
+      {"missing", std::nullopt, saved, saved, false},
+      {"empty", "", saved, saved, false},
+      {"torn", saved.substr(0, saved.size() - 7), saved, saved, false},
+      {"torn in its head", saved.substr(0, 12), saved, saved, false},
+      {"the same", saved, saved, saved, false},
+      // Anything but a beginning of the copy is the user's: the copy is
+      // stale, and kept.
+      {"whole", older, saved, older, true},
+      {"edited", edited, saved, edited, true},
+      {"without its last line end", saved.substr(0, saved.size() - 2), older, saved.substr(0, saved.size() - 2), true},
+      {"one flag line short", saved.substr(0, saved.find("Was3=")), older, saved.substr(0, saved.find("Was3=")),
+       true},
       // A torn temporary file is no copy to recover from.
-      {"torn copy", "", saved.substr(0, saved.size() - 3), ""},
+      {"torn copy", "", saved.substr(0, saved.size() - 3), "", true},
+      {"an empty copy", "", "", "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetRotationState();
-    DeleteFileA(Ini().c_str());
+    for (const char* name : {"MV.ini", "MV.ini.tmp", "MV.ini.damaged"}) DeleteFileA((folder_ / name).c_str());
     if (c.ini) WriteBytes(Ini(), *c.ini);
     WriteBytes(Ini() + ".tmp", c.temporary);
     BoxAnswerer answerer;
     LoadSettings();
     EXPECT_EQ(ReadBytes(Ini()), c.expected);
     EXPECT_FALSE(PathExists(Ini() + ".tmp"));
+    EXPECT_EQ(PathExists(Ini() + ".damaged"), c.keptAside);
+    if (c.keptAside) {
+      EXPECT_EQ(ReadBytes(Ini() + ".damaged"), c.temporary);
+    }
     if (c.expected == saved) {
       EXPECT_EQ(State.Count, 3);
     }
   }
+}
+
+TEST_F(SettingsFile, AWholeTemporaryFileStaysWhereAFolderHasTheName) {
+  const std::string saved = Written(2, Picture("p.bmp"));
+  CreateDirectoryA(Ini().c_str(), nullptr);
+  WriteBytes(Ini() + ".tmp", saved);
+  EXPECT_THROW(LoadSettings(), Failure);
+  EXPECT_EQ(ReadBytes(Ini() + ".tmp"), saved);
+  RemoveDirectoryA(Ini().c_str());
+}
+
+// Windows' replace keeps the attributes of the file it puts in place; Wine
+// gives the file its own. Either way a read-only copy left by an earlier
+// program must not make the list read-only.
+TEST_F(SettingsFile, AReadOnlyTemporaryFileIsRecoveredWithoutItsAttribute) {
+  const std::string saved = Written(2, Picture("p.bmp"));
+  WriteBytes(Ini() + ".tmp", saved);
+  SetFileAttributesA((Ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
+  LoadSettings();
+  EXPECT_EQ(ReadBytes(Ini()), saved);
+  EXPECT_FALSE(GetFileAttributesA(Ini().c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(PathExists(Ini() + ".tmp"));
+  SaveSettings(nullptr, false);
+  EXPECT_EQ(ReadBytes(Ini()), saved);
+
+  // A read-only one beside a whole file is stale, and a save goes through
+  // a temporary file of its own.
+  WriteBytes(Ini() + ".tmp", "stale");
+  SetFileAttributesA((Ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
+  State.Frequence = 4;
+  SaveSettings(nullptr, false);
+  EXPECT_FALSE(GetFileAttributesA(Ini().c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(ReadBytes(Ini()).substr(0, 19), "[MV]\r\nFrequence=4\r\n");
+  EXPECT_FALSE(PathExists(Ini() + ".tmp"));
 }
 
 TEST_F(SettingsFile, ATemporaryFileBeingWrittenIsLeftAlone) {
@@ -387,6 +436,7 @@ TEST_F(SettingsFile, ACopyThatCannotBeMadeStopsTheSave) {
   }
   SetDiskSpaceForTests(std::nullopt);
   EXPECT_EQ(ReadBytes(Ini()), "damaged");
+  EXPECT_FALSE(PathExists(Ini() + ".damaged")) << "a torn copy was left";
 }
 
 TEST_F(SettingsFile, TheCountWrittenIsTheCountOfEntriesWritten) {
