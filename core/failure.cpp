@@ -100,6 +100,14 @@ __attribute__((noinline)) void ReportFailureAndExit() noexcept {
   ExitProcess(1);
 }
 
+__attribute__((noinline)) void ReportFailureAndGoOn() noexcept {
+  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
+  if (State.MainWindow && IsWindow(State.MainWindow))
+    ShowBox(State.MainWindow, text, kReportCaption, MB_OK | MB_ICONSTOP);
+  else
+    ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
 FailureEndsRun::~FailureEndsRun() {
   if (std::uncaught_exceptions() > inFlight_) failureEndsRun = true;
 }

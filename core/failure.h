@@ -45,6 +45,12 @@ std::wstring FormatFailureReport(const std::string& kind, const std::string& mod
 // box without owner, then the process ends with exit code 1.
 [[noreturn]] void ReportFailureAndExit() noexcept;
 
+// The report's box for the exception being handled, where the run goes on
+// after it (a picture that could not be shown, the next one tried): owned
+// by the main window while there is one, else the last-resort report's
+// task-modal box. Returns when the user has closed it.
+void ReportFailureAndGoOn() noexcept;
+
 // Marks the calls whose failure ends the run even in the window run: the
 // settings file read at start-up and the save at closing, where going on
 // would show a window without the user's list or lose it unsaved. A

@@ -1,5 +1,10 @@
 #include "core/picture_choice.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "core/failure.h"
+#include "core/path_helpers.h"
 #include "core/random_source.h"
 #include "core/rotation_state.h"
 #include "core/schedule.h"
@@ -8,24 +13,32 @@
 
 namespace {
 
-// Some position of the list has not been shown in this cycle. A list that
-// states more pictures than Names holds is never drawn from.
-bool SomeUnshown() {
+// The positions this call has tried: a picture that failed is not tried
+// again in the same call, even after a new cycle has cleared its flag.
+struct Tried {
+  bool at[MaxPictures + 1] = {};
+};
+
+// Some position of the list has not been shown in this cycle nor tried in
+// this call. A list that states more pictures than Names holds is never
+// drawn from.
+bool SomeUnshown(const Tried& tried) {
   if (State.Count > MaxPictures) return false;
   for (int k = 1; k <= State.Count; ++k)
-    if (!State.Were[k]) return true;
+    if (!State.Were[k] && !tried.at[k]) return true;
   return false;
 }
 
-// A position whose picture is unshown, at random; one must exist.
-int DrawUnshown() {
+// A position whose picture is unshown and untried, at random; one must
+// exist.
+int DrawUnshown(const Tried& tried) {
   if (State.Count == 1) return 1;
   // Rejection draw: r mod Count favours low positions when Count does not
   // divide 1024; the weights are part of the program's behaviour.
   int position;
   do {
     position = Draw1024() % State.Count + 1;
-  } while (State.Were[position]);
+  } while (State.Were[position] || tried.at[position]);
   return position;
 }
 
@@ -35,32 +48,101 @@ void BeginNewCycle() {
   for (int k = 2; k <= State.Count && k <= MaxPictures; ++k) State.Were[k] = false;
 }
 
+// A position is left to try: an unshown one, or picture 1 in a new cycle.
+bool CandidateLeft(const Tried& tried) { return SomeUnshown(tried) || !tried.at[1]; }
+
+// The wallpaper file could not be written (a full disk, the file held by
+// another program): every other JPEG picture would fail the same way.
+bool WallpaperFileFailed(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Failure& caught) {
+    return caught.Kind() == "EFileError" || caught.Kind() == "EFCreateError";
+  } catch (...) {
+    return false;  // the picture's own failure
+  }
+}
+
+// Leaves the JPEG pictures out of this call without marking them: they
+// stay unshown for the next run, and only bitmaps, shown as they are, are
+// still tried.
+void PassOverConversions(Tried& tried) {
+  for (int k = 1; k <= std::min(State.Count, MaxPictures); ++k)
+    if (IsJpegName(State.Names[k])) tried.at[k] = true;
+}
+
+// The picture the user chose: installed, and only then recorded. One that
+// fails leaves the state and the settings file as they were, and its
+// failure goes to the caller's report.
+void InstallChosen(const std::string& arg, int index, bool keepUnmarked) {
+  const bool shown = State.Were[index], due = State.ChangeDue;
+  const int lastChange = State.LastChange, current = State.CurrentIndex;
+  State.CurrentIndex = index;
+  if (!keepUnmarked) State.Were[index] = true;
+  try {
+    InstallWallpaper(State.Names[index], !keepUnmarked && arg != "W");
+  } catch (...) {
+    State.Were[index] = shown;
+    State.ChangeDue = due;
+    State.LastChange = lastChange;
+    State.CurrentIndex = current;
+    throw;
+  }
+  // A choice is a change made today, which restarts the interval.
+  State.ChangeDue = true;
+  CheckSchedule();
+  SaveSettings(State.MainWindow, false);
+}
+
 }  // namespace
 
 void ChooseAndInstall(const std::string& arg, int index, bool keepUnmarked) {
-  const bool changeDue = State.ChangeDue;
-  if (!changeDue && index == 0) return;
+  if (!State.ChangeDue && index == 0) return;
   // An emptied list installs nothing: what stood in it was removed.
   if (State.Count <= 0) return;
   if (index < 0 || index > MaxPictures) return;  // never outside Names
-
-  // With no picture asked for and every one shown, a new cycle begins;
-  // otherwise a picture is chosen: the one asked for, shown or not, or
-  // one drawn among the unshown.
-  const bool newCycle = index == 0 && !SomeUnshown();
-  if (newCycle) {
-    BeginNewCycle();
-    State.CurrentIndex = 1;
-  } else {
-    State.CurrentIndex = index != 0 ? index : DrawUnshown();
+  if (index != 0) {
+    InstallChosen(arg, index, keepUnmarked);
+    return;
   }
-  if (!keepUnmarked) State.Were[State.CurrentIndex] = true;
 
+  // A picture that cannot be shown (a damaged file, a full disk) is
+  // reported, marked so the cycle moves past it, and the next one is tried
+  // at once: the desktop changes when it is due, not an interval later.
+  // The date and the flags are written once a picture is installed, or
+  // once every candidate has failed; the last failure then ends the call.
+  Tried tried;
+  std::exception_ptr failure;
+  bool newCycle = false;
+  for (;;) {
+    // With every picture shown a new cycle begins; otherwise one is drawn
+    // among the unshown.
+    newCycle = !SomeUnshown(tried);
+    if (newCycle) {
+      BeginNewCycle();
+      State.CurrentIndex = 1;
+    } else {
+      State.CurrentIndex = DrawUnshown(tried);
+    }
+    if (!keepUnmarked) State.Were[State.CurrentIndex] = true;
+    tried.at[State.CurrentIndex] = true;
+    try {
+      InstallWallpaper(State.Names[State.CurrentIndex], !keepUnmarked && arg != "W");
+      failure = nullptr;
+      break;
+    } catch (...) {
+      State.Were[State.CurrentIndex] = true;
+      failure = std::current_exception();
+      if (WallpaperFileFailed(failure)) PassOverConversions(tried);
+      if (!CandidateLeft(tried)) break;
+      ReportFailureAndGoOn();
+    }
+  }
   // The schedule takes a choice for a change made today, which restarts
   // the interval; after a new cycle it changes LastChange only when the
   // interval has passed.
   State.ChangeDue = !newCycle;
   CheckSchedule();
   SaveSettings(State.MainWindow, false);
-  InstallWallpaper(State.Names[State.CurrentIndex], !keepUnmarked && arg != "W");
+  if (failure) std::rethrow_exception(failure);
 }

@@ -407,7 +407,8 @@ TEST(FailedCommand, ASaveThatFailsLeavesTheWindowAndTheListAsTheyWere) {
 }
 
 // A picture that vanished while the window was open: installing it fails,
-// and the window goes on. The flags were written before the installation.
+// and the window goes on. The settings file stays as it was: nothing was
+// installed.
 TEST(FailedCommand, InstallingAVanishedPictureLeavesTheWindowGoing) {
   WallpaperSentinel sentinel;
   ProgramFolder folder;
@@ -430,8 +431,7 @@ TEST(FailedCommand, InstallingAVanishedPictureLeavesTheWindowGoing) {
   EXPECT_TRUE(run.Running());
   EXPECT_EQ(run.ListRows(), (std::vector<std::string>{jpeg, paths[0]}));
   EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value());
-  EXPECT_EQ(folder.ReadIni(),
-            SettingsText({.frequence = 3, .lastChange = TodayDayNumber(), .names = {jpeg, paths[0]}, .shown = "10"}));
+  EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 3, .names = {jpeg, paths[0]}, .shown = "00"}));
   EXPECT_EQ(run.Close(), 0u);
 }
 

@@ -1212,6 +1212,49 @@ TEST(FaultSuite, TheMissingPicturesQuestionAlwaysShowsItsText) {
   PrintFigures("the missing pictures question", tried, crashes, hangs, lost);
 }
 
+// A picture that cannot be shown: a text file under a JPEG name.
+std::string BrokenJpeg() { return "This is a letter, not a picture.\r\n"; }
+
+TEST(FaultSuite, ThePictureThatCannotBeShownIsSkippedInTheSameRun) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string broken = folder.AddFile("broken.jpg", BrokenJpeg());
+  const std::string good = folder.AddFile("good.bmp", TinyBitmap());
+  int tried = 0, crashes = 0, hangs = 0, lost = 0, skipped = 0;
+  // Ten draws among the two, and a new cycle, which always begins with
+  // the first.
+  std::vector<std::string> shownBefore(10, "00");
+  shownBefore.push_back("11");
+  for (const std::string& shown : shownBefore) {
+    SCOPED_TRACE("shown " + shown + ", run " + std::to_string(tried + 1));
+    ++tried;
+    KeepOnly(folder, {"broken.jpg", "good.bmp"});
+    const std::string before = SettingsText({.frequence = 1, .lastChange = 0, .names = {broken, good}, .shown = shown});
+    folder.WriteIni(before);
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    const bool own = EndedInItsOwnWay(ended);
+    crashes += !own;
+    EXPECT_EQ(ended.exitCode, 0u);
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(good));
+    EXPECT_LE(ended.boxes.size(), 1u) << "a picture reported twice";
+    for (const Box& box : ended.boxes) EXPECT_NE(box.text.find("\nJPEG error #"), std::string::npos) << box.text;
+    skipped += !ended.boxes.empty();
+    // Both pictures flagged when the broken one was tried first.
+    const std::string after = folder.ReadIni();
+    const std::string expected = SettingsText({.frequence = 1,
+                                               .lastChange = TodayDayNumber(),
+                                               .names = {broken, good},
+                                               .shown = ended.boxes.empty() ? "01" : "11"});
+    EXPECT_EQ(after, expected);
+    lost += !ListOf(after) || ListOf(after) != ListOf(before);
+  }
+  std::printf("a broken picture and a good one: the broken one came first in %d runs\n", skipped);
+  EXPECT_GT(skipped, 0);
+  PrintFigures("a picture that cannot be shown", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
 TEST(FaultSuite, ADamagedCopyThatDoesNotFitIsNeverLeftTorn) {
   const std::optional<std::string> disk = FullDiskFolder();
   if (!disk) GTEST_SKIP() << kNoFullDisk;

@@ -4,10 +4,14 @@
 
 #include <deque>
 
+#include "core/failure.h"
 #include "core/path_helpers.h"
 #include "core/random_source.h"
 #include "core/rotation_state.h"
 #include "core/schedule.h"
+#include "core/win_handles.h"
+#include "support/box_answerer.h"
+#include "support/fixtures.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -190,4 +194,88 @@ TEST_F(PictureChoice, AnEmptiedListInstallsNothing) {
     EXPECT_FALSE(PathExists(State.IniPath));
     EXPECT_EQ(draws_taken, 0);
   }
+}
+
+const ExpectedBox kJpegReport = FailureReportBox("EJPEG", "JPEG error #\\d+\\.", "murivo_core_tests.exe");
+
+// A picture that fails to convert is skipped in the same call; the empty
+// name stands for one that installs (it records nothing).
+TEST_F(PictureChoice, APictureThatFailsIsMarkedAndTheNextIsTried) {
+  const std::string broken = folder_ / "broken.jpg";
+  WriteBytes(broken, "not a picture");
+  List({false, false, false});
+  State.Names[1] = broken;
+  State.Names[3] = broken;
+  State.ChangeDue = true;
+  draws = {0, 0, 2, 1};  // 1 fails; 1 is tried already; 3 fails; 2 installs
+  {
+    // Each failure reported once.
+    BoxAnswerer answerer({kJpegReport, kJpegReport});
+    ChooseAndInstall("W", 0, false);
+  }
+  EXPECT_EQ(State.CurrentIndex, 2);
+  EXPECT_TRUE(State.Were[1] && State.Were[2] && State.Were[3]);
+  EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
+                         "\r\n[Names]\r\nName1=" + broken + "\r\nName2=\r\nName3=" + broken +
+                         "\r\n[Were]\r\nWas1=1\r\nWas2=1\r\nWas3=1\r\n");
+}
+
+TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndTheLastFailureGoesOn) {
+  const std::string broken = folder_ / "broken.jpg";
+  WriteBytes(broken, "not a picture");
+  // All shown: the new cycle's picture 1 fails, then 2; nothing is left.
+  List({true, true});
+  State.Names[1] = broken;
+  State.Names[2] = broken;
+  State.ChangeDue = true;
+  draws = {1};
+  {
+    // The last failure is the caller's to report.
+    BoxAnswerer answerer({kJpegReport});
+    EXPECT_THROW(ChooseAndInstall("W", 0, true), Failure);
+  }
+  EXPECT_TRUE(State.Were[1] && State.Were[2]);
+  EXPECT_EQ(State.LastChange, TodayDayNumber());
+  EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=1\r\n"), std::string::npos) << Saved();
+}
+
+TEST_F(PictureChoice, AChosenPictureThatFailsChangesNothing) {
+  const std::string broken = folder_ / "broken.jpg";
+  WriteBytes(broken, "not a picture");
+  List({false, false, false});
+  State.Names[3] = broken;
+  State.LastChange = 5;
+  State.CurrentIndex = 1;
+  WriteBytes(State.IniPath, "as it was");
+  BoxAnswerer none;
+  EXPECT_THROW(ChooseAndInstall(broken, 3, false), Failure);
+  EXPECT_FALSE(State.Were[3]);
+  EXPECT_FALSE(State.ChangeDue);
+  EXPECT_EQ(State.LastChange, 5);
+  EXPECT_EQ(State.CurrentIndex, 1);
+  EXPECT_EQ(Saved(), "as it was");
+}
+
+// A wallpaper file that cannot be written (held by another program, or a
+// full disk) fails every conversion alike: after the first, the other JPEG
+// pictures are left unshown for the next run, and a bitmap is still tried.
+TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverTheOtherJpegPictures) {
+  List({false, false, false});
+  State.Names[1] = FixturePath("colour.jpg");
+  State.Names[2] = FixturePath("colour.jpg");
+  State.ChangeDue = true;
+  draws = {0, 0, 1, 2};  // 1 fails; 1 tried, 2 passed over; 3 installs
+  {
+    BoxAnswerer answerer({FailureReportBox("EFCreateError", LiteralPattern("Cannot create file " + WallpaperFilePath() + "."),
+                                           "murivo_core_tests.exe")});
+    FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    ChooseAndInstall("W", 0, false);
+  }
+  EXPECT_EQ(State.CurrentIndex, 3);
+  EXPECT_TRUE(State.Were[1]);
+  EXPECT_FALSE(State.Were[2]);
+  EXPECT_TRUE(State.Were[3]);
+  EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=0\r\nWas3=1\r\n"), std::string::npos) << Saved();
 }
