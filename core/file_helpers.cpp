@@ -5,9 +5,52 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/display_text.h"
 #include "core/failure.h"
 #include "core/system_seam.h"
 #include "core/win_handles.h"
+
+namespace {
+// Not a folder, and last written on a date MS-DOS can hold (1980 to 2107).
+bool UsableEntry(DWORD attributes, const FILETIME& written) {
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  FILETIME local;
+  WORD dosDate, dosTime;
+  return FileTimeToLocalFileTime(&written, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime);
+}
+}  // namespace
+
+bool PathTooLong(const std::string& path) {
+  // The limit counts the characters the ANSI calls turn the path into.
+  return PathText(path).size() >= MAX_PATH;
+}
+
+std::wstring LongPathForm(const std::string& path) { return LongPathForm(PathText(path)); }
+
+std::wstring LongPathForm(const std::wstring& path) {
+  if (path.empty() || path.starts_with(L"\\\\?\\")) return path;
+  // The prefix turns off the system's own tidying of the path ("..",
+  // separators, a relative start): done here first.
+  std::wstring full(std::max<size_t>(path.size() + MAX_PATH, 1), L'\0');
+  DWORD got = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (got >= full.size()) {
+    full.resize(got + 1);
+    got = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  if (got == 0 || got >= full.size()) return path;
+  full.resize(got);
+  // A device (\\.\con) or a path in the long form already.
+  if (full.starts_with(L"\\\\.\\") || full.starts_with(L"\\\\?\\")) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+  return L"\\\\?\\" + full;
+}
+
+bool FileUsableAtAnyLength(const std::string& path) {
+  if (!PathTooLong(path)) return FileUsable(path);
+  WIN32_FILE_ATTRIBUTE_DATA entry;
+  return GetFileAttributesExW(LongPathForm(path).c_str(), GetFileExInfoStandard, &entry) &&
+         UsableEntry(entry.dwFileAttributes, entry.ftLastWriteTime);
+}
 
 bool FileUsable(const std::string& path) {
   DWORD attributes = 0;
@@ -28,10 +71,7 @@ bool FileUsable(const std::string& path) {
     attributes = found.dwFileAttributes;
     written = found.ftLastWriteTime;
   }
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-  FILETIME local;
-  WORD dosDate, dosTime;
-  return FileTimeToLocalFileTime(&written, &local) && FileTimeToDosDateTime(&local, &dosDate, &dosTime);
+  return UsableEntry(attributes, written);
 }
 
 bool FileExists(const std::string& path) {

@@ -14,6 +14,20 @@
 // time (1980 to 2107). Wildcards in the path match.
 bool FileUsable(const std::string& path);
 
+// The path is too long for the ANSI file calls, which take fewer than
+// MAX_PATH (260) characters: they cannot open it, whether it exists or not.
+bool PathTooLong(const std::string& path);
+
+// The path (ANSI code page) in the form the wide file calls take at any
+// length: made absolute, with the "\\?\" prefix that lifts the path limit.
+std::wstring LongPathForm(const std::string& path);
+std::wstring LongPathForm(const std::wstring& path);
+
+// FileUsable's answer, also for a path too long for the ANSI calls, which
+// the wide calls then look up: whether the file is there at all, though
+// the program cannot open it.
+bool FileUsableAtAnyLength(const std::string& path);
+
 // True when the path names an existing file (not a folder), whatever its
 // date. No wildcards.
 bool FileExists(const std::string& path);

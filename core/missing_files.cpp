@@ -21,7 +21,7 @@ void CheckMissingFiles() {
       ProgramText("Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r");
   int found = 0;
   for (int i = 1; i <= State.Count; ++i)
-    if (!FileUsable(State.Names[i]) && ++found <= MaxNamesShown) text += PathText(State.Names[i]) + L'\r';
+    if (!FileUsableAtAnyLength(State.Names[i]) && ++found <= MaxNamesShown) text += PathText(State.Names[i]) + L'\r';
   if (found == 0) return;
   if (found > MaxNamesShown) text += ProgramText("и ещё файлов: " + std::to_string(found - MaxNamesShown) + "\r");
   text += ProgramText("Удалить их из списка ?");
@@ -33,7 +33,7 @@ void CheckMissingFiles() {
   const int before = State.Count;
   int i = 1;
   while (i <= State.Count) {
-    if (FileUsable(State.Names[i])) {
+    if (FileUsableAtAnyLength(State.Names[i])) {
       ++i;
       continue;
     }

@@ -6,8 +6,10 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "core/display_text.h"
+#include "core/file_helpers.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/system_library.h"
@@ -21,8 +23,8 @@ namespace {
 using FolderId = std::tuple<DWORD, DWORD, DWORD>;
 
 // Empty when the folder cannot be opened; the search then decides.
-std::optional<FolderId> IdentityOf(const std::string& folder) {
-  FileHandle handle(CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+std::optional<FolderId> IdentityOf(const std::wstring& folder) {
+  FileHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
@@ -38,34 +40,112 @@ bool Listed(const std::string& path) {
   return false;
 }
 
-// False once the list is full: the whole walk stops there, after one
-// message, rather than one message per file left. Each folder is walked
-// once: a name that leads back to a folder already walked (an alias the
-// file system does not mark, such as a linked folder on a network share)
-// cannot make the walk go round for ever.
-bool Walk(const std::string& folder, std::set<FolderId>& walked) {
+// The name exactly in the ANSI code page; nothing when a character of it
+// has no place there (a best fit, "cafe" for "café", would name another
+// file).
+std::optional<std::string> AnsiForm(const std::wstring& name) {
+  if (name.empty()) return std::nullopt;
+  // UTF-8 as the ANSI code page takes no flags and holds every name.
+  const bool utf8 = GetACP() == CP_UTF8;
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  BOOL defaulted = FALSE;
+  const int length = static_cast<int>(name.size());
+  const int bytes = WideCharToMultiByte(CP_ACP, flags, name.data(), length, nullptr, 0, nullptr,
+                                        utf8 ? nullptr : &defaulted);
+  if (bytes <= 0 || defaulted) return std::nullopt;
+  std::string ansi(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, flags, name.data(), length, ansi.data(), bytes, nullptr, nullptr);
+  if (PathText(ansi) != name) return std::nullopt;  // it must name the same file again
+  return ansi;
+}
+
+// Only the ASCII letters of a name matter to whether it is a JPEG name;
+// the others may have no ANSI form.
+std::string AsciiShadow(const std::wstring& name) {
+  std::string shadow;
+  for (wchar_t c : name) shadow += c < 0x80 ? static_cast<char>(c) : '?';
+  return shadow;
+}
+
+// What the walk found and could not list.
+struct Skipped {
+  static constexpr size_t NamesShown = 5;
+  int tooLong = 0;
+  int outsideCodePage = 0;
+  std::vector<std::wstring> names;  // the first few, as the search gave them
+
+  void Add(int& reason, const std::wstring& name) {
+    ++reason;
+    if (names.size() < NamesShown) names.push_back(name);
+  }
+  int Total() const { return tooLong + outsideCodePage; }
+};
+
+// Deeper than any tree of pictures; the bound keeps a hostile tree from
+// running the walk's recursion out of stack.
+constexpr int MaxDepth = 256;
+
+// folder: the folder for the wide calls (long form, final backslash);
+// ansiFolder: the same for the ANSI calls, which the list holds, nothing
+// when it has none (a folder named outside the code page, without a short
+// name). False once the list is full: the whole walk stops there, after
+// one message, rather than one message per file left. Each folder is
+// walked once: a name that leads back to a folder already walked (an alias
+// the file system does not mark, such as a linked folder on a network
+// share) cannot make the walk go round for ever.
+bool Walk(const std::wstring& folder, const std::optional<std::string>& ansiFolder, int depth,
+          std::set<FolderId>& walked, Skipped& skipped) {
+  if (depth > MaxDepth) return true;
   if (const auto id = IdentityOf(folder); id && !walked.insert(*id).second) return true;
-  WIN32_FIND_DATAA entry;
-  FindHandle search(FindFirstFileA((folder + "*.*").c_str(), &entry));
-  // An unreadable folder, or a path past the system's limit: skipped.
+  WIN32_FIND_DATAW entry;
+  FindHandle search(FindFirstFileW((folder + L"*").c_str(), &entry));
+  // An unreadable folder: skipped.
   if (!search) return true;
   do {
-    const std::string name = entry.cFileName;
-    if (name == "." || name == "..") continue;
+    const std::wstring name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    std::optional<std::string> path;
+    if (ansiFolder)
+      if (const auto ansiName = AnsiNameOf(name, entry.cAlternateFileName)) path = *ansiFolder + *ansiName;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      // The search gives a reparse point's tag in dwReserved0.
-      if (!IsFolderAlias(entry.dwFileAttributes, entry.dwReserved0) && !Walk(folder + name + "\\", walked))
+      // The search gives a reparse point's tag in dwReserved0. A folder
+      // past the path limit is still walked: its pictures are counted.
+      if (!IsFolderAlias(entry.dwFileAttributes, entry.dwReserved0) &&
+          !Walk(folder + name + L"\\", path ? std::optional<std::string>(*path + "\\") : std::nullopt, depth + 1,
+                walked, skipped))
         return false;
-    } else if (IsJpegName(name)) {
-      const std::string path = folder + name;
-      if (ListIsFull() && !Listed(path)) {
-        ReportListFull();
-        return false;
+    } else if (IsJpegName(AsciiShadow(name))) {
+      if (!path) {
+        skipped.Add(skipped.outsideCodePage, name);
+      } else if (PathTooLong(*path)) {
+        skipped.Add(skipped.tooLong, name);
+      } else {
+        if (ListIsFull() && !Listed(*path)) {
+          ReportListFull();
+          return false;
+        }
+        AddPicture(*path, false);
       }
-      AddPicture(path, false);
     }
-  } while (FindNextFileA(search.Get(), &entry));
+  } while (FindNextFileW(search.Get(), &entry));
   return true;
+}
+
+// One box for all the files the walk could not list: how many, why, and
+// the first few names.
+void ReportSkipped(const Skipped& skipped) {
+  if (skipped.Total() == 0) return;
+  std::wstring text = ProgramText("Не все найденные изображения добавлены в список.\rПропущено файлов: " +
+                                  IntToText(skipped.Total()) + ".\r");
+  if (skipped.tooLong > 0)
+    text += ProgramText("Путь длиннее 259 знаков: " + IntToText(skipped.tooLong) + ".\r");
+  if (skipped.outsideCodePage > 0)
+    text += ProgramText("Имя с буквами, которых нет в кодировке системы: " + IntToText(skipped.outsideCodePage) +
+                        ".\r");
+  text += L'\r';
+  for (const std::wstring& name : skipped.names) text += name + L'\r';
+  if (static_cast<size_t>(skipped.Total()) > skipped.names.size()) text += ProgramText("...");
+  ShowBox(State.MainWindow, text, "WinMurivo", MB_ICONWARNING);
 }
 
 }  // namespace
@@ -94,17 +174,31 @@ bool BrowseFolder() {
 }
 
 void ScanFolder(const std::string& folder) {
-  // A list box on the screen draws itself again at every add: under Wine
-  // an import of a thousand files took seconds. It is drawn once, at the
-  // end, also when the walk fails.
-  struct DrawnAtTheEnd {
-    DrawnAtTheEnd() { ListSetRedraw(false); }
-    ~DrawnAtTheEnd() { ListSetRedraw(true); }
-  } drawn;
-  // Made before the list is drawn again.
-  SelectionKeptBack selection;
-  std::set<FolderId> walked;
-  Walk(folder, walked);
+  Skipped skipped;
+  {
+    // A list box on the screen draws itself again at every add: under Wine
+    // an import of a thousand files took seconds. It is drawn once, at the
+    // end, also when the walk fails.
+    struct DrawnAtTheEnd {
+      DrawnAtTheEnd() { ListSetRedraw(false); }
+      ~DrawnAtTheEnd() { ListSetRedraw(true); }
+    } drawn;
+    // Made before the list is drawn again.
+    SelectionKeptBack selection;
+    std::set<FolderId> walked;
+    // The wide calls search the tree at any depth and give every name as
+    // it is; the list gets each file's path for the ANSI calls.
+    Walk(LongPathForm(folder), folder, 0, walked, skipped);
+  }
+  // Over the list as it is now, drawn and with its selection.
+  ReportSkipped(skipped);
+}
+
+std::optional<std::string> AnsiNameOf(const std::wstring& name, const std::wstring& shortName) {
+  if (auto ansi = AnsiForm(name)) return ansi;
+  // The system's 8.3 alias names the same file, and is plain ASCII where
+  // the system makes one; NTFS may be set to make none.
+  return shortName.empty() ? std::nullopt : AnsiForm(shortName);
 }
 
 bool IsFolderAlias(DWORD attributes, DWORD reparseTag) {

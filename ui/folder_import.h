@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 // The folder chooser, then the walk of the chosen folder. False when no
@@ -10,8 +11,17 @@
 bool BrowseFolder();
 
 // Walks folder (which ends with a backslash) and everything below it,
-// adding each JPEG-named file without a question.
+// adding each JPEG-named file without a question. A file the ANSI calls
+// cannot open (a name outside the code page without a short name, a path
+// of MAX_PATH characters or more) is not listed; one box at the end says
+// how many were skipped, why, and names the first few.
 void ScanFolder(const std::string& folder);
+
+// The name by which the ANSI calls open an entry that the search found as
+// name, with the short (8.3) name shortName, empty when it has none: its
+// own name where that survives the ANSI code page, else its short name;
+// nothing when neither does.
+std::optional<std::string> AnsiNameOf(const std::wstring& name, const std::wstring& shortName);
 
 // A junction, a symbolic link or a mounted volume: another name for a
 // folder that may lie above this one. The walk does not go into it.

@@ -96,6 +96,14 @@ void AddPicture(const std::string& given, bool interactive) {
       }
       return;
     }
+  // The file calls cannot reach such a path, whether the file is there or
+  // not: "does not exist" would be no answer.
+  if (PathTooLong(path)) {
+    MakeKeptSelection();
+    ShowBox(State.MainWindow, "Слишком длинный путь к файлу !\rПрограмма открывает пути\rне длиннее 259 знаков.",
+            "Ошибка", MB_ICONWARNING);
+    return;
+  }
   // The system's search reads these as wildcards: such a name would be
   // listed for whatever file it matched first, and is no picture.
   if (path.find_first_of("*?<>\"") != std::string::npos || !FileUsable(path)) {

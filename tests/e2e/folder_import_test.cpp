@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -217,6 +218,38 @@ TEST_F(ImportWindow, ThePreviewShowsThePictureTheImportSelected) {
   EXPECT_EQ(run.PathText(), added);
   EXPECT_EQ(ControlText(run.Control(0)), "[" + added + "]") << "the preview still shows the earlier picture";
   EXPECT_TRUE(run.Boxes().empty());
+  EXPECT_EQ(run.Close(), 0u);
+}
+
+TEST_F(ImportWindow, WhatTheListCouldNotOpenIsToldInOneBoxOverTheMainWindow) {
+  // Three pictures whose paths the ANSI calls cannot take, beside one they
+  // can: one box after the walk, owned by the main window, not one
+  // "missing" box a file.
+  Folder("pictures");
+  const std::string root = folder_ / "pictures\\";
+  const std::string a = Picture("pictures\\a.jpg");
+  for (int i = 0; i < 3; ++i) FileAtLength(root, MAX_PATH + 10 * i, "long" + std::to_string(i) + ".jpg");
+  const std::vector<std::wstring> names = JpegNamesInWalkOrderWide(root);
+  std::vector<std::wstring> skipped;
+  for (const std::wstring& name : names)
+    if (name != L"a.jpg") skipped.push_back(name);
+  ASSERT_EQ(skipped.size(), 3u);
+  folder_.WriteIni(kDefaultSettingsText);
+
+  HWND owner = nullptr;
+  WindowRun run(folder_, {.boxes = {SkippedBox(3, 0, skipped), SaveQuestionBox(IDNO)},
+                          .onBox = [&](const BoxSeen& box) {
+                            if (!owner) owner = box.owner;
+                          }});
+  ASSERT_TRUE(run.WaitUntilReady());
+  ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
+  HWND chooser = WaitForChooser(run);
+  ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
+  Choose(run, chooser, root);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 1; }));
+  EXPECT_EQ(owner, run.MainWindow());
+  EXPECT_EQ(run.ListRows(), std::vector<std::string>{a});
   EXPECT_EQ(run.Close(), 0u);
 }
 

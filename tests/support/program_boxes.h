@@ -2,6 +2,8 @@
 // and buttons as the user sees them, and the button the test presses.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ inline constexpr char kMissingFileText[] = "Указанного файла не
 inline constexpr char kNothingSelectedText[] = "Путь не выбран !";
 inline constexpr char kSureToDeleteText[] = "Вы уверены, что хотите\rудалить указанный путь\rиз списка ?";
 inline constexpr char kAlreadyRunningText[] = "Приложение уже запущено !";
+inline constexpr char kPathTooLongText[] =
+    "Слишком длинный путь к файлу !\rПрограмма открывает пути\rне длиннее 259 знаков.";
 inline constexpr char kMissingPicturesHead[] =
     "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r";
 
@@ -22,6 +26,7 @@ inline ExpectedBox SaveQuestionBox(int press) { return {"WinMurivo", kSaveQuesti
 inline ExpectedBox ListFullBox() { return {"WinMurivo", kListFullText}; }
 inline ExpectedBox DuplicateBox() { return {"WinMurivo", kDuplicateText}; }
 inline ExpectedBox MissingFileBox() { return {"Ошибка", kMissingFileText}; }
+inline ExpectedBox PathTooLongBox() { return {"Ошибка", kPathTooLongText}; }
 inline ExpectedBox NothingSelectedBox() { return {"Ошибка !", kNothingSelectedText}; }
 inline ExpectedBox SureToDeleteBox(int press) { return {"WinMurivo", kSureToDeleteText, MB_YESNO, press}; }
 inline ExpectedBox AlreadyRunningBox() { return {"Murivo", kAlreadyRunningText}; }
@@ -33,4 +38,21 @@ inline ExpectedBox MissingPicturesBox(const std::vector<std::string>& missing, i
   for (size_t i = 0; i < missing.size() && i < 30; ++i) text += missing[i] + "\r";
   if (missing.size() > 30) text += "и ещё файлов: " + std::to_string(missing.size() - 30) + "\r";
   return {"Murivo", text + "Удалить их из списка ?", MB_YESNO, press};
+}
+
+// The box at the end of an import that skipped files: how many, why, and
+// the first names as the box's reader turns them into Windows-1251.
+inline ExpectedBox SkippedBox(int tooLong, int outside, const std::vector<std::wstring>& names, bool more = false) {
+  std::string text = "Не все найденные изображения добавлены в список.\rПропущено файлов: " +
+                     std::to_string(tooLong + outside) + ".\r";
+  if (tooLong) text += "Путь длиннее 259 знаков: " + std::to_string(tooLong) + ".\r";
+  if (outside) text += "Имя с буквами, которых нет в кодировке системы: " + std::to_string(outside) + ".\r";
+  text += "\r";
+  for (const std::wstring& name : names) {
+    char bytes[MAX_PATH * 2] = {};
+    WideCharToMultiByte(1251, 0, name.c_str(), -1, bytes, sizeof bytes, nullptr, nullptr);
+    text += std::string(bytes) + "\r";
+  }
+  if (more) text += "...";
+  return {"WinMurivo", text};
 }

@@ -3,17 +3,11 @@
 #include <stdexcept>
 
 #include "support/fixtures.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 const char* const kProtocols[] = {"http", "https", "mailto"};
-
-std::wstring Wide(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                                      wide.data(), static_cast<int>(wide.size()))));
-  return wide;
-}
 
 std::wstring CommandKey(const std::string& protocol) {
   return L"Software\\Classes\\" + Wide(protocol) + L"\\shell\\open\\command";

@@ -24,16 +24,25 @@ void ForEachEntry(const std::string& folder, Visit visit) {
   } while (FindNextFileA(search.Get(), &found));
 }
 
-void RemoveTree(const std::string& folder) {
-  ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
-    const std::string path = folder + name;
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (isFolder)
-      RemoveTree(path + "\\");
-    else
-      DeleteFileA(path.c_str());
-  });
-  RemoveDirectoryA(folder.c_str());
+// By the wide calls in the long form: a tree may hold paths too long for
+// the ANSI calls, and names outside their code page.
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + name;
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(path + L"\\");
+      else
+        DeleteFileW(path.c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
 }
 
 bool EndsInNoCase(const std::string& name, const char* tail) {
@@ -64,7 +73,40 @@ TempFolder::TempFolder() {
   }
 }
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+TempFolder::~TempFolder() { RemoveTree(L"\\\\?\\" + Wide(path_)); }
+
+std::wstring Wide(const std::string& ansi) {
+  std::wstring wide(ansi.size() + 1, L'\0');
+  const int got = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  wide.resize(got > 0 ? static_cast<size_t>(got - 1) : 0);
+  return wide;
+}
+
+void WriteBytesWide(const std::wstring& path, const std::string& bytes) {
+  const std::wstring full = path.starts_with(L"\\\\?\\") ? path : L"\\\\?\\" + path;
+  HANDLE file = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create a file of " + std::to_string(path.size()) + " characters");
+  DWORD written = 0;
+  BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  if (!ok || written != bytes.size()) throw std::runtime_error("cannot write a file");
+}
+
+std::string FileAtLength(const std::string& folder, size_t length, const std::string& name) {
+  // Folders of at most 100 characters each, as a deep tree has them; the
+  // last one makes up the length.
+  std::string path = folder;
+  if (path.size() + name.size() + 2 > length) throw std::runtime_error("the folder is too long already");
+  while (path.size() + name.size() < length) {
+    const size_t room = length - path.size() - name.size();  // the folder and its backslash
+    const size_t segment = room - 1 <= 100 ? room - 1 : std::min<size_t>(100, room - 3);
+    path += std::string(segment, 'd') + "\\";
+    CreateDirectoryW((L"\\\\?\\" + Wide(path)).c_str(), nullptr);  // already there for a second file
+  }
+  path += name;
+  WriteBytesWide(Wide(path), "not read");
+  return path;
+}
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -122,4 +164,27 @@ int TodayDayNumber() {
   SYSTEMTIME today;
   GetLocalTime(&today);
   return DayNumber(today.wYear, today.wMonth, today.wDay);
+}
+
+namespace {
+void CollectJpegNames(const std::wstring& folder, std::vector<std::wstring>& names) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      CollectJpegNames(folder + name + L"\\", names);
+    else if (name.ends_with(L".jpg"))
+      names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+}  // namespace
+
+std::vector<std::wstring> JpegNamesInWalkOrderWide(const std::string& folder) {
+  std::vector<std::wstring> names;
+  CollectJpegNames(L"\\\\?\\" + Wide(folder), names);
+  return names;
 }

@@ -20,6 +20,15 @@ class TempFolder {
 };
 
 void WriteBytes(const std::string& path, const std::string& bytes);
+// The ANSI code page's text in UTF-16.
+std::wstring Wide(const std::string& ansi);
+// Writes a file at any length of path and with any name, by the wide calls
+// (the "\\?\" prefix added).
+void WriteBytesWide(const std::wstring& path, const std::string& bytes);
+// Makes the file name in folders of 'd's under folder, so that its whole
+// path is exactly length characters; its path. Longer than the ANSI calls
+// take from MAX_PATH (260) on: it is made by the wide ones.
+std::string FileAtLength(const std::string& folder, size_t length, const std::string& name);
 std::string ReadBytes(const std::string& path);  // empty when missing
 bool PathExists(const std::string& path);
 // Sets a file's last-write time to the given local date.
@@ -35,3 +44,7 @@ std::vector<std::string> FolderEntries(const std::string& folder);
 // order of a depth-first walk in the system's search order: the order in
 // which the folder import meets them.
 std::vector<std::string> JpegFilesInWalkOrder(const std::string& folder);
+// The names of the files of a tree at any depth whose names end in
+// ".jpg", in the order of a depth-first walk in the system's search order,
+// as they are (also outside the ANSI code page).
+std::vector<std::wstring> JpegNamesInWalkOrderWide(const std::string& folder);

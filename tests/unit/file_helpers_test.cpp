@@ -11,6 +11,11 @@
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
 
+namespace {
+// The folder the path is in, without its final backslash.
+std::string ExtractDirOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+}  // namespace
+
 TEST(FileUsable, NeedsAFileWithADosDate) {
   TempFolder folder;
   WriteBytes(folder / "today.jpg", "x");
@@ -33,6 +38,33 @@ TEST(FileUsable, NeedsAFileWithADosDate) {
   EXPECT_TRUE(FileUsable(folder / "t?day.jpg"));
   EXPECT_FALSE(FileUsable(folder / "o*.jpg"));
   EXPECT_FALSE(FileUsable(folder / "none*.jpg"));
+}
+
+TEST(FileUsableAtAnyLength, ReachesWhatTheAnsiCallsCannot) {
+  // MAX_PATH characters and more: the ANSI calls refuse the path (Windows
+  // without its long-path option; Wine from 261 on), the wide calls find
+  // the file.
+  TempFolder folder;
+  for (size_t length : {259u, 260u, 300u}) {
+    SCOPED_TRACE(length);
+    const std::string path = FileAtLength(folder.Path(), length, "p" + std::to_string(length) + ".jpg");
+    ASSERT_EQ(path.size(), length);
+    EXPECT_EQ(PathTooLong(path), length >= MAX_PATH);
+    // Wine's ANSI calls still take a path of exactly MAX_PATH characters
+    // (its buffer holds the zero beyond them); Windows' do not.
+    if (length != MAX_PATH) {
+      EXPECT_EQ(FileUsable(path), length < MAX_PATH);
+    }
+    EXPECT_TRUE(FileUsableAtAnyLength(path));
+    // Missing, or a folder, it is no file at any length.
+    EXPECT_FALSE(FileUsableAtAnyLength(path + "x"));
+    EXPECT_FALSE(FileUsableAtAnyLength(ExtractDirOf(path)));
+  }
+  EXPECT_FALSE(PathTooLong(""));
+  EXPECT_FALSE(FileUsableAtAnyLength(""));
+  // Characters, not bytes, count: every Cyrillic letter is one.
+  EXPECT_FALSE(PathTooLong("C:\\" + std::string(255, '\xC0')));
+  EXPECT_TRUE(PathTooLong("C:\\" + std::string(257, '\xC0')));
 }
 
 TEST(FileExists, IgnoresTheDateButNotFolders) {

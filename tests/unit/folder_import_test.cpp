@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
 #include "support/list_box.h"
+#include "support/program_boxes.h"
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
 
@@ -46,6 +48,15 @@ class FolderImport : public ::testing::Test {
   TempFolder root_;
   std::unique_ptr<TestListBox> list_;
 };
+
+// The system's short name of a file, empty when it has none.
+std::wstring ShortNameOf(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return {};
+  FindClose(search);
+  return found.cAlternateFileName;
+}
 
 std::vector<std::string> Sorted(std::vector<std::string> rows) {
   std::sort(rows.begin(), rows.end());
@@ -168,11 +179,74 @@ TEST_F(FolderImport, LinksBackToTheTreeDoNotMakeTheWalkGoRound) {
   EXPECT_EQ(Sorted(Rows()), Sorted({loop + "p.jpg", loop + "sub\\q.jpg"}));
 }
 
-TEST_F(FolderImport, ATreeDeeperThanThePathLimitIsWalkedAsFarAsItCanBe) {
+TEST_F(FolderImport, ATreeDeeperThanThePathLimitIsWalkedWholeAndItsDeepFilesReported) {
+  // The fixture's deepest picture lies in a folder past the path limit:
+  // only the wide calls reach it, and the list could not open it.
   const std::string deep = FixturePath("trees\\deep\\");
-  BoxAnswerer boxes;
+  BoxAnswerer boxes({SkippedBox(1, 0, {L"deepest.jpg"})});
   ScanFolder(deep);
   EXPECT_EQ(Rows(), std::vector<std::string>{deep + "shallow.jpg"});
+}
+
+TEST_F(FolderImport, FilesWhosePathsTheAnsiCallsCannotTakeAreSkippedWithOneBox) {
+  // Seven pictures of 260 to 296 characters in a folder that is not too
+  // long itself, beside one of 259: one box for the seven, naming the
+  // first five as the walk met them, and nothing of them in the list.
+  const std::string fits = FileAtLength(root_.Path(), MAX_PATH - 1, "fits.jpg");
+  for (int i = 0; i < 7; ++i) FileAtLength(root_.Path(), MAX_PATH + i * 6, "long" + std::to_string(i) + ".jpg");
+  std::vector<std::wstring> met;
+  for (const std::wstring& name : JpegNamesInWalkOrderWide(root_.Path()))
+    if (name != L"fits.jpg" && met.size() < 5) met.push_back(name);
+  ASSERT_EQ(met.size(), 5u);
+  BoxAnswerer boxes({SkippedBox(7, 0, met, true)});
+  ScanFolder(root_.Path());
+  EXPECT_EQ(Rows(), std::vector<std::string>{fits});
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].owner, State.MainWindow);
+}
+
+TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped) {
+  // Windows-1251 has Ё but neither é nor the Japanese letters. Such a name
+  // is listed by the short name the system gives it, which opens the same
+  // file through the ANSI calls; a name without one cannot be listed.
+  const std::wstring folder = Wide(root_.Path());
+  const std::wstring names[] = {L"caf\u00e9.jpg", L"\u65e5\u672c.jpg", L"\u0401\u043b\u043a\u0430.jpg"};
+  for (const std::wstring& name : names) WriteBytesWide(folder + name, "the picture " + std::to_string(name.size()));
+  std::vector<std::string> expected = {root_ / "Ёлка.jpg"};
+  std::vector<std::wstring> skipped;
+  for (const std::wstring& name : {names[0], names[1]}) {
+    const std::wstring shortName = ShortNameOf(folder + name);
+    if (shortName.empty())
+      skipped.push_back(name);
+    else
+      expected.push_back(root_.Path() + std::string(shortName.begin(), shortName.end()));
+  }
+  std::vector<ExpectedBox> boxes;
+  if (!skipped.empty()) boxes.push_back(SkippedBox(0, static_cast<int>(skipped.size()), skipped));
+  BoxAnswerer answerer(boxes);
+  ScanFolder(root_.Path());
+  EXPECT_EQ(Sorted(Rows()), Sorted(expected));
+  for (const std::string& row : Rows()) {
+    EXPECT_EQ(row.find('?'), std::string::npos) << row;
+    EXPECT_TRUE(ReadBytes(row).starts_with("the picture ")) << row << " opens no file";
+  }
+}
+
+TEST(AnsiNameOf, TheOwnNameWhereItSurvivesTheCodePageElseTheShortName) {
+  const struct {
+    std::wstring name, shortName;
+    std::optional<std::string> listed;
+  } cases[] = {
+      {L"a.jpg", L"", "a.jpg"},
+      {L"Long name.jpeg", L"LONGNA~1.JPE", "Long name.jpeg"},
+      {L"\u0401\u043b\u043a\u0430.jpg", L"", "Ёлка.jpg"},
+      {L"caf\u00e9.jpg", L"CAFE~1.JPG", "CAFE~1.JPG"},
+      {L"caf\u00e9.jpg", L"", std::nullopt},  // no best fit: "cafe.jpg" would be another file
+      {L"\u65e5\u672c.jpg", L"", std::nullopt},
+      {L"\u65e5\u672c.jpg", L"\u65e5~1.JPG", std::nullopt},  // a short name outside it too
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AnsiNameOf(c.name, c.shortName), c.listed) << std::string(c.shortName.begin(), c.shortName.end());
 }
 
 TEST_F(FolderImport, AMissingFolderIsSkippedSilently) {

@@ -61,6 +61,28 @@ TEST(AddPicture, LeavesNamesEqualToTheListsRows) {
   EXPECT_EQ(State.Count, 43);
 }
 
+// A path the file calls cannot take is refused as too long, not as
+// missing, typed or found by the import; one just short of the limit is
+// added.
+TEST(AddPicture, APathOfMaxPathCharactersIsRefusedAsTooLong) {
+  ResetRotationState();
+  TestListBox list;
+  TempFolder folder;
+  const std::string fits = FileAtLength(folder.Path(), MAX_PATH - 1, "fits.jpg");
+  const std::string tooLong = FileAtLength(folder.Path(), MAX_PATH, "long.jpg");
+  const std::string absent = tooLong.substr(0, tooLong.size() - 8) + "gone.jpg";
+  for (bool interactive : {true, false}) {
+    BoxAnswerer boxes({PathTooLongBox(), PathTooLongBox()});
+    AddPicture(tooLong, interactive);
+    AddPicture(absent, interactive);
+  }
+  EXPECT_TRUE(list.Rows().empty());
+  EXPECT_FALSE(State.Modified);
+  BoxAnswerer none;
+  AddPicture(fits, false);
+  EXPECT_EQ(list.Rows(), std::vector<std::string>{fits});
+}
+
 }  // namespace
 
 namespace {

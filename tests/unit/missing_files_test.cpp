@@ -104,3 +104,20 @@ TEST_F(MissingFiles, WithoutAListBoxOnlyTheStateChanges) {
   EXPECT_EQ(State.Names[1], folder_ / "p2.bmp");
   EXPECT_TRUE(list_.Rows().empty());
 }
+
+TEST_F(MissingFiles, AFileTooLongForTheAnsiCallsIsThereAndStays) {
+  // A list written elsewhere (by a program whose calls take long paths)
+  // may name a picture of 300 characters: it exists, only the program
+  // cannot open it. It is no missing picture; a missing one still is.
+  Fill({true, false}, {false, false});
+  const std::string present = State.Names[1], missing = State.Names[2];
+  const std::string deep = FileAtLength(folder_.Path(), 300, "deep.jpg");
+  State.Names[++State.Count] = deep;
+  ListAddString(deep);
+  BoxAnswerer answerer({MissingPicturesBox({missing}, IDYES)});
+  CheckMissingFiles();
+  EXPECT_EQ(State.Count, 2);
+  EXPECT_EQ(State.Names[1], present);
+  EXPECT_EQ(State.Names[2], deep);
+  EXPECT_EQ(list_.Rows().size(), 2u);
+}
