@@ -48,6 +48,10 @@ REVIEWED_IMPORTS = {
         "SetFilePointerEx",
         "SetLastError",
         "WideCharToMultiByte", "WriteFile",
+        # The folder import's walk and the sweep, at any path length and for
+        # names outside the code page (the "\\?\" form: NT from its start).
+        "CreateFileW", "FindFirstFileW", "FindNextFileW", "GetACP", "GetFileAttributesExW",
+        "GetFullPathNameW",
         # The C and C++ runtime, exception unwinding and libwinpthread.
         "AddVectoredExceptionHandler", "CreateEventA", "CreateSemaphoreA",
         "DeleteCriticalSection", "DuplicateHandle", "EnterCriticalSection",
