@@ -1,8 +1,15 @@
 # Sourced by the run and test scripts: installs what is missing, builds,
-# and starts the Wine session (stopped again when the script exits).
+# and starts the Wine session (stopped again when the script exits, unless
+# it was running already).
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${MURIVO_BUILD:-$root/build}
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
-eval "$("$root/tools/wine-session.sh" start "$build")"
-trap '"$root/tools/wine-session.sh" stop "$build"' EXIT
+# A failed start ends the script here, its message shown.
+session=$("$root/tools/wine-session.sh" start "$build") || exit
+eval "$session"
+# A session this script only joined (started by hand, or by another
+# script) is its starter's to stop.
+if [ "$MURIVO_SESSION_STARTED" = Y ]; then
+  trap '"$root/tools/wine-session.sh" stop "$build"' EXIT
+fi

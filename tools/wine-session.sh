@@ -4,7 +4,18 @@
 # primed persistent wineserver (about 0.07 s per process instead of 3 s).
 #   eval "$(tools/wine-session.sh start BUILD)"   exports WINEPREFIX, DISPLAY
 #   tools/wine-session.sh stop BUILD
+# A session already running for the build (started by another script, or by
+# hand) is joined, not started twice; start then exports
+# MURIVO_SESSION_STARTED=N, and the joiner leaves the stop to its starter.
 set -euo pipefail
+usage() {
+  echo "usage: $0 start BUILD   starts (or joins) the session; eval what it prints" >&2
+  echo "       $0 stop BUILD    stops it" >&2
+}
+if [ $# -ne 2 ]; then
+  usage
+  exit 2
+fi
 action=$1
 build=$(cd "$2" && pwd)
 state=$build/.wine-session
@@ -32,16 +43,35 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8' || ! locale -a 2>/dev/nu
   export LOCPATH=$locales
 fi
 
+# The session is marked by $state/session, made by the start that began it
+# and removed by stop. It lives while its own X server does, or, on a
+# display it was given, while the prefix's wineserver runs.
+session_alive() {
+  [ -f "$state/session" ] || return 1
+  if [ -f "$state/xvfb.pid" ]; then
+    kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null
+    return
+  fi
+  [ -f "$WINEPREFIX/system.reg" ] || return 1
+  # Exit code 2: a server runs already. Where none ran, this starts the
+  # one the new session needs anyway.
+  local code=0
+  wineserver -p >/dev/null 2>&1 </dev/null || code=$?
+  [ $code -eq 2 ]
+}
+
 start() {
   mkdir -p "$state"
-  local managed=Y
-  # A session already started for this build (by another script, or by
-  # hand) is joined, not started twice.
-  if [ -z "${DISPLAY:-}" ] && [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null; then
-    export DISPLAY=$(cat "$state/display")
-    managed=N
+  local started=N managed=Y
+  if session_alive; then
+    if [ -f "$state/display" ] && [ -z "${DISPLAY:-}" ]; then
+      export DISPLAY=$(cat "$state/display")
+    fi
+  else
+    started=Y
+    rm -f "$state/session" "$state/xvfb.pid" "$state/display"
   fi
-  if [ -z "${DISPLAY:-}" ]; then
+  if [ $started = Y ] && [ -z "${DISPLAY:-}" ]; then
     managed=N
     # Xvfb picks a free display itself and takes its lock atomically, so
     # two sessions starting at the same moment never share one screen.
@@ -56,22 +86,28 @@ start() {
       sleep 0.05
     done
     if [ -z "$n" ] || [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+      rm -f "$state/xvfb.pid"
       echo "wine-session: the X server did not start" >&2
       exit 1
     fi
     export DISPLAY=":$n"
-    echo ":$n" >"$state/display"
   fi
+  # For a joiner that has no display of its own.
+  [ $started = N ] || [ -z "${DISPLAY:-}" ] || echo "$DISPLAY" >"$state/display"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     LC_ALL=ru_RU.UTF-8 wineboot -i >/dev/null 2>&1 </dev/null || true
     wineserver -w
   fi
   # Fails when the server already runs, which is as good.
   wineserver -p >/dev/null 2>&1 </dev/null || true
-  # With no window manager on our own X server, Wine waits two seconds for
-  # every hidden window to be withdrawn unless it manages windows itself.
-  LC_ALL=ru_RU.UTF-8 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f \
-    >/dev/null 2>&1 </dev/null || true
+  if [ $started = Y ]; then
+    # With no window manager on our own X server, Wine waits two seconds
+    # for every hidden window to be withdrawn unless it manages windows
+    # itself. A joined session keeps what its starter chose.
+    LC_ALL=ru_RU.UTF-8 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f \
+      >/dev/null 2>&1 </dev/null || true
+  fi
   # Services Wine starts on first use would inherit the first test's
   # output pipes; start them now with nothing attached.
   LC_ALL=ru_RU.UTF-8 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
@@ -84,6 +120,8 @@ start() {
   echo "export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
   [ -n "$locales" ] && echo "export LOCPATH='$locales'"
   [ -n "${DISPLAY:-}" ] && echo "export DISPLAY='$DISPLAY'"
+  echo "export MURIVO_SESSION_STARTED=$started"
+  [ $started = N ] || : >"$state/session"
   return 0
 }
 
@@ -94,12 +132,13 @@ stop() {
     pid=$(cat "$state/xvfb.pid")
     kill "$pid" 2>/dev/null || true
     for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    rm -f "$state/xvfb.pid" "$state/display"
+    rm -f "$state/xvfb.pid"
   fi
+  rm -f "$state/session" "$state/display"
 }
 
 case $action in
   start) start ;;
   stop) stop ;;
-  *) echo "usage: $0 start|stop BUILD" >&2; exit 2 ;;
+  *) usage; exit 2 ;;
 esac
