@@ -2,9 +2,10 @@
 # Shows Murivo at work on a Wine virtual desktop, from nothing: generated
 # pictures in a folder with a Russian name, a fresh program folder with its
 # list, a few window-less rotations, each followed by a screenshot of the
-# desktop with its new wallpaper, and a screenshot of the editor window with
-# the list and a preview. Everything lands in build/demo/; the screenshots
-# are build/demo/shots/*.png.
+# desktop with its new wallpaper, and screenshots of the editor window with
+# the list and a preview, of the full-screen viewer and of the settings
+# dialog. Everything lands in build/demo/; the screenshots are
+# build/demo/shots/*.png.
 #
 # The demo has a Wine prefix of its own (build/demo/wine, made on the first
 # run) and always a private X server, so it neither touches the test
@@ -74,14 +75,26 @@ say "Program folder $program: Murivo.exe, MV.ini (interval 0 days, ${#names[@]} 
 
 # --- A Wine session of the demo's own, on a private X server.
 unset DISPLAY
-eval "$(env "${wine_env[@]:1}" "$root/tools/wine-session.sh" start "$demo")"
+session=$(env "${wine_env[@]:1}" "$root/tools/wine-session.sh" start "$demo") || exit
+eval "$session"
 keep=""
 cleanup() {
   [ -n "$keep" ] && exec 3>&- && rm -f "$keep"
-  "$root/tools/wine-session.sh" stop "$demo"
+  if [ "$MURIVO_SESSION_STARTED" = Y ]; then "$root/tools/wine-session.sh" stop "$demo"; fi
 }
 trap cleanup EXIT
 ln -sfn "$demo" "$WINEPREFIX/dosdevices/d:"
+# The caption's buttons are glyphs of the Marlett font, which Wine ships
+# (Debian's fonts-wine) but under this locale does not find by itself:
+# the prefix gets it as Windows keeps it, in its Fonts folder, registered.
+marlett=/usr/share/wine/fonts/marlett.ttf
+if [ -f "$marlett" ]; then
+  cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
+  run_wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' /v 'Marlett (TrueType)' \
+    /d marlett.ttf /f
+else
+  say "No $marlett (Debian's fonts-wine): the caption's buttons show as letters"
+fi
 exe=$(windows_path "$program/Murivo.exe")
 desktop=(explorer /desktop=murivo,1024x768)
 # Every program of the prefix runs on that virtual desktop, so that a plain
@@ -150,16 +163,18 @@ done
 
 # --- The editor window, with the list read from MV.ini and a picture
 # selected for its preview. Its window is centred: on a 1024 × 768 screen
-# its outer top-left corner is (237, 176).
+# its outer top-left corner is (237, 176), and its client area begins at
+# (240, 218).
+click_client() { xdotool mousemove $((240 + $1)) $((218 + $2)) click 1; }
 env "${wine_env[@]}" wine "$exe" >>"$log" 2>&1 </dev/null &
 if ! wait_for_new_screen "$previous"; then
   say "The editor window did not appear (see $log)"
   exit 1
 fi
 # A click on the list's first row selects it (the list box begins at
-# (10, 50) of the window's client area, below the caption and the menu bar).
+# (10, 50) of the client area).
 shot "$shots/.editor.png"
-xdotool mousemove 300 274 click 1
+click_client 60 56
 if wait_for_new_screen "$shots/.editor.png"; then
   shot "$shots/editor.png"
   say "Editor window with the list and the preview of its first picture: $shots/editor.png"
@@ -168,6 +183,31 @@ else
   say "Editor window with the list: $shots/editor.png (the click on the first row changed nothing:" \
       "no preview)"
 fi
+
+# --- The full-screen viewer: Enter on the list shows the selected picture;
+# a key hides it again.
+xdotool key Return
+if wait_for_new_screen "$shots/editor.png"; then
+  shot "$shots/viewer.png"
+  say "Full-screen viewer of the selected picture: $shots/viewer.png"
+else
+  say "Enter on the list showed no viewer (see $log)"
+fi
+xdotool key Escape
+wait_for_new_screen "$shots/viewer.png" || true
+
+# --- The settings dialog, from its button ("Установки...", at (425, 85) of
+# the client area, 90 × 25), then closed with Escape.
+shot "$shots/.before-settings.png"
+click_client 470 97
+if wait_for_new_screen "$shots/.before-settings.png"; then
+  shot "$shots/settings.png"
+  say "Settings dialog: $shots/settings.png"
+else
+  say "The settings button opened no dialog (see $log)"
+fi
+xdotool key Escape
+wait_for_new_screen "$shots/settings.png" || true
 xdotool key alt+F4
 rm -f "$shots"/.*.png
 say "Done. Screenshots in $shots; Wine's output in $log"
