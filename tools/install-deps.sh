@@ -7,8 +7,9 @@ packages=(g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386 wine64 xvfb xdotoo
           googletest libjpeg-turbo-progs imagemagick)
 # The PE-properties test and the release's zip.
 packages+=(python3)
-# The setup program (makensis, with its Russian pages).
-packages+=(nsis)
+# The setup program (makensis, with its Russian pages), and the demo's
+# Marlett font for the caption buttons.
+packages+=(nsis fonts-wine)
 
 missing=()
 for p in "${packages[@]}"; do
