@@ -2,9 +2,10 @@
 """The setup program end to end under Wine, as a user or an administrator's
 script meets it: a silent install, the files, the shortcut and the
 uninstall entry, the installed program's window-less run, an upgrade over
-it, a silent uninstall, and what is gone and what stays.
+it, a silent uninstall, and what is gone and what stays; then an uninstall
+whose user says yes to removing the list.
 
-    setup_test.py SETUP MURIVO_EXE WORK
+    setup_test.py SETUP MURIVO_EXE PRESS_BUTTONS_EXE WORK
 
 It runs in a Wine prefix of its own under WORK (made once, copied fresh for
 every run): the uninstaller removes the autostart values, which the other
@@ -18,7 +19,7 @@ import subprocess
 import sys
 import unittest
 
-SETUP = MURIVO_EXE = WORK = None
+SETUP = MURIVO_EXE = PRESS_BUTTONS = WORK = None
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Murivo"
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
@@ -210,9 +211,24 @@ class SetupProgram(unittest.TestCase):
             self.assertIsNone(run_value(root, "WinMurivo"), "the autostart entry under " + root)
             self.assertEqual(run_value(root, "Other"), "other.exe", "another program's autostart entry")
 
+        # --- Installed again over what the user kept, and uninstalled by a
+        # user who answers the question with Yes: the list, its damaged
+        # copy and the wallpaper file go, the user's own file stays.
+        self.assertEqual(wine(SETUP, "/S"), 0)
+        uninstaller = subprocess.Popen(["wine", self.in_folder("Uninstall.exe")], env=wine_environment(),
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        try:
+            self.assertEqual(wine(PRESS_BUTTONS, "Удалить", "Да", "Закрыть", check=False), 0,
+                             "the uninstaller's pages or its question did not come")
+        finally:
+            uninstaller.wait(timeout=120)
+            wait_for_prefix()
+        self.assertEqual(self.entries(), ["Notes.txt"])
+        self.assertIsNone(export_key(UNINSTALL_KEY), "the uninstall entry is left")
+
         # --- With nothing of the user's left, the folder goes too.
-        for name in ("MV.ini", "MV.ini.damaged", "Notes.txt", "Wallpaper.bmp"):
-            os.remove(self.in_folder(name))
+        os.remove(self.in_folder("Notes.txt"))
         self.assertEqual(wine(SETUP, "/S"), 0)
         self.assertEqual(wine(self.in_folder("Uninstall.exe"), "/S"), 0)
         wait_for_prefix()
@@ -220,10 +236,10 @@ class SetupProgram(unittest.TestCase):
 
 
 def main():
-    global SETUP, MURIVO_EXE, WORK
-    if len(sys.argv) != 4:
-        sys.exit("usage: setup_test.py SETUP MURIVO_EXE WORK")
-    SETUP, MURIVO_EXE, WORK = (os.path.abspath(a) for a in sys.argv[1:])
+    global SETUP, MURIVO_EXE, PRESS_BUTTONS, WORK
+    if len(sys.argv) != 5:
+        sys.exit("usage: setup_test.py SETUP MURIVO_EXE PRESS_BUTTONS_EXE WORK")
+    SETUP, MURIVO_EXE, PRESS_BUTTONS, WORK = (os.path.abspath(a) for a in sys.argv[1:])
     os.makedirs(WORK, exist_ok=True)
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(SetupProgram)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
