@@ -8,6 +8,7 @@
 Unicode true
 !include MUI2.nsh
 !include FileFunc.nsh
+!include LogicLib.nsh
 
 !ifndef VERSION | EXE | ICON | OUTFILE
   !error "VERSION, EXE, ICON and OUTFILE must be defined"
@@ -29,6 +30,10 @@ SetCompressor /SOLID lzma
 SetDateSave off
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
+; A program file that cannot be replaced fails the install (Retry or
+; Cancel; silently, Cancel): skipped, the old program would stay behind an
+; install that reports success.
+AllowSkipFiles off
 
 VIProductVersion "${VERSION}.0.0"
 VIAddVersionKey /LANG=1049 "ProductName" "Murivo"
@@ -53,6 +58,27 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "(c) 2026 ${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "Russian"
+
+; The editor's window open (its class is "Murivo") holds the program file,
+; which then can be neither replaced nor removed: the user closes it first.
+; Silently the setup stops with exit code 2.
+!macro WaitForTheEditorClosed
+  ${Do}
+    FindWindow $0 "Murivo"
+    ${IfThen} $0 == 0 ${|} ${Break} ${|}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "Murivo сейчас открыт. Закройте его окно и нажмите «Повтор»." /SD IDCANCEL IDRETRY +2
+    Abort
+  ${Loop}
+!macroend
+
+Function .onInit
+  !insertmacro WaitForTheEditorClosed
+FunctionEnd
+
+Function un.onInit
+  !insertmacro WaitForTheEditorClosed
+FunctionEnd
 
 Section
   SetShellVarContext current

@@ -17,6 +17,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 SETUP = MURIVO_EXE = PRESS_BUTTONS = WORK = None
@@ -48,6 +49,17 @@ def wait_for_prefix():
     """Until every process of the prefix has ended (the uninstaller goes on
     in a copy of itself after the one started has returned)."""
     subprocess.run(["wineserver", "-w"], env=wine_environment(), timeout=120, check=True)
+
+
+def wait_for_window(caption):
+    """Whether a top-level window with the caption shows within 60 s (each
+    is an X window of its own: the prefix has no virtual desktop)."""
+    for _ in range(120):
+        if subprocess.run(["xdotool", "search", "--name", "^%s$" % caption],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+            return True
+        time.sleep(0.5)
+    return False
 
 
 def make_prefix():
@@ -169,6 +181,18 @@ class SetupProgram(unittest.TestCase):
         # Value names are not case-sensitive; the prefix has it as "Wallpaper".
         desktop = {name.lower(): value for name, value in export_key(DESKTOP_KEY).items()}
         self.assertEqual(desktop.get("wallpaper"), self.folder_windows + r"\Wallpaper.bmp")
+
+        # --- With the editor's window open, the program file cannot be
+        # replaced: the setup says so and stops (silently, exit code 2).
+        editor = subprocess.Popen(["wine", self.folder_windows + r"\Murivo.exe"], env=wine_environment(),
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.assertTrue(wait_for_window("Изменение фоновых изображений Windows"), "no editor window")
+            self.assertEqual(wine(SETUP, "/S", check=False), 2, "the setup went on with the editor open")
+        finally:
+            wine("taskkill", "/im", "Murivo.exe", check=False)
+            editor.wait(timeout=120)
+        self.assertIsNotNone(export_key(UNINSTALL_KEY))
 
         # --- An upgrade over it: the program is replaced, the user's list,
         # the wallpaper file and a file of the user's own stay as they are.
