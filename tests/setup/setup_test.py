@@ -17,10 +17,9 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 import unittest
 
-SETUP = MURIVO_EXE = PRESS_BUTTONS = WORK = None
+SETUP = MURIVO_EXE = PRESS_BUTTONS = WORK = DISPLAY = None
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Murivo"
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
@@ -28,7 +27,7 @@ DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 
 def wine_environment():
     env = dict(os.environ)
-    env.update(WINEPREFIX=os.path.join(WORK, "wine"), WINEDEBUG="-all", LC_ALL="ru_RU.UTF-8",
+    env.update(WINEPREFIX=os.path.join(WORK, "wine"), WINEDEBUG="-all", LC_ALL="ru_RU.UTF-8", DISPLAY=DISPLAY,
                # No menu entries on the build machine for the Start menu's
                # shortcut, and no offer of Wine's .NET and HTML engines.
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
@@ -51,15 +50,21 @@ def wait_for_prefix():
     subprocess.run(["wineserver", "-w"], env=wine_environment(), timeout=120, check=True)
 
 
-def wait_for_window(caption):
-    """Whether a top-level window with the caption shows within 60 s (each
-    is an X window of its own: the prefix has no virtual desktop)."""
-    for _ in range(120):
-        if subprocess.run(["xdotool", "search", "--name", "^%s$" % caption],
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
-            return True
-        time.sleep(0.5)
-    return False
+def start_x_server():
+    """An X server of the test's own: the other tests' windows, keys and
+    clicks on the shared screen would reach the editor and the uninstaller's
+    pages here. It picks a free display itself."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        server.kill()
+        sys.exit("setup_test.py: the X server did not start")
+    return server, ":" + number
 
 
 def make_prefix():
@@ -187,7 +192,7 @@ class SetupProgram(unittest.TestCase):
         editor = subprocess.Popen(["wine", self.folder_windows + r"\Murivo.exe"], env=wine_environment(),
                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            self.assertTrue(wait_for_window("Изменение фоновых изображений Windows"), "no editor window")
+            self.assertEqual(wine(PRESS_BUTTONS, "--window", "Murivo", check=False), 0, "no editor window")
             self.assertEqual(wine(SETUP, "/S", check=False), 2, "the setup went on with the editor open")
         finally:
             wine("taskkill", "/im", "Murivo.exe", check=False)
@@ -260,14 +265,19 @@ class SetupProgram(unittest.TestCase):
 
 
 def main():
-    global SETUP, MURIVO_EXE, PRESS_BUTTONS, WORK
+    global SETUP, MURIVO_EXE, PRESS_BUTTONS, WORK, DISPLAY
     if len(sys.argv) != 5:
         sys.exit("usage: setup_test.py SETUP MURIVO_EXE PRESS_BUTTONS_EXE WORK")
     SETUP, MURIVO_EXE, PRESS_BUTTONS, WORK = (os.path.abspath(a) for a in sys.argv[1:])
     os.makedirs(WORK, exist_ok=True)
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(SetupProgram)
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    subprocess.run(["wineserver", "-k"], env=wine_environment(), check=False)
+    x_server, DISPLAY = start_x_server()
+    try:
+        suite = unittest.defaultTestLoader.loadTestsFromTestCase(SetupProgram)
+        result = unittest.TextTestRunner(verbosity=2).run(suite)
+        subprocess.run(["wineserver", "-k"], env=wine_environment(), check=False)
+    finally:
+        x_server.terminate()
+        x_server.wait(timeout=30)
     sys.exit(0 if result.wasSuccessful() else 1)
 
 
