@@ -79,6 +79,10 @@ def make_prefix():
     prefix = os.path.join(WORK, "wine")
     shutil.rmtree(prefix, ignore_errors=True)
     shutil.copytree(template, prefix, symlinks=True)
+    # The test's X server has no window manager: without managing its
+    # windows itself Wine waits on one that never comes, and the editor's
+    # window held up every process started beside it.
+    wine("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f")
 
 
 def windows_folder(variable):
