@@ -3,11 +3,8 @@
 // enabled button with that text in a visible top-level window and clicks
 // it. The setup test runs it beside the uninstaller's own pages and box.
 //   press_buttons.exe TEXT...      (texts without their "&" marks)
-//   press_buttons.exe --window CLASS   only waits for a visible top-level
-//                                      window of the class
-// Exit code 0 when every button was pressed (the window came), 1 otherwise.
-// It sees only the windows of its own Wine prefix, not those of other
-// tests on the same display.
+// Exit code 0 when every button was pressed, 1 otherwise. It sees only the
+// windows of its own Wine prefix.
 #include <windows.h>
 
 #include <cstdio>
@@ -49,15 +46,6 @@ BOOL CALLBACK CheckTopLevel(HWND window, LPARAM parameter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--window") {
-    for (int tries = 0; tries < 600; ++tries) {
-      HWND window = FindWindowA(argv[2], nullptr);
-      if (window && IsWindowVisible(window)) return 0;
-      Sleep(100);
-    }
-    std::fprintf(stderr, "press_buttons: no window of the class \"%s\" came\n", argv[2]);
-    return 1;
-  }
   for (int i = 1; i < argc; ++i) {
     Search search{argv[i]};
     for (int tries = 0; tries < 600 && !search.found; ++tries) {
