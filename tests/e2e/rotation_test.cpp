@@ -195,7 +195,9 @@ TEST_P(ChangeDue, InstallsTheUnshownPictureAndWritesTheSettings) {
   EXPECT_EQ(folder.Entries(), entries);
   const std::vector<SystemParametersCall> calls = run.WallpaperCalls();
   ASSERT_EQ(calls.size(), applied ? 1u : 0u);
-  if (applied) EXPECT_EQ(calls[0].wallpaperPath, shown) << "the bitmap the setting names is applied";
+  if (applied) {
+    EXPECT_EQ(calls[0].wallpaperPath, shown) << "the bitmap the setting names is applied";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChangeDue, testing::ValuesIn(kPictureCases),
