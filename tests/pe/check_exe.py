@@ -52,6 +52,9 @@ REVIEWED_IMPORTS = {
         # names outside the code page (the "\\?\" form: NT from its start).
         "CreateFileW", "FindFirstFileW", "FindNextFileW", "GetACP", "GetFileAttributesExW",
         "GetFullPathNameW",
+        # The chosen folder's short form, where its name is outside the code
+        # page (Windows 2000 on).
+        "GetShortPathNameW",
         # The C and C++ runtime, exception unwinding and libwinpthread.
         "AddVectoredExceptionHandler", "CreateEventA", "CreateSemaphoreA",
         "DeleteCriticalSection", "DuplicateHandle", "EnterCriticalSection",
@@ -96,7 +99,7 @@ REVIEWED_IMPORTS = {
         "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",
         "RegQueryValueExA", "RegSetValueExA",
     },
-    "shell32.dll": {"SHBrowseForFolderW", "SHGetPathFromIDListA", "ShellExecuteA"},
+    "shell32.dll": {"SHBrowseForFolderW", "SHGetPathFromIDListW", "ShellExecuteA"},
     "ole32.dll": {"CoInitialize", "CoInitializeEx", "CoTaskMemFree", "CoUninitialize"},
     "comctl32.dll": {"InitCommonControls", "InitCommonControlsEx"},
     "msvcrt.dll": {

@@ -210,7 +210,8 @@ TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped)
   // is listed by the short name the system gives it, which opens the same
   // file through the ANSI calls; a name without one cannot be listed.
   const std::wstring folder = Wide(root_.Path());
-  const std::wstring names[] = {L"caf\u00e9.jpg", L"\u65e5\u672c.jpg", L"\u0401\u043b\u043a\u0430.jpg"};
+  const std::wstring names[] = {L"caf\u00e9.jpg", L"\u65e5\u672c.jpg", L"\u0401\u043b\u043a\u0430.jpg",
+                                L"caf\u00e9 d\u00e9j\u00e0.jfif"};
   for (const std::wstring& name : names) WriteBytesWide(folder + name, "the picture " + std::to_string(name.size()));
   std::vector<std::string> expected = {root_ / "Ёлка.jpg"};
   std::vector<std::wstring> skipped;
@@ -221,6 +222,9 @@ TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped)
     else
       expected.push_back(root_.Path() + std::string(shortName.begin(), shortName.end()));
   }
+  // A short name has three letters of extension: ".JFI" would be listed,
+  // and then shown, as a bitmap. The picture is skipped with its reason.
+  skipped.push_back(names[3]);
   std::vector<ExpectedBox> boxes;
   if (!skipped.empty()) boxes.push_back(SkippedBox(0, static_cast<int>(skipped.size()), skipped));
   BoxAnswerer answerer(boxes);
