@@ -19,16 +19,19 @@ void OnInitDialog(HWND dialog) {
                0);
 }
 
-// The typed interval, at most its first nine characters, when it is a
-// number of days: blanks around it trimmed, then digits only (the empty
-// field is 0). The number conversion checks nothing and would make any
+// The typed interval when it is a number of days: blanks around it
+// trimmed, then digits only (the empty field is 0), of which the first nine
+// count, as the field has always given them. The whole text is checked: a
+// tenth character or a blank that pushed the digits along must not be
+// passed over. The number conversion checks nothing and would make any
 // other text some number the user never meant.
 std::optional<int> TypedDays(HWND dialog) {
-  char text[10] = {};
-  GetWindowTextA(GetDlgItem(dialog, IDC_INTERVAL), text, sizeof text);
+  HWND field = GetDlgItem(dialog, IDC_INTERVAL);
+  std::string text(static_cast<size_t>(GetWindowTextLengthA(field)) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowTextA(field, text.data(), static_cast<int>(text.size()))));
   const std::string days = TrimmedBlanks(text);
   if (days.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return TextToInt(days);
+  return TextToInt(days.substr(0, 9));
 }
 
 void OnOk(HWND dialog) {

@@ -444,7 +444,10 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
   } cases[] = {
       {"", 0, true},
       {"7", 7, false},
-      {"1234567890", 123456789, true},  // at most nine characters are read
+      {"1234567890", 123456789, true},  // the first nine digits count, as they always have
+      {"123456789x", -1, false},        // a tenth character is read and checked all the same
+      {"     12345", 12345, true},      // blanks do not push digits out of the nine
+      {"         5", 5, false},
       {" 5", 5, false},
       {"12 ", 12, true},
       {"  40  ", 40, false},
