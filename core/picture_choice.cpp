@@ -48,8 +48,16 @@ void BeginNewCycle() {
   for (int k = 2; k <= State.Count && k <= MaxPictures; ++k) State.Were[k] = false;
 }
 
-// A position is left to try: an unshown one, or picture 1 in a new cycle.
-bool CandidateLeft(const Tried& tried) { return SomeUnshown(tried) || !tried.at[1]; }
+// A position is left to try: an unshown one, or one that a new cycle would
+// offer (picture 1, or any other once the cycle has begun again). A
+// picture that failed as the last of its cycle must not cost the day while
+// another can be shown.
+bool CandidateLeft(const Tried& tried) {
+  if (State.Count > MaxPictures) return !tried.at[1];
+  for (int k = 1; k <= State.Count; ++k)
+    if (!tried.at[k]) return true;
+  return false;
+}
 
 // The wallpaper file could not be written (a full disk, the file held by
 // another program): every other JPEG picture would fail the same way.
@@ -115,15 +123,12 @@ void ChooseAndInstall(const std::string& arg, int index, bool keepUnmarked) {
   std::exception_ptr failure;
   bool newCycle = false;
   for (;;) {
-    // With every picture shown a new cycle begins; otherwise one is drawn
-    // among the unshown.
+    // With every picture shown a new cycle begins with picture 1;
+    // otherwise, or when picture 1 has failed in this call already, one is
+    // drawn among the unshown.
     newCycle = !SomeUnshown(tried);
-    if (newCycle) {
-      BeginNewCycle();
-      State.CurrentIndex = 1;
-    } else {
-      State.CurrentIndex = DrawUnshown(tried);
-    }
+    if (newCycle) BeginNewCycle();
+    State.CurrentIndex = newCycle && !tried.at[1] ? 1 : DrawUnshown(tried);
     if (!keepUnmarked) State.Were[State.CurrentIndex] = true;
     tried.at[State.CurrentIndex] = true;
     try {

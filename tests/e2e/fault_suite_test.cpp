@@ -1221,11 +1221,15 @@ TEST(FaultSuite, ThePictureThatCannotBeShownIsSkippedInTheSameRun) {
   const std::string broken = folder.AddFile("broken.jpg", BrokenJpeg());
   const std::string good = folder.AddFile("good.bmp", TinyBitmap());
   int tried = 0, crashes = 0, hangs = 0, lost = 0, skipped = 0;
-  // Ten draws among the two, and a new cycle, which always begins with
-  // the first.
+  // Ten draws among the two; the good one shown, so the broken one is the
+  // cycle's last (it fails, and the new cycle's next picture is the good
+  // one); a new cycle, which always begins with the first; then runs one
+  // after another, each from the flags the run before left ("").
   std::vector<std::string> shownBefore(10, "00");
-  shownBefore.push_back("11");
-  for (const std::string& shown : shownBefore) {
+  shownBefore.insert(shownBefore.end(), {"01", "01", "11", "", "", "", "", ""});
+  std::string left = "00";
+  for (const std::string& given : shownBefore) {
+    const std::string shown = given.empty() ? left : given;
     SCOPED_TRACE("shown " + shown + ", run " + std::to_string(tried + 1));
     ++tried;
     KeepOnly(folder, {"broken.jpg", "good.bmp"});
@@ -1248,6 +1252,7 @@ TEST(FaultSuite, ThePictureThatCannotBeShownIsSkippedInTheSameRun) {
                                                .shown = ended.boxes.empty() ? "01" : "11"});
     EXPECT_EQ(after, expected);
     lost += !ListOf(after) || ListOf(after) != ListOf(before);
+    left = ended.boxes.empty() ? "01" : "11";
   }
   std::printf("a broken picture and a good one: the broken one came first in %d runs\n", skipped);
   EXPECT_GT(skipped, 0);

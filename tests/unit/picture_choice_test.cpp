@@ -220,6 +220,26 @@ TEST_F(PictureChoice, APictureThatFailsIsMarkedAndTheNextIsTried) {
                          "\r\n[Were]\r\nWas1=1\r\nWas2=1\r\nWas3=1\r\n");
 }
 
+// The picture that fails is the last unshown one of its cycle: the new
+// cycle's pictures are tried in the same call, picture 1 excepted, which
+// has failed already.
+TEST_F(PictureChoice, TheLastUnshownPictureFailingBeginsTheNewCycleAtOnce) {
+  const std::string broken = folder_ / "broken.jpg";
+  WriteBytes(broken, "not a picture");
+  List({false, true, true});
+  State.Names[1] = broken;
+  State.ChangeDue = true;
+  draws = {0, 2};  // 1 is tried already; 3 installs
+  {
+    BoxAnswerer answerer({kJpegReport});
+    ChooseAndInstall("W", 0, false);
+  }
+  EXPECT_EQ(State.CurrentIndex, 3);
+  EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
+                         "\r\n[Names]\r\nName1=" + broken +
+                         "\r\nName2=\r\nName3=\r\n[Were]\r\nWas1=1\r\nWas2=0\r\nWas3=1\r\n");
+}
+
 TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndTheLastFailureGoesOn) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "not a picture");
