@@ -28,9 +28,14 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
   if (broadcast) {
     // The path itself: a null one asks for the system's default wallpaper,
     // which nothing promises is the value just written. The call writes
-    // that same value again, and tells the other windows.
-    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath.c_str()),
-                          SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+    // that same value again, and tells the other windows. An empty path
+    // (an empty entry the user kept) wrote nothing; passed on, it would
+    // remove the wallpaper: the system only applies what it has.
+    if (bitmapPath.empty())
+      SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDCHANGE);
+    else
+      SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath.c_str()),
+                            SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
     State.WallpaperApplied = true;
   }
 }

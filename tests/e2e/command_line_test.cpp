@@ -95,6 +95,22 @@ TEST_P(ArgumentSelectsRun, AndHowTheDueChangeIsInstalled) {
 INSTANTIATE_TEST_SUITE_P(Table, ArgumentSelectsRun, testing::ValuesIn(kArgumentCases),
                          [](const testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
 
+// An empty entry the user keeps (No to the question) installs nothing: the
+// setting stays, and the system is asked to apply the wallpaper it has,
+// never given the empty path, which would remove the wallpaper.
+TEST(EmptyEntry, AppliesTheWallpaperTheSystemHasAndWritesNoPath) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  folder.WriteIni(SettingsText({.frequence = 1, .lastChange = 0, .names = {""}, .shown = "0"}));
+  ProgramRun run(folder, "x", {.boxes = {MissingPicturesBox({""}, IDNO)}});
+  EXPECT_EQ(run.WaitForExit(), 0u);
+  EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value());
+  const std::vector<SystemParametersCall> applied = run.WallpaperCalls();
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied[0].pvParam, 0u);
+  EXPECT_EQ(applied[0].winIni, static_cast<UINT>(SPIF_SENDCHANGE));
+}
+
 TEST(SecondWindowRun, OnlyTellsThatTheProgramRuns) {
   WallpaperSentinel sentinel;
   ProgramFolder folder;
