@@ -72,6 +72,15 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "(c) 2026 ${PUBLISHER}"
   ${Loop}
 !macroend
 
+; The value the program writes for itself, in this folder: the same
+; command, compared as Windows compares paths, without regard to case.
+!macro RemoveOwnAutostart ROOT
+  ReadRegStr $0 ${ROOT} "${RUN_KEY}" "WinMurivo"
+  ${If} $0 == '"$INSTDIR\Murivo.exe" -w'
+    DeleteRegValue ${ROOT} "${RUN_KEY}" "WinMurivo"
+  ${EndIf}
+!macroend
+
 Function .onInit
   !insertmacro WaitForTheEditorClosed
 FunctionEnd
@@ -115,11 +124,12 @@ Section "Uninstall"
   Delete "$INSTDIR\Uninstall.exe"
   Delete "$SMPROGRAMS\Murivo.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
-  ; The autostart entry would start a program that is gone. The machine's
-  ; key may be written only with administrator rights: without them the
-  ; value there stays, and the failure is not shown.
-  DeleteRegValue HKCU "${RUN_KEY}" "WinMurivo"
-  DeleteRegValue HKLM "${RUN_KEY}" "WinMurivo"
+  ; The autostart entry would start a program that is gone; one that names
+  ; another copy of Murivo (a portable folder) is that copy's, and stays.
+  ; The machine's key may be written only with administrator rights:
+  ; without them the value there stays, and the failure is not shown.
+  !insertmacro RemoveOwnAutostart HKCU
+  !insertmacro RemoveOwnAutostart HKLM
   ClearErrors
 
   ; The user's list, its damaged copies, the wallpaper file and what a

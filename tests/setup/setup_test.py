@@ -207,14 +207,15 @@ class SetupProgram(unittest.TestCase):
             self.assertEqual(f.read(), wallpaper)
         self.assertEqual(self.entries(), ["MV.ini", "Murivo.exe", "Notes.txt", "Uninstall.exe", "Wallpaper.bmp"])
 
-        # --- A silent uninstall, with the autostart entry under both keys
-        # (an earlier version wrote the machine's key) and a value of
-        # another program beside it. Under Wine every process may write
-        # HKEY_LOCAL_MACHINE; on Windows an uninstaller without
-        # administrator rights cannot remove the value there.
+        # --- A silent uninstall, with the autostart entry of this install
+        # under the user's key, one of a portable copy elsewhere under the
+        # machine's key (an earlier version wrote there), and a value of
+        # another program beside each.
         command = '"%s\\Murivo.exe" -w' % self.folder_windows
+        portable = '"C:\\Murivo\\Murivo.exe" -w'
+        wine("reg", "add", "HKCU\\" + RUN_KEY, "/v", "WinMurivo", "/d", command.upper(), "/f")
+        wine("reg", "add", "HKLM\\" + RUN_KEY, "/v", "WinMurivo", "/d", portable, "/f")
         for root in ("HKCU", "HKLM"):
-            wine("reg", "add", root + "\\" + RUN_KEY, "/v", "WinMurivo", "/d", command, "/f")
             wine("reg", "add", root + "\\" + RUN_KEY, "/v", "Other", "/d", "other.exe", "/f")
         with open(self.in_folder("MV.ini.damaged"), "wb") as f:
             f.write(b"[MV]\r\n")
@@ -227,14 +228,19 @@ class SetupProgram(unittest.TestCase):
             self.assertEqual(f.read(), settings)
         self.assertFalse(os.path.exists(self.shortcut), "the shortcut is left")
         self.assertIsNone(export_key(UNINSTALL_KEY), "the uninstall entry is left")
+        self.assertIsNone(run_value("HKCU", "WinMurivo"), "the autostart entry is left")
+        self.assertEqual(run_value("HKLM", "WinMurivo"), portable, "the portable copy's entry")
         for root in ("HKCU", "HKLM"):
-            self.assertIsNone(run_value(root, "WinMurivo"), "the autostart entry under " + root)
             self.assertEqual(run_value(root, "Other"), "other.exe", "another program's autostart entry")
 
         # --- Installed again over what the user kept, and uninstalled by a
         # user who answers the question with Yes: the list, its damaged
         # copy and the wallpaper file go, the user's own file stays.
+        # This time the entry under the machine's key is this install's.
+        # Under Wine every process may write HKEY_LOCAL_MACHINE; on Windows
+        # an uninstaller without administrator rights cannot remove it.
         self.assertEqual(wine(SETUP, "/S"), 0)
+        wine("reg", "add", "HKLM\\" + RUN_KEY, "/v", "WinMurivo", "/d", command, "/f")
         uninstaller = subprocess.Popen(["wine", self.in_folder("Uninstall.exe")], env=wine_environment(),
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
@@ -246,6 +252,7 @@ class SetupProgram(unittest.TestCase):
             wait_for_prefix()
         self.assertEqual(self.entries(), ["Notes.txt"])
         self.assertIsNone(export_key(UNINSTALL_KEY), "the uninstall entry is left")
+        self.assertIsNone(run_value("HKLM", "WinMurivo"), "the autostart entry under the machine's key")
 
         # --- With nothing of the user's left, the folder goes too.
         os.remove(self.in_folder("Notes.txt"))
