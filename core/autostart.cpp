@@ -6,6 +6,7 @@
 
 #include "core/path_helpers.h"
 #include "core/system_seam.h"
+#include "core/text_helpers.h"
 #include "core/win_handles.h"
 
 namespace {
@@ -75,10 +76,12 @@ void SetAutostart(bool on) {
   if (on) {
     // Only ever the user's own key. An entry in the machine's key would
     // start, for every user and administrator, a program file that sits in
-    // a folder its users may write. An entry that is there already (an
-    // earlier version's, or an administrator's) stays and serves: a second
-    // one would run the rotation twice at every logon.
-    if (!ReadEntry(HKEY_LOCAL_MACHINE).empty()) {
+    // a folder its users may write. An entry for this copy that is there
+    // already (an earlier version's, or an administrator's) stays and
+    // serves: a second one would run the rotation twice at every logon. One
+    // that names another folder (where the program was before it moved)
+    // does not start this copy, so the user's entry is written.
+    if (SameLowerAscii(ReadEntry(HKEY_LOCAL_MACHINE), AutostartCommand())) {
       if (user) DeleteEntry(user.Get());
     } else if (user) {
       WriteEntry(user.Get(), AutostartCommand());

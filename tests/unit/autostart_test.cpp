@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -162,6 +163,8 @@ TEST_F(Autostart, ADeepProgramFolderStillGetsAWorkingEntry) {
 // as the user may write them.
 TEST_F(Autostart, OneEntryAtMostAndOnlyTheUsersOwnIsWritten) {
   const std::string old = "\"D:\\Old place\\Murivo.exe\" -w", command = std::string(kCommand) + '\0';
+  std::string upper = kCommand;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const struct {
     const char* what;
     const char* machine;  // before; null: no value
@@ -172,9 +175,19 @@ TEST_F(Autostart, OneEntryAtMostAndOnlyTheUsersOwnIsWritten) {
   } cases[] = {
       {"on, nothing there", nullptr, nullptr, false, true, std::nullopt, command},
       {"on, an old entry of the user's", nullptr, old.c_str(), false, true, std::nullopt, command},
-      {"on, the machine's key holds one", old.c_str(), nullptr, false, true, old + '\0', std::nullopt},
-      {"on, the machine's key holds one, no right to it", old.c_str(), nullptr, true, true, old + '\0', std::nullopt},
-      {"on, both hold one", old.c_str(), old.c_str(), false, true, old + '\0', std::nullopt},
+      {"on, the machine's key holds this copy's", kCommand, nullptr, false, true, command, std::nullopt},
+      {"on, the machine's key holds this copy's, no right to it", kCommand, nullptr, true, true, command,
+       std::nullopt},
+      {"on, the machine's key holds this copy's, the user's an old one", kCommand, old.c_str(), false, true, command,
+       std::nullopt},
+      {"on, the machine's key holds this copy's in other capitals", upper.c_str(), nullptr, false, true, upper + '\0',
+       std::nullopt},
+      // The folder has moved: the entry left in the machine's key starts
+      // nothing, and may be beyond the user's rights to remove.
+      {"on, the machine's key names another folder", old.c_str(), nullptr, false, true, old + '\0', command},
+      {"on, the machine's key names another folder, no right to it", old.c_str(), nullptr, true, true, old + '\0',
+       command},
+      {"on, both hold an old one", old.c_str(), old.c_str(), false, true, old + '\0', command},
       {"on, without the right to the machine's key", nullptr, nullptr, true, true, std::nullopt, command},
       {"on, an empty value in the machine's key", "", nullptr, false, true, std::string(1, '\0'), command},
       {"off, both hold one", old.c_str(), old.c_str(), false, false, std::nullopt, std::nullopt},
