@@ -221,6 +221,41 @@ TEST_F(ImportWindow, ThePreviewShowsThePictureTheImportSelected) {
   EXPECT_EQ(run.Close(), 0u);
 }
 
+// The picture the import selected cannot be shown: its one box, and then
+// the row, the path edit and the preview's caption still name it, so the
+// install command would install what the user sees named.
+TEST_F(ImportWindow, APictureTheImportSelectedThatFailsGivesItsOneBoxAndStaysSelected) {
+  Folder("pictures");
+  const std::string root = folder_ / "pictures\\";
+  const std::string added = folder_.AddFile("pictures\\new.jpg", "\xFF\xD8 no picture after the start marker");
+  const std::string earlier = Picture("earlier.bmp");
+  folder_.WriteIni(SettingsText({.names = {earlier}, .shown = "0"}));
+
+  WindowRun run(folder_, {.boxes = {FailureReportBox("EJPEG", "JPEG error #\\d+\\."), SaveQuestionBox(IDNO)}});
+  ASSERT_TRUE(run.WaitUntilReady());
+  ASSERT_TRUE(run.SelectRow(0));
+  SetWindowPos(run.MainWindow(), nullptr, 470, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(run.Settle());
+  ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
+  HWND chooser = WaitForChooser(run);
+  ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
+  SetWindowPos(chooser, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(run.Settle());
+  Choose(run, chooser, root);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 1; }, 10000)) << "the damaged picture gave no box";
+  ASSERT_TRUE(run.Settle());
+
+  const std::vector<std::string> rows = run.ListRows();
+  const int selected = run.Selection();
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(rows[static_cast<size_t>(selected)], added);
+  EXPECT_EQ(run.PathText(), added);
+  EXPECT_EQ(ControlText(run.Control(0)), "[" + added + "]");
+  EXPECT_EQ(run.Boxes().size(), 1u) << "the failure was reported more than once";
+  EXPECT_EQ(run.Close(), 0u);
+}
+
 TEST_F(ImportWindow, WhatTheListCouldNotOpenIsToldInOneBoxOverTheMainWindow) {
   // Three pictures whose paths the ANSI calls cannot take, beside one they
   // can: one box after the walk, owned by the main window, not one
