@@ -115,7 +115,10 @@ bool Walk(const std::wstring& folder, const std::optional<std::string>& ansiFold
                 walked, skipped))
         return false;
     } else if (IsJpegName(AsciiShadow(name))) {
-      if (!path) {
+      // A short name keeps three letters of the extension and may lose the
+      // dot: "café.jfif" becomes "CAFE~1.JFI", which the program would take
+      // for a bitmap. Such a file cannot be listed as the JPEG it is.
+      if (!path || !IsJpegName(*path)) {
         skipped.Add(skipped.outsideCodePage, name);
       } else if (PathTooLong(*path)) {
         skipped.Add(skipped.tooLong, name);
@@ -148,32 +151,9 @@ void ReportSkipped(const Skipped& skipped) {
   ShowBox(State.MainWindow, text, "WinMurivo", MB_ICONWARNING);
 }
 
-}  // namespace
-
-bool BrowseFolder() {
-  ComApartment com;  // the chooser lists the shell's namespace through COM
-  // The chooser's title is the program's text, so the chooser is the wide
-  // one; the folder chosen comes back as a path, in the ANSI code page.
-  const std::wstring title = ProgramText("Укажите каталог для добавления фоновых изображений:");
-  BROWSEINFOW info = {};
-  info.hwndOwner = State.MainWindow;
-  info.lpszTitle = title.c_str();
-  info.ulFlags = BIF_RETURNONLYFSDIRS;
-  static const auto browse = SystemFunction<decltype(&SHBrowseForFolderW)>("shell32.dll", "SHBrowseForFolderW");
-  static const auto pathOf = SystemFunction<decltype(&SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
-  if (!browse || !pathOf) return false;  // no shell, no chooser
-  CoTaskMemory<ITEMIDLIST> items(browse(&info));
-  if (!items) return false;  // cancelled
-  // The shell writes at most MAX_PATH characters, the zero included.
-  char path[MAX_PATH] = {};
-  if (!pathOf(items.Get(), path) || !path[0]) return false;
-  std::string folder = path;
-  if (folder.back() != '\\') folder += '\\';  // a drive's root has one already
-  ScanFolder(folder);
-  return true;
-}
-
-void ScanFolder(const std::string& folder) {
+// The walk of a folder given both ways: wide, and for the ANSI calls (nothing
+// when it has no ANSI form), with one box at the end for what it skipped.
+void ScanTree(const std::wstring& folder, const std::optional<std::string>& ansiFolder) {
   Skipped skipped;
   {
     // A list box on the screen draws itself again at every add: under Wine
@@ -188,11 +168,50 @@ void ScanFolder(const std::string& folder) {
     std::set<FolderId> walked;
     // The wide calls search the tree at any depth and give every name as
     // it is; the list gets each file's path for the ANSI calls.
-    Walk(LongPathForm(folder), folder, 0, walked, skipped);
+    Walk(LongPathForm(folder), ansiFolder, 0, walked, skipped);
   }
   // Over the list as it is now, drawn and with its selection.
   ReportSkipped(skipped);
 }
+
+// The chosen folder for the ANSI calls: its own path where that survives
+// the code page, else its short form; nothing when neither does.
+std::optional<std::string> AnsiFolderOf(const std::wstring& folder) {
+  if (auto ansi = AnsiForm(folder)) return ansi;
+  wchar_t alias[MAX_PATH];
+  const DWORD got = GetShortPathNameW(folder.c_str(), alias, MAX_PATH);
+  if (got == 0 || got >= MAX_PATH) return std::nullopt;
+  return AnsiForm(alias);
+}
+
+}  // namespace
+
+bool BrowseFolder() {
+  ComApartment com;  // the chooser lists the shell's namespace through COM
+  // The chooser's title is the program's text, so the chooser is the wide
+  // one. The folder chosen is read wide too: a folder named outside the
+  // code page comes back as it is, not with question marks that lead
+  // nowhere.
+  const std::wstring title = ProgramText("Укажите каталог для добавления фоновых изображений:");
+  BROWSEINFOW info = {};
+  info.hwndOwner = State.MainWindow;
+  info.lpszTitle = title.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  static const auto browse = SystemFunction<decltype(&SHBrowseForFolderW)>("shell32.dll", "SHBrowseForFolderW");
+  static const auto pathOf = SystemFunction<decltype(&SHGetPathFromIDListW)>("shell32.dll", "SHGetPathFromIDListW");
+  if (!browse || !pathOf) return false;  // no shell, no chooser
+  CoTaskMemory<ITEMIDLIST> items(browse(&info));
+  if (!items) return false;  // cancelled
+  // The shell writes at most MAX_PATH characters, the zero included.
+  wchar_t path[MAX_PATH] = {};
+  if (!pathOf(items.Get(), path) || !path[0]) return false;
+  std::wstring folder = path;
+  if (folder.back() != L'\\') folder += L'\\';  // a drive's root has one already
+  ScanTree(folder, AnsiFolderOf(folder));
+  return true;
+}
+
+void ScanFolder(const std::string& folder) { ScanTree(PathText(folder), folder); }
 
 std::optional<std::string> AnsiNameOf(const std::wstring& name, const std::wstring& shortName) {
   if (auto ansi = AnsiForm(name)) return ansi;
