@@ -22,6 +22,7 @@ program's icon (the images of ICON) and Murivo's version information.
 
 import argparse
 import os
+import re
 import struct
 import sys
 import unittest
@@ -118,15 +119,29 @@ REVIEWED_IMPORTS = {
 # The ANSI calls that would put a text on the screen through the system's
 # code page: the program's Windows-1251 texts would read right only where
 # that is 1251, and under the UTF-8 code page (65001) nowhere. Their wide
-# forms are reviewed above.
+# forms are reviewed above. The shell's, the common controls' and COM's
+# functions are found by name at run time (core/system_library.h), so the
+# whole file is searched for these names, not only its import table.
 ANSI_DISPLAY_CALLS = {
     "user32.dll": {
-        "CreateDialogParamA", "CreateWindowExA", "DefWindowProcA", "DialogBoxParamA",
-        "DispatchMessageA", "DrawTextA", "GetMessageA", "LoadStringA", "MessageBoxA",
-        "MessageBoxExA", "MessageBoxIndirectA", "RegisterClassA", "RegisterClassExA",
+        # Boxes, windows and their class and procedures, the message loop.
+        "CreateMDIWindowA", "CreateWindowExA", "DefFrameProcA", "DefMDIChildProcA",
+        "DefWindowProcA", "DispatchMessageA", "GetMessageA", "MessageBoxA", "MessageBoxExA",
+        "MessageBoxIndirectA", "PeekMessageA", "RegisterClassA", "RegisterClassExA",
         "SetDlgItemTextA", "SetWindowTextA",
+        # Dialogs, from the resources or from a template in memory.
+        "CreateDialogIndirectParamA", "CreateDialogParamA", "DefDlgProcA",
+        "DialogBoxIndirectParamA", "DialogBoxParamA",
+        # Texts drawn.
+        "DrawStateA", "DrawTextA", "DrawTextExA", "GrayStringA", "TabbedTextOutA",
+        # Menus and the string table.
+        "AppendMenuA", "ChangeMenuA", "InsertMenuA", "InsertMenuItemA", "LoadStringA",
+        "ModifyMenuA", "SetMenuItemInfoA",
     },
-    "gdi32.dll": {"ExtTextOutA", "TextOutA"},
+    "gdi32.dll": {"ExtTextOutA", "PolyTextOutA", "TextOutA"},
+    "shell32.dll": {"SHBrowseForFolderA", "ShellAboutA", "Shell_NotifyIconA"},
+    "comctl32.dll": {"CreatePropertySheetPageA", "CreateStatusWindowA", "DrawStatusTextA",
+                     "PropertySheetA"},
 }
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
@@ -312,6 +327,13 @@ class ExeProperties(unittest.TestCase):
                 for dll, functions in imports.items() if dll in ANSI_DISPLAY_CALLS}
         ansi = {dll: names for dll, names in ansi.items() if names}
         self.assertEqual(ansi, {}, "texts shown through the system's code page")
+        # A name handed to GetProcAddress is a string of the file, as every
+        # imported name is too; a whole word, so that a longer name holding
+        # one is no call of it.
+        names = sorted(name.encode() for names in ANSI_DISPLAY_CALLS.values() for name in names)
+        words = re.compile(rb"(?<!\w)(" + b"|".join(names) + rb")(?!\w)")
+        named = sorted({name.decode() for name in words.findall(self.data)})
+        self.assertEqual(named, [], "ANSI display calls named in the file (looked up by name?)")
 
     def test_carries_icon_manifest_and_version(self):
         resources = self.pe.resources()
