@@ -8,33 +8,14 @@
 // Wine is not Windows here: it takes each process's ANSI code page from
 // the Unix locale it was started under, which the program inherits from
 // the test; Windows takes it from the system's setting for non-Unicode
-// programs. Wine 8 cannot be given code page 65001 at all; the PE check's
-// list of imports covers that (no ANSI display call is left).
+// programs. Wine 8 cannot be given code page 65001 at all; the PE check
+// covers that (no ANSI display call is left, imported or named).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
-
-namespace {
-
-std::wstring Wide(UINT codePage, const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<size_t>(
-      MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          static_cast<int>(wide.size()))));
-  return wide;
-}
-
-// A window's text as the screen shows it, UTF-16 untouched.
-std::wstring ShownText(HWND window) {
-  wchar_t text[2048] = {};
-  GetWindowTextW(window, text, static_cast<int>(std::size(text)));
-  return text;
-}
-
-}  // namespace
 
 TEST(CodePage, OfTheTestIsTheOneItsLocaleNames) {
   char locale[64] = {};

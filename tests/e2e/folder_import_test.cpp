@@ -19,6 +19,7 @@
 namespace {
 
 const char kQuestion[] = "Были проведены изменения.\rСохранить ?";
+const char kChooserTitle[] = "Укажите каталог для добавления фоновых изображений:";
 
 // The chooser's tree in the program's process: the item texts are read
 // through memory of that process, as the tree answers only there.
@@ -259,23 +260,38 @@ TEST_F(ImportWindow, APictureTheImportSelectedThatFailsGivesItsOneBoxAndStaysSel
 TEST_F(ImportWindow, WhatTheListCouldNotOpenIsToldInOneBoxOverTheMainWindow) {
   // Three pictures whose paths the ANSI calls cannot take, beside one they
   // can: one box after the walk, owned by the main window, not one
-  // "missing" box a file.
+  // "missing" box a file. One name holds a letter of the system's code
+  // page outside ASCII ("ё" under 1251, "é" under 1252): the box shows it
+  // as the file system names it, beside the program's Russian (the test
+  // runs under 1252 too).
   Folder("pictures");
   const std::string root = folder_ / "pictures\\";
   const std::string a = Picture("pictures\\a.jpg");
-  for (int i = 0; i < 3; ++i) FileAtLength(root, MAX_PATH + 10 * i, "long" + std::to_string(i) + ".jpg");
+  const std::string letter = GetACP() == 1252 ? "\xE9" : "\xB8";
+  for (int i = 0; i < 3; ++i)
+    FileAtLength(root, MAX_PATH + 10 * i, "long" + (i == 1 ? letter : std::string()) + std::to_string(i) + ".jpg");
   const std::vector<std::wstring> names = JpegNamesInWalkOrderWide(root);
   std::vector<std::wstring> skipped;
   for (const std::wstring& name : names)
     if (name != L"a.jpg") skipped.push_back(name);
   ASSERT_EQ(skipped.size(), 3u);
+  std::wstring expected = Wide(1251, "Не все найденные изображения добавлены в список.\rПропущено файлов: 3.\r"
+                                     "Путь длиннее 259 знаков: 3.\r\r");
+  for (const std::wstring& name : skipped) expected += name + L"\r";
+  ASSERT_NE(expected.find(GetACP() == 1252 ? L"long\u00E91.jpg" : L"long\u04511.jpg"), std::wstring::npos);
   folder_.WriteIni(kDefaultSettingsText);
 
   HWND owner = nullptr;
+  std::wstring shown;
+  ProgramRun* self = nullptr;
   WindowRun run(folder_, {.boxes = {SkippedBox(3, 0, skipped), SaveQuestionBox(IDNO)},
                           .onBox = [&](const BoxSeen& box) {
-                            if (!owner) owner = box.owner;
+                            if (owner) return;
+                            owner = box.owner;
+                            if (HWND seen = self ? FindBoxOfProcess(self->ProcessId()) : nullptr)
+                              shown = ShownText(GetDlgItem(seen, 0xFFFF));
                           }});
+  self = &run;
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
   HWND chooser = WaitForChooser(run);
@@ -284,8 +300,32 @@ TEST_F(ImportWindow, WhatTheListCouldNotOpenIsToldInOneBoxOverTheMainWindow) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 1; }));
   EXPECT_EQ(owner, run.MainWindow());
+  EXPECT_EQ(shown, expected) << Utf8(shown);
   EXPECT_EQ(run.ListRows(), std::vector<std::string>{a});
   EXPECT_EQ(run.Close(), 0u);
+}
+
+// The chooser's words above its tree are the program's: read as the screen
+// shows them, they are the Russian text under any code page (the test runs
+// under 1252 too).
+TEST_F(ImportWindow, TheChooserAsksForTheFolderInTheProgramsWords) {
+  folder_.WriteIni(kDefaultSettingsText);
+  WindowRun run(folder_);
+  ASSERT_TRUE(run.WaitUntilReady());
+  ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
+  HWND chooser = WaitForChooser(run);
+  ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
+  std::vector<std::wstring> texts;
+  std::string shown;
+  for (HWND child = GetWindow(chooser, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    texts.push_back(ShownText(child));
+    shown += " \"" + Utf8(texts.back()) + "\"";
+  }
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), Wide(1251, kChooserTitle)), 1) << "the chooser shows" << shown;
+  ASSERT_TRUE(ClickOn(GetDlgItem(chooser, IDCANCEL)));
+  ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
 }
 
 TEST_F(ImportWindow, CancellingTheChooserImportsNothing) {

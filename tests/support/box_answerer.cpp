@@ -51,6 +51,24 @@ std::string WindowTextOf(HWND window) {
   return text;
 }
 
+std::wstring ShownText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+  wide.resize(static_cast<size_t>(std::max(GetWindowTextW(window, wide.data(), length + 1), 0)));
+  return wide;
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  std::string bytes(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr,
+                                                            nullptr)),
+                    '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+  return bytes;
+}
+
 std::string ClassNameOf(HWND window) {
   char name[256] = {};
   GetClassNameA(window, name, sizeof name);

@@ -136,6 +136,12 @@ SeenBox ReadBox(HWND box);
 // Read as UTF-16 and turned into Windows-1251: across processes Wine hands
 // window texts over as UTF-16 whatever the caller asked for.
 std::string WindowTextOf(HWND window);
+// A window's text as the screen shows it, UTF-16 untouched: what a test of
+// the texts under another code page compares, as the turn into 1251 above
+// would hide a letter shown wrong behind a best fit.
+std::wstring ShownText(HWND window);
+// UTF-8, for a failure message that shows such a text.
+std::string Utf8(const std::wstring& text);
 std::string ClassNameOf(HWND window);
 // The top-level windows of a process in the system's order, of one class
 // or all: the visible ones, or hidden ones too.

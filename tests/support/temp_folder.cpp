@@ -82,6 +82,14 @@ std::wstring Wide(const std::string& ansi) {
   return wide;
 }
 
+std::wstring Wide(unsigned codePage, const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  const int got = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                      static_cast<int>(wide.size()));
+  wide.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return wide;
+}
+
 void WriteBytesWide(const std::wstring& path, const std::string& bytes) {
   const std::wstring full = path.starts_with(L"\\\\?\\") ? path : L"\\\\?\\" + path;
   HANDLE file = CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -22,6 +22,9 @@ class TempFolder {
 void WriteBytes(const std::string& path, const std::string& bytes);
 // The ANSI code page's text in UTF-16.
 std::wstring Wide(const std::string& ansi);
+// A text of that code page in UTF-16: Wide(1251, text) for the program's
+// own texts, as the screen must show them whatever the system's code page.
+std::wstring Wide(unsigned codePage, const std::string& text);
 // Writes a file at any length of path and with any name, by the wide calls
 // (the "\\?\" prefix added).
 void WriteBytesWide(const std::wstring& path, const std::string& bytes);
