@@ -23,6 +23,33 @@ TEST(FormatFailureReport, AddsAFullStopOnlyWhereNeeded) {
   EXPECT_EQ(FormatFailureReport("X", "m.dll", nullptr, ""), L"Exception X in module m.dll at 00000000.\n");
 }
 
+// The report's own words are the program's text, read as Windows-1251;
+// the module's name and the message's path are the system's, read by its
+// code page: a letter of it outside ASCII shows as the file system names
+// it. Runs under 1251 and again under 1252 (tests/CMakeLists.txt), where
+// reading the path as Windows-1251 would show "й" for "é".
+TEST(FormatFailureReport, ShowsThePathsByTheSystemsCodePage) {
+  const struct {
+    UINT codePage;
+    const char* module;  // the bytes the system gives in that code page
+    const char* path;
+    const wchar_t* shown;
+  } cases[] = {
+      {1251, "\xCE\xE1\xEE\xE8.exe", "C:\\\xA8\xEB\xEA\xE0.jpg",
+       L"Exception EFOpenError in module \u041E\u0431\u043E\u0438.exe at 0040AB1C.\n"
+       L"Cannot open file C:\\\u0401\u043B\u043A\u0430.jpg."},
+      {1252, "Fond d'\xE9" "cran.exe", "C:\\Caf\xE9\\No\xEBl.jpg",
+       L"Exception EFOpenError in module Fond d'\u00E9cran.exe at 0040AB1C.\n"
+       L"Cannot open file C:\\Caf\u00E9\\No\u00EBl.jpg."},
+  };
+  ASSERT_TRUE(GetACP() == 1251 || GetACP() == 1252) << GetACP();
+  const void* at = reinterpret_cast<const void*>(0x0040ab1c);
+  for (const auto& c : cases) {
+    if (c.codePage != GetACP()) continue;
+    EXPECT_EQ(FormatFailureReport("EFOpenError", c.module, at, std::string("Cannot open file ") + c.path), c.shown);
+  }
+}
+
 TEST(ThrowFileError, CarriesTheMessageAndACodeAddressInThisModule) {
   try {
     ThrowFileError(5);
