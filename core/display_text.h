@@ -3,8 +3,12 @@
 // and take them. Both are shown through the wide calls, each converted
 // from its own code page, so that the Russian texts read right whatever
 // the system's language for non-Unicode programs, and a path still shows
-// as the file calls name it. Every text the program shows goes through
-// here; nothing else converts.
+// as the file calls name it. Every text the program shows, its own and
+// the paths, goes through here. The file calls' conversions are no part
+// of this: the wide file calls take a path's UTF-16 form from PathText
+// (core/file_helpers.cpp), and the folder import turns the names that its
+// wide search gives back into the ANSI code page itself, for the list and
+// the ANSI file calls (ui/folder_import.cpp).
 #pragma once
 
 #include <windows.h>
