@@ -10,6 +10,12 @@
 // the test; Windows takes it from the system's setting for non-Unicode
 // programs. Wine 8 cannot be given code page 65001 at all; the PE check
 // covers that (no ANSI display call is left, imported or named).
+//
+// These runs read texts, not pixels. The main window's controls are drawn
+// in the system's default font (the program sets none) and the dialogs
+// name "MS Sans Serif" (res/murivo.rc): whether these draw Cyrillic on a
+// Western Windows cannot be seen under Wine, whose fonts are its own and
+// not a Western Windows's.
 #include <gtest/gtest.h>
 
 #include <string>
