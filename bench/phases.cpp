@@ -2,7 +2,8 @@
 // program's own code as its runs do:
 //   phases.exe conversion PICTURE.jpg FOLDER REPEATS   load, decode, write;
 //     and the decode alone
-//   phases.exe settings FOLDER REPEATS                 read MV.ini, sweep
+//   phases.exe settings REPEATS                        read the MV.ini beside
+//     phases.exe, as the program reads the one beside itself; sweep
 //   phases.exe preview PICTURE.jpg REPEATS             preview and viewer
 //     against the bare decode of the same picture
 //   phases.exe import FOLDER REPEATS                   the folder import
@@ -77,12 +78,11 @@ void Conversion(const char* picture, const char* folder, int repeats) {
   }
 }
 
-void Settings(const char* folder, int repeats) {
-  SetProgramDirForTests(std::string(folder) + "\\");
+void Settings(int repeats) {
   for (int i = 0; i < repeats; ++i) {
     ResetRotationState();
     const double start = NowMs();
-    const std::string content = ReadWholeFile(std::string(folder) + "\\MV.ini");
+    const std::string content = ReadWholeFile(SettingsFilePath());
     const double read = NowMs();
     LoadSettings();
     const double loaded = NowMs();
@@ -215,10 +215,10 @@ int main(int argc, char** argv) {
     Preview(argv[2], std::atoi(argv[3]));
   } else if (mode == "import" && argc == 4) {
     Import(argv[2], std::atoi(argv[3]));
-  } else if (mode == "settings" && argc == 4) {
-    Settings(argv[2], std::atoi(argv[3]));
+  } else if (mode == "settings" && argc == 3) {
+    Settings(std::atoi(argv[2]));
   } else {
-    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings FOLDER REPEATS | preview PICTURE.jpg REPEATS | import FOLDER REPEATS\n");
+    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings REPEATS | preview PICTURE.jpg REPEATS | import FOLDER REPEATS\n");
     return 2;
   }
   return 0;

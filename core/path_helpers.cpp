@@ -1,5 +1,6 @@
 #include "core/path_helpers.h"
 
+#include "core/system_seam.h"
 #include "core/text_helpers.h"
 
 std::string ExtractDir(const std::string& path) {
@@ -30,20 +31,8 @@ std::string ModulePath(HMODULE module) {
   }
 }
 
-namespace {
-std::string& ProgramDirOverride() {
-  static std::string folder;
-  return folder;
-}
-}  // namespace
-
-std::string ProgramDir() {
-  const std::string& folder = ProgramDirOverride();
-  return folder.empty() ? ExtractDir(ModulePath(nullptr)) : folder;
-}
+std::string ProgramDir() { return ExecutableFolder(); }
 
 std::string SettingsFilePath() { return ProgramDir() + "MV.ini"; }
 
 std::string WallpaperFilePath() { return ProgramDir() + "Wallpaper.bmp"; }
-
-void SetProgramDirForTests(const std::string& folder) { ProgramDirOverride() = folder; }

@@ -25,6 +25,3 @@ std::string ProgramDir();
 // wallpaper.
 std::string SettingsFilePath();
 std::string WallpaperFilePath();
-
-// Tests point ProgramDir() at a folder of their own; empty undoes it.
-void SetProgramDirForTests(const std::string& folder);

@@ -7,7 +7,3 @@ void SeedRandom(uint32_t seed);
 
 // An integer uniformly distributed over 0 to 1023.
 int Draw1024();
-
-// Replaces the source (tests give a known sequence); null restores it.
-using DrawSource = int (*)();
-void SetDrawSource(DrawSource source);

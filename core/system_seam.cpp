@@ -1,5 +1,7 @@
 #include "core/system_seam.h"
 
+#include "core/path_helpers.h"
+
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   return WriteFile(file, data, size, written, nullptr);
 }
@@ -9,4 +11,11 @@ LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key) {
   const LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, KEY_ALL_ACCESS, key);
   if (rc != ERROR_SUCCESS) *key = nullptr;
   return rc;
+}
+
+std::string ExecutableFolder() { return ExtractDir(ModulePath(nullptr)); }
+
+int NextDraw1024(std::mt19937& engine) {
+  // 1024 divides 2^32: the low ten bits of the engine's output are uniform.
+  return static_cast<int>(engine() & 1023u);
 }

@@ -1,11 +1,15 @@
 // The platform calls that the test programs stand in for, so that no switch
 // of a test lies on the program's own paths. The program links
 // core/system_seam.cpp, which only makes the calls; the tests link a
-// substitute of their own that can play a disk that fills up and a user
-// who may not write the machine's keys.
+// substitute of their own that can play a disk that fills up, a user who
+// may not write the machine's keys, a program kept in another folder and
+// a known sequence of draws.
 #pragma once
 
 #include <windows.h>
+
+#include <random>
+#include <string>
 
 // WriteFile of one slice to a file opened without overlapped I/O: the one
 // call through which the program's file writing puts bytes on a disk.
@@ -14,3 +18,9 @@ BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written);
 // The machine's key opened with all access (RegOpenKeyExA under
 // HKEY_LOCAL_MACHINE); null in key when it fails.
 LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key);
+
+// The folder of the running executable, with its final backslash.
+std::string ExecutableFolder();
+
+// The next integer of 0 to 1023 from the program's generator.
+int NextDraw1024(std::mt19937& engine);

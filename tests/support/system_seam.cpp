@@ -5,16 +5,23 @@
 
 #include <algorithm>
 
+#include "core/path_helpers.h"
 #include "core/system_seam.h"
 
 namespace {
 std::optional<uint64_t> diskSpace;
 bool machineWritesDenied = false;
+std::string programDir;
+DrawSource drawSource = nullptr;
 }  // namespace
 
 void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpace = bytes; }
 
 void DenyMachineRunKeyWritesForTests(bool deny) { machineWritesDenied = deny; }
+
+void SetProgramDirForTests(const std::string& folder) { programDir = folder; }
+
+void SetDrawSource(DrawSource source) { drawSource = source; }
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   if (!diskSpace) return WriteFile(file, data, size, written, nullptr);
@@ -35,4 +42,11 @@ LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key) {
   const LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, KEY_ALL_ACCESS, key);
   if (rc != ERROR_SUCCESS) *key = nullptr;
   return rc;
+}
+
+std::string ExecutableFolder() { return programDir.empty() ? ExtractDir(ModulePath(nullptr)) : programDir; }
+
+int NextDraw1024(std::mt19937& engine) {
+  if (drawSource) return drawSource();
+  return static_cast<int>(engine() & 1023u);
 }

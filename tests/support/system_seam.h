@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // A full disk: after this many more bytes, every write of the program
 // fails as the system's full disk does (code 112), having written what
@@ -13,3 +14,13 @@ void SetDiskSpaceForTests(std::optional<uint64_t> bytes);
 // A user without administrator rights: opening the machine's key for
 // writing fails with ERROR_ACCESS_DENIED; reading it still works.
 void DenyMachineRunKeyWritesForTests(bool deny);
+
+// The program kept in this folder (with its final backslash): where
+// ProgramDir() and so "MV.ini" and "Wallpaper.bmp" are. Empty: the test
+// program's own folder again.
+void SetProgramDirForTests(const std::string& folder);
+
+// Draw1024() answers with the source's values in place of the generator's
+// (a known sequence); null: the generator again.
+using DrawSource = int (*)();
+void SetDrawSource(DrawSource source);

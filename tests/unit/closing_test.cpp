@@ -17,6 +17,7 @@
 #include "core/rotation_state.h"
 #include "support/box_answerer.h"
 #include "support/program_boxes.h"
+#include "support/system_seam.h"
 #include "support/temp_folder.h"
 
 namespace {

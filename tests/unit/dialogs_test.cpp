@@ -18,6 +18,7 @@
 #include "support/dialog_driver.h"
 #include "support/run_keys.h"
 #include "support/shell_open_recorder.h"
+#include "support/system_seam.h"
 #include "support/temp_folder.h"
 #include "support/test_window.h"
 #include "ui/about_dialog.h"

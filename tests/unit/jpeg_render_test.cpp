@@ -27,6 +27,7 @@
 #include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
+#include "support/system_seam.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/system_seam.h"
+
 TEST(ExtractDir, KeepsTheFinalBackslash) {
   EXPECT_EQ(ExtractDir("C:\\Pictures\\sea.jpg"), "C:\\Pictures\\");
   EXPECT_EQ(ExtractDir("sea.jpg"), "sea.jpg");

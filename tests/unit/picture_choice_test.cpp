@@ -12,6 +12,7 @@
 #include "core/win_handles.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
+#include "support/system_seam.h"
 #include "support/temp_folder.h"
 
 namespace {
