@@ -227,14 +227,22 @@ HWND FindBoxOfProcess(DWORD processId) {
   return nullptr;
 }
 
+namespace {
+std::atomic<int> activeAnswerers{0};
+}  // namespace
+
+int ActiveBoxAnswerers() { return activeAnswerers; }
+
 BoxAnswerer::BoxAnswerer(std::vector<ExpectedBox> expected, std::function<void(const SeenBox&)> onBox)
     : script_(std::move(expected)), onBox_(std::move(onBox)) {
+  ++activeAnswerers;
   thread_ = std::thread([this] { Watch(); });
 }
 
 BoxAnswerer::~BoxAnswerer() {
   stop_ = true;
   thread_.join();
+  --activeAnswerers;
   // Reported here, on the test's own thread.
   for (const std::string& failure : script_.Finish()) ADD_FAILURE() << failure;
 }

@@ -129,6 +129,10 @@ class BoxAnswerer {
   std::thread thread_;
 };
 
+// How many answerers of this process are listening now: while one is, the
+// boxes are its own.
+int ActiveBoxAnswerers();
+
 // Reads a message box as seen from any process: caption, the text of its
 // static control, its buttons and owner.
 SeenBox ReadBox(HWND box);

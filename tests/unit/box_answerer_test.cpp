@@ -1,6 +1,7 @@
 // The expected-boxes form fails a test where it should: on a box not
 // declared, on one that differs, on a declared box that never came, and on
-// a box that ignores its button.
+// a box that ignores its button; and so does a box in a test that declared
+// none at all.
 #include "support/box_answerer.h"
 
 #include <gtest/gtest-spi.h>
@@ -127,6 +128,20 @@ TEST(BoxAnswerer, FailsOnABoxThatIgnoresItsButtonAndNeverPressesItAgain) {
       },
       "ignored the press of button 1");
   EXPECT_EQ(presses, 1);
+}
+
+// No BoxAnswerer here: the default of the test programs answers the box at
+// once and fails the test with what it showed, where it would otherwise
+// wait for a user until the test's time ran out.
+TEST(UndeclaredBoxes, FailATestWithoutAnAnswererAtOnceWithTheirText) {
+  int answer = 0;
+  EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
+      answer = MessageBoxA(nullptr, "Nobody waited for it", "Murivo", MB_YESNO),
+      "did not declare (it has no BoxAnswerer): caption \"Murivo\", text \"Nobody waited for it\", MB_YESNO");
+  EXPECT_EQ(answer, IDNO);
+  EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(answer = MessageBoxA(nullptr, "Second", "WinMurivo", MB_OK),
+                                         "caption \"WinMurivo\", text \"Second\", MB_OK");
+  EXPECT_EQ(answer, IDOK);
 }
 
 }  // namespace
