@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,79 @@ TEST(FileExists, IgnoresTheDateButNotFolders) {
   EXPECT_TRUE(FileExists(folder / "old.ini"));
   EXPECT_FALSE(FileExists(folder.Path()));
   EXPECT_FALSE(FileExists(folder / "absent.ini"));
+}
+
+// The one reader of whole files, read a slice of 64 KB at a time: every
+// byte, in order, up to the end or to its bound, whichever comes first.
+TEST(ReadWholeFile, GivesTheWholeFileOrItsFirstBytesUpToTheBound) {
+  TempFolder folder;
+  std::string content;
+  for (size_t i = 0; content.size() < 3 * 65536 + 17; ++i) content += static_cast<char>(i * 7 % 251);
+  WriteBytes(folder / "long.ini", content);
+  WriteBytes(folder / "empty.ini", "");
+  const struct {
+    size_t most;
+    size_t expected;  // bytes from the start
+  } cases[] = {
+      {SIZE_MAX, content.size()}, {0, 0},          {1, 1},
+      {65535, 65535},             {65536, 65536},  {65537, 65537},
+      {content.size() - 1, content.size() - 1},    {content.size(), content.size()},
+      {content.size() + 1, content.size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("at most " + std::to_string(c.most));
+    const std::string expected = content.substr(0, c.expected);
+    EXPECT_EQ(ReadWholeFile(folder / "long.ini", c.most), expected);
+    const std::optional<std::string> tried = TryReadWholeFile(folder / "long.ini", c.most);
+    ASSERT_TRUE(tried.has_value());
+    EXPECT_EQ(*tried, expected);
+  }
+  EXPECT_EQ(ReadWholeFile(folder / "empty.ini"), "");
+  EXPECT_EQ(TryReadWholeFile(folder / "empty.ini"), std::optional<std::string>(""));
+}
+
+// A file it cannot open: nothing from the one, the file's failure by the
+// system's code from the other. Another reader does not keep it out; a
+// writer that shares nothing does, and so does one that lets it read but
+// writes meanwhile (the reader does not share writing).
+TEST(ReadWholeFile, AFileItCannotOpenIsNothingOrTheFilesFailure) {
+  TempFolder folder;
+  WriteBytes(folder / "held.ini", "held");
+  const struct {
+    const char* what;
+    std::string path;
+    DWORD holdAccess, holdShare;  // another handle open meanwhile (0: none)
+    const char* message;          // empty: read as it stands
+  } cases[] = {
+      {"a missing file", folder / "absent.ini", 0, 0, "File not found"},
+      {"a missing folder", folder / "absent\\x.ini", 0, 0, "Invalid filename"},
+      {"a folder", folder.Path(), 0, 0, "File access denied"},
+      {"held by a writer sharing nothing", folder / "held.ini", GENERIC_WRITE, 0, "I/O error 32"},
+      {"held by a writer sharing reading", folder / "held.ini", GENERIC_WRITE, FILE_SHARE_READ, "I/O error 32"},
+      {"held by a reader sharing reading", folder / "held.ini", GENERIC_READ, FILE_SHARE_READ, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileHandle holder;
+    if (c.holdAccess) {
+      holder = FileHandle(CreateFileA(c.path.c_str(), c.holdAccess, c.holdShare, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_TRUE(holder);
+    }
+    if (!*c.message) {
+      EXPECT_EQ(TryReadWholeFile(c.path), std::optional<std::string>("held"));
+      EXPECT_EQ(ReadWholeFile(c.path), "held");
+      continue;
+    }
+    EXPECT_EQ(TryReadWholeFile(c.path), std::nullopt);
+    try {
+      ReadWholeFile(c.path);
+      ADD_FAILURE() << "read";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Kind(), "EFileError");
+      EXPECT_EQ(failure.Message(), c.message);
+    }
+  }
 }
 
 TEST(ReplaceFileContent, ReplacesWholeAndLeavesNoTemporaryFile) {
