@@ -43,22 +43,27 @@ struct Box {
   int textHeight = 0;
 };
 
-// The button to press for a box (IDYES, IDNO or IDOK).
+// The answer to the question about missing pictures (IDYES or IDNO); the
+// last-resort report is always answered by its OK.
 using AnswerRule = std::function<int(const Box&)>;
 
 // The only boxes a run without a window has: the question about missing
-// pictures and the last-resort report. The cases cannot say in advance
-// which of them each run meets; any other box fails the test. The question
-// names the entries as read, and a damaged file's name may hold a zero
-// byte, where the box's text ends: only its head is sure. (A name of 2 MB
-// makes a text no pattern should be run over.)
-bool WindowLessBox(const Box& box) {
-  if (box.caption == "Murivo") return box.text.rfind(kMissingPicturesHead, 0) == 0;
+// pictures (Yes and No) and the last-resort report (OK alone). The cases
+// cannot say in advance which of them each run meets; any other box fails
+// the test. The question names the entries as read, and a damaged file's
+// name may hold a zero byte, where the box's text ends: only its head is
+// sure. (A name of 2 MB makes a text no pattern should be run over.)
+enum class WindowLessKind { kNone, kQuestion, kReport };
+
+WindowLessKind KindOf(const Box& box) {
+  if (box.caption == "Murivo" && box.text.rfind(kMissingPicturesHead, 0) == 0) return WindowLessKind::kQuestion;
   // The report's first line; the message after it may be of any length.
   static const std::regex report("Exception \\w+ in module Murivo\\.exe at [0-9A-F]{8}\\.");
   const size_t line = box.text.find('\n');
-  return box.caption == "Application Error" && line != std::string::npos &&
-         std::regex_match(box.text.substr(0, line), report);
+  if (box.caption == "Application Error" && line != std::string::npos &&
+      std::regex_match(box.text.substr(0, line), report))
+    return WindowLessKind::kReport;
+  return WindowLessKind::kNone;
 }
 
 class QuickRun {
@@ -113,14 +118,33 @@ class QuickRun {
       }
       const SeenBox read = ReadBox(box);
       Box seen{read.caption, read.text};
-      EXPECT_TRUE(WindowLessBox(seen)) << "Unexpected message box: caption " << Quoted(seen.caption) << ", text "
-                                       << Quoted(seen.text);
       RECT shown = {};
       if (HWND label = GetDlgItem(box, 0xFFFF); label && IsWindowVisible(label) && GetWindowRect(label, &shown))
         seen.textHeight = shown.bottom - shown.top;
       boxes_.push_back(seen);
-      int button = rule(seen);
-      if (!GetDlgItem(box, button)) button = GetDlgItem(box, IDOK) ? IDOK : IDNO;
+      int button = 0;
+      switch (KindOf(seen)) {
+        case WindowLessKind::kQuestion:
+          EXPECT_EQ(read.buttons, static_cast<UINT>(MB_YESNO)) << "The question shows other buttons: " << Describe(read);
+          button = rule(seen);
+          break;
+        case WindowLessKind::kReport:
+          EXPECT_EQ(read.buttons, static_cast<UINT>(MB_OK)) << "The report shows other buttons: " << Describe(read);
+          button = IDOK;
+          break;
+        case WindowLessKind::kNone:
+          ADD_FAILURE() << "Unexpected message box: " << Describe(read) << " (closed by the test)";
+          button = GetDlgItem(box, IDNO) ? IDNO : GetDlgItem(box, IDOK) ? IDOK : IDCANCEL;
+          break;
+      }
+      if (!GetDlgItem(box, button)) {
+        // No other button stands in: what it would do is not what the case
+        // asked for, and the run would wait on the box for ever.
+        ADD_FAILURE() << "Message box " << Describe(read) << " has no button " << button
+                      << " to press; the run is killed";
+        Kill();
+        return;
+      }
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
       pressed_[box] = GetTickCount();
     }
