@@ -179,8 +179,8 @@ def conversion(runner, pictures, work, runs):
               f"system's apply alone {ms(apply_alone)}" + (f", djpeg {ms(r['djpeg'])}" if have_djpeg else ""))
         print(f"       the same process finding no change due {ms(r['idle'])} (for information)")
         to_limit = r["logon"] / limit
-        goal = " (goal <= 1.15: " + verdict(to_limit <= 1.15) + ")" if r["name"] == "mp2" else ""
-        line = f"       logon run -w  {ms(r['logon'])}: vs limit {to_limit:5.2f} x{goal}"
+        line = (f"       logon run -w  {ms(r['logon'])}: vs limit {to_limit:5.2f} x "
+                f"(goal <= 1.15: {verdict(to_limit <= 1.15)})")
         if have_djpeg:
             to_djpeg = r["logon"] / r["djpeg"]
             goal = f" (goal <= 0.90: {verdict(to_djpeg <= 0.9)})" if r["name"] in ("mp12", "mp24") else ""
