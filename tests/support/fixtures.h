@@ -9,3 +9,7 @@ std::string FixturePath(const std::string& name);
 
 // A Unix path of this build as Wine sees it: Z: and backslashes.
 std::string WindowsPathOf(const std::string& unixPath);
+
+// The SHA-256 digest of bytes, in lower-case hexadecimal as sha256sum
+// prints it; empty when the system's cryptographic provider fails.
+std::string Sha256Hex(const std::string& bytes);

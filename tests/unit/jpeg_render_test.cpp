@@ -154,9 +154,71 @@ TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
   }
 }
 
+// The bytes the conversion wrote before it wrote its rows while decoding,
+// pinned by their SHA-256 digests: those of the files the program made
+// then from these fixtures, its logon run at a true-colour screen (24 and
+// 32 bits gave the same files) and its conversion at a depth of 8 bits,
+// which gave the same at true colour. The fixtures are pinned too, so that
+// a fixture made otherwise (another release of the encoder) is told apart
+// from a changed conversion.
+TEST_F(RenderJpegTest, ConversionWritesTheBytesOfThePictureAsItWasSavedWhole) {
+  const struct {
+    const char* name;
+    const char* digest;
+  } fixtures[] = {
+      {"colour.jpg", "d1c7bff3da4ed7fd1ea30610efceaabd08b366e658b9969fb4475bd9535bd924"},
+      {"wide.jpg", "3021d36544cd434e016e1dbf212f99ffc2d29dccf73bc2651664b7ae64c3de26"},
+      {"restart.jpg", "73a4828ec85f3693d5b4746a4a2911a009aeef886c854ce1ac9eb113045d3683"},
+      {"grey.jpg", "7103530237e93f5789f91523311ce0bdf76f1c67537e1840af938fac6372c119"},
+      {"grey_odd.jpg", "a052ac44ef51be26e63969683bfa44a7e15609d0771abfcd903c76f1238b6e86"},
+      {"progressive.jpg", "3c235c797dd4ee97c52df9bc9b3981fd3d6730f4bb41fd9a0596b5ddb2c837cb"},
+      {"progressive_cut.jpg", "aea53897d3b6aad71be1080e69b77ccea622852eb2598656ab82524d309f67bd"},
+      {"truncated.jpg", "3f2e3c95a227190fdc40a8d242f6af42826297fd29377a301c4cf97416b9c4f5"},
+      {"flat.jpg", "f5bdfd5a05dd2d87b463bf2c242ea9db4a170a36209fb6c39bc24571029ff085"},
+      {"large.jpg", "9439fd043335ba5747ca7ec2dc843a92541d5398419437acdf84ae670c1a4591"},
+  };
+  for (const auto& f : fixtures) EXPECT_EQ(Sha256Hex(ReadBytes(FixturePath(f.name))), f.digest) << f.name;
+
+  const struct {
+    const char* name;
+    int screen;
+    const char* digest;
+  } cases[] = {
+      {"colour.jpg", 32, "b9b719b4bc998548dec0cf4f9346bbe454bde47ce0da0d94cdd0cf371782f570"},
+      {"wide.jpg", 32, "ad10115b4a4fcc6c13cb9575560db128dbdbec8ae602d31b0c00c226f66262c8"},  // 1001 pixels: one byte of padding a row
+      {"restart.jpg", 32, "50427b3f20576054077a7b3484174362cf7cd61388cb3db9b857faad09a3ade8"},  // restart markers, more than a block of rows
+      {"grey.jpg", 32, "567fb7d257639f9e8f97d284eeba8a6396027b5b084474c553ee460d6a38c1cf"},  // 8 bits and a grey table at every depth
+      {"grey_odd.jpg", 32, "f53bd07130334d225b5e85a4281590e3c03837cf59f7e566ea1521c4cf60377c"},  // the same, three bytes of padding a row, more than a block
+      {"progressive.jpg", 32, "5d8a6151ff7f28a64d25815ab50d085268ee7f29cf90af60f4191cfe1e06e026"},
+      {"progressive_cut.jpg", 32, "408ad50050ca380de97a5dcf09ab2098883f6fbc57ad502d78464335679446ca"},  // three scans of its ten
+      {"truncated.jpg", 32, "12fee745ee48133dad11e060f6889c451c9ba57e8bd38f8b84d34935395b3553"},  // its missing rows finished in grey by libjpeg
+      {"flat.jpg", 32, "5a7ab903f2138f59d574b08edf0d24173bebedc4faaa84c41ef21ab52f63c9f9"},  // a palette of a few colours at 8 bits
+      {"large.jpg", 32, "82eb956b98906c79b2026ded542960bc31241f9b736e312e9585eb45778a1d7e"},
+      {"colour.jpg", 8, "f33e2ebc7c9f99c08d23830075eb697bf7414dfd1b474b15578c03c67d9a758a"},
+      {"wide.jpg", 8, "e06f69a33550b448daef58ac9f91ffd6cbb0ee537a39cb7310c9b836cce73e75"},
+      {"restart.jpg", 8, "95cd9ca9dd5789d1dba4099b368b52d21e2b6d8b672d86c0fb9b136209e1904c"},
+      {"grey.jpg", 8, "567fb7d257639f9e8f97d284eeba8a6396027b5b084474c553ee460d6a38c1cf"},
+      {"grey_odd.jpg", 8, "f53bd07130334d225b5e85a4281590e3c03837cf59f7e566ea1521c4cf60377c"},
+      {"progressive.jpg", 8, "c0eff6f7e53cabe80ac52c7bf1711b1006d8e91fccaf8f7f073f48b8c7abe37f"},
+      {"progressive_cut.jpg", 8, "23325ae1ba10e74b1964157dc829373bbee2812f41f0894c4251bc87a54ff8eb"},
+      {"truncated.jpg", 8, "9719fa1404b0f9165f424e8656fea0b5f793edca16629e3f8077d193b1e9f3b7"},
+      {"flat.jpg", 8, "c33e158fc7a0a4cf2cfc18689b7aa35b1a82921ba2ec5e5f1c4f5077a7dd66e6"},
+      {"large.jpg", 8, "803bb858134cbd642d0d72c0f4a89848994ef4ae974174fe8b0921b05911bdad"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.screen) + " bits");
+    ScreenBits = c.screen;
+    ASSERT_NO_THROW(Convert(c.name));
+    EXPECT_EQ(Sha256Hex(Wallpaper()), c.digest);
+    EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
+  }
+}
+
 // The conversion writes each row to the file as it decodes, and holds no
 // picture; the file has the bytes of the same picture decoded whole into a
-// bitmap and saved, as the conversion made it before.
+// bitmap and saved: the two receivers of the decoder's rows agree. For the
+// pictures in four inks this is the only check of the bytes, as they were
+// not decoded before the rows were streamed.
 TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
   const struct {
     const char* name;
@@ -195,7 +257,7 @@ TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
     size_t first = 0;
     while (first < file.size() && file[first] == expected[first]) ++first;
     EXPECT_EQ(first, file.size()) << "the bytes differ first at " << first;
-        EXPECT_TRUE(image_.Empty());
+    EXPECT_TRUE(image_.Empty());
     EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
   }
   // The fixtures are what their comments say.
