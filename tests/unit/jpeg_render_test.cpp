@@ -24,6 +24,7 @@
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
+#include "core/win_handles.h"
 #include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
@@ -661,14 +662,135 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
       // within what the picture leaves of the bound.
       {&progressive, 10000, 10000, JERR_NO_BACKING_STORE},
   };
+  // The conversion holds no picture, but its rows are counted all the
+  // same: it fails alike, before the old wallpaper is touched.
+  WriteBytes(WallpaperPath(), "the earlier wallpaper");
   for (const auto& c : cases) {
     WriteBytes(path, JpegWithSize(*c.base, c.w, c.h));
     for (int screen : {24, 8}) {
-      ScreenBits = screen;
-      Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 200, 150}, false, image_); });
-      EXPECT_EQ(failure.Kind(), "EJPEG") << c.w << "x" << c.h;
-      EXPECT_EQ(failure.Message(), Code(c.code)) << c.w << "x" << c.h << " on " << screen << " bits";
+      for (bool convert : {false, true}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " on " + std::to_string(screen) + " bits" +
+                     (convert ? ", converted" : ", fitted"));
+        ScreenBits = screen;
+        Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 200, 150}, convert, image_); });
+        EXPECT_EQ(failure.Kind(), "EJPEG");
+        EXPECT_EQ(failure.Message(), Code(c.code));
+        EXPECT_EQ(Wallpaper(), "the earlier wallpaper");
+        EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
+      }
     }
+  }
+}
+
+// A file whose single scan is followed by the start of another: libjpeg
+// gives every row (the rest of a scan cut short in grey) and fails only
+// when the decode is finished, JERR_EOI_EXPECTED, after the conversion has
+// written all its rows but not yet its headers. cut: how much of the
+// scan's data stays, in per cent.
+std::string WithASecondScan(const std::string& jpeg, int cut) {
+  const size_t sos = jpeg.find("\xFF\xDA");
+  if (sos == std::string::npos || jpeg.size() < sos + 4) return "";
+  const size_t length = static_cast<uint8_t>(jpeg[sos + 2]) << 8 | static_cast<uint8_t>(jpeg[sos + 3]);
+  const size_t data = sos + 2 + length, end = jpeg.size() - 2;  // before its end marker
+  const std::string header = jpeg.substr(sos, 2 + length);
+  return jpeg.substr(0, data + (end - data) * static_cast<size_t>(cut) / 100) + header + "\xFF\xD9";
+}
+
+// Takes the decoder's rows, counts them, and fails at row failAt.
+class CountedRows : public RowSink {
+ public:
+  explicit CountedRows(int width, int failAt = -1) : row_(static_cast<size_t>(width) * 3), failAt_(failAt) {}
+  uint8_t* Place(int) override { return row_.data(); }
+  void Filled(int y) override {
+    if (y == failAt_) ThrowFailure("EInOutError", "the receiver fails");
+    ++filled_;
+  }
+  int Count() const { return filled_; }
+
+ private:
+  std::vector<uint8_t> row_;
+  int failAt_;
+  int filled_ = 0;
+};
+
+TEST_F(RenderJpegTest, ADecodeFailingAfterItsRowsLeavesTheOldWallpaperWhole) {
+  const std::string path = folder_ / "second_scan.jpg";
+  const std::string restart = ReadBytes(FixturePath("restart.jpg"));
+  ASSERT_NO_THROW(Convert("colour.jpg"));
+  const std::string old = Wallpaper();
+  for (int cut : {100, 50}) {
+    WriteBytes(path, WithASecondScan(restart, cut));
+    for (int screen : {32, 8}) {
+      SCOPED_TRACE(std::to_string(cut) + " % of the scan, on " + std::to_string(screen) + " bits");
+      ScreenBits = screen;
+      // The rows all come before the failure.
+      JpegImage jpeg;
+      jpeg.LoadFromFile(path);
+      jpeg.StartDecode(screen);
+      CountedRows rows(jpeg.Form().width);
+      const Failure late = FailureOf([&] { jpeg.FinishDecode(rows); });
+      EXPECT_EQ(late.Message(), Code(JERR_EOI_EXPECTED));
+      EXPECT_EQ(rows.Count(), 500);
+
+      const Failure failure = FailureOf([&] { RenderJpeg(path, RECT{}, true, image_); });
+      EXPECT_EQ(failure.Kind(), "EJPEG");
+      EXPECT_EQ(failure.Message(), Code(JERR_EOI_EXPECTED));
+      const std::string now = Wallpaper();
+      EXPECT_TRUE(now == old) << now.size() << " bytes, " << old.size() << " before";
+      EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
+    }
+  }
+
+  // A receiver that fails midway ends the decode with its own failure; the
+  // picture decodes again afterwards, whole.
+  JpegImage jpeg;
+  jpeg.LoadFromFile(FixturePath("restart.jpg"));
+  jpeg.StartDecode(32);
+  CountedRows failing(jpeg.Form().width, 250);
+  EXPECT_EQ(FailureOf([&] { jpeg.FinishDecode(failing); }).Message(), "the receiver fails");
+  EXPECT_EQ(failing.Count(), 250);
+  EXPECT_FALSE(jpeg.Decoding());
+  jpeg.StartDecode(32);
+  CountedRows whole(jpeg.Form().width);
+  EXPECT_NO_THROW(jpeg.FinishDecode(whole));
+  EXPECT_EQ(whole.Count(), 500);
+}
+
+// Another program holds "Wallpaper.bmp" open, sharing its reading and
+// writing but not its removal: the swap cannot be made, so the file is
+// written where it stands, and the picture, whose rows went to the
+// temporary file already, is decoded a second time for it. Windows and
+// Wine refuse the swap alike here; a holder that shared the removal too
+// would let Windows swap the file, where Wine's replace still fails.
+TEST_F(RenderJpegTest, AWallpaperHeldOpenIsWrittenInPlaceWithTheSameBytes) {
+  const struct {
+    const char* name;
+    int screen;
+  } cases[] = {{"restart.jpg", 32}, {"colour.jpg", 32}, {"colour.jpg", 8}, {"grey_odd.jpg", 8}, {"progressive.jpg", 8}};
+  // Each case starts from the wallpaper the one before it left, larger or
+  // smaller than its own.
+  std::string old = "the earlier wallpaper";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.screen) + " bits");
+    ScreenBits = c.screen;
+    ASSERT_NO_THROW(Convert(c.name));
+    const std::string expected = Wallpaper();
+    WriteBytes(WallpaperPath(), old);
+    FileHandle holder(CreateFileA(WallpaperPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    ASSERT_NO_THROW(Convert(c.name));
+    // The holder reads the new picture: the very file it holds was written.
+    std::string seen(expected.size() + 1, '\0');
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(holder.Get(), seen.data(), static_cast<DWORD>(seen.size()), &got, nullptr));
+    seen.resize(got);
+    EXPECT_TRUE(seen == expected) << got << " bytes, " << expected.size() << " expected";
+    holder.Reset();
+    const std::string now = Wallpaper();
+    EXPECT_TRUE(now == expected) << now.size() << " bytes, " << expected.size() << " expected";
+    EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
+    old = expected;
   }
 }
 
