@@ -777,6 +777,77 @@ TEST(FaultSuite, AFullDiskLeavesWholeFiles) {
   EXPECT_EQ(lost, 0);
 }
 
+// The logon run writes a picture of several blocks while it decodes; a
+// full disk stops the temporary file at one of them (tmpfs, like a sparse
+// file, takes no room for the length set first) and the old wallpaper
+// stays byte for byte. The settings file of one entry needs a page, which
+// the failed conversion has given back by then.
+TEST(FaultSuite, AFullDiskInAStreamedConversionKeepsTheOldWallpaper) {
+  const std::optional<std::string> disk = FullDiskFolder();
+  if (!disk) GTEST_SKIP() << kNoFullDisk;
+  WallpaperSentinel sentinel;
+  const std::string folder = ProgramFolderOn(*disk);
+  const std::string filler = *disk + "filler", wallpaperPath = folder + "Wallpaper.bmp";
+  const std::string ini =
+      SettingsText({.frequence = 0, .lastChange = 0, .names = {FixturePath("restart.jpg")}, .shown = "0"});
+  const std::string old = ReadBytes(FixturePath("colour.ref.bmp"));
+  auto reset = [&] {
+    RemoveFile(filler);
+    for (const char* name : {"MV.ini.tmp", "Wallpaper.bmp.tmp"}) RemoveFile(folder + name);
+    WriteBytes(folder + "MV.ini", ini);
+    WriteBytes(wallpaperPath, old);
+  };
+  // With room: the file a conversion makes, 1.8 MB, over two blocks.
+  reset();
+  ASSERT_EQ(RunOnce(folder, "-w", AnswerNo).exitCode, 0u);
+  const std::string converted = ReadBytes(wallpaperPath);
+  ASSERT_TRUE(WholeBitmap(converted));
+  const uint64_t size = converted.size(), block = 1u << 20;
+  ASSERT_GT(size, block);
+  // The file's end, written first, up to the last multiple of a block.
+  const uint64_t first = size - (size - 1) / block * block;
+  const uint64_t inside = first + block / 2;
+  const std::vector<uint64_t> spaces = {0,     4096,         first / 2,   first - 4096, first + 4096, inside,
+                                        size - 4096, size + 64 * 1024, size + 512 * 1024};
+
+  int tried = 0, crashes = 0, hangs = 0, lost = 0, failed = 0;
+  bool failedInside = false, fitted = false;
+  for (const uint64_t space : spaces) {
+    SCOPED_TRACE(std::to_string(space) + " bytes free");
+    ++tried;
+    reset();
+    LeaveFree(filler, space);
+    const Ended ended = RunOnce(folder, "-w", AnswerNo);
+    hangs += ended.hangs;
+    const bool own = EndedInItsOwnWay(ended);
+    EXPECT_TRUE(own) << "exit code " << ended.exitCode;
+    crashes += !own;
+    for (const Box& box : ended.boxes)
+      EXPECT_TRUE(box.text.find("I/O error 112.") != std::string::npos ||
+                  box.text.find("Disk full.") != std::string::npos)
+          << box.text;
+    const bool fails = ended.exitCode == 1;
+    failed += fails;
+    if (space == inside) failedInside = fails;
+    if (space == spaces.back()) fitted = !fails;
+    const std::string now = ReadBytes(wallpaperPath);
+    const bool whole = now == (fails ? old : converted);
+    EXPECT_TRUE(whole) << now.size() << " bytes, " << (fails ? "the old wallpaper's " : "the conversion's ")
+                       << (fails ? old : converted).size();
+    EXPECT_FALSE(PathExists(wallpaperPath + ".tmp"));
+    EXPECT_TRUE(WholeSettings(ReadBytes(folder + "MV.ini")));
+    lost += !whole;
+  }
+  reset();
+  for (const char* name : {"Murivo.exe", "MV.ini", "Wallpaper.bmp"}) RemoveFile(folder + name);
+  RemoveDirectoryA(folder.c_str());
+  std::printf("full disk in a streamed conversion: %d runs ended in the disk-full report\n", failed);
+  PrintFigures("full disk in a streamed conversion", tried, crashes, hangs, lost);
+  EXPECT_TRUE(failedInside) << "room for the first block only, and the run went through";
+  EXPECT_TRUE(fitted) << "the conversion failed with room for it";
+  EXPECT_EQ(lost, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Hostile pictures.
 

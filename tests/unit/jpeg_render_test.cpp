@@ -186,15 +186,22 @@ TEST_F(RenderJpegTest, ConversionWritesTheBytesOfThePictureAsItWasSavedWhole) {
     const char* digest;
   } cases[] = {
       {"colour.jpg", 32, "b9b719b4bc998548dec0cf4f9346bbe454bde47ce0da0d94cdd0cf371782f570"},
-      {"wide.jpg", 32, "ad10115b4a4fcc6c13cb9575560db128dbdbec8ae602d31b0c00c226f66262c8"},  // 1001 pixels: one byte of padding a row
-      {"restart.jpg", 32, "50427b3f20576054077a7b3484174362cf7cd61388cb3db9b857faad09a3ade8"},  // restart markers, more than a block of rows
-      {"grey.jpg", 32, "567fb7d257639f9e8f97d284eeba8a6396027b5b084474c553ee460d6a38c1cf"},  // 8 bits and a grey table at every depth
-      {"grey_odd.jpg", 32, "f53bd07130334d225b5e85a4281590e3c03837cf59f7e566ea1521c4cf60377c"},  // the same, three bytes of padding a row, more than a block
+      // 1001 pixels: one byte of padding a row
+      {"wide.jpg", 32, "ad10115b4a4fcc6c13cb9575560db128dbdbec8ae602d31b0c00c226f66262c8"},
+      // restart markers, more than a block of rows
+      {"restart.jpg", 32, "50427b3f20576054077a7b3484174362cf7cd61388cb3db9b857faad09a3ade8"},
+      // 8 bits and a grey table at every depth
+      {"grey.jpg", 32, "567fb7d257639f9e8f97d284eeba8a6396027b5b084474c553ee460d6a38c1cf"},
+      // the same, three bytes of padding a row, more than a block
+      {"grey_odd.jpg", 32, "f53bd07130334d225b5e85a4281590e3c03837cf59f7e566ea1521c4cf60377c"},
       {"progressive.jpg", 32, "5d8a6151ff7f28a64d25815ab50d085268ee7f29cf90af60f4191cfe1e06e026"},
-      {"progressive_cut.jpg", 32, "408ad50050ca380de97a5dcf09ab2098883f6fbc57ad502d78464335679446ca"},  // three scans of its ten
-      {"truncated.jpg", 32, "12fee745ee48133dad11e060f6889c451c9ba57e8bd38f8b84d34935395b3553"},  // its missing rows finished in grey by libjpeg
-      {"flat.jpg", 32, "5a7ab903f2138f59d574b08edf0d24173bebedc4faaa84c41ef21ab52f63c9f9"},  // a palette of a few colours at 8 bits
+      // its first three scans only
+      {"progressive_cut.jpg", 32, "408ad50050ca380de97a5dcf09ab2098883f6fbc57ad502d78464335679446ca"},
+      // its missing rows finished in grey by libjpeg
+      {"truncated.jpg", 32, "12fee745ee48133dad11e060f6889c451c9ba57e8bd38f8b84d34935395b3553"},
+      {"flat.jpg", 32, "5a7ab903f2138f59d574b08edf0d24173bebedc4faaa84c41ef21ab52f63c9f9"},
       {"large.jpg", 32, "82eb956b98906c79b2026ded542960bc31241f9b736e312e9585eb45778a1d7e"},
+      // A palette screen: the two-pass quantiser and its dithering.
       {"colour.jpg", 8, "f33e2ebc7c9f99c08d23830075eb697bf7414dfd1b474b15578c03c67d9a758a"},
       {"wide.jpg", 8, "e06f69a33550b448daef58ac9f91ffd6cbb0ee537a39cb7310c9b836cce73e75"},
       {"restart.jpg", 8, "95cd9ca9dd5789d1dba4099b368b52d21e2b6d8b672d86c0fb9b136209e1904c"},
@@ -203,6 +210,7 @@ TEST_F(RenderJpegTest, ConversionWritesTheBytesOfThePictureAsItWasSavedWhole) {
       {"progressive.jpg", 8, "c0eff6f7e53cabe80ac52c7bf1711b1006d8e91fccaf8f7f073f48b8c7abe37f"},
       {"progressive_cut.jpg", 8, "23325ae1ba10e74b1964157dc829373bbee2812f41f0894c4251bc87a54ff8eb"},
       {"truncated.jpg", 8, "9719fa1404b0f9165f424e8656fea0b5f793edca16629e3f8077d193b1e9f3b7"},
+      // a palette of a few colours
       {"flat.jpg", 8, "c33e158fc7a0a4cf2cfc18689b7aa35b1a82921ba2ec5e5f1c4f5077a7dd66e6"},
       {"large.jpg", 8, "803bb858134cbd642d0d72c0f4a89848994ef4ae974174fe8b0921b05911bdad"},
   };
