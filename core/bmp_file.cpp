@@ -77,6 +77,17 @@ BmpFileRows::BmpFileRows(HANDLE file, const PictureForm& form, uint32_t blockByt
       pixelBytes_(static_cast<uint32_t>((static_cast<uint64_t>(form.width) * form.bitsPerPixel + 7) / 8)),
       fileSize_(headers_.size() + uint64_t{rowSize_} * static_cast<uint64_t>(form.height)) {
   // The whole file's length at once: the rows are written from its end.
+  // On NTFS this reserves the file's clusters, so a full disk fails here,
+  // before any row; the valid data, though, stays empty, and a write
+  // beyond its end has the system zero the gap first: the first block
+  // written (the file's end) zeroes nearly the whole file, and each later
+  // block is written over zeros, about one more pass over the file's bytes
+  // (mostly in the cache). Wine on Linux gives a file with a hole instead,
+  // which neither the tests nor the benchmarks can show; there a full disk
+  // fails at a later block. Both leave only the temporary file torn, which
+  // goes. SetFileValidData would skip the zeroing but needs a privilege
+  // that only administrators hold, and the rows come top first while the
+  // file stores them bottom-up: the cost is taken.
   LARGE_INTEGER size;
   size.QuadPart = static_cast<LONGLONG>(fileSize_);
   if (!SetFilePointerEx(file_, size, nullptr, FILE_BEGIN) || !SetEndOfFile(file_)) ThrowLastFileError();
