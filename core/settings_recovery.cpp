@@ -74,6 +74,8 @@ struct DamagedCopy {
 };
 
 constexpr int MaxDamagedCopies = 10;
+// The highest number a copy's name is known by.
+constexpr int MaxDamagedCopyNumber = 999999;
 
 std::string DamagedCopyPath(int number) {
   return State.IniPath + ".damaged" + (number > 1 ? std::to_string(number) : std::string());
@@ -117,14 +119,21 @@ void KeepDamagedCopy(const std::string& source) {
   const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
   for (const DamagedCopy& copy : copies)
     if (copy.size == size && SameFileContent(copy.path, source)) return;
-  // Oldest first; of copies made in the same moment, the lower number.
+  // Oldest first; of copies made in the same moment (a FAT disk's clock
+  // moves in steps of two seconds), the lower number, which the later copy
+  // never has.
   std::sort(copies.begin(), copies.end(), [](const DamagedCopy& a, const DamagedCopy& b) {
     return a.written != b.written ? a.written < b.written : a.number < b.number;
   });
+  int highest = 0;
+  for (const DamagedCopy& copy : copies) highest = std::max(highest, copy.number);
   for (size_t i = 0; i + MaxDamagedCopies <= copies.size(); ++i) RemoveOwnFile(copies[i].path);
-  // A name that is taken (a folder, a copy another run has just made) is
+  // The new copy's number follows the highest held: a name an old copy
+  // freed is not taken again, which would make the newest copy the first
+  // to go. Only past the numbers a name can hold do they begin again. A
+  // name that is taken (a folder, a copy another run has just made) is
   // passed over.
-  for (int number = 1;; ++number)
+  for (int number = highest < MaxDamagedCopyNumber ? highest + 1 : 1;; ++number)
     if (GetFileAttributesA(DamagedCopyPath(number).c_str()) == INVALID_FILE_ATTRIBUTES &&
         CopyToNewFile(source, DamagedCopyPath(number)))
       return;

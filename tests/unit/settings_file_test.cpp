@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/failure.h"
@@ -445,4 +446,76 @@ TEST_F(SettingsFile, TheCountWrittenIsTheCountOfEntriesWritten) {
   for (int i = 1; i <= MaxPictures; ++i) State.Names[i] = "p";
   SaveSettings(nullptr, false);
   EXPECT_EQ(ReadBytes(Ini()), Written(1024, "p"));
+}
+
+namespace {
+
+// Sets a file's last-write time to `seconds` past a fixed moment.
+void SetWrittenAt(const std::string& path, int seconds) {
+  FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file) << path;
+  // 2020-01-01 00:00:00 UTC in 100 ns steps, plus the seconds.
+  const uint64_t at = 132223104000000000ull + uint64_t(seconds) * 10000000ull;
+  FILETIME written = {static_cast<DWORD>(at), static_cast<DWORD>(at >> 32)};
+  ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &written)) << path;
+}
+
+std::string DamagedName(int number) { return "MV.ini.damaged" + (number > 1 ? std::to_string(number) : std::string()); }
+
+// The damaged copies in the folder, by their content.
+std::set<std::string> CopiesHeld(const TempFolder& folder) {
+  std::set<std::string> held;
+  for (const std::string& name : FolderEntries(folder.Path()))
+    if (name.rfind("MV.ini.damaged", 0) == 0) held.insert(ReadBytes(folder / name));
+  return held;
+}
+
+}  // namespace
+
+// The copies' names say nothing of their age (a name freed by an old copy
+// is taken again): the write times decide which go.
+TEST_F(SettingsFile, TheOldestDamagedCopiesAreTheOnesRemoved) {
+  State.IniPath = Ini();
+  for (const int present : {11, 12}) {
+    SCOPED_TRACE(std::to_string(present) + " copies");
+    for (const std::string& name : FolderEntries(folder_.Path())) DeleteFileA((folder_ / name).c_str());
+    // Copy n written at second (n * 7) % 13: the ages in no order of the
+    // numbers.
+    std::vector<std::pair<int, std::string>> byAge;
+    for (int n = 1; n <= present; ++n) {
+      const std::string content = "copy " + std::to_string(n);
+      WriteBytes(folder_ / DamagedName(n), content);
+      SetWrittenAt(folder_ / DamagedName(n), (n * 7) % 13);
+      byAge.emplace_back((n * 7) % 13, content);
+    }
+    std::sort(byAge.begin(), byAge.end());
+    WriteBytes(Ini(), "damaged now");
+    KeepDamagedSettingsCopy();
+    std::set<std::string> expected = {"damaged now"};
+    for (size_t i = byAge.size() - 9; i < byAge.size(); ++i) expected.insert(byAge[i].second);
+    EXPECT_EQ(CopiesHeld(folder_), expected);
+  }
+}
+
+// On a FAT disk the last-write time moves in steps of two seconds: copies
+// made in one step read as made at once. The copy just made is the newest
+// of them, and is never the one removed.
+TEST_F(SettingsFile, OfDamagedCopiesMadeAtOnceTheNewestStays) {
+  State.IniPath = Ini();
+  // Ten copies, the first name free again.
+  for (int n = 2; n <= 11; ++n) WriteBytes(folder_ / DamagedName(n), "copy " + std::to_string(n));
+  WriteBytes(Ini(), "first damage");
+  KeepDamagedSettingsCopy();
+  for (const std::string& name : FolderEntries(folder_.Path()))
+    if (name.rfind("MV.ini.damaged", 0) == 0) SetWrittenAt(folder_ / name, 0);
+  WriteBytes(Ini(), "second damage");
+  KeepDamagedSettingsCopy();
+  const std::set<std::string> held = CopiesHeld(folder_);
+  EXPECT_EQ(held.size(), 10u);
+  EXPECT_TRUE(held.count("first damage")) << "the newest copy was removed";
+  EXPECT_TRUE(held.count("second damage"));
+  // The oldest by their names: copies 2 and 3 went.
+  EXPECT_FALSE(held.count("copy 2"));
+  EXPECT_FALSE(held.count("copy 3"));
 }
