@@ -18,11 +18,23 @@
 
 namespace {
 
-// The file's lines; lines past the end read as empty, so a short file is
-// no failure.
+// The file's lines up to the read bound; lines past the end read as
+// empty, so a short file is no failure.
 class Lines {
  public:
-  explicit Lines(const std::string& content) : lines_(SettingsLines(content, MaxSettingsLines)) {}
+  // content holds at most MaxSettingsBytes + 1 bytes of the file: one past
+  // the bound tells a file that goes on beyond it.
+  explicit Lines(std::string content) {
+    whole_ = content.size() <= MaxSettingsBytes;
+    if (!whole_) content.resize(MaxSettingsBytes);
+    lines_ = SettingsLines(content, MaxSettingsLines + 1);
+    if (lines_.size() > MaxSettingsLines) {
+      whole_ = false;
+      lines_.pop_back();
+    }
+  }
+  // Nothing of the file lies beyond what was read.
+  bool Whole() const { return whole_; }
   int64_t Size() const { return static_cast<int64_t>(lines_.size()); }
   // Line n, counted from 1.
   const std::string& operator[](int64_t n) const {
@@ -32,6 +44,7 @@ class Lines {
 
  private:
   std::vector<std::string> lines_;
+  bool whole_ = true;
 };
 
 // The text of a line from 1-based position p to its end.
@@ -70,10 +83,10 @@ std::optional<Entry> EntryOf(const std::string& line) {
 
 }  // namespace
 
-void ReadSettingsAsSaved(bool fillList) {
+bool ReadSettingsAsSaved(bool fillList) {
   const int before = std::min(State.Count, MaxPictures);
   State.NamesFollowList = false;
-  const Lines lines(ReadWholeFile(State.IniPath, MaxSettingsBytes));
+  const Lines lines(ReadWholeFile(State.IniPath, MaxSettingsBytes + 1));
   // A number's text without the blanks around it that an editor may leave.
   State.Frequence = TextToInt(TrimmedBlanks(From(lines[2], 11)));
   State.Count = TextToInt(TrimmedBlanks(From(lines[3], 7)));
@@ -104,12 +117,14 @@ void ReadSettingsAsSaved(bool fillList) {
       flagged[i] = true;
     }
   }
-  if (!fillList) return;
-  // The list box is drawn once, when all its rows are in.
-  ListSetRedraw(false);
-  for (int i = 1; i <= State.Count; ++i)
-    if (!State.Names[i].empty()) ListAddString(State.Names[i]);  // sorted by the list box
-  ListSetRedraw(true);
+  if (fillList) {
+    // The list box is drawn once, when all its rows are in.
+    ListSetRedraw(false);
+    for (int i = 1; i <= State.Count; ++i)
+      if (!State.Names[i].empty()) ListAddString(State.Names[i]);  // sorted by the list box
+    ListSetRedraw(true);
+  }
+  return lines.Whole();
 }
 
 void LoadSettings() {
@@ -125,7 +140,11 @@ void LoadSettings() {
   if (!FileUsable(State.IniPath) && GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES)
     CreateFileWithContent(State.IniPath, DefaultSettingsContent);
 
-  ReadSettingsAsSaved(true);
+  // A file grown past what the reader takes (damage, an editor) would
+  // cost every start its reading and never be saved while its list reads
+  // as empty: it is kept whole as a damaged copy and written again from
+  // what was read, now.
+  if (!ReadSettingsAsSaved(true)) SaveSettings(nullptr, false);
   if (State.Count > 0) CheckMissingFiles();
 }
 

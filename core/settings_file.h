@@ -10,8 +10,9 @@ void LoadSettings();
 
 // The file as it is into the values, the list and the flags; with
 // fillList the names go into the list box too. Nothing is made, mended or
-// swept, and ChangeDue is left alone.
-void ReadSettingsAsSaved(bool fillList);
+// swept, and ChangeDue is left alone. False when the file goes on past
+// the bound of what is read (its first 8192 lines of its first 4 MB).
+bool ReadSettingsAsSaved(bool fillList);
 
 // Writes the whole file from the state. With ask, only when there are
 // unsaved changes and the user answers Yes to the question (owned by owner).

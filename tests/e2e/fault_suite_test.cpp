@@ -1085,6 +1085,18 @@ std::optional<std::vector<std::string>> ListOf(const std::string& content) {
   return settings->names;
 }
 
+// The run's memory stayed under 64 MB, printed as seen. A run whose
+// memory could not be read at all fails: nothing was measured.
+bool UsedBoundedMemory(const Ended& e, const char* what) {
+  if (e.peakMemory == 0) {
+    ADD_FAILURE() << what << ": the run's memory counters could not be read";
+    return false;
+  }
+  std::printf("%s: at most %zu MB used\n", what, e.peakMemory >> 20);
+  EXPECT_LT(e.peakMemory, size_t{64} << 20);
+  return e.peakMemory < (size_t{64} << 20);
+}
+
 TEST(FaultSuite, WhatEarlierRunsAndEditorsLeftNeverCostsTheList) {
   WallpaperSentinel sentinel;
   int tried = 0, crashes = 0, hangs = 0, lost = 0;
@@ -1226,11 +1238,15 @@ TEST(FaultSuite, WhatEarlierRunsAndEditorsLeftNeverCostsTheList) {
                      [lines](const ProgramFolder& f, const Ended& e, const std::vector<std::string>&) {
                        EXPECT_EQ(e.exitCode, 0u);
                        EXPECT_TRUE(e.boxes.empty()) << e.boxes[0].text;
-                       std::printf("50 MB of empty lines: at most %zu MB used\n", e.peakMemory >> 20);
-                       if (e.peakMemory) {
-                       EXPECT_LT(e.peakMemory, size_t{64} << 20);
-                     }
-                       return f.ReadIni() == "[MV]\r\n" + lines;
+                       const bool bounded = UsedBoundedMemory(e, "50 MB of empty lines");
+                       // The original kept whole beside a file written again.
+                       const bool aside = KeptAside(f, "[MV]\r\n" + lines);
+                       EXPECT_TRUE(aside) << "the damaged file was not kept whole";
+                       const std::string now = f.ReadIni();
+                       // (The 50 MB themselves are not split into lines here.)
+                       const bool repaired = now.size() < (1u << 20) && WholeSettings(now).has_value();
+                       EXPECT_TRUE(repaired) << "not written again: " << now.size() << " bytes";
+                       return bounded && aside && repaired;
                      }});
   }
   // The same inside a list: read, repaired, kept whole beside it.
@@ -1243,16 +1259,13 @@ TEST(FaultSuite, WhatEarlierRunsAndEditorsLeftNeverCostsTheList) {
                    },
                    [&](const ProgramFolder& f, const Ended& e, const std::vector<std::string>& list) {
                      const bool saved = listSaved(f, e, list);
-                     std::printf("a list with 50 MB of empty lines: at most %zu MB used\n", e.peakMemory >> 20);
-                     if (e.peakMemory) {
-                       EXPECT_LT(e.peakMemory, size_t{64} << 20);
-                     }
+                     const bool bounded = UsedBoundedMemory(e, "a list with 50 MB of empty lines");
                      const std::string text = fiveEntries(f);
                      const size_t at = text.find("[Were]");
                      const bool aside =
                          KeptAside(f, text.substr(0, at) + std::string(50u << 20, '\n') + text.substr(at));
                      EXPECT_TRUE(aside) << "the damaged file was not kept whole";
-                     return saved && aside;
+                     return saved && bounded && aside;
                    }});
 
   for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
+#include "core/settings_format.h"
 #include "core/settings_recovery.h"
 #include "core/win_handles.h"
 #include "support/box_answerer.h"
@@ -518,4 +519,67 @@ TEST_F(SettingsFile, OfDamagedCopiesMadeAtOnceTheNewestStays) {
   // The oldest by their names: copies 2 and 3 went.
   EXPECT_FALSE(held.count("copy 2"));
   EXPECT_FALSE(held.count("copy 3"));
+}
+
+// The reader takes the file's first MaxSettingsLines lines of its first
+// MaxSettingsBytes bytes and no more. A file it cannot read whole is kept
+// as a damaged copy at once and written again from what was read: it
+// costs every later start no more than a file of its own size.
+TEST_F(SettingsFile, AFilePastTheReadBoundIsKeptAsACopyAndWrittenAgain) {
+  const std::string a = Picture("a.bmp"), b = Picture("b.bmp");
+  const std::string head = "[MV]\r\nFrequence=1\r\nCount=2\r\nLastChange=0\r\n[Names]\r\nName1=" + a + "\r\n";
+  const std::string last = "Name2=" + b + "\r\n";
+  // Blank lines so that Name2 stands at line `line`.
+  auto atLine = [&](size_t line) { return head + std::string(line - 7, '\n') + last; };
+  // A comment line so that Name2 begins at byte `at`.
+  auto atByte = [&](size_t at) { return head + ";" + std::string(at - head.size() - 3, 'x') + "\r\n" + last; };
+  const struct {
+    const char* name;
+    std::string content;
+    bool pastTheBound;
+  } cases[] = {
+      {"Name2 on the last line read", atLine(MaxSettingsLines), false},
+      {"Name2 on the line after", atLine(MaxSettingsLines + 1), true},
+      {"Name2 ending at the last byte read", atByte(MaxSettingsBytes - last.size()), false},
+      {"Name2 beginning at the byte after", atByte(MaxSettingsBytes), true},
+      {"\"[MV]\" and blank lines past the line bound", "[MV]\r\n" + std::string(MaxSettingsLines * 2, '\n'), true},
+      {"\"[MV]\" and CR LF past the byte bound",
+       "[MV]\r\n" + [] {
+         std::string lines;
+         while (lines.size() <= MaxSettingsBytes) lines += "\r\n";
+         return lines;
+       }(),
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetRotationState();
+    for (const std::string& name : FolderEntries(folder_.Path()))
+      if (name.rfind("MV.ini", 0) == 0) DeleteFileA((folder_ / name).c_str());
+    WriteBytes(Ini(), c.content);
+    const bool listed = c.content.rfind("[MV]\r\nFrequence=", 0) == 0;
+    std::vector<ExpectedBox> boxes;
+    if (listed && c.pastTheBound) boxes.push_back(MissingPicturesBox({""}, IDNO));
+    BoxAnswerer answerer(boxes);
+    LoadSettings();
+    if (listed) {
+      EXPECT_EQ(State.Count, 2);
+      EXPECT_EQ(State.Names[1], a);
+      EXPECT_EQ(State.Names[2], c.pastTheBound ? "" : b);
+    }
+    if (!c.pastTheBound) {
+      EXPECT_TRUE(ReadBytes(Ini()) == c.content) << "a file read whole is not written";
+      EXPECT_FALSE(PathExists(Ini() + ".damaged"));
+      continue;
+    }
+    EXPECT_TRUE(ReadBytes(Ini() + ".damaged") == c.content) << "the original is not kept whole";
+    const std::string now = ReadBytes(Ini());
+    EXPECT_TRUE(SettingsWrittenWhole(now)) << now.substr(0, 200);
+    const std::string expected =
+        listed ? "[MV]\r\nFrequence=1\r\nCount=2\r\nLastChange=0\r\n[Names]\r\nName1=" + a +
+                     "\r\nName2=\r\n[Were]\r\nWas1=0\r\nWas2=0\r\n"
+               : "[MV]\r\nFrequence=0\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n";
+    EXPECT_TRUE(now == expected) << now.substr(0, 200);
+    EXPECT_FALSE(State.Modified);
+  }
 }
