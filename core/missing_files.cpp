@@ -9,7 +9,20 @@
 #include "core/rotation_state.h"
 
 namespace {
+// What a box on the screen can show: so many lines, each name on one.
 constexpr int MaxNamesShown = 30;
+// A path has few places to break it at: a longer name makes the box wider
+// than the screen, or wraps into lines of its own (a box of 30 names of 60
+// characters is taller than a screen of 768).
+constexpr size_t MaxNameLength = 40;
+
+// The name as the question shows it: a long one by its beginning and its
+// end, where the picture's own name is.
+std::wstring ShownName(const std::wstring& name) {
+  if (name.size() <= MaxNameLength) return name;
+  constexpr size_t head = 12, tail = MaxNameLength - head - 3;
+  return name.substr(0, head) + L"..." + name.substr(name.size() - tail);
+}
 }  // namespace
 
 void CheckMissingFiles() {
@@ -21,7 +34,8 @@ void CheckMissingFiles() {
       ProgramText("Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r");
   int found = 0;
   for (int i = 1; i <= State.Count; ++i)
-    if (!FileUsableAtAnyLength(State.Names[i]) && ++found <= MaxNamesShown) text += PathText(State.Names[i]) + L'\r';
+    if (!FileUsableAtAnyLength(State.Names[i]) && ++found <= MaxNamesShown)
+      text += ShownName(PathText(State.Names[i])) + L'\r';
   if (found == 0) return;
   if (found > MaxNamesShown) text += ProgramText("и ещё файлов: " + std::to_string(found - MaxNamesShown) + "\r");
   text += ProgramText("Удалить их из списка ?");

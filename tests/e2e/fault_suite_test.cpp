@@ -41,6 +41,8 @@ struct Box {
   std::string caption, text;
   // The height of the box's text on the screen: 0 when it shows none.
   int textHeight = 0;
+  // The box's window on the screen.
+  RECT window = {};
 };
 
 // The answer to the question about missing pictures (IDYES or IDNO); the
@@ -121,6 +123,7 @@ class QuickRun {
       RECT shown = {};
       if (HWND label = GetDlgItem(box, 0xFFFF); label && IsWindowVisible(label) && GetWindowRect(label, &shown))
         seen.textHeight = shown.bottom - shown.top;
+      GetWindowRect(box, &seen.window);
       boxes_.push_back(seen);
       int button = 0;
       switch (KindOf(seen)) {
@@ -1289,7 +1292,10 @@ TEST(FaultSuite, TheMissingPicturesQuestionAlwaysShowsItsText) {
   int tried = 0, crashes = 0, hangs = 0, lost = 0;
   const std::string head =
       "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r";
-  for (const auto& [count, length] : {std::pair{1023, 40}, std::pair{199, 300}, std::pair{30, 40}}) {
+  // The most names (30), the most characters of names (20 of 100), and
+  // names too long to list more than a few.
+  for (const auto& [count, length] :
+       {std::pair{1023, 40}, std::pair{199, 300}, std::pair{30, 40}, std::pair{45, 100}, std::pair{45, 60}}) {
     SCOPED_TRACE(std::to_string(count) + " missing names of " + std::to_string(length) + " characters");
     ++tried;
     ProgramFolder folder;
@@ -1307,12 +1313,16 @@ TEST(FaultSuite, TheMissingPicturesQuestionAlwaysShowsItsText) {
     crashes += !own;
     EXPECT_EQ(ended.exitCode, 0u);
     ASSERT_EQ(ended.boxes.size(), 1u);
-    std::string expected = head;
-    for (int i = 0; i < std::min(count, 30); ++i) expected += names[static_cast<size_t>(i)] + "\r";
-    if (count > 30) expected += "и ещё файлов: " + std::to_string(count - 30) + "\r";
-    expected += "Удалить их из списка ?";
-    EXPECT_EQ(ended.boxes[0].text, expected);
+    EXPECT_EQ(ended.boxes[0].text, MissingPicturesBox(names, IDNO).text.text);
+    EXPECT_EQ(ended.boxes[0].text.rfind(head, 0), 0u);
     EXPECT_GT(ended.boxes[0].textHeight, 0) << "the question shows no text";
+    const RECT& box = ended.boxes[0].window;
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height)
+        << "the box (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom
+        << ") does not fit the screen of " << width << " x " << height;
+    std::printf("%d missing names of %d characters: a box of %ld x %ld\n", count, length, box.right - box.left,
+                box.bottom - box.top);
     const bool kept = folder.ReadIni() == text;
     EXPECT_TRUE(kept);
     lost += !kept;

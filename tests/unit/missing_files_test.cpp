@@ -121,3 +121,38 @@ TEST_F(MissingFiles, AFileTooLongForTheAnsiCallsIsThereAndStays) {
   EXPECT_EQ(State.Names[2], deep);
   EXPECT_EQ(list_.Rows().size(), 2u);
 }
+
+// However many names are missing and however long, the question names
+// only as many as fit a box on the screen, each on one line: at most 30,
+// each in at most 40 characters; the rest are counted on one line.
+TEST_F(MissingFiles, TheQuestionNamesWhatFitsAndCountsTheRest) {
+  const struct {
+    int count;
+    size_t length;  // of each name
+    int listed;
+  } cases[] = {
+      {30, 40, 30}, {31, 40, 30}, {1023, 40, 30},
+      {3, 41, 3},   {199, 300, 30}, {2, 2500, 2},  // each shown in 40
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " names of " + std::to_string(c.length));
+    ResetRotationState();
+    std::vector<std::string> names;
+    for (int i = 1; i <= c.count; ++i) {
+      const std::string start = "C:\\gone\\" + std::to_string(i) + "-";
+      names.push_back(start + std::string(c.length - start.size() - 4, 'x') + ".bmp");
+      State.Names[i] = names.back();
+    }
+    State.Count = c.count;
+    std::string text = kMissingPicturesHead;
+    for (int i = 0; i < c.listed; ++i) {
+      const std::string& name = names[static_cast<size_t>(i)];
+      // A long name by its beginning and its end, 40 characters in all.
+      text += (c.length <= 40 ? name : name.substr(0, 12) + "..." + name.substr(c.length - 25)) + "\r";
+    }
+    if (c.count > c.listed) text += "и ещё файлов: " + std::to_string(c.count - c.listed) + "\r";
+    text += "Удалить их из списка ?";
+    BoxAnswerer answerer({{"Murivo", text, MB_YESNO, IDNO}});
+    CheckMissingFiles();
+  }
+}
