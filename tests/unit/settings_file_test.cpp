@@ -583,3 +583,45 @@ TEST_F(SettingsFile, AFilePastTheReadBoundIsKeptAsACopyAndWrittenAgain) {
     EXPECT_FALSE(State.Modified);
   }
 }
+
+// Another program holds the list open and shares nothing: the start can
+// read neither, and a whole temporary file beside it may be the only copy
+// of the newest save. It stays; once the file is free again the next
+// start decides between the two, and neither is lost.
+TEST_F(SettingsFile, AWholeTemporaryFileStaysWhileTheFileCannotBeOpened) {
+  const std::string picture = Picture("p.bmp");
+  const struct {
+    const char* name;
+    std::string ini, temporary;
+    std::string after;  // MV.ini once it is free again
+    bool keptAside;
+  } cases[] = {
+      {"a torn write of the copy", Written(3, picture).substr(0, 40), Written(3, picture), Written(3, picture), false},
+      {"a stale copy", Written(5, picture), Written(2, picture), Written(5, picture), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetRotationState();
+    for (const std::string& name : FolderEntries(folder_.Path()))
+      if (name.rfind("MV.ini", 0) == 0) DeleteFileA((folder_ / name).c_str());
+    WriteBytes(Ini(), c.ini);
+    WriteBytes(Ini() + ".tmp", c.temporary);
+    {
+      FileHandle holder(
+          CreateFileA(Ini().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_TRUE(holder);
+      BoxAnswerer answerer;
+      EXPECT_THROW(LoadSettings(), Failure);
+    }
+    EXPECT_EQ(ReadBytes(Ini() + ".tmp"), c.temporary) << "the temporary file was not kept";
+    EXPECT_EQ(ReadBytes(Ini()), c.ini);
+    EXPECT_FALSE(PathExists(Ini() + ".damaged"));
+
+    ResetRotationState();
+    BoxAnswerer answerer;
+    LoadSettings();
+    EXPECT_EQ(ReadBytes(Ini()), c.after);
+    EXPECT_FALSE(PathExists(Ini() + ".tmp"));
+    EXPECT_EQ(ReadBytes(Ini() + ".damaged"), c.keptAside ? c.temporary : "");
+  }
+}
