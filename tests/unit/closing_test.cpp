@@ -148,3 +148,37 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
     EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
   }
 }
+
+// The closing choice meets a picture that cannot be shown: it is reported
+// once and passed over, and the next picture is installed in the same
+// close. The file is written once, after the good one is in.
+TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
+  const std::string broken = folder_ / "broken.jpg";
+  WriteBytes(broken, "This is a letter, not a picture.\r\n");
+  const std::string before = Ini(5, {broken, paths_[0]}, "00");
+  WriteBytes(State.IniPath, before);
+  SetWallpaperSetting("unchanged");
+  State.Frequence = 0;
+  State.LastChange = 5;
+  State.Count = 2;
+  State.Names[1] = broken;
+  State.Names[2] = paths_[0];
+  State.ChangeDue = true;
+  State.WallpaperApplied = true;
+  draws = {0, 1};  // 1, the broken one; then 2
+  unscripted = 0;
+  std::vector<std::string> whileReported;
+  {
+    BoxAnswerer answerer({FailureReportBox("EJPEG", "JPEG error #\\d+\\.", "murivo_ui_tests.exe")},
+                         [&](const SeenBox&) { whileReported.push_back(ReadBytes(State.IniPath)); });
+    SaveAndPrepareNextPicture(nullptr);
+  }
+  EXPECT_EQ(WallpaperSetting(), paths_[0]);
+  ASSERT_EQ(whileReported.size(), 1u);
+  EXPECT_EQ(whileReported[0], before) << "the file was written at the failure";
+  // The broken one is marked so the cycle moves past it; the one installed
+  // at closing stays unshown, for the next start to show.
+  EXPECT_EQ(ReadBytes(State.IniPath), Ini(TodayDayNumber(), {broken, paths_[0]}, "10"));
+  EXPECT_FALSE(PathExists(State.IniPath + ".tmp"));
+  EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+}
