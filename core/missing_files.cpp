@@ -9,18 +9,19 @@
 #include "core/rotation_state.h"
 
 namespace {
-// What a box on the screen can show: so many lines, each name on one.
+// What a box on the screen can show: so many lines, and so many characters
+// of names, which a narrow box wraps into lines of their own.
 constexpr int MaxNamesShown = 30;
-// A path has few places to break it at: a longer name makes the box wider
-// than the screen, or wraps into lines of its own (a box of 30 names of 60
-// characters is taller than a screen of 768).
-constexpr size_t MaxNameLength = 40;
+constexpr size_t MaxNamesLength = 1000;
+// A path has few places to break it at: a longer name would make the box
+// wider than the screen.
+constexpr size_t MaxNameLength = 80;
 
 // The name as the question shows it: a long one by its beginning and its
 // end, where the picture's own name is.
 std::wstring ShownName(const std::wstring& name) {
   if (name.size() <= MaxNameLength) return name;
-  constexpr size_t head = 12, tail = MaxNameLength - head - 3;
+  constexpr size_t head = 32, tail = MaxNameLength - head - 3;
   return name.substr(0, head) + L"..." + name.substr(name.size() - tail);
 }
 }  // namespace
@@ -29,15 +30,23 @@ void CheckMissingFiles() {
   if (State.Count == 0) return;
   // The question is the program's text, the names are paths. A box shows
   // no text at all once its text is taller than the screen: the names past
-  // the first few are only counted.
+  // the first that fit are only counted.
   std::wstring text =
       ProgramText("Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r");
-  int found = 0;
-  for (int i = 1; i <= State.Count; ++i)
-    if (!FileUsableAtAnyLength(State.Names[i]) && ++found <= MaxNamesShown)
-      text += ShownName(PathText(State.Names[i])) + L'\r';
+  int found = 0, listed = 0;
+  size_t length = 0;
+  for (int i = 1; i <= State.Count; ++i) {
+    if (FileUsableAtAnyLength(State.Names[i])) continue;
+    // Once a name is left out, so are all after it.
+    if (++found > listed + 1 || listed == MaxNamesShown) continue;
+    const std::wstring name = ShownName(PathText(State.Names[i]));
+    if (length + name.size() > MaxNamesLength) continue;
+    text += name + L'\r';
+    length += name.size();
+    ++listed;
+  }
   if (found == 0) return;
-  if (found > MaxNamesShown) text += ProgramText("и ещё файлов: " + std::to_string(found - MaxNamesShown) + "\r");
+  if (found > listed) text += ProgramText("и ещё файлов: " + std::to_string(found - listed) + "\r");
   text += ProgramText("Удалить их из списка ?");
   if (ShowBox(nullptr, text, "Murivo", MB_YESNO | MB_ICONWARNING) != IDYES) return;
 

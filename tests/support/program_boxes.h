@@ -31,18 +31,22 @@ inline ExpectedBox NothingSelectedBox() { return {"Ошибка !", kNothingSele
 inline ExpectedBox SureToDeleteBox(int press) { return {"WinMurivo", kSureToDeleteText, MB_YESNO, press}; }
 inline ExpectedBox AlreadyRunningBox() { return {"Murivo", kAlreadyRunningText}; }
 
-// A missing picture's name as the question shows it: one of more than 40
-// characters (of one byte each) by its first 12 and its last 25.
+// A missing picture's name as the question shows it: one of more than 80
+// characters (of one byte each) by its first 32 and its last 45.
 inline std::string ShownMissingName(const std::string& name) {
-  return name.size() <= 40 ? name : name.substr(0, 12) + "..." + name.substr(name.size() - 25);
+  return name.size() <= 80 ? name : name.substr(0, 32) + "..." + name.substr(name.size() - 45);
 }
 
 // The question whether to take the missing pictures off the list, naming
-// the first 30 as the list holds them and counting the rest.
+// the first as the list holds them (at most 30, of 1000 characters in all
+// as shown) and counting the rest.
 inline ExpectedBox MissingPicturesBox(const std::vector<std::string>& missing, int press) {
   std::string text = kMissingPicturesHead;
-  for (size_t i = 0; i < missing.size() && i < 30; ++i) text += ShownMissingName(missing[i]) + "\r";
-  if (missing.size() > 30) text += "и ещё файлов: " + std::to_string(missing.size() - 30) + "\r";
+  size_t listed = 0, length = 0;
+  while (listed < missing.size() && listed < 30 && length + ShownMissingName(missing[listed]).size() <= 1000)
+    length += ShownMissingName(missing[listed++]).size();
+  for (size_t i = 0; i < listed; ++i) text += ShownMissingName(missing[i]) + "\r";
+  if (missing.size() > listed) text += "и ещё файлов: " + std::to_string(missing.size() - listed) + "\r";
   return {"Murivo", text + "Удалить их из списка ?", MB_YESNO, press};
 }
 

@@ -123,16 +123,18 @@ TEST_F(MissingFiles, AFileTooLongForTheAnsiCallsIsThereAndStays) {
 }
 
 // However many names are missing and however long, the question names
-// only as many as fit a box on the screen, each on one line: at most 30,
-// each in at most 40 characters; the rest are counted on one line.
+// only as many as fit a box on the screen: at most 30, each in at most 80
+// characters, and no more than 1000 characters of names; the rest are
+// counted on one line.
 TEST_F(MissingFiles, TheQuestionNamesWhatFitsAndCountsTheRest) {
   const struct {
     int count;
     size_t length;  // of each name
     int listed;
   } cases[] = {
-      {30, 40, 30}, {31, 40, 30}, {1023, 40, 30},
-      {3, 41, 3},   {199, 300, 30}, {2, 2500, 2},  // each shown in 40
+      {30, 20, 30},   {31, 20, 30},                  // 30 names: 600 characters
+      {25, 40, 25},   {26, 40, 25}, {1023, 40, 25},  // 25 names: exactly 1000
+      {13, 80, 12},   {199, 300, 12}, {2, 2500, 2},  // each shown in 80
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " names of " + std::to_string(c.length));
@@ -147,8 +149,8 @@ TEST_F(MissingFiles, TheQuestionNamesWhatFitsAndCountsTheRest) {
     std::string text = kMissingPicturesHead;
     for (int i = 0; i < c.listed; ++i) {
       const std::string& name = names[static_cast<size_t>(i)];
-      // A long name by its beginning and its end, 40 characters in all.
-      text += (c.length <= 40 ? name : name.substr(0, 12) + "..." + name.substr(c.length - 25)) + "\r";
+      // A long name by its beginning and its end, 80 characters in all.
+      text += (c.length <= 80 ? name : name.substr(0, 32) + "..." + name.substr(c.length - 45)) + "\r";
     }
     if (c.count > c.listed) text += "и ещё файлов: " + std::to_string(c.count - c.listed) + "\r";
     text += "Удалить их из списка ?";
