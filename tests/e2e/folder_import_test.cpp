@@ -127,6 +127,22 @@ class ImportWindow : public ::testing::Test {
     ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
     ASSERT_TRUE(run.Settle());
   }
+  // Imports the folder through the chooser opened by the browse button,
+  // the chooser kept off the window: on a composing desktop closing it
+  // repaints nothing, and no repaint may stand in for the preview's own
+  // request.
+  static void ImportBesideTheWindow(WindowRun& run, const std::string& folder) {
+    SetWindowPos(run.MainWindow(), nullptr, 470, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(run.Settle());
+    ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
+    HWND chooser = WaitForChooser(run);
+    ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
+    SetWindowPos(chooser, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(run.Settle());
+    RECT overlap, chooserRect = WindowRect(chooser), mainRect = WindowRect(run.MainWindow());
+    ASSERT_FALSE(IntersectRect(&overlap, &chooserRect, &mainRect)) << "the chooser does not fit beside the window";
+    Choose(run, chooser, folder);
+  }
   // A JPEG picture where the name makes one (the import shows the picture
   // it selects last), else a bitmap.
   std::string Picture(const std::string& name) {
@@ -197,19 +213,7 @@ TEST_F(ImportWindow, ThePreviewShowsThePictureTheImportSelected) {
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_TRUE(run.SelectRow(0));
   ASSERT_EQ(ControlText(run.Control(0)), "[" + earlier + "]");
-  // The chooser is kept off the window: on a composing desktop closing it
-  // repaints nothing, and no repaint may stand in for the preview's own
-  // request.
-  SetWindowPos(run.MainWindow(), nullptr, 470, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ASSERT_TRUE(run.Settle());
-  ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
-  HWND chooser = WaitForChooser(run);
-  ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
-  SetWindowPos(chooser, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ASSERT_TRUE(run.Settle());
-  RECT overlap, chooserRect = WindowRect(chooser), mainRect = WindowRect(run.MainWindow());
-  ASSERT_FALSE(IntersectRect(&overlap, &chooserRect, &mainRect)) << "the chooser does not fit beside the window";
-  Choose(run, chooser, root);
+  ImportBesideTheWindow(run, root);
   if (HasFatalFailure()) return;
 
   const std::vector<std::string> rows = run.ListRows();
@@ -235,14 +239,7 @@ TEST_F(ImportWindow, APictureTheImportSelectedThatFailsGivesItsOneBoxAndStaysSel
   WindowRun run(folder_, {.boxes = {FailureReportBox("EJPEG", "JPEG error #\\d+\\."), SaveQuestionBox(IDNO)}});
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_TRUE(run.SelectRow(0));
-  SetWindowPos(run.MainWindow(), nullptr, 470, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ASSERT_TRUE(run.Settle());
-  ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
-  HWND chooser = WaitForChooser(run);
-  ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
-  SetWindowPos(chooser, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ASSERT_TRUE(run.Settle());
-  Choose(run, chooser, root);
+  ImportBesideTheWindow(run, root);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 1; }, 10000)) << "the damaged picture gave no box";
   ASSERT_TRUE(run.Settle());
