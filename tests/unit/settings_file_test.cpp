@@ -33,6 +33,12 @@ class SettingsFile : public ::testing::Test {
   }
   void TearDown() override { SetProgramDirForTests(""); }
   std::string Ini() const { return folder_ / "MV.ini"; }
+  // The settings file and all it may have beside it: the temporary file,
+  // the damaged copies.
+  void RemoveSettingsFiles() const {
+    for (const std::string& name : FolderEntries(folder_.Path()))
+      if (name.rfind("MV.ini", 0) == 0) DeleteFileA((folder_ / name).c_str());
+  }
   // An existing picture, so the missing-picture sweep stays quiet.
   std::string Picture(const std::string& name) {
     WriteBytes(folder_ / name, "BM");
@@ -554,8 +560,7 @@ TEST_F(SettingsFile, AFilePastTheReadBoundIsKeptAsACopyAndWrittenAgain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetRotationState();
-    for (const std::string& name : FolderEntries(folder_.Path()))
-      if (name.rfind("MV.ini", 0) == 0) DeleteFileA((folder_ / name).c_str());
+    RemoveSettingsFiles();
     WriteBytes(Ini(), c.content);
     const bool listed = c.content.rfind("[MV]\r\nFrequence=", 0) == 0;
     std::vector<ExpectedBox> boxes;
@@ -602,8 +607,7 @@ TEST_F(SettingsFile, AWholeTemporaryFileStaysWhileTheFileCannotBeOpened) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetRotationState();
-    for (const std::string& name : FolderEntries(folder_.Path()))
-      if (name.rfind("MV.ini", 0) == 0) DeleteFileA((folder_ / name).c_str());
+    RemoveSettingsFiles();
     WriteBytes(Ini(), c.ini);
     WriteBytes(Ini() + ".tmp", c.temporary);
     {
