@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/display_text.h"
-#include "core/path_helpers.h"
+#include "core/module_path.h"
 #include "core/rotation_state.h"
 #include "core/text_helpers.h"
 

@@ -13,9 +13,6 @@ std::string ExtractDir(const std::string& path);
 // "xjpg" is a JPEG name), or in ".jpeg", ".jpe" or ".jfif".
 bool IsJpegName(const std::string& path);
 
-// The full path of a module of this process; null: the executable.
-std::string ModulePath(HMODULE module);
-
 // The executable's folder with its final backslash: where "MV.ini" and
 // "Wallpaper.bmp" live.
 std::string ProgramDir();

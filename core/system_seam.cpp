@@ -1,6 +1,6 @@
 #include "core/system_seam.h"
 
-#include "core/path_helpers.h"
+#include "core/module_path.h"
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   return WriteFile(file, data, size, written, nullptr);
@@ -13,7 +13,10 @@ LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key) {
   return rc;
 }
 
-std::string ExecutableFolder() { return ExtractDir(ModulePath(nullptr)); }
+std::string ExecutableFolder() {
+  const std::string path = ModulePath(nullptr);
+  return path.substr(0, path.rfind('\\') + 1);  // an executable's path always has a folder
+}
 
 int NextDraw1024(std::mt19937& engine) {
   // 1024 divides 2^32: the low ten bits of the engine's output are uniform.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/module_path.h"
 #include "core/path_helpers.h"
 #include "core/system_seam.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/module_path.h"
 #include "support/system_seam.h"
 
 TEST(ExtractDir, KeepsTheFinalBackslash) {
