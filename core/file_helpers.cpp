@@ -177,9 +177,13 @@ FileHandle CreateStagingFile(const std::string& path) {
 // it has become the file or is left as the only whole copy.
 class StagedCopy {
  public:
-  explicit StagedCopy(const std::string& target)
+  // onlyNew: made only where no file of that name stands, so another
+  // program's copy in the middle of its own swap is never emptied.
+  explicit StagedCopy(const std::string& target, bool onlyNew = false)
       : path_(target + ".tmp"),
-        file_(CreateStagingFile(path_)),
+        file_(onlyNew ? FileHandle(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr))
+                      : CreateStagingFile(path_)),
         error_(file_ ? ERROR_SUCCESS : GetLastError()),
         removeAtEnd_(static_cast<bool>(file_)) {}
   ~StagedCopy() {
@@ -354,7 +358,11 @@ void ReplaceFileContent(const std::string& path, const std::string& content) {
 
 void CreateFileWithContent(const std::string& path, const std::string& content) {
   const ContentWriter write = [&](HANDLE file) { WriteWhole(file, content); };
-  StagedCopy staged(path);
+  // The file may be missing only for a moment: under Wine another run's
+  // swap is two renames, and its staged copy, the whole list, stands
+  // between them under the same temporary name. Emptied and filled with
+  // this content, it would become the file in the list's place.
+  StagedCopy staged(path, true);
   if (staged.Made()) {
     staged.Write(write, Content::Precious);
     if (MoveFileExA(staged.Path().c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {

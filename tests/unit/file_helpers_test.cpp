@@ -369,3 +369,23 @@ TEST(ReplaceFileContent, KeepsTheFilesAttributes) {
   EXPECT_EQ(ReadBytes(path), "new");
   EXPECT_EQ(GetFileAttributesA(path.c_str()) & attributes, attributes);
 }
+
+// A file made only where none stands: created through its own temporary
+// copy, but never through one that stands there already, which is another
+// writer's in the middle of its swap (under Wine the file is missing
+// between a replace's two renames, its whole new content beside it).
+TEST(CreateFileWithContent, MakesOnlyANewFileAndLeavesAnotherWritersCopyAlone) {
+  TempFolder folder;
+  const std::string path = folder / "MV.ini";
+  CreateFileWithContent(path, "first");
+  EXPECT_EQ(ReadBytes(path), "first");
+  EXPECT_FALSE(PathExists(path + ".tmp"));
+  CreateFileWithContent(path, "second");
+  EXPECT_EQ(ReadBytes(path), "first") << "an existing file was written over";
+
+  DeleteFileA(path.c_str());
+  WriteBytes(path + ".tmp", "the whole list of another run");
+  CreateFileWithContent(path, "default");
+  EXPECT_EQ(ReadBytes(path), "default");
+  EXPECT_EQ(ReadBytes(path + ".tmp"), "the whole list of another run");
+}
