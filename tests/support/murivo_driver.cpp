@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <set>
 #include <stdexcept>
 
 #include "core/win_handles.h"
@@ -387,7 +388,10 @@ void ProgramRun::Debug() {
   const uintptr_t offset = SystemParametersOffset();
   uintptr_t target = 0;
   BYTE original = 0;
-  DWORD steppingThread = 0;
+  // The threads stepping over the first instruction: two may have hit the
+  // breakpoint before the first was served; it is set again when the last
+  // has stepped, and a step is never passed on to the program as its own.
+  std::set<DWORD> stepping;
   bool initialBreakpointSeen = false;
   for (;;) {
     DEBUG_EVENT event;
@@ -440,11 +444,10 @@ void ProgramRun::Debug() {
             context.Eip = static_cast<DWORD>(target);
             context.EFlags |= 0x100;  // the trap flag: one instruction, then back here
             SetThreadContext(thread.Get(), &context);
-            steppingThread = event.dwThreadId;
+            stepping.insert(event.dwThreadId);
           }
-        } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && steppingThread == event.dwThreadId) {
-          WriteCodeByte(process_.Get(), target, 0xCC);
-          steppingThread = 0;
+        } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && stepping.erase(event.dwThreadId)) {
+          if (stepping.empty()) WriteCodeByte(process_.Get(), target, 0xCC);
         } else if (record.ExceptionCode == EXCEPTION_BREAKPOINT && !initialBreakpointSeen) {
           initialBreakpointSeen = true;  // the loader's, before the program starts
         } else {
