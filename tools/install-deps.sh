@@ -3,7 +3,7 @@
 # missing. Safe to run again.
 set -euo pipefail
 
-packages=(g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386 wine64 xvfb xdotool nasm cmake
+packages=(g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386 wine64 xvfb x11-xkb-utils xdotool nasm cmake
           googletest libjpeg-turbo-progs imagemagick)
 # The PE-properties test and the release's zip.
 packages+=(python3)

@@ -74,9 +74,10 @@ start() {
   if [ $started = Y ] && [ -z "${DISPLAY:-}" ]; then
     managed=N
     # Xvfb picks a free display itself and takes its lock atomically, so
-    # two sessions starting at the same moment never share one screen.
+    # two sessions starting at the same moment never share one screen. It
+    # keeps its settings (the keyboard below) when its last client goes.
     rm -f "$state/display.n"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display.n" >/dev/null 2>&1 </dev/null &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$state/display.n" >/dev/null 2>&1 </dev/null &
     echo $! >"$state/xvfb.pid"
     local i n=""
     for i in $(seq 1 200); do
@@ -92,6 +93,11 @@ start() {
       exit 1
     fi
     export DISPLAY=":$n"
+    # A second, Russian keyboard group, as a Russian user's keyboard has:
+    # with only the US keys, Wine takes no Cyrillic letter that xdotool
+    # types, and the typing tests could not type a Russian path.
+    setxkbmap -display "$DISPLAY" -layout us,ru >/dev/null 2>&1 </dev/null \
+      || echo "wine-session: no Russian keyboard group on the X server; Cyrillic typing tests will skip" >&2
   fi
   # For a joiner that has no display of its own.
   [ $started = N ] || [ -z "${DISPLAY:-}" ] || echo "$DISPLAY" >"$state/display"

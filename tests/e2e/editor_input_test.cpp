@@ -85,10 +85,11 @@ TEST(TypedPath, ALongCyrillicPathToo) {
   const std::string path = AddCyrillicFile(folder, NameOfLength(folder, "длинное_имя_картинки_", 110));
   if (path.empty()) GTEST_SKIP() << "Wine cannot create Cyrillic file names here";
   folder.WriteIni(SettingsText({}));
-  // Wine under the tests' bare X server was seen to take no Cyrillic letter
-  // that xdotool types (xdotool maps each to a spare key for the moment of
-  // the press); a user's Russian keyboard layout gives them. Without them
-  // the case says so and skips.
+  // Wine takes a Cyrillic letter that xdotool types only where the X
+  // server's keyboard has a Russian group, as a Russian user's has: the
+  // test session gives its own X server one. On a display without it the
+  // letters do not arrive (xdotool maps each to a spare key for the moment
+  // of the press), and the case says so and skips.
   {
     WindowRun probe(folder);
     ASSERT_TRUE(probe.WaitUntilReady());
