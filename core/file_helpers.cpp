@@ -150,6 +150,9 @@ void WriteWhole(HANDLE file, const void* data, size_t size) {
 void WriteWhole(HANDLE file, const std::string& content) { WriteWhole(file, content.data(), content.size()); }
 
 namespace {
+// A create that found the name taken, by a file or by a folder.
+bool NameTaken(DWORD code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
+
 // Precious content is on the disk when this returns; a failed close is a
 // failed write.
 void WriteFlushAndClose(FileHandle& file, const ContentWriter& write, Content content) {
@@ -319,7 +322,7 @@ bool CopyToNewFile(const std::string& from, const std::string& to) {
   FileHandle copy(CreateFileA(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                               nullptr));
   if (!copy) {
-    if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    if (NameTaken(GetLastError())) return false;
     ThrowLastFileError();
   }
   try {
@@ -370,7 +373,7 @@ void CreateFileWithContent(const std::string& path, const std::string& content) 
       return;
     }
     const DWORD code = GetLastError();
-    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return;  // another writer's by now
+    if (NameTaken(code)) return;  // another writer's by now
     ThrowFileError(code);
   }
   // No temporary file beside it: the file itself, made only if it is new.
@@ -378,7 +381,7 @@ void CreateFileWithContent(const std::string& path, const std::string& content) 
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     const DWORD code = GetLastError();
-    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return;
+    if (NameTaken(code)) return;
     ThrowFileError(code == ERROR_FILE_NOT_FOUND ? staged.Error() : code);
   }
   WriteFlushAndClose(file, write, Content::Precious);
