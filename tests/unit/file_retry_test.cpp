@@ -26,6 +26,11 @@ TEST(PassingFileFailure, TellsAMomentsFailureFromOneThatLasts) {
       {"denied, a read-only file", folder / "read-only.ini", ERROR_ACCESS_DENIED, false},
       {"denied, a folder", folder.Path(), ERROR_ACCESS_DENIED, false},
       {"denied, nothing there", folder / "absent.ini", ERROR_ACCESS_DENIED, false},
+      // A pending delete (a file removed while another handle shares its
+      // removal) is not in this table: on Windows every open of it, and the
+      // reading of its attributes, is denied until that handle closes;
+      // Wine still opens it and shows its attributes, so it cannot be made
+      // here.
       {"missing beside its staged copy", folder / "swapped.ini", ERROR_FILE_NOT_FOUND, true},
       {"missing alone", folder / "absent.ini", ERROR_FILE_NOT_FOUND, false},
       {"missing beside a folder of the copy's name", folder / "folder.ini", ERROR_FILE_NOT_FOUND, false},
