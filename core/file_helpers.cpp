@@ -7,6 +7,7 @@
 
 #include "core/display_text.h"
 #include "core/failure.h"
+#include "core/file_retry.h"
 #include "core/system_seam.h"
 #include "core/win_handles.h"
 
@@ -93,9 +94,31 @@ bool ReadUpTo(HANDLE file, size_t most, std::string& content) {
   return true;
 }
 
-FileHandle OpenForReading(const std::string& path) {
-  return FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+// Whether an open that fails for a moment (file_retry.h) is made again
+// before its failure stands: where the failure is reported, not where the
+// caller goes on without the file.
+enum class Wait { No, WhilePassing };
+
+// The call opening path into file, made again while it fails for a moment
+// where wait asks for it. On failure GetLastError() holds the code.
+FileHandle Opened(const std::string& path, Wait wait, const std::function<HANDLE()>& open) {
+  FileHandle file;
+  const auto once = [&] {
+    file = FileHandle(open());
+    return static_cast<bool>(file);
+  };
+  if (wait == Wait::WhilePassing)
+    RetryWhilePassing(path, once);
+  else
+    once();
+  return file;
+}
+
+FileHandle OpenForReading(const std::string& path, Wait wait) {
+  return Opened(path, wait, [&] {
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+  });
 }
 
 // The file's first `most` bytes, or the system's error code of the open or
@@ -105,8 +128,8 @@ struct WholeFile {
   DWORD error = ERROR_SUCCESS;
 };
 
-WholeFile ReadAll(const std::string& path, size_t most) {
-  FileHandle file = OpenForReading(path);
+WholeFile ReadAll(const std::string& path, size_t most, Wait wait) {
+  FileHandle file = OpenForReading(path, wait);
   if (!file) return {std::nullopt, GetLastError()};
   std::string content;
   if (!ReadUpTo(file.Get(), most, content)) return {std::nullopt, GetLastError()};
@@ -115,17 +138,23 @@ WholeFile ReadAll(const std::string& path, size_t most) {
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path, size_t most) {
-  WholeFile file = ReadAll(path, most);
+  WholeFile file = ReadAll(path, most, Wait::WhilePassing);
   if (!file.content) ThrowFileError(file.error);
   return std::move(*file.content);
 }
 
+std::optional<std::string> ReadWholeFileIfPresent(const std::string& path, size_t most) {
+  WholeFile file = ReadAll(path, most, Wait::WhilePassing);
+  if (!file.content && file.error != ERROR_FILE_NOT_FOUND) ThrowFileError(file.error);
+  return std::move(file.content);
+}
+
 std::optional<std::string> TryReadWholeFile(const std::string& path, size_t most) {
-  return ReadAll(path, most).content;
+  return ReadAll(path, most, Wait::No).content;
 }
 
 bool SameFileContent(const std::string& a, const std::string& b) {
-  FileHandle first = OpenForReading(a), second = OpenForReading(b);
+  FileHandle first = OpenForReading(a, Wait::No), second = OpenForReading(b, Wait::No);
   if (!first || !second) return false;
   for (;;) {
     std::string one, other;
@@ -170,8 +199,10 @@ FileHandle CreateStagingFile(const std::string& path) {
   const DWORD blocking = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & blocking))
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // a failure shows in the create below
-  return FileHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  return Opened(path, Wait::WhilePassing, [&] {
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+  });
 }
 
 // The temporary file beside the one being written ("<path>.tmp"), made
@@ -228,8 +259,10 @@ bool Removable(const std::string& path) {
 // not. Opening an existing file keeps its attributes, where creating it
 // anew would drop them (and fail on a hidden one).
 FileHandle OpenInPlace(const std::string& path) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file = Opened(path, Wait::WhilePassing, [&] {
+    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+  });
   if (file && !SetEndOfFile(file.Get())) ThrowLastFileError();
   return file;
 }
@@ -317,7 +350,7 @@ void ReplaceFileWith(const std::string& path, const ContentWriter& write,
 }
 
 bool CopyToNewFile(const std::string& from, const std::string& to) {
-  FileHandle source = OpenForReading(from);
+  FileHandle source = OpenForReading(from, Wait::WhilePassing);
   if (!source) ThrowLastFileError();
   FileHandle copy(CreateFileA(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                               nullptr));

@@ -34,11 +34,16 @@ bool FileExists(const std::string& path);
 
 // The whole file, read with read access while others may read it too; at
 // most `most` bytes of it, from the start, so a file of any size costs no
-// more memory than its reader needs.
+// more memory than its reader needs. An open that fails for a moment
+// (another program's hold, another run's swap: file_retry.h) is made again
+// for a short while before its failure is thrown.
 std::string ReadWholeFile(const std::string& path, size_t most = SIZE_MAX);
 
-// The same without a failure: nothing when the file cannot be opened or
-// read (missing, a folder, or held by another writer).
+// The same, and nothing when the file is not there.
+std::optional<std::string> ReadWholeFileIfPresent(const std::string& path, size_t most = SIZE_MAX);
+
+// The same without a failure and without waiting: nothing when the file
+// cannot be opened or read (missing, a folder, or held by another writer).
 std::optional<std::string> TryReadWholeFile(const std::string& path, size_t most = SIZE_MAX);
 
 // Whether two files hold the same bytes, compared a slice at a time; false
@@ -79,6 +84,8 @@ using ContentWriter = std::function<void(HANDLE file)>;
 // was written, it stays until the file is complete again, since until
 // then it is the only whole copy. Others may read the file meanwhile, not
 // write it. Every other failure removes the temporary file.
+// Creating the temporary file and opening the file for writing are made
+// again for a short while when they fail for a moment (file_retry.h).
 // cannotOpen, when given, reports a file that can be neither replaced nor
 // opened for writing (the system's error code); by default that is the
 // file error of the code.

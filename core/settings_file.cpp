@@ -136,14 +136,11 @@ void LoadSettings() {
   // still the user's list: read it, never replace it. A missing one is
   // made only while it is still missing: another run may just now put its
   // own save in place. Nor is anything made where a folder has the name:
-  // its read fails as it must, and a copy beside it stays untouched.
-  // Under Wine another run's replace is two renames, between which the
-  // file is missing beside that run's whole new content: made now, the
-  // new file would take the list's place. That run's file is a moment
-  // away; a copy left alone for longer is no save in progress.
-  const auto missing = [] { return GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES; };
-  for (int waited = 0; waited < 2000 && missing() && FileExists(State.IniPath + ".tmp"); waited += 20) Sleep(20);
-  if (!FileUsable(State.IniPath) && missing()) CreateFileWithContent(State.IniPath, DefaultSettingsContent);
+  // its read fails as it must, and a copy beside it stays untouched. A
+  // whole copy beside a missing file has become the file by now, or the
+  // recovery has ended the run.
+  if (GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+    CreateFileWithContent(State.IniPath, DefaultSettingsContent);
 
   // A file grown past what the reader takes (damage, an editor) would
   // cost every start its reading and never be saved while its list reads

@@ -172,8 +172,15 @@ void RecoverSettingsFile() {
     if (!read) return;
     current = *read;
   }
-  const std::optional<std::string> saved = TryReadWholeFile(temporary, MaxSettingsBytes + 1);
-  if (!saved) return;  // still being written
+  // Beside a missing file the copy is all there is of the list: one that
+  // cannot be read (held by another program) is a failure, and the start
+  // makes no file in the list's place; a later start takes it back. One
+  // that has gone meanwhile became the file in another run's swap. Beside
+  // an existing file, a copy held open is another run's save under way.
+  const std::optional<std::string> saved = attributes == INVALID_FILE_ATTRIBUTES
+                                               ? ReadWholeFileIfPresent(temporary, MaxSettingsBytes + 1)
+                                               : TryReadWholeFile(temporary, MaxSettingsBytes + 1);
+  if (!saved) return;
   // What a torn write leaves is a beginning of the save it was writing;
   // anything else in the file (a hand edit, an older save that lost its
   // last line end) is the user's, and a stale copy never replaces it.

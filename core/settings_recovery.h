@@ -18,7 +18,9 @@ bool SettingsWrittenWhole(const std::string& content);
 // write leaves. Otherwise the file is the user's and wins, and the
 // temporary file is kept as a damaged copy before it goes. With a folder in
 // the file's place it stays as it is, and so does another process's save
-// in progress (which holds it open).
+// in progress (which holds it open). Beside a missing file, a copy that
+// cannot be read (another program holds it, after a short wait) is a file
+// failure: nothing is made in the list's place.
 void RecoverSettingsFile();
 
 // Before a file that is not as the writer leaves it is written over, its

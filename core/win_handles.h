@@ -49,6 +49,7 @@ inline HANDLE NullHandle() { return nullptr; }
 using FileHandle = UniqueHandleOf<InvalidFileHandle, CloseHandle>;
 using FindHandle = UniqueHandleOf<InvalidFileHandle, FindClose>;
 using ProcessHandle = UniqueHandleOf<NullHandle, CloseHandle>;
+using MutexHandle = UniqueHandleOf<NullHandle, CloseHandle>;
 
 class RegKey {
  public:

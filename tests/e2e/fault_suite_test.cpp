@@ -22,6 +22,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/win_handles.h"
@@ -606,18 +607,12 @@ TEST(FaultSuite, RunsAtTheSameTimeLeaveOneWholeFile) {
       const bool own = EndedInItsOwnWay(ended);
       EXPECT_TRUE(own) << "exit code " << ended.exitCode;
       crashes += !own;
-      // Another run's handle on a file stops a run with the report of a
-      // file that is in use (the settings file: the sharing violation; the
-      // wallpaper file: it cannot be created), as two programs writing one
-      // file do. Under Wine a replace is two renames, between which the
-      // settings file is missing for a moment: a run that opens it then
-      // reports "File not found". Windows replaces in one step.
+      // The runs take turns with the folder's files: none meets another's
+      // handle on a file, nor (under Wine, whose replace is two renames)
+      // the settings file missing between the renames.
       for (const Box& box : ended.boxes) {
         ++reports;
-        EXPECT_TRUE(box.text.find("\nI/O error 32.") != std::string::npos ||
-                    box.text.find("\nFile not found.") != std::string::npos ||
-                    box.text.find("\nCannot create file " + folder.WallpaperPath() + ".") != std::string::npos)
-            << box.text;
+        ADD_FAILURE() << "a run ended in a box: " << box.text;
       }
     }
     const bool whole = FilesWhole(folder, entries, true);
@@ -625,7 +620,7 @@ TEST(FaultSuite, RunsAtTheSameTimeLeaveOneWholeFile) {
     EXPECT_FALSE(PathExists(folder / "Wallpaper.bmp.tmp"));
     lost += !whole;
   }
-  std::printf("runs at once: %d ended in the report of a file in use\n", reports);
+  std::printf("runs at once: %d ended in a box\n", reports);
   PrintFigures("runs at the same time", tried, crashes, hangs, lost);
   EXPECT_EQ(lost, 0);
 }
@@ -1430,6 +1425,194 @@ TEST(FaultSuite, ADamagedCopyThatDoesNotFitIsNeverLeftTorn) {
   RemoveFile(filler);
   RemoveDirectoryA(folder.c_str());
   PrintFigures("a damaged copy on a full disk", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Files held by other programs, and runs that start together.
+
+// "MV.ini" missing, "MV.ini.tmp" a whole list that another program holds
+// open and shares with nobody: the start cannot read the list, so it makes
+// no file in its place and ends in the report of the system's error. Once
+// the hold ends, the next start takes the list back.
+TEST(FaultSuite, AHeldTemporaryListIsNeverReplacedByAnEmptyOne) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::vector<std::string> names = AddPictures(folder, {"p1.bmp", "p2.bmp", "p3.bmp"});
+  const std::string list = SettingsText({.frequence = 1, .lastChange = 0, .names = names, .shown = "000"});
+  WriteBytes(folder / "MV.ini.tmp", list);
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  {
+    SCOPED_TRACE("the temporary list held");
+    ++tried;
+    FileHandle holder = HoldOpen(folder / "MV.ini.tmp", 0);
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    crashes += !EndedInItsOwnWay(ended);
+    EXPECT_EQ(ended.exitCode, 1u);
+    ASSERT_EQ(ended.boxes.size(), 1u);
+    EXPECT_NE(ended.boxes[0].text.find("\nI/O error 32."), std::string::npos) << ended.boxes[0].text;
+    const bool untouched = !PathExists(folder.IniPath()) && !PathExists(folder / "MV.ini.damaged");
+    EXPECT_TRUE(untouched) << "a file was made in the list's place: " << folder.ReadIni();
+    lost += !untouched;
+  }
+  EXPECT_EQ(ReadBytes(folder / "MV.ini.tmp"), list);
+  {
+    SCOPED_TRACE("the hold ended");
+    ++tried;
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    crashes += !EndedInItsOwnWay(ended);
+    EXPECT_EQ(ended.exitCode, 0u);
+    EXPECT_TRUE(ended.boxes.empty()) << ended.boxes[0].text;
+    const bool back = ListOf(folder.ReadIni()) == names;
+    EXPECT_TRUE(back) << folder.ReadIni();
+    EXPECT_FALSE(PathExists(folder / "MV.ini.tmp"));
+    EXPECT_FALSE(PathExists(folder / "MV.ini.damaged"));
+    // The change that was due is made from the list taken back.
+    EXPECT_NE(ReadWallpaperSetting(), WallpaperSentinel::Value());
+    lost += !back;
+  }
+  PrintFigures("a held temporary list", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// Another program (a backup tool, a virus scanner) holds the settings file
+// for a moment without sharing it: the start waits for it and ends as usual.
+TEST(FaultSuite, AFileHeldForAMomentIsWaitedFor) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::vector<std::string> names = AddPictures(folder, {"p1.bmp", "p2.bmp"});
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (DWORD holdMs : {150u, 400u}) {
+    SCOPED_TRACE("MV.ini held for " + std::to_string(holdMs) + " ms");
+    ++tried;
+    folder.WriteIni(SettingsText({.frequence = 1, .lastChange = 0, .names = names, .shown = "00"}));
+    FileHandle holder = HoldOpen(folder.IniPath(), 0);
+    std::vector<std::unique_ptr<QuickRun>> runs;
+    runs.push_back(std::make_unique<QuickRun>(folder.Path(), "-w"));
+    std::thread release([&] {
+      Sleep(holdMs);
+      holder.Reset();
+    });
+    hangs += ServeUntilEnd(runs, AnswerNo);
+    release.join();
+    const Ended ended{runs[0]->ExitCode(), runs[0]->Boxes(), 0};
+    crashes += !EndedInItsOwnWay(ended);
+    EXPECT_EQ(ended.exitCode, 0u);
+    EXPECT_TRUE(ended.boxes.empty()) << ended.boxes[0].text;
+    const std::optional<Settings> saved = WholeSettings(folder.ReadIni());
+    const bool changed = saved && saved->names == names && std::count(saved->shown.begin(), saved->shown.end(), '1') == 1;
+    EXPECT_TRUE(changed) << folder.ReadIni();
+    lost += !(saved && saved->names == names);
+  }
+  PrintFigures("a file held for a moment", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// The values other than its first that the desktop's wallpaper setting
+// takes while the watch lives, read each time the registry announces a change of the key: two runs that
+// each set a picture are seen unless both write between two readings.
+class WallpaperWatch {
+ public:
+  WallpaperWatch() {
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_NOTIFY | KEY_QUERY_VALUE, &key_), ERROR_SUCCESS);
+    changed_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    stop_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    Arm();
+    first_ = ReadWallpaperSetting();
+    watcher_ = std::thread([this] {
+      const HANDLE events[] = {changed_, stop_};
+      while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0) {
+        Arm();
+        Record();
+      }
+    });
+  }
+  ~WallpaperWatch() {
+    Stop();
+    CloseHandle(changed_);
+    CloseHandle(stop_);
+    RegCloseKey(key_);
+  }
+  // The values seen, the last one among them; the watch ends.
+  std::set<std::string> Seen() {
+    Stop();
+    Record();
+    return seen_;
+  }
+
+ private:
+  void Arm() { RegNotifyChangeKeyValue(key_, FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed_, TRUE); }
+  void Record() {
+    const std::optional<RegistryValue> value = ReadWallpaperSetting();
+    if (value && value != first_) seen_.insert(value->bytes);
+  }
+  void Stop() {
+    SetEvent(stop_);
+    if (watcher_.joinable()) watcher_.join();
+  }
+  HKEY key_ = nullptr;
+  HANDLE changed_ = nullptr, stop_ = nullptr;
+  std::optional<RegistryValue> first_;
+  std::set<std::string> seen_;
+  std::thread watcher_;
+};
+
+// Two or three window-less runs started together (two autostart entries, a
+// double click): none ends in a box, one changes the wallpaper, and the
+// others, which start from its save, find no change due.
+TEST(FaultSuite, RunsStartedTogetherChangeTheWallpaperOnce) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  std::vector<std::string> names;
+  for (int i = 1; i <= 40; ++i) names.push_back("p" + std::to_string(i) + ".bmp");
+  names = AddPictures(folder, names);
+  // JPEG pictures too, so that runs also meet in the wallpaper file.
+  for (int i = 1; i <= 10; ++i) names.push_back(folder.CopyFixture("wide.jpg", "w" + std::to_string(i) + ".jpg"));
+  int tried = 0, crashes = 0, hangs = 0, lost = 0, boxes = 0, twice = 0;
+  for (int round = 0; round < 24; ++round) {
+    const int count = 2 + round % 2;
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(count) + " runs at once");
+    folder.WriteIni(SettingsText(
+        {.frequence = 1, .lastChange = 0, .names = names, .shown = std::string(names.size(), '0')}));
+    WriteUserString(kDesktopKey, "WallPaper", "(no change yet)");
+    WallpaperWatch watch;
+    std::vector<std::unique_ptr<QuickRun>> runs;
+    for (int i = 0; i < count; ++i) runs.push_back(std::make_unique<QuickRun>(folder.Path(), "-w"));
+    hangs += ServeUntilEnd(runs, AnswerNo);
+    const std::set<std::string> wallpapers = watch.Seen();
+    EXPECT_EQ(wallpapers.size(), 1u) << "the wallpaper was set to " << wallpapers.size() << " pictures";
+    twice += wallpapers.size() > 1;
+    for (const auto& run : runs) {
+      ++tried;
+      const Ended ended{run->ExitCode(), run->Boxes(), 0};
+      crashes += !EndedInItsOwnWay(ended);
+      EXPECT_EQ(ended.exitCode, 0u);
+      for (const Box& box : ended.boxes) {
+        ++boxes;
+        ADD_FAILURE() << "a run ended in a box: " << box.text;
+      }
+    }
+    const std::optional<Settings> saved = WholeSettings(folder.ReadIni());
+    const bool whole = saved && saved->names == names;
+    EXPECT_TRUE(whole) << folder.ReadIni();
+    lost += !whole;
+    if (!whole) continue;
+    // One change: one picture shown, and it is the wallpaper.
+    const size_t shown = std::count(saved->shown.begin(), saved->shown.end(), '1');
+    EXPECT_EQ(shown, 1u) << saved->shown;
+    if (shown == 1) {
+      const std::string& picture = names[saved->shown.find('1')];
+      EXPECT_EQ(ReadWallpaperSetting(), StringValue(picture.ends_with(".jpg") ? folder.WallpaperPath() : picture));
+    }
+    EXPECT_FALSE(PathExists(folder / "MV.ini.tmp"));
+    EXPECT_FALSE(PathExists(folder / "Wallpaper.bmp.tmp"));
+  }
+  std::printf("runs started together: %d boxes, %d rounds with more than one change\n", boxes, twice);
+  PrintFigures("runs started together", tried, crashes, hangs, lost);
+  EXPECT_EQ(boxes, 0);
+  EXPECT_EQ(twice, 0);
   EXPECT_EQ(lost, 0);
 }
 

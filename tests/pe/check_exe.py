@@ -56,6 +56,9 @@ REVIEWED_IMPORTS = {
         # The chosen folder's short form, where its name is outside the code
         # page (Windows 2000 on).
         "GetShortPathNameW",
+        # The turn that window-less runs of one folder take with its files
+        # (a named mutex: NT from its start).
+        "CreateMutexA", "ReleaseMutex",
         # The C and C++ runtime, exception unwinding and libwinpthread.
         "AddVectoredExceptionHandler", "CreateEventA", "CreateSemaphoreA",
         "DeleteCriticalSection", "DuplicateHandle", "EnterCriticalSection",

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/failure.h"
@@ -388,4 +389,70 @@ TEST(CreateFileWithContent, MakesOnlyANewFileAndLeavesAnotherWritersCopyAlone) {
   CreateFileWithContent(path, "default");
   EXPECT_EQ(ReadBytes(path), "default");
   EXPECT_EQ(ReadBytes(path + ".tmp"), "the whole list of another run");
+}
+
+// Another program holds the file for a moment, sharing nothing: the reader
+// that reports its failure waits for it; the one that goes on without the
+// file does not. A file held for good is the failure of the sharing
+// violation, and one that is not there is nothing to the reader that asks
+// whether it is there.
+TEST(ReadWholeFile, WaitsForAFileHeldForAMoment) {
+  TempFolder folder;
+  WriteBytes(folder / "held.ini", "the list");
+  for (const char* reader : {"ReadWholeFile", "ReadWholeFileIfPresent"}) {
+    SCOPED_TRACE(reader);
+    FileHandle holder(CreateFileA((folder / "held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(TryReadWholeFile(folder / "held.ini"), std::nullopt);
+    std::thread release([&] {
+      Sleep(200);
+      holder.Reset();
+    });
+    const std::optional<std::string> read = std::string(reader) == "ReadWholeFile"
+                                                ? std::optional<std::string>(ReadWholeFile(folder / "held.ini"))
+                                                : ReadWholeFileIfPresent(folder / "held.ini");
+    release.join();
+    EXPECT_EQ(read, std::optional<std::string>("the list"));
+  }
+  EXPECT_EQ(ReadWholeFileIfPresent(folder / "absent.ini"), std::nullopt);
+  FileHandle holder(CreateFileA((folder / "held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  try {
+    ReadWholeFileIfPresent(folder / "held.ini");
+    ADD_FAILURE() << "no throw";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Message(), "I/O error 32");
+  }
+}
+
+// Between the two renames of another run's replace (Wine's) the file is
+// missing beside its staged copy: the reader waits for the second.
+TEST(ReadWholeFile, WaitsForTheFileOfASwapUnderWay) {
+  TempFolder folder;
+  WriteBytes(folder / "MV.ini.tmp", "the new list");
+  std::thread swap([&] {
+    Sleep(200);
+    MoveFileExA((folder / "MV.ini.tmp").c_str(), (folder / "MV.ini").c_str(), 0);
+  });
+  const std::string read = ReadWholeFile(folder / "MV.ini");
+  swap.join();
+  EXPECT_EQ(read, "the new list");
+}
+
+// A file held for a moment without sharing is written once the hold ends.
+TEST(ReplaceFileContent, WaitsForAFileHeldForAMoment) {
+  TempFolder folder;
+  WriteBytes(folder / "held.ini", "old");
+  FileHandle holder(CreateFileA((folder / "held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  std::thread release([&] {
+    Sleep(200);
+    holder.Reset();
+  });
+  EXPECT_NO_THROW(ReplaceFileContent(folder / "held.ini", "new"));
+  release.join();
+  EXPECT_EQ(ReadBytes(folder / "held.ini"), "new");
+  EXPECT_FALSE(PathExists(folder / "held.ini.tmp"));
 }

@@ -629,3 +629,33 @@ TEST_F(SettingsFile, AWholeTemporaryFileStaysWhileTheFileCannotBeOpened) {
     EXPECT_EQ(ReadBytes(Ini() + ".damaged"), c.keptAside ? c.temporary : "");
   }
 }
+
+// The settings file missing, and its temporary file a whole list that
+// another program holds without sharing: the start cannot read the list,
+// so it fails with the system's error and makes no file in its place. Once
+// the hold ends the next start takes the list back.
+TEST_F(SettingsFile, AHeldTemporaryListBesideAMissingFileStopsTheStart) {
+  const std::string saved = Written(2, Picture("p.bmp"));
+  WriteBytes(Ini() + ".tmp", saved);
+  {
+    FileHandle holder(
+        CreateFileA((Ini() + ".tmp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    BoxAnswerer answerer;
+    try {
+      LoadSettings();
+      ADD_FAILURE() << "no throw";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Message(), "I/O error 32");
+    }
+    EXPECT_FALSE(PathExists(Ini())) << "a file was made in the list's place";
+  }
+  EXPECT_EQ(ReadBytes(Ini() + ".tmp"), saved);
+  ResetRotationState();
+  BoxAnswerer answerer;
+  LoadSettings();
+  EXPECT_EQ(ReadBytes(Ini()), saved);
+  EXPECT_EQ(State.Count, 2);
+  EXPECT_FALSE(PathExists(Ini() + ".tmp"));
+  EXPECT_FALSE(PathExists(Ini() + ".damaged"));
+}
