@@ -7,6 +7,8 @@ packages=(g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386 wine64 xvfb x11-xk
           googletest libjpeg-turbo-progs imagemagick)
 # The PE-properties test and the release's zip.
 packages+=(python3)
+# Debian's patches over the picture libraries' upstream sources.
+packages+=(patch)
 # The setup program (makensis, with its Russian pages), and the demo's
 # Marlett font for the caption buttons.
 packages+=(nsis fonts-wine)

@@ -4,6 +4,7 @@
     check_exe.py EXE [--release] [--timestamp SECONDS] [--forbid TEXT]...
                      [--skip-if-missing]
     check_exe.py SETUP --setup ICON [--skip-if-missing]
+    check_exe.py PROGRAM --imports
 
 Every build: a GUI PE32 for i386 that Windows XP accepts, address space
 layout randomisation and data execution prevention on, only system DLLs
@@ -13,6 +14,9 @@ icon, the manifest and the version information among its resources.
 debug data, the given link time stamp, and none of the given texts (the
 build machine's folders) anywhere in the file. --skip-if-missing: no EXE
 is no failure (exit code 77, which CTest counts as skipped).
+
+--imports: only the imports of PROGRAM are checked, against the same
+lists (a program that calls a library as Murivo.exe does).
 
 --setup: the file is the setup program instead, checked for what a user
 meets before Murivo runs: a GUI PE32 for i386 whose manifest asks for no
@@ -74,6 +78,8 @@ REVIEWED_IMPORTS = {
         "SetUnhandledExceptionFilter", "Sleep", "SuspendThread", "TlsAlloc",
         "TlsGetValue", "TlsSetValue", "TryEnterCriticalSection", "VirtualProtect",
         "VirtualQuery", "WaitForMultipleObjects", "WaitForSingleObject",
+        # libwebp's worker thread for lossy pictures (Windows 2000 on).
+        "CreateEventW", "CreateSemaphoreW", "WaitForSingleObjectEx",
     },
     # Texts reach the screen through the wide calls only (ANSI_DISPLAY_CALLS
     # below). The ANSI calls left carry paths and numbers, which stay in the
@@ -116,6 +122,11 @@ REVIEWED_IMPORTS = {
         "longjmp", "malloc", "memchr", "memcmp", "memcpy", "memmove", "memset", "printf",
         "realloc", "setlocale", "signal", "strchr", "strcmp", "strerror", "strlen",
         "strncmp", "strncpy", "strtol", "strtoul", "tolower", "ungetc", "vfprintf", "wcslen",
+        # The picture libraries: in the objects of the decoding functions,
+        # libpng's and giflib's file and time helpers, libpng's number
+        # parsing (the C runtime of every Windows).
+        "_fdopen", "_open", "_setmode", "atof", "fclose", "ferror", "fflush", "fopen", "fread",
+        "gmtime", "remove",
     },
 }
 
@@ -458,6 +469,12 @@ class SetupProperties(unittest.TestCase):
         self.assertRegex(strings.get("FileDescription", ""), "[а-я]", "no Russian description")
 
 
+# What --imports checks, of a program other than Murivo.exe that links
+# what Murivo.exe links.
+IMPORT_CHECKS = ("test_imports_only_reviewed_functions_of_system_dlls",
+                 "test_shows_texts_only_through_the_wide_calls")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("exe")
@@ -466,6 +483,7 @@ def main():
     parser.add_argument("--forbid", action="append", default=[])
     parser.add_argument("--skip-if-missing", action="store_true")
     parser.add_argument("--setup", metavar="ICON")
+    parser.add_argument("--imports", action="store_true")
     options = parser.parse_args()
     if options.skip_if_missing and not os.path.exists(options.exe):
         print("no %s: nothing to check" % options.exe)
@@ -473,7 +491,10 @@ def main():
     case = SetupProperties if options.setup else ExeProperties
     case.exe = options.exe
     case.options = options
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(case)
+    if options.imports:
+        suite = unittest.TestSuite(case(name) for name in IMPORT_CHECKS)
+    else:
+        suite = unittest.defaultTestLoader.loadTestsFromTestCase(case)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     sys.exit(0 if result.wasSuccessful() else 1)
 
