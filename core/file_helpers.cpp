@@ -350,6 +350,13 @@ std::string ReplaceWholeOrBeside(const std::string& path, const std::string& bes
                                  const std::function<void(DWORD code)>& cannotOpen) {
   DWORD error = ERROR_SUCCESS;
   if (SwapInWhole(path, write, error)) return path;
+  // Another run's swap at the same moment (under Wine two renames, the
+  // old file removed first) may have taken the staged copy and left the
+  // file missing: a missing file has nothing to keep whole and is taken by
+  // a rename alone, so it is tried once more before the file beside.
+  if (error == ERROR_SHARING_VIOLATION && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+      SwapInWhole(path, write, error))
+    return path;
   // A folder, a read-only file or one held without shared writing refuses
   // the write as it always would; the same holds for the file beside it.
   const DWORD attributes = GetFileAttributesA(path.c_str());
