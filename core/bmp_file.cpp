@@ -5,6 +5,7 @@
 
 #include "core/failure.h"
 #include "core/file_helpers.h"
+#include "core/win_handles.h"
 
 namespace {
 void Put16(std::string& out, uint16_t v) {
@@ -59,12 +60,31 @@ std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vecto
   return out;
 }
 
-void SaveBmpFile(const std::string& path, const std::function<void(HANDLE file)>& write) {
+std::string SaveBmpFile(const std::string& path, const std::function<void(HANDLE file)>& write,
+                        const std::string& beside) {
+  const auto cannotCreate = [&](DWORD) { ThrowFailure("EFCreateError", "Cannot create file " + path); };
   // Written beside the old file and swapped in whole: the file the
   // desktop setting names is never left torn. Made again from its picture
   // at every change, it is not worth a flush of many megabytes.
-  ReplaceFileWith(
-      path, write, [&](DWORD) { ThrowFailure("EFCreateError", "Cannot create file " + path); }, Content::Derived);
+  if (!beside.empty()) return ReplaceWholeOrBeside(path, beside, write, cannotCreate);
+  ReplaceFileWith(path, write, cannotCreate, Content::Derived);
+  return path;
+}
+
+bool BmpFileWholeAt(const std::string& path) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  char headers[6];
+  DWORD got = 0;
+  LARGE_INTEGER length;
+  if (!ReadFile(file.Get(), headers, sizeof headers, &got, nullptr) || got != sizeof headers ||
+      !GetFileSizeEx(file.Get(), &length))
+    return false;
+  uint32_t size = 0;
+  std::memcpy(&size, headers + 2, 4);
+  return headers[0] == 'B' && headers[1] == 'M' && length.QuadPart >= 54 &&
+         static_cast<uint64_t>(length.QuadPart) == size;
 }
 
 BmpFileRows::BmpFileRows(HANDLE file, const PictureForm& form, uint32_t blockBytes)

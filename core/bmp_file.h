@@ -25,9 +25,18 @@ std::vector<RGBQUAD> BmpColourTable(const std::vector<RGBQUAD>& palette);
 std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette);
 
 // Writes the BMP file at path through write, swapped in whole for the old
-// one (ReplaceFileWith, as content made again from its picture). "Cannot
-// create file %s" when it can be neither replaced nor created.
-void SaveBmpFile(const std::string& path, const std::function<void(HANDLE file)>& write);
+// one (ReplaceFileWith, as content made again from its picture). With a
+// file beside it named, that is never written in place: where path cannot
+// be replaced, the picture replaces the file beside it whole instead
+// (ReplaceWholeOrBeside). Returns the path written. "Cannot create file %s",
+// with path, when nothing could be written.
+std::string SaveBmpFile(const std::string& path, const std::function<void(HANDLE file)>& write,
+                        const std::string& beside = {});
+
+// The BMP file at path is whole: it begins with "BM" and its file size
+// field is its length. Only its headers are read, so a file of any size
+// costs no more memory than they do; false where it cannot be read.
+bool BmpFileWholeAt(const std::string& path);
 
 // A BMP file written while its picture is decoded, top row first, with no
 // copy of the picture: the file is sized first, and each row goes to its

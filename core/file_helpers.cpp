@@ -349,6 +349,58 @@ void ReplaceFileWith(const std::string& path, const ContentWriter& write,
   WriteInPlace(path, write, content, staged, cannotOpen);
 }
 
+namespace {
+// Swaps the new content in whole for the file at path; false, with the
+// file as it was and no temporary file left, where the swap cannot be made.
+// The error code says why.
+bool SwapInWhole(const std::string& path, const ContentWriter& write, DWORD& error) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+    error = ERROR_ACCESS_DENIED;
+    return false;
+  }
+  StagedCopy staged(path);
+  if (!staged.Made()) {
+    error = staged.Error();
+    return false;
+  }
+  staged.Write(write, Content::Derived);
+  if ((attributes == INVALID_FILE_ATTRIBUTES || Removable(path)) && SwapIn(path, attributes, staged)) return true;
+  error = ERROR_SHARING_VIOLATION;
+  return false;
+}
+
+// Another program holds the file open and shares its writing: the open
+// that writing in place would make succeeds. It changes nothing.
+bool WritableWhereItStands(const std::string& path) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  return static_cast<bool>(file);
+}
+}  // namespace
+
+std::string ReplaceWholeOrBeside(const std::string& path, const std::string& beside, const ContentWriter& write,
+                                 const std::function<void(DWORD code)>& cannotOpen) {
+  DWORD error = ERROR_SUCCESS;
+  if (SwapInWhole(path, write, error)) return path;
+  // Another run's swap at the same moment (under Wine two renames, the
+  // old file removed first) may have taken the staged copy and left the
+  // file missing: a missing file has nothing to keep whole and is taken by
+  // a rename alone, so it is tried once more before the file beside.
+  if (error == ERROR_SHARING_VIOLATION && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+      SwapInWhole(path, write, error))
+    return path;
+  // A folder, a read-only file or one held without shared writing refuses
+  // the write as it always would; the same holds for the file beside it.
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const bool missing = attributes == INVALID_FILE_ATTRIBUTES;
+  if (!missing && ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) || !WritableWhereItStands(path)))
+    CannotOpen(error, cannotOpen);
+  DWORD besideError = ERROR_SUCCESS;
+  if (SwapInWhole(beside, write, besideError)) return beside;
+  CannotOpen(missing ? error : besideError, cannotOpen);
+}
+
 bool CopyToNewFile(const std::string& from, const std::string& to) {
   FileHandle source = OpenForReading(from, Wait::WhilePassing);
   if (!source) ThrowLastFileError();

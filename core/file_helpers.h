@@ -103,6 +103,19 @@ void ReplaceFileWith(const std::string& path, const ContentWriter& write,
                      const std::function<void(DWORD code)>& cannotOpen = {}, Content content = Content::Precious);
 void ReplaceFileContent(const std::string& path, const std::string& content);
 
+// For content made again from what the user keeps, which is never written
+// in place: the new bytes replace the file whole through "<path>.tmp", as
+// ReplaceFileWith's first way does. Where that cannot be made but the file
+// could be written where it stands (another program holds it open and
+// shares its writing, or no temporary file can be made beside it), they
+// replace `beside` whole in the same way instead, and the file keeps its
+// old content. Returns the path that holds the new content. Where neither
+// can take it, both stay as they were and cannotOpen reports the file (the
+// system's error code); a failed write (a full disk) goes on as it is. No
+// temporary file is left either way.
+std::string ReplaceWholeOrBeside(const std::string& path, const std::string& beside, const ContentWriter& write,
+                                 const std::function<void(DWORD code)>& cannotOpen);
+
 // Creates the file whole (through "<path>.tmp" where it can) unless a file
 // of that name exists by then: another writer's file is never replaced.
 void CreateFileWithContent(const std::string& path, const std::string& content);

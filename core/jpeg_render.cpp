@@ -7,7 +7,7 @@
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
 
-void RenderJpeg(const std::string& path, RECT rectangle, bool convert, Bitmap& image) {
+std::string RenderJpeg(const std::string& path, RECT rectangle, bool convert, Bitmap& image) {
   // Declared in this order so that the temporary bitmap goes before the
   // JPEG data, on every way out.
   JpegImage jpeg;
@@ -27,15 +27,17 @@ void RenderJpeg(const std::string& path, RECT rectangle, bool convert, Bitmap& i
     // each row goes to the wallpaper file as it is decoded. A picture that
     // fails at the start of its decode fails before the file is touched.
     jpeg.StartDecode(ScreenDepth());
-    SaveBmpFile(WallpaperFilePath(), [&](HANDLE file) {
-      // Asked a second time where the swap cannot be made after all and
-      // the file is written in place: the decode runs again.
-      if (!jpeg.Decoding()) jpeg.StartDecode(ScreenDepth());
-      BmpFileRows rows(file, jpeg.Form());
-      jpeg.FinishDecode(rows);
-      rows.Finish();
-    });
-    return;
+    return SaveBmpFile(
+        WallpaperFilePath(),
+        [&](HANDLE file) {
+          // Asked a second time where the swap cannot be made after all
+          // and the file beside it is written: the decode runs again.
+          if (!jpeg.Decoding()) jpeg.StartDecode(ScreenDepth());
+          BmpFileRows rows(file, jpeg.Form());
+          jpeg.FinishDecode(rows);
+          rows.Finish();
+        },
+        SecondWallpaperFilePath());
   }
 
   jpeg.Decode(temporary, ScreenDepth());
@@ -50,4 +52,5 @@ void RenderJpeg(const std::string& path, RECT rectangle, bool convert, Bitmap& i
   const int mode =
       ScreenBits <= 8 && ScreenBits < temporary.BitsPerPixel() ? HALFTONE : COLORONCOLOR;
   image.StretchDraw(rectangle, temporary, mode);
+  return {};
 }

@@ -8,10 +8,12 @@
 class Bitmap;
 
 // convert true: decodes the JPEG file at path at its own size straight
-// into "Wallpaper.bmp" in the program's folder (the rectangle is not used);
-// image is left empty.
+// into "Wallpaper.bmp" in the program's folder, or where that cannot be
+// replaced, into "Wallpaper2.bmp" beside it (the rectangle is not used);
+// image is left empty. Returns the file written.
 // convert false (fit): decodes it into image, stretched to exactly
-// rectangle.right x rectangle.bottom pixels, the aspect ratio not kept.
+// rectangle.right x rectangle.bottom pixels, the aspect ratio not kept;
+// returns nothing.
 // Failures: "Cannot open file %s", "JPEG error #%d" (libjpeg's message
 // code), "Cannot create file %s".
-void RenderJpeg(const std::string& path, RECT rectangle, bool convert, Bitmap& image);
+std::string RenderJpeg(const std::string& path, RECT rectangle, bool convert, Bitmap& image);

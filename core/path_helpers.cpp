@@ -22,3 +22,5 @@ std::string ProgramDir() { return ExecutableFolder(); }
 std::string SettingsFilePath() { return ProgramDir() + "MV.ini"; }
 
 std::string WallpaperFilePath() { return ProgramDir() + "Wallpaper.bmp"; }
+
+std::string SecondWallpaperFilePath() { return ProgramDir() + "Wallpaper2.bmp"; }

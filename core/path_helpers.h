@@ -22,3 +22,8 @@ std::string ProgramDir();
 // wallpaper.
 std::string SettingsFilePath();
 std::string WallpaperFilePath();
+
+// "Wallpaper2.bmp" in the program's folder: where a conversion goes while
+// "Wallpaper.bmp" cannot be replaced (another program holds it open), so
+// that the file the desktop setting names is always a whole picture.
+std::string SecondWallpaperFilePath();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/bitmap.h"
+#include "core/bmp_file.h"
 #include "core/file_helpers.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
@@ -15,16 +16,21 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
     // The conversion holds no picture, and a preview the window shows
     // keeps its own rendering.
     Bitmap none;
-    RenderJpeg(path, RECT{0, 0, 0, 0}, true, none);
-    bitmapPath = WallpaperFilePath();
+    bitmapPath = RenderJpeg(path, RECT{0, 0, 0, 0}, true, none);
   }
   // Registry and shell results are deliberately not checked: the user is
   // told nothing either way, and the flags below are set all the same.
   RegKey desktop;
   desktop.Open(HKEY_CURRENT_USER, "Control Panel\\Desktop", KEY_ALL_ACCESS);
-  if (!bitmapPath.empty() && desktop)
-    RegSetValueExA(desktop.Get(), "WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(bitmapPath.c_str()),
-                   static_cast<DWORD>(bitmapPath.size() + 1));
+  if (!bitmapPath.empty() && desktop &&
+      RegSetValueExA(desktop.Get(), "WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(bitmapPath.c_str()),
+                     static_cast<DWORD>(bitmapPath.size() + 1)) == ERROR_SUCCESS) {
+    // The second wallpaper file is of use only while the setting names
+    // it; once it names another, it goes. The result is not looked at:
+    // a program that holds it open keeps it until the next change.
+    const std::string second = SecondWallpaperFilePath();
+    if (bitmapPath != second) DeleteFileA(second.c_str());
+  }
   if (broadcast) {
     // The path itself: a null one asks for the system's default wallpaper,
     // which nothing promises is the value just written. The call writes
@@ -40,18 +46,29 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
   }
 }
 
-void TidyWallpaperFile() {
-  const std::string path = WallpaperFilePath(), temporary = path + ".tmp";
+namespace {
+// A conversion stopped by a kill or a full disk leaves "<path>.tmp" beside
+// the file: where the file is missing (a replace stopped halfway; under
+// Wine it removes the old file before it renames the new one) or torn,
+// and the copy is whole, the copy takes its place; any other copy goes.
+// Only the headers and the lengths are read: a copy of any size costs no
+// memory to judge.
+void TidyCopyOf(const std::string& path) {
+  const std::string temporary = path + ".tmp";
   if (!FileExists(temporary)) return;
-  // A replace stopped halfway (under Wine it removes the old file before
-  // it renames the new one) leaves the file missing beside a whole copy.
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    const std::optional<std::string> copy = TryReadWholeFile(temporary);
-    if (copy && BmpFileWhole(*copy) &&
-        MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))
-      return;
-  }
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
+                           (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && !BmpFileWholeAt(path));
+  if (replaceable && BmpFileWholeAt(temporary) &&
+      MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return;
   // The result is not looked at: another run's conversion in progress
   // holds the file open, and it is that run's to finish.
   DeleteFileA(temporary.c_str());
+}
+}  // namespace
+
+void TidyWallpaperFile() {
+  TidyCopyOf(WallpaperFilePath());
+  TidyCopyOf(SecondWallpaperFilePath());
 }

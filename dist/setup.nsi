@@ -136,7 +136,8 @@ Section "Uninstall"
   ; stopped save left of them: removed only when the user says so, never
   ; in a silent uninstall.
   IfFileExists "$INSTDIR\MV.ini*" ask
-  IfFileExists "$INSTDIR\Wallpaper.bmp*" ask done
+  IfFileExists "$INSTDIR\Wallpaper.bmp*" ask
+  IfFileExists "$INSTDIR\Wallpaper2.bmp*" ask done
   ask:
   MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
     "Удалить также ваш список картинок и настройки (MV.ini) и рисунок Wallpaper.bmp?$\r$\n$\r$\nЕсли вы ответите «Нет», они останутся в папке $INSTDIR и пригодятся, если вы установите Murivo снова." \
@@ -146,6 +147,8 @@ Section "Uninstall"
   Delete "$INSTDIR\MV.ini.damaged*"
   Delete "$INSTDIR\Wallpaper.bmp"
   Delete "$INSTDIR\Wallpaper.bmp.tmp"
+  Delete "$INSTDIR\Wallpaper2.bmp"
+  Delete "$INSTDIR\Wallpaper2.bmp.tmp"
   done:
   ; Only when nothing else is left in it.
   RMDir "$INSTDIR"

@@ -1617,3 +1617,229 @@ TEST(FaultSuite, RunsStartedTogetherChangeTheWallpaperOnce) {
 }
 
 }  // namespace
+// ---------------------------------------------------------------------------
+// The wallpaper file the desktop setting names is always a whole picture.
+
+// The file's length from its entry, without reading it; 0 when missing.
+uint64_t FileLength(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+// A conversion of a big picture killed midway leaves its temporary file at
+// its full length (sized first, its headers written last) with the
+// wallpaper file missing: 300 MB here, sparse, so the disk spends nothing
+// on it. The start reads what it needs of it, in bounded memory: one
+// without its headers goes, a whole one takes the wallpaper file's place,
+// and the run goes on to its own picture either way.
+TEST(FaultSuite, AHugeStaleWallpaperCopyNeverStopsTheProgram) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.CopyFixture("colour.jpg");
+  const std::string temporary = folder / "Wallpaper.bmp.tmp";
+  // 4096 x 25600 pixels of 24 bits: 54 + 12288 x 25600 bytes, 300 MB.
+  const uint64_t length = 54 + uint64_t{12288} * 25600;
+  const std::string headers(
+      "BM\x36\x00\xc0\x12\x00\x00\x00\x00\x36\x00\x00\x00"  // "BM", file size, reserved, offset 54
+      "\x28\x00\x00\x00\x00\x10\x00\x00\x00\x64\x00\x00"    // header size 40, width 4096, height 25600
+      "\x01\x00\x18\x00\x00\x00\x00\x00\x00\x00\xc0\x12"    // 1 plane, 24 bits, BI_RGB, data size
+      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00",  // resolutions, colours
+      54);
+  ASSERT_EQ(uint64_t{Field32(headers, 2)}, length);
+  ASSERT_EQ(uint64_t{Field32(headers, 34)} + 54, length);
+  const struct {
+    const char* name;
+    std::string start;
+  } cases[] = {{"without its headers", std::string(54, '\0')}, {"whole", headers}};
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++tried;
+    KeepOnly(folder, {"colour.jpg"});
+    {
+      FileHandle stale(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+      ASSERT_TRUE(stale);
+      DWORD written = 0;
+      ASSERT_TRUE(WriteFile(stale.Get(), c.start.data(), 54, &written, nullptr));
+      LARGE_INTEGER end;
+      end.QuadPart = static_cast<LONGLONG>(length);
+      ASSERT_TRUE(SetFilePointerEx(stale.Get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(stale.Get()));
+    }
+    ASSERT_EQ(FileLength(temporary), length);
+    folder.WriteIni(LongList(picture, 1));
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    crashes += !EndedInItsOwnWay(ended);
+    EXPECT_EQ(ended.exitCode, 0u);
+    for (const Box& box : ended.boxes) ADD_FAILURE() << box.text;
+    const bool bounded = UsedBoundedMemory(ended, c.name);
+    // The conversion's own picture, 64 x 48 pixels.
+    const uint64_t now = FileLength(folder.WallpaperPath());
+    EXPECT_EQ(now, 54u + 192u * 48u);
+    const bool whole = now < length && WholeBitmap(ReadBytes(folder.WallpaperPath()));
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder.WallpaperPath()));
+    EXPECT_FALSE(PathExists(temporary));
+    lost += !(whole && bounded);
+  }
+  PrintFigures("a huge stale wallpaper copy", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// Where "Wallpaper.bmp" cannot be replaced but could be written where it
+// stands (another program holds it open sharing its writing; a folder has
+// the temporary file's name), the new picture is written whole as
+// "Wallpaper2.bmp" beside it and the desktop setting names that; the old
+// file stays whole. Once it can be replaced again, it is the file named,
+// and "Wallpaper2.bmp" goes.
+TEST(FaultSuite, AWallpaperThatCannotBeReplacedStaysWholeAndTheNewOneGoesBeside) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.CopyFixture("colour.jpg");
+  const std::string old = ReadBytes(FixturePath("colour.ref.bmp"));
+  const std::string main = folder.WallpaperPath(), beside = folder / "Wallpaper2.bmp";
+  KeepOnly(folder, {"colour.jpg"});
+  folder.WriteIni(LongList(picture, 1));
+  ASSERT_EQ(RunOnce(folder.Path(), "-w", AnswerNo).exitCode, 0u);
+  const std::string converted = ReadBytes(main);
+  ASSERT_TRUE(WholeBitmap(converted));
+  ASSERT_NE(converted, old);
+
+  struct Case {
+    const char* name;
+    std::function<FileHandle()> prepare;  // a holder to keep during the run
+  };
+  const Case cases[] = {
+      {"held open, its writing shared",
+       [&] {
+         return FileHandle(CreateFileA(main.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+       }},
+      {"Wallpaper.bmp.tmp a folder",
+       [&] {
+         CreateDirectoryA((main + ".tmp").c_str(), nullptr);
+         return FileHandle();
+       }},
+  };
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++tried;
+    KeepOnly(folder, {"colour.jpg"});
+    WriteBytes(main, old);
+    WriteUserString(kDesktopKey, "WallPaper", main);
+    folder.WriteIni(LongList(picture, 1));
+    {
+      FileHandle holder = c.prepare();
+      const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+      hangs += ended.hangs;
+      crashes += !EndedInItsOwnWay(ended);
+      EXPECT_EQ(ended.exitCode, 0u);
+      for (const Box& box : ended.boxes) ADD_FAILURE() << box.text;
+    }
+    const bool oldKept = ReadBytes(main) == old, newBeside = ReadBytes(beside) == converted;
+    EXPECT_TRUE(oldKept) << "Wallpaper.bmp: " << FileLength(main) << " bytes";
+    EXPECT_TRUE(newBeside) << "Wallpaper2.bmp: " << FileLength(beside) << " bytes";
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(beside));
+    EXPECT_FALSE(PathExists(beside + ".tmp"));
+    // Free to be replaced again.
+    RemoveDirectoryA((main + ".tmp").c_str());
+    folder.WriteIni(LongList(picture, 1));
+    const Ended next = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += next.hangs;
+    EXPECT_EQ(next.exitCode, 0u);
+    const bool back = ReadBytes(main) == converted;
+    EXPECT_TRUE(back);
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(main));
+    EXPECT_FALSE(PathExists(beside));
+    EXPECT_FALSE(PathExists(main + ".tmp"));
+    lost += !(oldKept && newBeside && back);
+  }
+  PrintFigures("a wallpaper that cannot be replaced", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// The same with a camera's picture of 24 megapixels (72 MB of rows, a run
+// of seconds) while another program holds "Wallpaper.bmp" open sharing its
+// writing: kills at points spread over the whole run leave the file the
+// desktop setting names whole every time, the old picture or the new one,
+// and the next start, the holder gone, names "Wallpaper.bmp" with the new
+// picture.
+TEST(FaultSuite, KillsOfABigConversionBesideAHeldWallpaperLeaveTheNamedFileWhole) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = FixturePath("huge.jpg");
+  const std::string old = ReadBytes(FixturePath("colour.ref.bmp"));
+  const std::string main = folder.WallpaperPath(), beside = folder / "Wallpaper2.bmp";
+  auto reset = [&] {
+    KeepOnly(folder, {});
+    WriteBytes(main, old);
+    WriteUserString(kDesktopKey, "WallPaper", main);
+    folder.WriteIni(LongList(picture, 1));
+  };
+  auto hold = [&] {
+    return FileHandle(CreateFileA(main.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+  };
+  reset();
+  ASSERT_EQ(RunOnce(folder.Path(), "-w", AnswerNo).exitCode, 0u);
+  const std::string converted = ReadBytes(main);
+  ASSERT_TRUE(WholeBitmap(converted));
+  ASSERT_EQ(converted.size(), 54u + 18000u * 4000u);
+
+  // Held and not killed: how long such a run takes here.
+  reset();
+  DWORD length = 0;
+  {
+    FileHandle holder = hold();
+    ASSERT_TRUE(holder);
+    const DWORD start = GetTickCount();
+    ASSERT_EQ(RunOnce(folder.Path(), "-w", AnswerNo).exitCode, 0u);
+    length = GetTickCount() - start;
+  }
+  EXPECT_EQ(ReadWallpaperSetting(), StringValue(beside));
+  EXPECT_TRUE(ReadBytes(main) == old) << "Wallpaper.bmp: " << FileLength(main) << " bytes";
+  EXPECT_TRUE(ReadBytes(beside) == converted) << "Wallpaper2.bmp: " << FileLength(beside) << " bytes";
+
+  int tried = 0, crashes = 0, hangs = 0, lost = 0, newNamed = 0;
+  for (int percent : {5, 15, 25, 35, 45, 55, 65, 75, 85, 95}) {
+    const DWORD killAt = std::max<DWORD>(1, length * static_cast<DWORD>(percent) / 100);
+    SCOPED_TRACE("killed " + std::to_string(killAt) + " ms after its start");
+    ++tried;
+    reset();
+    {
+      FileHandle holder = hold();
+      ASSERT_TRUE(holder);
+      const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo, killAt);
+      hangs += ended.hangs;
+      crashes += !(ended.exitCode == kKilledExitCode || EndedInItsOwnWay(ended));
+    }
+    const std::optional<RegistryValue> setting = ReadWallpaperSetting();
+    const bool namesMain = setting == StringValue(main), namesBeside = setting == StringValue(beside);
+    EXPECT_TRUE(namesMain || namesBeside);
+    const std::string named = namesMain ? main : beside;
+    const std::string now = ReadBytes(named);
+    const bool whole = WholeBitmap(now) && (now == old || now == converted);
+    EXPECT_TRUE(whole) << named << ": " << now.size() << " bytes";
+    newNamed += whole && now == converted;
+    // The next start tidies up and converts as usual.
+    const Ended next = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += next.hangs;
+    crashes += !EndedInItsOwnWay(next);
+    EXPECT_EQ(next.exitCode, 0u);
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(main));
+    const bool back = ReadBytes(main) == converted;
+    EXPECT_TRUE(back) << "Wallpaper.bmp: " << FileLength(main) << " bytes";
+    EXPECT_FALSE(PathExists(beside));
+    EXPECT_FALSE(PathExists(main + ".tmp"));
+    EXPECT_FALSE(PathExists(beside + ".tmp"));
+    lost += !(whole && back);
+  }
+  std::printf("kills beside a held wallpaper: a held run took %lu ms; %d kills left the new picture named\n",
+              static_cast<unsigned long>(length), newNamed);
+  PrintFigures("kills of a big conversion beside a held wallpaper", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+}  // namespace

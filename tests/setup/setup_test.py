@@ -241,6 +241,12 @@ class SetupProgram(unittest.TestCase):
         # an uninstaller without administrator rights cannot remove it.
         self.assertEqual(wine(SETUP, "/S"), 0)
         wine("reg", "add", "HKLM\\" + RUN_KEY, "/v", "WinMurivo", "/d", command, "/f")
+        # The second wallpaper file, which a conversion writes while another
+        # program holds Wallpaper.bmp open, and what a stopped one left of
+        # it go as well.
+        for name in ("Wallpaper2.bmp", "Wallpaper2.bmp.tmp"):
+            with open(self.in_folder(name), "wb") as f:
+                f.write(b"BM")
         uninstaller = subprocess.Popen(["wine", self.in_folder("Uninstall.exe")], env=wine_environment(),
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)

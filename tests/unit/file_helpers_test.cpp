@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -455,4 +456,110 @@ TEST(ReplaceFileContent, WaitsForAFileHeldForAMoment) {
   release.join();
   EXPECT_EQ(ReadBytes(folder / "held.ini"), "new");
   EXPECT_FALSE(PathExists(folder / "held.ini.tmp"));
+}
+
+// What stands in the file's way decides where the new content goes, and
+// neither file is ever written where it stands: the one that does not take
+// it keeps its bytes, and no temporary file stays.
+TEST(ReplaceWholeOrBeside, TakesTheFileOrTheOneBesideItWholeOrNeither) {
+  auto holdSharingWrite = [](const std::string& path) {
+    return FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+  };
+  auto holdAlone = [](const std::string& path) {
+    return FileHandle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  };
+  enum class Goes { ToTheFile, Beside, Nowhere };
+  struct Case {
+    const char* name;
+    std::function<std::vector<FileHandle>(const std::string& file, const std::string& beside)> prepare;
+    Goes goes;
+  };
+  const Case cases[] = {
+      {"nothing in the way", [](const std::string&, const std::string&) { return std::vector<FileHandle>{}; },
+       Goes::ToTheFile},
+      {"the file missing", [](const std::string& file, const std::string&) {
+         DeleteFileA(file.c_str());
+         return std::vector<FileHandle>{};
+       },
+       Goes::ToTheFile},
+      {"the file held open, its writing shared",
+       [&](const std::string& file, const std::string&) {
+         std::vector<FileHandle> held;
+         held.push_back(holdSharingWrite(file));
+         return held;
+       },
+       Goes::Beside},
+      {"a folder named like the file's temporary file",
+       [](const std::string& file, const std::string&) {
+         CreateDirectoryA((file + ".tmp").c_str(), nullptr);
+         return std::vector<FileHandle>{};
+       },
+       Goes::Beside},
+      {"the file held open alone",
+       [&](const std::string& file, const std::string&) {
+         std::vector<FileHandle> held;
+         held.push_back(holdAlone(file));
+         return held;
+       },
+       Goes::Nowhere},
+      {"the file a folder",
+       [](const std::string& file, const std::string&) {
+         DeleteFileA(file.c_str());
+         CreateDirectoryA(file.c_str(), nullptr);
+         return std::vector<FileHandle>{};
+       },
+       Goes::Nowhere},
+      {"both held open, their writing shared",
+       [&](const std::string& file, const std::string& beside) {
+         std::vector<FileHandle> held;
+         held.push_back(holdSharingWrite(file));
+         held.push_back(holdSharingWrite(beside));
+         return held;
+       },
+       Goes::Nowhere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string file = folder / "Wallpaper.bmp", beside = folder / "Wallpaper2.bmp";
+    WriteBytes(file, "the old picture");
+    WriteBytes(beside, "the one beside it");
+    std::string written;
+    DWORD reported = 0;
+    {
+      std::vector<FileHandle> held = c.prepare(file, beside);
+      try {
+        written = ReplaceWholeOrBeside(
+            file, beside, [](HANDLE handle) { WriteWhole(handle, "the new picture"); },
+            [&](DWORD code) {
+              reported = code;
+              ThrowFailure("EFCreateError", "Cannot create file");
+            });
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Kind(), "EFCreateError");
+      }
+    }
+    const bool fileIsFolder = (GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    switch (c.goes) {
+      case Goes::ToTheFile:
+        EXPECT_EQ(written, file);
+        EXPECT_EQ(ReadBytes(file), "the new picture");
+        EXPECT_EQ(ReadBytes(beside), "the one beside it");
+        break;
+      case Goes::Beside:
+        EXPECT_EQ(written, beside);
+        EXPECT_EQ(ReadBytes(file), "the old picture");
+        EXPECT_EQ(ReadBytes(beside), "the new picture");
+        break;
+      case Goes::Nowhere:
+        EXPECT_EQ(written, "");
+        EXPECT_NE(reported, 0u);
+        if (!fileIsFolder) EXPECT_EQ(ReadBytes(file), "the old picture");
+        EXPECT_EQ(ReadBytes(beside), "the one beside it");
+        break;
+    }
+    EXPECT_FALSE(PathExists(beside + ".tmp"));
+    if (std::string(c.name) != "a folder named like the file's temporary file") EXPECT_FALSE(PathExists(file + ".tmp"));
+  }
 }

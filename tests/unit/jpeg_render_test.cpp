@@ -765,17 +765,20 @@ TEST_F(RenderJpegTest, ADecodeFailingAfterItsRowsLeavesTheOldWallpaperWhole) {
 }
 
 // Another program holds "Wallpaper.bmp" open, sharing its reading and
-// writing but not its removal: the swap cannot be made, so the file is
-// written where it stands, and the picture, whose rows went to the
-// temporary file already, is decoded a second time for it. Windows and
-// Wine refuse the swap alike here; a holder that shared the removal too
-// would let Windows swap the file, where Wine's replace still fails.
-TEST_F(RenderJpegTest, AWallpaperHeldOpenIsWrittenInPlaceWithTheSameBytes) {
+// writing but not its removal: the swap cannot be made, and the file it
+// holds keeps its old bytes, whole; the new picture, decoded a second time,
+// is swapped in whole as "Wallpaper2.bmp" beside it, with the bytes the
+// file would have had. Windows and Wine refuse the swap alike here; a
+// holder that shared the removal too would let Windows swap the file,
+// where Wine's replace still fails. Without the holder the conversion goes
+// to "Wallpaper.bmp" again.
+TEST_F(RenderJpegTest, AWallpaperHeldOpenKeepsItsBytesAndTheNewOneGoesBesideIt) {
   const struct {
     const char* name;
     int screen;
   } cases[] = {{"restart.jpg", 32}, {"colour.jpg", 32}, {"colour.jpg", 8}, {"grey_odd.jpg", 8}, {"progressive.jpg", 8}};
-  // Each case starts from the wallpaper the one before it left, larger or
+  const std::string beside = folder_ / "Wallpaper2.bmp";
+  // Each case starts from the files the one before it left, larger or
   // smaller than its own.
   std::string old = "the earlier wallpaper";
   for (const auto& c : cases) {
@@ -783,23 +786,30 @@ TEST_F(RenderJpegTest, AWallpaperHeldOpenIsWrittenInPlaceWithTheSameBytes) {
     ScreenBits = c.screen;
     ASSERT_NO_THROW(Convert(c.name));
     const std::string expected = Wallpaper();
+    ASSERT_TRUE(BmpFileWhole(expected));
     WriteBytes(WallpaperPath(), old);
-    FileHandle holder(CreateFileA(WallpaperPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(holder);
-    ASSERT_NO_THROW(Convert(c.name));
-    // The holder reads the new picture: the very file it holds was written.
-    std::string seen(expected.size() + 1, '\0');
-    DWORD got = 0;
-    ASSERT_TRUE(ReadFile(holder.Get(), seen.data(), static_cast<DWORD>(seen.size()), &got, nullptr));
-    seen.resize(got);
-    EXPECT_TRUE(seen == expected) << got << " bytes, " << expected.size() << " expected";
-    holder.Reset();
-    const std::string now = Wallpaper();
+    {
+      FileHandle holder(CreateFileA(WallpaperPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_TRUE(holder);
+      ASSERT_NO_THROW(Convert(c.name));
+      // The holder reads the old file, untouched.
+      std::string seen(old.size() + 1, '\0');
+      DWORD got = 0;
+      ASSERT_TRUE(ReadFile(holder.Get(), seen.data(), static_cast<DWORD>(seen.size()), &got, nullptr));
+      seen.resize(got);
+      EXPECT_TRUE(seen == old) << got << " bytes, " << old.size() << " expected";
+    }
+    EXPECT_TRUE(Wallpaper() == old);
+    const std::string now = ReadBytes(beside);
     EXPECT_TRUE(now == expected) << now.size() << " bytes, " << expected.size() << " expected";
     EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
+    EXPECT_FALSE(PathExists(beside + ".tmp"));
     old = expected;
   }
+  ASSERT_NO_THROW(Convert("colour.jpg"));
+  EXPECT_TRUE(BmpFileWhole(Wallpaper()));
+  EXPECT_NE(Wallpaper(), old);
 }
 
 TEST_F(RenderJpegTest, DamagedInputConvertsOrFailsCleanly) {

@@ -39,6 +39,7 @@ TEST(ProgramDir, IsTheExecutablesFolderWithItsBackslash) {
   EXPECT_EQ(ProgramDir(), "C:\\elsewhere\\");
   EXPECT_EQ(SettingsFilePath(), "C:\\elsewhere\\MV.ini");
   EXPECT_EQ(WallpaperFilePath(), "C:\\elsewhere\\Wallpaper.bmp");
+  EXPECT_EQ(SecondWallpaperFilePath(), "C:\\elsewhere\\Wallpaper2.bmp");
   SetProgramDirForTests("");
   EXPECT_EQ(ProgramDir(), ExtractDir(exe));
 }
