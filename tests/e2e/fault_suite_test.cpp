@@ -1616,7 +1616,7 @@ TEST(FaultSuite, RunsStartedTogetherChangeTheWallpaperOnce) {
   EXPECT_EQ(lost, 0);
 }
 
-}  // namespace
+
 // ---------------------------------------------------------------------------
 // The wallpaper file the desktop setting names is always a whole picture.
 
