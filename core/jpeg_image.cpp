@@ -270,7 +270,7 @@ void JpegImage::LoadFromFile(const std::string& path) {
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) ThrowFailure("EFOpenError", "Cannot open file " + path);
   LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file.Get(), &size)) ThrowLastFileError();
+  if (!GetFileSizeEx(file.Get(), &size)) ThrowPictureFileError();
 
   int width = 0, height = 0;
   bool grayscale = false;
@@ -294,7 +294,7 @@ void JpegImage::StartDecode(int screenBits) {
   session_.reset();
   // From the start again: the header's read moved on in the file.
   LARGE_INTEGER start = {};
-  if (file_ && !SetFilePointerEx(file_.Get(), start, nullptr, FILE_BEGIN)) ThrowLastFileError();
+  if (file_ && !SetFilePointerEx(file_.Get(), start, nullptr, FILE_BEGIN)) ThrowPictureFileError();
   auto session = std::make_unique<Session>();
   Decoder* d = session->Get();
   // Nothing loaded reads as an empty file.

@@ -1434,3 +1434,60 @@ TEST(FaultSuite, ADamagedCopyThatDoesNotFitIsNeverLeftTorn) {
 }
 
 }  // namespace
+
+// A picture that cannot be opened or read (here a device's name, which no
+// file can take) is the picture's failure, not the wallpaper file's: it is
+// reported once, marked, and the other JPEG picture is shown in the same
+// run, whichever of the two the run tries first.
+TEST(FaultSuite, AJpegThatCannotBeReadIsSkippedForTheOtherJpeg) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string device = folder / "COM1.jpg";
+  const std::string good = folder.CopyFixture("colour.jpg", "good.jpg");
+  const struct {
+    bool deviceFirst;
+    const char* shown;
+    const char* after;
+    bool reported;
+  } cases[] = {
+      // The device is the only unshown picture; the new cycle then offers
+      // the good one.
+      {true, "01", "11", true},
+      {false, "10", "10", true},
+      // A new cycle begins with the device, then draws the good one.
+      {true, "11", "11", true},
+      // The good one is the only unshown: shown, the device not touched.
+      {true, "10", "11", false},
+      {false, "01", "11", false},
+  };
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.deviceFirst ? "device first" : "good first") + ", shown " + c.shown);
+    ++tried;
+    KeepOnly(folder, {"good.jpg"});
+    const std::vector<std::string> names =
+        c.deviceFirst ? std::vector<std::string>{device, good} : std::vector<std::string>{good, device};
+    const std::string before = SettingsText({.frequence = 1, .lastChange = 0, .names = names, .shown = c.shown});
+    folder.WriteIni(before);
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    crashes += !EndedInItsOwnWay(ended);
+    EXPECT_EQ(ended.exitCode, 0u);
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder / "Wallpaper.bmp"));
+    EXPECT_TRUE(WholeBitmap(ReadBytes(folder / "Wallpaper.bmp")));
+    // The device's name is no file: the run first asks whether to take
+    // it out of the list, and keeps it at the answer No.
+    std::vector<Box> reports;
+    for (const Box& box : ended.boxes) {
+      EXPECT_NE(KindOf(box), WindowLessKind::kNone) << box.caption << ": " << box.text;
+      if (KindOf(box) == WindowLessKind::kReport) reports.push_back(box);
+    }
+    EXPECT_EQ(reports.size(), c.reported ? 1u : 0u) << "a picture reported twice, or a run that ended";
+    for (const Box& box : reports) EXPECT_EQ(box.text.rfind("Exception ", 0), 0u) << box.text;
+    const std::string after = folder.ReadIni();
+    EXPECT_EQ(after, SettingsText({.frequence = 1, .lastChange = TodayDayNumber(), .names = names, .shown = c.after}));
+    lost += !ListOf(after) || ListOf(after) != ListOf(before);
+  }
+  PrintFigures("a JPEG that cannot be read", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
