@@ -17,6 +17,7 @@
 
 #include "core/bitmap.h"
 #include "core/failure.h"
+#include "core/path_helpers.h"
 #include "core/win_handles.h"
 
 namespace {
@@ -264,6 +265,9 @@ JpegImage::JpegImage() = default;
 JpegImage::~JpegImage() = default;
 
 void JpegImage::LoadFromFile(const std::string& path) {
+  // A device (a port, a printer, a disk) is never opened: it cannot be
+  // opened as a picture's file.
+  if (IsDeviceName(path)) ThrowFailure("EFOpenError", "Cannot open file " + path);
   // Kept open until the decode, sharing only reading: the file decoded is
   // the one whose header was read.
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

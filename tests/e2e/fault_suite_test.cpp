@@ -1483,7 +1483,10 @@ TEST(FaultSuite, AJpegThatCannotBeReadIsSkippedForTheOtherJpeg) {
       if (KindOf(box) == WindowLessKind::kReport) reports.push_back(box);
     }
     EXPECT_EQ(reports.size(), c.reported ? 1u : 0u) << "a picture reported twice, or a run that ended";
-    for (const Box& box : reports) EXPECT_EQ(box.text.rfind("Exception ", 0), 0u) << box.text;
+    // A device is never opened: the picture cannot be opened, as a file
+    // that is not there.
+    for (const Box& box : reports)
+      EXPECT_NE(box.text.find("\nCannot open file " + device + "."), std::string::npos) << box.text;
     const std::string after = folder.ReadIni();
     EXPECT_EQ(after, SettingsText({.frequence = 1, .lastChange = TodayDayNumber(), .names = names, .shown = c.after}));
     lost += !ListOf(after) || ListOf(after) != ListOf(before);
