@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/bitmap.h"
+#include "core/bitmap_check.h"
 #include "core/file_helpers.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
@@ -17,7 +18,7 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
     Bitmap none;
     RenderJpeg(path, RECT{0, 0, 0, 0}, true, none);
     bitmapPath = WallpaperFilePath();
-  }
+  } else if (!path.empty()) CheckBitmapFile(path);
   // Registry and shell results are deliberately not checked: the user is
   // told nothing either way, and the flags below are set all the same.
   RegKey desktop;

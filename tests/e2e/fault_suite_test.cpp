@@ -1494,3 +1494,82 @@ TEST(FaultSuite, AJpegThatCannotBeReadIsSkippedForTheOtherJpeg) {
   PrintFigures("a JPEG that cannot be read", tried, crashes, hangs, lost);
   EXPECT_EQ(lost, 0);
 }
+
+// A bitmap that cannot be shown (no file, or headers that are no bitmap's
+// or claim more than the file holds) would make the desktop blank for the
+// day: it is reported once, marked, and the good bitmap shown in the same
+// run, whichever of the two the run tries first. A device is never opened.
+TEST(FaultSuite, ABrokenBitmapIsSkippedForTheGoodOne) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string good = folder.AddFile("good.bmp", TinyBitmap());
+  std::string huge = TinyBitmap();
+  for (size_t at : {18, 22}) {  // 30000 wide and high, in a file of one pixel
+    huge[at] = static_cast<char>(30000 & 0xFF);
+    huge[at + 1] = static_cast<char>(30000 >> 8);
+  }
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;  // none: not made (a folder, a device)
+    bool folder;
+    const char* message;
+  } cases[] = {
+      {"empty.bmp", std::string(), false, "I/O error 13"},
+      {"text.bmp", std::string("Dear user,\r\nthis is no picture.\r\n"), false, "I/O error 13"},
+      {"huge.bmp", huge, false, "I/O error 13"},
+      {"cut.bmp", TinyBitmap().substr(0, 56), false, "I/O error 13"},
+      {"folder.bmp", std::nullopt, true, nullptr},
+      {"NUL.bmp", std::nullopt, false, nullptr},
+      {"nul.bmp..", std::nullopt, false, nullptr},
+      {"LPT1.bmp", std::nullopt, false, nullptr},
+      {"AUX", std::nullopt, false, nullptr},
+      {"\\\\.\\PhysicalDrive0", std::nullopt, false, nullptr},
+  };
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const auto& c : cases) {
+    const bool absolute = std::string(c.name).rfind("\\\\", 0) == 0 || std::string(c.name) == "AUX";
+    const std::string broken = absolute ? c.name : folder / c.name;
+    for (bool brokenFirst : {true, false}) {
+      SCOPED_TRACE(broken + (brokenFirst ? ", broken first" : ", good first"));
+      ++tried;
+      KeepOnly(folder, {"good.bmp"});
+      if (c.bytes) folder.AddFile(c.name, *c.bytes);
+      if (c.folder) CreateDirectoryA(broken.c_str(), nullptr);
+      // The broken one is the only unshown picture; the new cycle then
+      // offers the good one.
+      const std::vector<std::string> names =
+          brokenFirst ? std::vector<std::string>{broken, good} : std::vector<std::string>{good, broken};
+      const char* shown = brokenFirst ? "01" : "10";
+      const std::string before = SettingsText({.frequence = 1, .lastChange = 0, .names = names, .shown = shown});
+      folder.WriteIni(before);
+      const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+      hangs += ended.hangs;
+      crashes += !EndedInItsOwnWay(ended);
+      EXPECT_EQ(ended.exitCode, 0u);
+      EXPECT_EQ(ReadWallpaperSetting(), StringValue(good));
+      // A name that is no file makes the run ask first whether to take it
+      // out of the list; the answer No keeps it.
+      std::vector<Box> reports;
+      for (const Box& box : ended.boxes) {
+        EXPECT_NE(KindOf(box), WindowLessKind::kNone) << box.caption << ": " << box.text;
+        if (KindOf(box) == WindowLessKind::kReport) reports.push_back(box);
+      }
+      EXPECT_EQ(reports.size(), 1u) << "a broken bitmap not reported, or reported twice";
+      // The report ends its message with a full stop unless it ends in one.
+      const std::string message = c.message ? std::string(c.message) + "." : "Cannot open file " + broken +
+                                                                                  (broken.ends_with("..") ? "" : ".");
+      for (const Box& box : reports) EXPECT_TRUE(box.text.ends_with("\n" + message)) << box.text;
+      const std::string after = folder.ReadIni();
+      // The broken one marked; the good one, after a new cycle, is
+      // picture 1 or shown with the broken one.
+      EXPECT_EQ(after, SettingsText({.frequence = 1,
+                                     .lastChange = TodayDayNumber(),
+                                     .names = names,
+                                     .shown = brokenFirst ? "11" : "10"}));
+      lost += !ListOf(after) || ListOf(after) != ListOf(before);
+      RemoveDirectoryA(broken.c_str());
+    }
+  }
+  PrintFigures("a broken bitmap", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
