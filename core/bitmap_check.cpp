@@ -3,8 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <cstdio>  // jpeglib.h needs FILE
 
 // clang-format off
 #include <jpeglib.h>
