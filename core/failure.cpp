@@ -35,6 +35,11 @@ __attribute__((noinline)) void ThrowLastFileError() {
   throw Failure("EFileError", FileErrorMessage(code), __builtin_return_address(0));
 }
 
+__attribute__((noinline)) void ThrowPictureFileError() {
+  DWORD code = GetLastError();
+  throw Failure("EFileError", FileErrorMessage(code), __builtin_return_address(0), true);
+}
+
 __attribute__((noinline)) void ThrowFailure(const char* kind, std::string message) {
   throw Failure(kind, std::move(message), __builtin_return_address(0));
 }

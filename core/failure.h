@@ -12,18 +12,22 @@
 // carries the file's path.
 class Failure : public std::exception {
  public:
-  Failure(std::string kind, std::string message, const void* address)
-      : kind_(std::move(kind)), message_(std::move(message)), address_(address) {}
+  Failure(std::string kind, std::string message, const void* address, bool ofPicture = false)
+      : kind_(std::move(kind)), message_(std::move(message)), address_(address), ofPicture_(ofPicture) {}
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& Kind() const { return kind_; }
   const std::string& Message() const { return message_; }
   // The code address where the failure arose.
   const void* Address() const { return address_; }
+  // The failure is the picture's own (its file could not be opened or
+  // read), not the wallpaper file's: the other pictures may still show.
+  bool OfPicture() const { return ofPicture_; }
 
  private:
   std::string kind_;
   std::string message_;
   const void* address_;
+  bool ofPicture_;
 };
 
 // The message of a failed file operation, by its system error code.
@@ -33,6 +37,9 @@ std::string FileErrorMessage(DWORD code);
 [[noreturn]] void ThrowFileError(DWORD code);
 [[noreturn]] void ThrowLastFileError();  // GetLastError() of the failed call
 [[noreturn]] void ThrowFailure(const char* kind, std::string message);
+// A failed read of a picture's own file, by GetLastError(): reported as
+// any file error, and marked as the picture's.
+[[noreturn]] void ThrowPictureFileError();
 
 // "Exception %s in module %s at %p.\n%s%s", with the full-stop rule, as it
 // is shown: the report's own words are the program's text, the module's

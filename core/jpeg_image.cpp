@@ -17,6 +17,7 @@
 
 #include "core/bitmap.h"
 #include "core/failure.h"
+#include "core/path_helpers.h"
 #include "core/win_handles.h"
 
 namespace {
@@ -264,13 +265,16 @@ JpegImage::JpegImage() = default;
 JpegImage::~JpegImage() = default;
 
 void JpegImage::LoadFromFile(const std::string& path) {
+  // A device (a port, a printer, a disk) is never opened: it cannot be
+  // opened as a picture's file.
+  if (IsDeviceName(path)) ThrowFailure("EFOpenError", "Cannot open file " + path);
   // Kept open until the decode, sharing only reading: the file decoded is
   // the one whose header was read.
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) ThrowFailure("EFOpenError", "Cannot open file " + path);
   LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file.Get(), &size)) ThrowLastFileError();
+  if (!GetFileSizeEx(file.Get(), &size)) ThrowPictureFileError();
 
   int width = 0, height = 0;
   bool grayscale = false;
@@ -294,7 +298,7 @@ void JpegImage::StartDecode(int screenBits) {
   session_.reset();
   // From the start again: the header's read moved on in the file.
   LARGE_INTEGER start = {};
-  if (file_ && !SetFilePointerEx(file_.Get(), start, nullptr, FILE_BEGIN)) ThrowLastFileError();
+  if (file_ && !SetFilePointerEx(file_.Get(), start, nullptr, FILE_BEGIN)) ThrowPictureFileError();
   auto session = std::make_unique<Session>();
   Decoder* d = session->Get();
   // Nothing loaded reads as an empty file.

@@ -60,12 +60,13 @@ bool CandidateLeft(const Tried& tried) {
 }
 
 // The wallpaper file could not be written (a full disk, the file held by
-// another program): every other JPEG picture would fail the same way.
+// another program): every other JPEG picture would fail the same way. A
+// picture whose own file cannot be read says nothing of the others.
 bool WallpaperFileFailed(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const Failure& caught) {
-    return caught.Kind() == "EFileError" || caught.Kind() == "EFCreateError";
+    return !caught.OfPicture() && (caught.Kind() == "EFileError" || caught.Kind() == "EFCreateError");
   } catch (...) {
     return false;  // the picture's own failure
   }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/bitmap.h"
+#include "core/bitmap_check.h"
 #include "core/bmp_file.h"
 #include "core/file_helpers.h"
 #include "core/jpeg_render.h"
@@ -17,6 +18,8 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
     // keeps its own rendering.
     Bitmap none;
     bitmapPath = RenderJpeg(path, RECT{0, 0, 0, 0}, true, none);
+  } else if (!path.empty()) {
+    CheckBitmapFile(path);
   }
   // Registry and shell results are deliberately not checked: the user is
   // told nothing either way, and the flags below are set all the same.

@@ -9,6 +9,7 @@
 
 #include "core/display_text.h"
 #include "core/file_helpers.h"
+#include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/text_helpers.h"
 #include "ui/preview.h"
@@ -105,8 +106,9 @@ void AddPicture(const std::string& given, bool interactive) {
     return;
   }
   // The system's search reads these as wildcards: such a name would be
-  // listed for whatever file it matched first, and is no picture.
-  if (path.find_first_of("*?<>\"") != std::string::npos || !FileUsable(path)) {
+  // listed for whatever file it matched first, and is no picture; nor is a
+  // device's name, which no file can take.
+  if (path.find_first_of("*?<>\"") != std::string::npos || IsDeviceName(path) || !FileUsable(path)) {
     MakeKeptSelection();
     ShowBox(State.MainWindow, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
     return;

@@ -68,9 +68,12 @@ void Render(const std::string& path, bool fullScreen, const Target& target) {
     Window.PreviewFailedPath.clear();
   } else {
     // A file that does not load as a bitmap leaves the bitmap empty, which
-    // makes the next call try again; nothing is said.
-    ImageBitmap().TakeHandle(static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, target.width,
-                                                             target.height, LR_CREATEDIBSECTION | LR_LOADFROMFILE)));
+    // makes the next call try again; nothing is said. A device is never
+    // opened, and shows as such a file.
+    const HANDLE loaded = IsDeviceName(path) ? nullptr
+                                             : LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, target.width,
+                                                          target.height, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+    ImageBitmap().TakeHandle(static_cast<HBITMAP>(loaded));
   }
   Window.PreviewPath = path;
   Window.PreviewFullScreen = fullScreen;

@@ -1843,3 +1843,142 @@ TEST(FaultSuite, KillsOfABigConversionBesideAHeldWallpaperLeaveTheNamedFileWhole
 }
 
 }  // namespace
+
+// A picture that cannot be opened or read (here a device's name, which no
+// file can take) is the picture's failure, not the wallpaper file's: it is
+// reported once, marked, and the other JPEG picture is shown in the same
+// run, whichever of the two the run tries first.
+TEST(FaultSuite, AJpegThatCannotBeReadIsSkippedForTheOtherJpeg) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string device = folder / "COM1.jpg";
+  const std::string good = folder.CopyFixture("colour.jpg", "good.jpg");
+  const struct {
+    bool deviceFirst;
+    const char* shown;
+    const char* after;
+    bool reported;
+  } cases[] = {
+      // The device is the only unshown picture; the new cycle then offers
+      // the good one.
+      {true, "01", "11", true},
+      {false, "10", "10", true},
+      // A new cycle begins with the device, then draws the good one.
+      {true, "11", "11", true},
+      // The good one is the only unshown: shown, the device not touched.
+      {true, "10", "11", false},
+      {false, "01", "11", false},
+  };
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.deviceFirst ? "device first" : "good first") + ", shown " + c.shown);
+    ++tried;
+    KeepOnly(folder, {"good.jpg"});
+    const std::vector<std::string> names =
+        c.deviceFirst ? std::vector<std::string>{device, good} : std::vector<std::string>{good, device};
+    const std::string before = SettingsText({.frequence = 1, .lastChange = 0, .names = names, .shown = c.shown});
+    folder.WriteIni(before);
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    crashes += !EndedInItsOwnWay(ended);
+    EXPECT_EQ(ended.exitCode, 0u);
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder / "Wallpaper.bmp"));
+    EXPECT_TRUE(WholeBitmap(ReadBytes(folder / "Wallpaper.bmp")));
+    // The device's name is no file: the run first asks whether to take
+    // it out of the list, and keeps it at the answer No.
+    std::vector<Box> reports;
+    for (const Box& box : ended.boxes) {
+      EXPECT_NE(KindOf(box), WindowLessKind::kNone) << box.caption << ": " << box.text;
+      if (KindOf(box) == WindowLessKind::kReport) reports.push_back(box);
+    }
+    EXPECT_EQ(reports.size(), c.reported ? 1u : 0u) << "a picture reported twice, or a run that ended";
+    // A device is never opened: the picture cannot be opened, as a file
+    // that is not there.
+    for (const Box& box : reports)
+      EXPECT_NE(box.text.find("\nCannot open file " + device + "."), std::string::npos) << box.text;
+    const std::string after = folder.ReadIni();
+    EXPECT_EQ(after, SettingsText({.frequence = 1, .lastChange = TodayDayNumber(), .names = names, .shown = c.after}));
+    lost += !ListOf(after) || ListOf(after) != ListOf(before);
+  }
+  PrintFigures("a JPEG that cannot be read", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// A bitmap that cannot be shown (no file, or headers that are no bitmap's
+// or claim more than the file holds) would make the desktop blank for the
+// day: it is reported once, marked, and the good bitmap shown in the same
+// run, whichever of the two the run tries first. A device is never opened.
+TEST(FaultSuite, ABrokenBitmapIsSkippedForTheGoodOne) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string good = folder.AddFile("good.bmp", TinyBitmap());
+  std::string huge = TinyBitmap();
+  for (size_t at : {18, 22}) {  // 30000 wide and high, in a file of one pixel
+    huge[at] = static_cast<char>(30000 & 0xFF);
+    huge[at + 1] = static_cast<char>(30000 >> 8);
+  }
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;  // none: not made (a folder, a device)
+    bool folder;
+    const char* message;
+  } cases[] = {
+      {"empty.bmp", std::string(), false, "I/O error 13"},
+      {"text.bmp", std::string("Dear user,\r\nthis is no picture.\r\n"), false, "I/O error 13"},
+      {"huge.bmp", huge, false, "I/O error 13"},
+      {"cut.bmp", TinyBitmap().substr(0, 56), false, "I/O error 13"},
+      {"folder.bmp", std::nullopt, true, nullptr},
+      {"NUL.bmp", std::nullopt, false, nullptr},
+      {"nul.bmp..", std::nullopt, false, nullptr},
+      {"LPT1.bmp", std::nullopt, false, nullptr},
+      {"AUX", std::nullopt, false, nullptr},
+      {"\\\\.\\PhysicalDrive0", std::nullopt, false, nullptr},
+  };
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const auto& c : cases) {
+    const bool absolute = std::string(c.name).rfind("\\\\", 0) == 0 || std::string(c.name) == "AUX";
+    const std::string broken = absolute ? c.name : folder / c.name;
+    for (bool brokenFirst : {true, false}) {
+      SCOPED_TRACE(broken + (brokenFirst ? ", broken first" : ", good first"));
+      ++tried;
+      KeepOnly(folder, {"good.bmp"});
+      if (c.bytes) folder.AddFile(c.name, *c.bytes);
+      if (c.folder) CreateDirectoryA(broken.c_str(), nullptr);
+      // The broken one is the only unshown picture; the new cycle then
+      // offers the good one.
+      const std::vector<std::string> names =
+          brokenFirst ? std::vector<std::string>{broken, good} : std::vector<std::string>{good, broken};
+      const char* shown = brokenFirst ? "01" : "10";
+      const std::string before = SettingsText({.frequence = 1, .lastChange = 0, .names = names, .shown = shown});
+      folder.WriteIni(before);
+      const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+      hangs += ended.hangs;
+      crashes += !EndedInItsOwnWay(ended);
+      EXPECT_EQ(ended.exitCode, 0u);
+      EXPECT_EQ(ReadWallpaperSetting(), StringValue(good));
+      // A name that is no file makes the run ask first whether to take it
+      // out of the list; the answer No keeps it.
+      std::vector<Box> reports;
+      for (const Box& box : ended.boxes) {
+        EXPECT_NE(KindOf(box), WindowLessKind::kNone) << box.caption << ": " << box.text;
+        if (KindOf(box) == WindowLessKind::kReport) reports.push_back(box);
+      }
+      EXPECT_EQ(reports.size(), 1u) << "a broken bitmap not reported, or reported twice";
+      // The report ends its message with a full stop unless it ends in one.
+      const std::string message = c.message ? std::string(c.message) + "." : "Cannot open file " + broken +
+                                                                                  (broken.ends_with("..") ? "" : ".");
+      for (const Box& box : reports) EXPECT_TRUE(box.text.ends_with("\n" + message)) << box.text;
+      const std::string after = folder.ReadIni();
+      // The broken one marked; the good one, after a new cycle, is
+      // picture 1 or shown with the broken one.
+      EXPECT_EQ(after, SettingsText({.frequence = 1,
+                                     .lastChange = TodayDayNumber(),
+                                     .names = names,
+                                     .shown = brokenFirst ? "11" : "10"}));
+      lost += !ListOf(after) || ListOf(after) != ListOf(before);
+      RemoveDirectoryA(broken.c_str());
+    }
+  }
+  PrintFigures("a broken bitmap", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}

@@ -148,7 +148,6 @@ const PictureCase kPictureCases[] = {
     {"DotJpeg", "colour.jpg", "закат.jpeg", "-w", 24},
     {"DotJpeInCapitals", "colour.jpg", "SEA.JPE", "-w", 24},
     {"DotJfif", "colour.jpg", "sea.jfif", "-w", 24},
-    {"JpegUnderAnotherExtension", "colour.jpg", "sea.gif", "-w", 0},
     {"GreyscaleJpeg", "grey.jpg", "grey.jpg", "-w", 8},
     {"YcckJpeg", "ycck.jpg", "Печать.jpg", "-w", 24},
     {"CmykJpeg", "cmyk.jpg", "cmyk.jpg", "-w", 24},
@@ -202,6 +201,30 @@ TEST_P(ChangeDue, InstallsTheUnshownPictureAndWritesTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ChangeDue, testing::ValuesIn(kPictureCases),
                          [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+
+// A name that is no JPEG name is a bitmap's: a JPEG file under it has no
+// bitmap's headers, and would leave the desktop blank. It is reported,
+// marked, and the next picture (after the new cycle, the first) shown.
+TEST(ChangeDue, AJpegUnderAnotherExtensionIsNoBitmapAndTheNextIsShown) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string first = folder.AddFile("first.bmp", TinyBitmap());
+  const std::string picture = folder.CopyFixture("colour.jpg", "sea.gif");
+  const std::string third = folder.AddFile("third.bmp", TinyBitmap());
+  folder.WriteIni(SettingsText({.frequence = 2, .lastChange = 0, .names = {first, picture, third}, .shown = "101"}));
+
+  ProgramRun run(folder, "-now", {.boxes = {FailureReportBox("EFileError", "I/O error 13\\.")}});
+  EXPECT_EQ(run.WaitForExit(), 0u);
+  EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 2,
+                                            .lastChange = TodayDayNumber(),
+                                            .names = {first, picture, third},
+                                            .shown = "100"}));
+  EXPECT_EQ(ReadWallpaperSetting(), StringValue(first));
+  const std::vector<SystemParametersCall> calls = run.WallpaperCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].wallpaperPath, first);
+  EXPECT_FALSE(PathExists(folder.WallpaperPath()));
+}
 
 struct CycleCase {
   const char* name;

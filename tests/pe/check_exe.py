@@ -46,6 +46,8 @@ REVIEWED_IMPORTS = {
         "FileTimeToLocalFileTime", "FindClose", "FindFirstFileA", "FindNextFileA",
         "FlushFileBuffers", "GetCommandLineA", "GetFileAttributesA",
         "GetFileAttributesExA", "GetFileInformationByHandle", "GetFileSize", "GetFileSizeEx",
+        # A bitmap's file is a disk file, not a pipe or a device (NT 3.1 on).
+        "GetFileType",
         "GetLastError", "GetSystemDirectoryA",
         "GetLocalTime", "GetModuleFileNameA", "GetModuleHandleA", "GetProcAddress",
         "GetSystemTime", "GetTickCount", "MoveFileExA", "MultiByteToWideChar",

@@ -16,6 +16,7 @@
 #include "core/random_source.h"
 #include "core/rotation_state.h"
 #include "support/box_answerer.h"
+#include "support/fixtures.h"
 #include "support/program_boxes.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
@@ -78,7 +79,7 @@ class ClosingChoice : public ::testing::Test {
     SetDrawSource(ScriptedDraw);
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
       paths_.push_back(folder_ / name);
-      WriteBytes(paths_.back(), "BM");
+      WriteBytes(paths_.back(), ReadBytes(FixturePath("picture.bmp")));  // a whole bitmap: it can be shown
     }
   }
   void TearDown() override {

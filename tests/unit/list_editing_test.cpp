@@ -179,6 +179,24 @@ TEST(SyncNamesFromList, ClearsThePlacesPastTheList) {
 // some file matches; a folder is no picture either. Each gets the
 // missing-file message, also in an import. (Its boxes take the focus: it
 // runs with the window tests, alone.)
+// A device's name is no file, in any folder and in any spelling: the add
+// refuses it as missing, by its name alone. Under Wine the look-up of such
+// a name already fails; Windows may answer it for the device, which a
+// look-up does not tell from a file.
+TEST(AddPicture, ADevicesNameIsRefusedAsMissing) {
+  ResetRotationState();
+  TestListBox list;
+  TempFolder folder;
+  for (const std::string& typed : {folder / "NUL.bmp", folder / "com1.jpg", folder / "LPT1.bmp", folder / "nul.bmp.",
+                                   std::string("AUX"), std::string("CON"), std::string("\\\\.\\PhysicalDrive0")}) {
+    BoxAnswerer answerer({MissingFileBox()});
+    AddPicture(typed, false);
+    EXPECT_EQ(State.Count, 0) << typed;
+    EXPECT_TRUE(list.Rows().empty()) << typed;
+    EXPECT_FALSE(State.Modified) << typed;
+  }
+}
+
 TEST(ListEditingWindow, AWildcardOrAFolderIsRefused) {
   ResetRotationState();
   TestListBox list;

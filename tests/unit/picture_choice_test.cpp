@@ -300,3 +300,31 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverTheOtherJpegPic
   EXPECT_TRUE(State.Were[3]);
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=0\r\nWas3=1\r\n"), std::string::npos) << Saved();
 }
+
+// A picture whose own file fails (a file named as a bitmap that holds
+// none) says nothing of the wallpaper file: the JPEG pictures are still
+// tried. Here the JPEG fails too, at the wallpaper file held by another
+// program, and only then are the JPEG pictures passed over.
+TEST_F(PictureChoice, APicturesOwnFileErrorDoesNotPassOverTheJpegPictures) {
+  const std::string letter = folder_ / "letter.bmp";
+  WriteBytes(letter, "Dear user,\r\nthis is no picture.\r\n");
+  List({false, false, false, false});
+  State.Names[1] = letter;
+  State.Names[2] = FixturePath("colour.jpg");
+  State.Names[3] = FixturePath("colour.jpg");
+  State.ChangeDue = true;
+  draws = {0, 1, 1, 2, 3};  // 1 fails; 2 fails; 2 tried, 3 passed over; 4 installs
+  {
+    BoxAnswerer answerer(
+        {FailureReportBox("EFileError", "I/O error 13\\.", "murivo_core_tests.exe"),
+         FailureReportBox("EFCreateError", LiteralPattern("Cannot create file " + WallpaperFilePath() + "."),
+                          "murivo_core_tests.exe")});
+    FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    ChooseAndInstall("W", 0, false);
+  }
+  EXPECT_EQ(State.CurrentIndex, 4);
+  EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=1\r\nWas3=0\r\nWas4=1\r\n"), std::string::npos) << Saved();
+  EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+}

@@ -249,6 +249,32 @@ TEST_F(PreviewTest, DamagedJpegFailsOncePerRequestAndRepaintsDoNotTryIt) {
   ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Picked, 0, "repaint after the mend");
 }
 
+// A device is never opened: a JPEG name fails as a file that cannot be
+// opened, a bitmap name shows the empty box, as a file that is no bitmap.
+TEST_F(PreviewTest, ADevicesNameIsNeverOpened) {
+  BoxAnswerer boxes;
+  for (const std::string& path : {folder_ / "COM1.jpg", folder_ / "lpt2.jpg."}) {
+    ShowPicture(FixturePath("colour.jpg"), false);
+    try {
+      ShowPicture(path, false);
+      ADD_FAILURE() << path << " shown";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.Kind(), "EFOpenError") << path;
+      EXPECT_EQ(failure.Message(), "Cannot open file " + path);
+    }
+    ExpectEmptyBox(path);
+  }
+  for (const std::string& path : {folder_ / "NUL.bmp", folder_ / "AUX", std::string("\\\\.\\PhysicalDrive0")}) {
+    ShowPicture(FixturePath("colour.jpg"), false);
+    Scribble();
+    ASSERT_NO_THROW(ShowPicture(path, false)) << path;
+    ExpectEmptyBox(path);
+    ASSERT_TRUE(Window.ImageBitmap);
+    EXPECT_TRUE(Window.ImageBitmap->Empty()) << path;
+    EXPECT_EQ(Window.PreviewPath, path);
+  }
+}
+
 TEST_F(PreviewTest, DamagedJpegInTheViewerHidesItAndIsNotRetriedByTheBoxsRepaint) {
   const std::string bad = folder_ / "bad.jpg";
   WriteBytes(bad, ReadBytes(FixturePath("damaged.jpg")));
