@@ -14,21 +14,22 @@ namespace {
 
 // The lines of a text: each ends at LF, at CR LF (the CRs before an LF
 // are no part of the line, so CR CR LF is one end) or at a CR alone. At
-// most `most` of them; crAlone tells whether a CR alone ended one.
+// most `most` of them, of the characters from `begin` up to `size`;
+// crAlone tells whether a CR alone ended one.
 template <typename Text>
-std::vector<Text> LinesOf(const Text& text, size_t most, bool& crAlone) {
+std::vector<Text> LinesOf(const Text& text, size_t begin, size_t size, size_t most, bool& crAlone) {
   std::vector<Text> lines;
-  size_t start = 0;
-  while (lines.size() < most && start < text.size()) {
+  size_t start = begin;
+  while (lines.size() < most && start < size) {
     size_t end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
     lines.emplace_back(text, start, end - start);
     size_t next = end;
-    while (next < text.size() && text[next] == '\r') ++next;
-    if (next < text.size() && text[next] == '\n') {
+    while (next < size && text[next] == '\r') ++next;
+    if (next < size && text[next] == '\n') {
       start = next + 1;
     } else {
-      if (end < text.size()) crAlone = true;
+      if (end < size) crAlone = true;
       start = end + 1;
     }
   }
@@ -52,49 +53,51 @@ std::string AnsiLine(const std::wstring& line, const AnsiOfUnicode& ansiOf) {
 }
 
 // UTF-8 into UTF-16; nothing when the bytes are not UTF-8.
-std::optional<std::wstring> Utf8Text(const std::string& bytes) {
-  if (bytes.empty()) return std::wstring();
-  const int length = static_cast<int>(bytes.size());
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+std::optional<std::wstring> Utf8Text(const char* bytes, size_t size) {
+  if (size == 0) return std::wstring();
+  const int length = static_cast<int>(size);
+  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, length, nullptr, 0);
   if (n <= 0) return std::nullopt;
   std::wstring text(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), length, text.data(), n);
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, length, text.data(), n);
   return text;
 }
 
-// The content's lines in the ANSI code page, at most one past the line
-// bound. converted tells a content not in the writer's encoding and line
-// ends.
-std::vector<std::string> ContentLines(const std::string& content, const AnsiOfUnicode& ansiOf, bool& converted) {
+// The lines of the content's first `size` bytes in the ANSI code page, at
+// most one past the line bound. converted tells a content not in the
+// writer's encoding and line ends.
+std::vector<std::string> ContentLines(const std::string& content, size_t size, const AnsiOfUnicode& ansiOf,
+                                      bool& converted) {
   const size_t most = MaxSettingsLines + 1;
   std::optional<std::wstring> unicode;
-  if (content.size() >= 2 && (content.compare(0, 2, "\xff\xfe") == 0 || content.compare(0, 2, "\xfe\xff") == 0)) {
+  if (size >= 2 && (content.compare(0, 2, "\xff\xfe") == 0 || content.compare(0, 2, "\xfe\xff") == 0)) {
     // An odd last byte is half a character: it is dropped.
     const bool bigEndian = content[0] == '\xfe';
     unicode.emplace();
-    unicode->reserve(content.size() / 2);
-    for (size_t i = 2; i + 1 < content.size(); i += 2) {
+    unicode->reserve(size / 2);
+    for (size_t i = 2; i + 1 < size; i += 2) {
       const auto first = static_cast<unsigned char>(content[i]), second = static_cast<unsigned char>(content[i + 1]);
       unicode->push_back(static_cast<wchar_t>(bigEndian ? first << 8 | second : second << 8 | first));
     }
     converted = true;
-  } else if (content.compare(0, 3, "\xef\xbb\xbf") == 0) {
+  } else if (size >= 3 && content.compare(0, 3, "\xef\xbb\xbf") == 0) {
     converted = true;
-    unicode = Utf8Text(content.substr(3));
+    unicode = Utf8Text(content.data() + 3, size - 3);
     // Bytes that are not UTF-8 after the mark are taken as they stand.
     if (!unicode) {
       bool crAlone = false;
-      return LinesOf(content.substr(3), most, crAlone);
+      return LinesOf(content, 3, size, most, crAlone);
     }
   }
   bool crAlone = false;
   if (!unicode) {
-    std::vector<std::string> lines = LinesOf(content, most, crAlone);
+    std::vector<std::string> lines = LinesOf(content, 0, size, most, crAlone);
     converted = converted || crAlone;
     return lines;
   }
   std::vector<std::string> lines;
-  for (const std::wstring& line : LinesOf(*unicode, most, crAlone)) lines.push_back(AnsiLine(line, ansiOf));
+  for (const std::wstring& line : LinesOf(*unicode, 0, unicode->size(), most, crAlone))
+    lines.push_back(AnsiLine(line, ansiOf));
   return lines;
 }
 
@@ -164,8 +167,7 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
   SettingsValues values;
   const bool cut = content.size() > MaxSettingsBytes;
   bool converted = false;
-  std::vector<std::string> lines =
-      ContentLines(cut ? content.substr(0, MaxSettingsBytes) : content, ansiOf, converted);
+  std::vector<std::string> lines = ContentLines(content, std::min(content.size(), MaxSettingsBytes), ansiOf, converted);
   const bool whole = !cut && lines.size() <= MaxSettingsLines;
   if (lines.size() > MaxSettingsLines) lines.resize(MaxSettingsLines);
 
