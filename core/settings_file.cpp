@@ -13,72 +13,46 @@
 #include "core/rotation_state.h"
 #include "core/settings_format.h"
 #include "core/settings_recovery.h"
+#include "core/settings_text.h"
 #include "core/text_helpers.h"
 #include "core/wallpaper.h"
 
 namespace {
 
-// The file's lines up to the read bound; lines past the end read as
-// empty, so a short file is no failure.
-class Lines {
- public:
-  // content holds at most MaxSettingsBytes + 1 bytes of the file: one past
-  // the bound tells a file that goes on beyond it.
-  explicit Lines(std::string content) {
-    whole_ = content.size() <= MaxSettingsBytes;
-    if (!whole_) content.resize(MaxSettingsBytes);
-    lines_ = SettingsLines(content, MaxSettingsLines + 1);
-    if (lines_.size() > MaxSettingsLines) {
-      whole_ = false;
-      lines_.pop_back();
-    }
-  }
-  // Nothing of the file lies beyond what was read.
-  bool Whole() const { return whole_; }
-  int64_t Size() const { return static_cast<int64_t>(lines_.size()); }
-  // Line n, counted from 1.
-  const std::string& operator[](int64_t n) const {
-    static const std::string none;
-    return n >= 1 && n <= static_cast<int64_t>(lines_.size()) ? lines_[static_cast<size_t>(n - 1)] : none;
-  }
+// The text in the ANSI code page exactly; nothing when a character of it
+// has no place there (a best fit, "cafe" for "café", would name another
+// file).
+std::optional<std::string> ExactAnsi(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  // UTF-8 as the ANSI code page takes no flags and holds every text.
+  const bool utf8 = GetACP() == CP_UTF8;
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  BOOL defaulted = FALSE;
+  const int length = static_cast<int>(text.size());
+  const int bytes =
+      WideCharToMultiByte(CP_ACP, flags, text.data(), length, nullptr, 0, nullptr, utf8 ? nullptr : &defaulted);
+  if (bytes <= 0 || defaulted) return std::nullopt;
+  std::string ansi(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_ACP, flags, text.data(), length, ansi.data(), bytes, nullptr, nullptr);
+  return ansi;
+}
 
- private:
-  std::vector<std::string> lines_;
-  bool whole_ = true;
-};
-
-// The text of a line from 1-based position p to its end.
-std::string From(const std::string& line, size_t p) { return line.size() >= p ? line.substr(p - 1) : std::string(); }
-
-// An entry line, "NameN=" or "WasN=" (blanks allowed around the key and
-// the equals sign, the key in any letter case): its position N and the
-// trimmed text after the equals sign.
-struct Entry {
-  bool isName = false;
-  int position = 0;
-  std::string value;
-};
-
-std::optional<Entry> EntryOf(const std::string& line) {
-  const std::string text = TrimmedBlanks(line);
-  Entry entry;
-  size_t at = 0;
-  if (SameLowerAscii(text.substr(0, 4), "name")) {
-    entry.isName = true;
-    at = 4;
-  } else if (SameLowerAscii(text.substr(0, 3), "was")) {
-    at = 3;
-  } else {
-    return std::nullopt;
-  }
-  // The number as the writer writes it: no sign, no leading zero.
-  const size_t digits = text.find_first_not_of("0123456789", at);
-  if (digits == std::string::npos || digits == at || digits - at > 4 || text[at] == '0') return std::nullopt;
-  entry.position = std::stoi(text.substr(at, digits - at));
-  const size_t equals = text.find_first_not_of(" \t", digits);
-  if (equals == std::string::npos || text[equals] != '=') return std::nullopt;
-  entry.value = TrimmedBlanks(text.substr(equals + 1));
-  return entry;
+// A text of a file saved in UTF-16 in the ANSI code page, where the list
+// and the ANSI file calls take it. A path the code page cannot spell is
+// taken by its short name, where the disk gives it one, so that the entry
+// still names its picture; otherwise the system's nearest spelling, which
+// the missing picture sweep then reports.
+std::string AnsiPathOf(const std::wstring& text) {
+  if (std::optional<std::string> ansi = ExactAnsi(text)) return *ansi;
+  wchar_t alias[MAX_PATH];
+  const DWORD got = GetShortPathNameW(text.c_str(), alias, MAX_PATH);
+  if (got > 0 && got < MAX_PATH)
+    if (std::optional<std::string> ansi = ExactAnsi(alias)) return *ansi;
+  const int length = static_cast<int>(text.size());
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string nearest(static_cast<size_t>(std::max(bytes, 0)), '\0');
+  if (bytes > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), length, nearest.data(), bytes, nullptr, nullptr);
+  return nearest;
 }
 
 }  // namespace
@@ -86,36 +60,18 @@ std::optional<Entry> EntryOf(const std::string& line) {
 bool ReadSettingsAsSaved(bool fillList) {
   const int before = std::min(State.Count, MaxPictures);
   State.NamesFollowList = false;
-  const Lines lines(ReadWholeFile(State.IniPath, MaxSettingsBytes + 1));
-  // A number's text without the blanks around it that an editor may leave.
-  State.Frequence = TextToInt(TrimmedBlanks(From(lines[2], 11)));
-  State.Count = TextToInt(TrimmedBlanks(From(lines[3], 7)));
-  State.LastChange = TextToInt(TrimmedBlanks(From(lines[4], 12)));
-  // A file that states more than the 1024 entries the list can hold is cut
-  // to its first 1024.
-  if (State.Count > MaxPictures) State.Count = MaxPictures;
-
-  // The entries stand after the head, each at the position its key names,
-  // as the writer numbers them: a line an editor added (a comment, a blank
-  // line) moves none of them. The first line for a position counts; an
-  // entry the file lacks is empty and unshown, and so is every place past
-  // the count.
+  const SettingsValues values = ReadSettingsText(ReadWholeFile(State.IniPath, MaxSettingsBytes + 1), AnsiPathOf);
+  State.Frequence = values.frequence;
+  State.Count = values.count;
+  State.LastChange = values.lastChange;
+  // Every place past the entries read is empty and unshown.
   for (int i = 1; i <= std::max(State.Count, before); ++i) {
     State.Names[i].clear();
     State.Were[i] = false;
   }
-  bool named[MaxPictures + 1] = {}, flagged[MaxPictures + 1] = {};
-  for (int64_t n = 5; n <= lines.Size(); ++n) {
-    const std::optional<Entry> entry = EntryOf(lines[n]);
-    if (!entry || entry->position > State.Count) continue;
-    const int i = entry->position;
-    if (entry->isName && !named[i]) {
-      State.Names[i] = entry->value;
-      named[i] = true;
-    } else if (!entry->isName && !flagged[i]) {
-      State.Were[i] = !entry->value.empty() && entry->value[0] == '1';
-      flagged[i] = true;
-    }
+  for (int i = 1; i <= State.Count; ++i) {
+    State.Names[i] = values.entries[static_cast<size_t>(i - 1)].name;
+    State.Were[i] = values.entries[static_cast<size_t>(i - 1)].shown;
   }
   if (fillList) {
     // The list box is drawn once, when all its rows are in.
@@ -124,7 +80,7 @@ bool ReadSettingsAsSaved(bool fillList) {
       if (!State.Names[i].empty()) ListAddString(State.Names[i]);  // sorted by the list box
     ListSetRedraw(true);
   }
-  return lines.Whole();
+  return !values.rewrite;
 }
 
 void LoadSettings() {
@@ -144,8 +100,9 @@ void LoadSettings() {
 
   // A file grown past what the reader takes (damage, an editor) would
   // cost every start its reading and never be saved while its list reads
-  // as empty: it is kept whole as a damaged copy and written again from
-  // what was read, now.
+  // as empty; one an editor saved in another encoding or with other line
+  // ends would meet the same conversion at every start. Either is kept
+  // whole as a damaged copy and written again from what was read, now.
   if (!ReadSettingsAsSaved(true)) SaveSettings(nullptr, false);
   if (State.Count > 0) CheckMissingFiles();
 }

@@ -1,5 +1,5 @@
 // "MV.ini" in the program's folder: the interval, the last change, the
-// picture list and the shown flags. The reader is positional.
+// picture list and the shown flags, read by their keys.
 #pragma once
 
 #include <windows.h>
@@ -10,8 +10,10 @@ void LoadSettings();
 
 // The file as it is into the values, the list and the flags; with
 // fillList the names go into the list box too. Nothing is made, mended or
-// swept, and ChangeDue is left alone. False when the file goes on past
-// the bound of what is read (its first 8192 lines of its first 4 MB).
+// swept, and ChangeDue is left alone. False when the file is to be
+// written again: it goes on past the bound of what is read (its first
+// 8192 lines of its first 4 MB), or is in another encoding or with other
+// line ends than the writer's.
 bool ReadSettingsAsSaved(bool fillList);
 
 // Writes the whole file from the state. With ask, only when there are

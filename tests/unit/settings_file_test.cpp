@@ -103,7 +103,7 @@ TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
   EXPECT_FALSE(State.ChangeDue);
 }
 
-TEST_F(SettingsFile, ReadsEachValueFromItsFixedPosition) {
+TEST_F(SettingsFile, ReadsEachValueByItsKey) {
   const std::string a = Picture("a=b c.bmp"), b = Picture("b.bmp");
   struct Case {
     std::string content;
@@ -113,17 +113,22 @@ TEST_F(SettingsFile, ReadsEachValueFromItsFixedPosition) {
     std::vector<ExpectedBox> boxes = {};
   };
   const Case cases[] = {
-      {"", 0, 0, 0, {}, {}},
+      // A value the file does not state is the new file's.
+      {"", 1, 0, 0, {}, {}},
       // Blanks and extra CRs around a value, as an editor may leave them,
       // are not part of it.
       {"[MV]\nFrequence= 3\n", 3, 0, 0, {}, {}},
+      {"; mine\r\n[MV]\r\n\r\n Count = 1\r\n\r\n; shown daily\r\nlastchange=5\r\nFREQUENCE=4\r\n[Names]\r\nName1=" + a +
+           "\r\n[Were]\r\nWas1=1\r\n",
+       4, 1, 5, {a}, {true}},
       {"[MV]\r\r\nFrequence=\t4 \r\r\nCount= 1 \r\nLastChange=5\r\r\n[Names]\r\r\nName1=" + a +
            "\r\r\n[Were]\r\r\nWas1=1\r\r\n",
        4, 1, 5, {a}, {true}},
-      // The head is read by position, its keys and sections not looked at;
-      // LF ends a line as well as CR LF; a name holding "=" is taken whole.
+      // Keys the head does not know are no values: the values a new file
+      // has, the count from the names. LF ends a line as well as CR LF; a
+      // name holding "=" is taken whole.
       {"[XX]\nFrequenzy=7\nKount=2\nLastChangX=5\n?\nName1=" + a + "\r\nName2=" + b + "\r\n-\nWas1=1xyz\nWas2=x\n",
-       7, 2, 5, {a, b}, {true, false}},
+       1, 2, 0, {a, b}, {true, false}},
       // Entries by their keys' numbers: blanks around the key and the equals
       // sign are not part of the name; comments, blank lines and lines of
       // other keys stand where they are and move nothing.
@@ -131,17 +136,23 @@ TEST_F(SettingsFile, ReadsEachValueFromItsFixedPosition) {
            " \r\n; holiday\r\n\r\nName3\t=" + b + "\r\nName02=x\r\nNameX=x\r\nName2=" + b + "\r\nName2=x\r\n[Were]\r\n\r\n" +
            "Was2 = 1\r\nwas3=1\r\nWas1=\r\n",
        1, 3, 0, {a, b, b}, {false, true, true}},
-      // Two entries stated, one name line: the second name is empty.
+      // Two entries stated, one name line: the list is the one entry, with
+      // no empty tail for the sweep to report.
       {"[MV]\r\nFrequence=1\r\nCount=2\r\nLastChange=0\r\n[Names]\r\nName1=" + a +
            "\r\n[Were]\r\nWas1=0\r\nWas2=1\r\n",
-       1, 2, 0, {a, ""}, {false, true}, {MissingPicturesBox({""}, IDNO)}},
+       1, 1, 0, {a, ""}, {false, false}},
       // Entries past the count are not read.
       {"[MV]\r\nFrequence=1\r\nCount=1\r\nLastChange=0\r\n[Names]\r\nName2=" + b + "\r\nName1=" + a +
            "\r\n[Were]\r\nWas2=1\r\n",
        1, 1, 0, {a, ""}, {false, false}},
-      // A negative count reads no entries.
-      {"[MV]\r\nFrequence=1\r\nCount=-5\r\nLastChange=0\r\n[Names]\r\nName1=" + a + "\r\n", 1, -25, 0, {}, {}},
-      {"[MV]\r\nFrequence=-25\r\nCount=0\r\nLastChange=2147483648\r\n", -275, 0, -2147483647 - 1, {}, {}},
+      // A negative count stands for no entries, as the writer writes it;
+      // with names in the file they are the list.
+      {"[MV]\r\nFrequence=1\r\nCount=-5\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n", 1, -5, 0, {}, {}},
+      {"[MV]\r\nFrequence=1\r\nCount=-5\r\nLastChange=0\r\n[Names]\r\nName1=" + a + "\r\n", 1, 1, 0, {a}, {false}},
+      // Plain numbers as written, a negative one too; one past 32 bits is
+      // no number.
+      {"[MV]\r\nFrequence=-25\r\nCount=0\r\nLastChange=2147483648\r\n", -25, 0, 0, {}, {}},
+      {"[MV]\r\nFrequence=+3\r\nCount=0\r\nLastChange=-2147483648\r\n", 1, 0, -2147483647 - 1, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -204,12 +215,13 @@ TEST_F(SettingsFile, HugeCountsAndGarbageNeverReachOutsideTheList) {
   const struct {
     const char* name;
     std::string content;
-    int entries;  // the entries read: a count beyond the list is cut to it
+    int entries;  // the entries read: no more than the file names
   } cases[] = {
-      {"huge count", "[MV]\r\nFrequence=1\r\nCount=2147483647\r\nLastChange=0\r\n", MaxPictures},
-      // The garbage's third line reads as a negative count: no entries.
+      {"huge count", "[MV]\r\nFrequence=1\r\nCount=2147483647\r\nLastChange=0\r\n", 0},
+      {"huge count, names past the list's capacity",
+       "[MV]\r\nFrequence=1\r\nCount=2147483647\r\nLastChange=0\r\nName1=\r\nName1500=\r\n", 1},
       {"garbage", std::string("\0\xff\r\r\n\x01\x02Count=99999\n", 20) + std::string(1 << 20, 'z'), 0},
-      {"huge frequence", "[MV]\r\nFrequence=" + std::string(3 << 20, '9') + "\r\nCount=3", 3},
+      {"huge frequence", "[MV]\r\nFrequence=" + std::string(3 << 20, '9') + "\r\nCount=3\r\nName3=", 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -412,11 +424,12 @@ TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
                               "\r\r\n[Were]\r\r\nWas1=0\r\r\n";
   WriteBytes(Ini(), damaged);
   LoadSettings();
-  EXPECT_EQ(State.Count, -49);  // "+1" is no number the reader knows
+  EXPECT_EQ(State.Count, 1);  // "+1" is no plain number: the names count
   EXPECT_FALSE(PathExists(Ini() + ".damaged")) << "reading alone keeps nothing";
   SaveSettings(nullptr, false);
   EXPECT_EQ(ReadBytes(Ini() + ".damaged"), damaged);
-  EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=0\r\nCount=-49\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
+  EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=0\r\nCount=1\r\nLastChange=0\r\n[Names]\r\nName1=" + picture +
+                                  "\r\n[Were]\r\nWas1=0\r\n");
 
   // The same damage again: one copy is enough. Other damage: a second
   // copy; the first is never written over. A whole file: no copy.
@@ -583,7 +596,7 @@ TEST_F(SettingsFile, AFilePastTheReadBoundIsKeptAsACopyAndWrittenAgain) {
     const std::string expected =
         listed ? "[MV]\r\nFrequence=1\r\nCount=2\r\nLastChange=0\r\n[Names]\r\nName1=" + a +
                      "\r\nName2=\r\n[Were]\r\nWas1=0\r\nWas2=0\r\n"
-               : "[MV]\r\nFrequence=0\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n";
+               : "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n";
     EXPECT_TRUE(now == expected) << now.substr(0, 200);
     EXPECT_FALSE(State.Modified);
   }
