@@ -55,13 +55,6 @@ class Bitmap {
   // The image as a Windows BMP file: 54 bytes of headers, the colour table
   // for 8 bits, bottom-up rows padded to 4 bytes.
   std::string EncodeBmp() const;
-  // Writes the same bytes as EncodeBmp() to path, straight from the
-  // section's memory where its rows are stored as the file's (clearing the
-  // rows' padding there), else a slice of rows at a time, so that a large
-  // picture is never held twice; the new file is swapped in for the old
-  // one whole (ReplaceFileWith). "Cannot create file %s" when it can be
-  // neither replaced nor created.
-  void SaveToFile(const std::string& path);
 
  private:
   void ReleaseCanvas();

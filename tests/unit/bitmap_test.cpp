@@ -70,26 +70,6 @@ TEST(Bitmap, EightBitsAlwaysHaveAColourForEveryIndex) {
   }
 }
 
-TEST(Bitmap, SavedFileIsTheEncodingWithZeroPadding) {
-  TempFolder folder;
-  Bitmap bitmap;
-  bitmap.Create(1001, 400, 24);  // 1.2 MB: written in more than one slice
-  ASSERT_EQ(bitmap.Stride(), 3004);
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 1001; ++x) Put(bitmap, x, y, static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7);
-    bitmap.Row(y)[3003] = 0xAB;  // whatever the section holds beyond the pixels
-  }
-  const std::string path = folder / "out.bmp";
-  WriteBytes(path, std::string(2000000, 'x'));  // longer than the new file
-  bitmap.SaveToFile(path);
-  const std::string file = ReadBytes(path);
-  EXPECT_EQ(file.size(), 54u + 3004u * 400u);
-  EXPECT_TRUE(file == bitmap.EncodeBmp());
-  for (int row = 0; row < 400; ++row) ASSERT_EQ(file[54 + 3004 * row + 3003], '\0') << row;
-  // Stored bottom-up: the first stored row is y = 399.
-  EXPECT_EQ(static_cast<uint8_t>(file[54 + 1]), 399 & 0xFF);
-}
-
 TEST(Bitmap, PictureTooLargeForTheAddressSpaceIsOutOfMemory) {
   // 12 GB and 2.4 GB cannot be a section at all; 1.98 GB in one block does
   // not fit into what a 32-bit process has left beside its code.
