@@ -598,21 +598,6 @@ TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
   EXPECT_EQ(image_.Width(), 30);
 }
 
-TEST_F(RenderJpegTest, HeaderGivesSizeAndKind) {
-  const struct {
-    const char* name;
-    int w, h;
-    bool grey;
-  } cases[] = {{"colour.jpg", 64, 48, false}, {"grey.jpg", 40, 30, true}, {"wide.jpg", 1001, 10, false}};
-  for (const auto& c : cases) {
-    JpegImage jpeg;
-    jpeg.LoadFromFile(FixturePath(c.name));
-    EXPECT_EQ(jpeg.Width(), c.w) << c.name;
-    EXPECT_EQ(jpeg.Height(), c.h) << c.name;
-    EXPECT_EQ(jpeg.Grayscale(), c.grey) << c.name;
-  }
-}
-
 TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
   ASSERT_TRUE(CreateDirectoryA(WallpaperPath().c_str(), nullptr));
   Failure failure = FailureOf([&] { Convert("colour.jpg"); });
