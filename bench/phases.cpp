@@ -24,6 +24,7 @@
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
 #include "core/file_helpers.h"
+#include "core/display_text.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
 #include "core/win_handles.h"
@@ -144,7 +145,7 @@ void Import(const char* folderArg, int repeats) {
       Window.PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
       const double start = NowMs();
-      ScanFolder(folder);
+      ScanFolder(PathText(folder));
       imported = NowMs() - start;
     };
     if (i % 2 == 0) {

@@ -207,11 +207,11 @@ bool BrowseFolder() {
   if (!pathOf(items.Get(), path) || !path[0]) return false;
   std::wstring folder = path;
   if (folder.back() != L'\\') folder += L'\\';  // a drive's root has one already
-  ScanTree(folder, AnsiFolderOf(folder));
+  ScanFolder(folder);
   return true;
 }
 
-void ScanFolder(const std::string& folder) { ScanTree(PathText(folder), folder); }
+void ScanFolder(const std::wstring& folder) { ScanTree(folder, AnsiFolderOf(folder)); }
 
 std::optional<std::string> AnsiNameOf(const std::wstring& name, const std::wstring& shortName) {
   if (auto ansi = AnsiForm(name)) return ansi;
