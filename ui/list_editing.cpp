@@ -48,34 +48,30 @@ void InsertIntoNames(int row, const std::string& path) {
   ++State.Count;
 }
 
-bool keepingBack = false;
-bool selectionKept = false;
-int keptRow = LB_ERR;
-
 // The row of the latest add: a later add replaces it, so it stays right
 // while it is kept back.
 void SelectAdded(int row) {
-  if (!keepingBack) {
+  if (!Window.KeepingSelectionBack) {
     ListSetCurSel(row);
     return;
   }
-  keptRow = row;
-  selectionKept = true;
+  Window.KeptRow = row;
+  Window.SelectionKept = true;
 }
 
 void MakeKeptSelection() {
-  if (!selectionKept) return;
-  selectionKept = false;
-  ListSetCurSel(keptRow);
+  if (!Window.SelectionKept) return;
+  Window.SelectionKept = false;
+  ListSetCurSel(Window.KeptRow);
 }
 
 }  // namespace
 
-SelectionKeptBack::SelectionKeptBack() { keepingBack = true; }
+SelectionKeptBack::SelectionKeptBack() { Window.KeepingSelectionBack = true; }
 
 SelectionKeptBack::~SelectionKeptBack() {
   MakeKeptSelection();
-  keepingBack = false;
+  Window.KeepingSelectionBack = false;
 }
 
 bool ListIsFull() { return State.Count >= MaxPictures; }

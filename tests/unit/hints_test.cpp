@@ -18,8 +18,6 @@ class Hints : public ::testing::Test {
   void SetUp() override {
     ResetRotationState();
     ResetWindowState();
-    HintId = 0;
-    HintShown = false;
     window_ = std::make_unique<TestMainWindow>();
   }
   void TearDown() override { window_.reset(); }
@@ -48,8 +46,8 @@ TEST_F(Hints, EachButtonShowsItsOwnHint) {
   for (const auto& c : cases) {
     UpdateHint(*c.button, 0, 0, false);
     EXPECT_EQ(Bar(), c.text);
-    EXPECT_EQ(HintId, c.id);
-    EXPECT_TRUE(HintShown);
+    EXPECT_EQ(Window.HintId, c.id);
+    EXPECT_TRUE(Window.HintShown);
   }
 }
 
@@ -62,8 +60,8 @@ TEST_F(Hints, ThePreviewBoxHasExclusiveRightAndBottomEdges) {
   for (const auto& p : points) {
     UpdateHint(State.MainWindow, p.x, p.y, true);
     EXPECT_EQ(Bar(), p.inside ? "Окно предварительного просмотра" : "") << p.x << ", " << p.y;
-    EXPECT_EQ(HintId, p.inside ? 7 : 0) << p.x << ", " << p.y;
-    EXPECT_EQ(HintShown, p.inside) << p.x << ", " << p.y;
+    EXPECT_EQ(Window.HintId, p.inside ? 7 : 0) << p.x << ", " << p.y;
+    EXPECT_EQ(Window.HintShown, p.inside) << p.x << ", " << p.y;
   }
 }
 
@@ -87,7 +85,7 @@ TEST_F(Hints, WindowsWithoutAHintKeepTheHintShown) {
   for (HWND other : {list, Window.StatusBar, State.MainWindow}) {
     UpdateHint(other, 0, 0, false);
     EXPECT_EQ(Bar(), "Удалить выбранный путь из списка");
-    EXPECT_EQ(HintId, 2);
+    EXPECT_EQ(Window.HintId, 2);
   }
   DestroyWindow(list);
 }
@@ -96,7 +94,7 @@ TEST_F(Hints, FromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
   // At the start the bar is empty, and the background changes nothing.
   UpdateHint(State.MainWindow, 0, 0, false);
   EXPECT_EQ(Bar(), "");
-  EXPECT_FALSE(HintShown);
+  EXPECT_FALSE(Window.HintShown);
 
   // The messages the walk brings, in the order the system sends them.
   UpdateHint(Window.AddButton, 0, 0, false);
@@ -105,8 +103,8 @@ TEST_F(Hints, FromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
   EXPECT_EQ(Bar(), "Добавить указанный путь в список");
   UpdateHint(State.MainWindow, 380, 45, true);
   EXPECT_EQ(Bar(), "");
-  EXPECT_EQ(HintId, 0);
-  EXPECT_FALSE(HintShown);
+  EXPECT_EQ(Window.HintId, 0);
+  EXPECT_FALSE(Window.HintShown);
 
   // Emptied once: more background moves do not write the bar again.
   MarkBar();
@@ -115,5 +113,5 @@ TEST_F(Hints, FromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
 
   UpdateHint(Window.DeleteButton, 0, 0, false);
   EXPECT_EQ(Bar(), "Удалить выбранный путь из списка");
-  EXPECT_EQ(HintId, 2);
+  EXPECT_EQ(Window.HintId, 2);
 }
