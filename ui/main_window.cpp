@@ -66,29 +66,24 @@ void OnEraseBackground() { InvalidateRect(State.MainWindow, nullptr, FALSE); }
 // The list is read once, when the window is first shown: a later show
 // (after a hide) would add every name to the list box a second time.
 void OnShowWindow(WPARAM shown) {
-  static bool loaded = false;
-  if (!shown || loaded) return;
-  loaded = true;
+  if (!shown || Window.ListLoaded) return;
+  Window.ListLoaded = true;
   // A window without the user's list must not go on as if it were empty.
   FailureEndsRun startUp;
   LoadSettings();
 }
-
-// The control that had the keyboard focus when the window was last
-// deactivated (by a box, a dialog, the viewer or another program).
-HWND focusBeforeDeactivation = nullptr;
 
 // Whether the focus was given back, which replaces the default handling
 // (that puts the focus on the window itself, where no key does anything).
 bool OnActivate(HWND window, WPARAM state) {
   if (LOWORD(state) == WA_INACTIVE) {
     HWND focus = GetFocus();
-    focusBeforeDeactivation = focus && IsChild(window, focus) ? focus : nullptr;
+    Window.FocusBeforeDeactivation = focus && IsChild(window, focus) ? focus : nullptr;
     return false;
   }
   // A minimised window takes no focus.
-  if (HIWORD(state) || !focusBeforeDeactivation || !IsChild(window, focusBeforeDeactivation)) return false;
-  SetFocus(focusBeforeDeactivation);
+  if (HIWORD(state) || !Window.FocusBeforeDeactivation || !IsChild(window, Window.FocusBeforeDeactivation)) return false;
+  SetFocus(Window.FocusBeforeDeactivation);
   return true;
 }
 
@@ -210,14 +205,10 @@ bool RegisterWndClass(bool main) {
   return RegisterClassW(&wc) != 0;
 }
 
-int RunWindow() {
-  if (FindWindowA(kMainClass, nullptr)) {
-    ShowBox(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);
-    return 0;
-  }
+bool CreateMainWindow() {
   if (!RegisterWndClass(true)) {
     ShowBox(nullptr, "Ошибка регистрирования окна", "Murivo", MB_ICONERROR);
-    return 0;
+    return false;
   }
   // Centred; halves round to even, as the default floating-point mode does.
   const double cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
@@ -233,13 +224,14 @@ int RunWindow() {
   SetWindowPos(Window.ViewerWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   if (!State.MainWindow || !Window.ViewerWindow) {
     ShowBox(nullptr, "Ошибка создания окна", "Murivo", MB_ICONERROR);
-    return 0;
+    return false;
   }
   State.Modified = false;
   CreateControls();
-  ShowWindow(State.MainWindow, SW_SHOWNORMAL);
-  UpdateWindow(State.MainWindow);
+  return true;
+}
 
+int RunMessageLoop() {
   MSG msg;
   // Every window is a Unicode one. GetMessageW gives -1 for a broken call;
   // that must end the loop too.
@@ -249,4 +241,17 @@ int RunWindow() {
     DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
+}
+
+int RunWindow() {
+  if (FindWindowA(kMainClass, nullptr)) {
+    ShowBox(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);
+    return 0;
+  }
+  if (!CreateMainWindow()) return 0;
+  // The first show reads the settings file and fills the list; the first
+  // paint follows at once.
+  ShowWindow(State.MainWindow, SW_SHOWNORMAL);
+  UpdateWindow(State.MainWindow);
+  return RunMessageLoop();
 }
