@@ -156,9 +156,9 @@ void ReportSkipped(const Skipped& skipped) {
 void ScanTree(const std::wstring& folder, const std::optional<std::string>& ansiFolder) {
   Skipped skipped;
   {
-    // A list box on the screen draws itself again at every add: under Wine
-    // an import of a thousand files took seconds. It is drawn once, at the
-    // end, also when the walk fails.
+    // A list box on the screen draws itself again at every add, which
+    // would cost an import of many files more than its walk. It is drawn
+    // once, at the end, also when the walk fails.
     struct DrawnAtTheEnd {
       DrawnAtTheEnd() { ListSetRedraw(false); }
       ~DrawnAtTheEnd() { ListSetRedraw(true); }

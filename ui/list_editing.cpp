@@ -28,10 +28,10 @@ std::string PathEditText() {
   return text;
 }
 
-// After every add Names holds the list's rows. Reading the whole list again
-// after each add of a folder import made it cost the square of the list's
-// length; where Names already follows the list, the new text goes in at
-// its row, which gives the same Names.
+// After every add Names holds the list's rows. Where Names already follows
+// the list, the new text goes in at its row, which gives the same Names
+// as reading the whole list again, without a folder import's cost growing
+// with the square of the list's length.
 void InsertIntoNames(int row, const std::string& path) {
   if (!State.NamesFollowList || row < 0 || row > State.Count || State.Count >= MaxPictures ||
       ListGetCount() != State.Count + 1) {
