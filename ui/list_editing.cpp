@@ -19,11 +19,11 @@ namespace {
 // The path edit's whole text: a long path cut at a fixed room could name
 // another file.
 std::string PathEditText() {
-  if (!Window.PathEdit) return {};
-  const int length = GetWindowTextLengthA(Window.PathEdit);
+  if (!Window().PathEdit) return {};
+  const int length = GetWindowTextLengthA(Window().PathEdit);
   if (length <= 0) return {};
   std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int got = GetWindowTextA(Window.PathEdit, text.data(), length + 1);
+  const int got = GetWindowTextA(Window().PathEdit, text.data(), length + 1);
   text.resize(got > 0 ? static_cast<size_t>(got) : 0);
   return text;
 }
@@ -51,27 +51,27 @@ void InsertIntoNames(int row, const std::string& path) {
 // The row of the latest add: a later add replaces it, so it stays right
 // while it is kept back.
 void SelectAdded(int row) {
-  if (!Window.KeepingSelectionBack) {
+  if (!Window().KeepingSelectionBack) {
     ListSetCurSel(row);
     return;
   }
-  Window.KeptRow = row;
-  Window.SelectionKept = true;
+  Window().KeptRow = row;
+  Window().SelectionKept = true;
 }
 
 void MakeKeptSelection() {
-  if (!Window.SelectionKept) return;
-  Window.SelectionKept = false;
-  ListSetCurSel(Window.KeptRow);
+  if (!Window().SelectionKept) return;
+  Window().SelectionKept = false;
+  ListSetCurSel(Window().KeptRow);
 }
 
 }  // namespace
 
-SelectionKeptBack::SelectionKeptBack() { Window.KeepingSelectionBack = true; }
+SelectionKeptBack::SelectionKeptBack() { Window().KeepingSelectionBack = true; }
 
 SelectionKeptBack::~SelectionKeptBack() {
   MakeKeptSelection();
-  Window.KeepingSelectionBack = false;
+  Window().KeepingSelectionBack = false;
 }
 
 bool ListIsFull() { return State.Count >= MaxPictures; }
@@ -143,7 +143,7 @@ void DeleteSelected(HWND owner) {
 std::string SelectedPath(int index) {
   if (index == -1) index = ListGetCurSel();
   std::string text = index != LB_ERR ? ListGetText(index) : std::string();
-  if (Window.PathEdit) SendMessageA(Window.PathEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  if (Window().PathEdit) SendMessageA(Window().PathEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   return text;
 }
 

@@ -12,7 +12,7 @@
 #include "core/bitmap.h"
 
 struct WindowState {
-  // Null until RunWindow makes them; nothing changes them afterwards.
+  // Null until the main window makes them; nothing changes them afterwards.
   HWND PathEdit = nullptr;
   HWND PreviewLabel = nullptr;
   HWND StatusBar = nullptr;
@@ -58,7 +58,7 @@ struct WindowState {
   int KeptRow = -1;
 };
 
-extern WindowState Window;
-
-// Back to the initial values of a new process.
-void ResetWindowState();
+// The parts of the main window that State.MainWindow names, which its
+// object owns (ui/main_window.h). Without a main window: parts without a
+// single handle, on which every call does nothing.
+WindowState& Window();
