@@ -23,8 +23,6 @@ esac
 commit=$(git -C "$root" rev-parse --short HEAD)
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
-version=$(sed -n 's/^ *VALUE "ProductVersion", "\(.*\)"/\1/p' "$root/res/murivo.rc")
-[ -n "$version" ] || { echo "no ProductVersion in res/murivo.rc" >&2; exit 1; }
 if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
   echo "Note: uncommitted changes are not part of the release, which is built from $commit." >&2
 fi
@@ -46,8 +44,11 @@ build_exe() {
     || { cat "$dir/build.log" >&2; exit 1; }
 }
 
-echo "Building the release of $commit (Murivo $version) in $out/staging"
+echo "Building the release of $commit in $out/staging"
 build_exe "$out/staging"
+# The version as the build read it from res/version.h.
+version=$(cat "$out/staging/build/version.txt")
+echo "Murivo $version"
 exe=$out/staging/build/Murivo.exe
 setup=Murivo-$version-setup.exe
 
