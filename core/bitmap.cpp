@@ -6,7 +6,6 @@
 
 #include "core/bmp_file.h"
 #include "core/failure.h"
-#include "core/file_helpers.h"
 #include "core/win_handles.h"
 
 Bitmap::~Bitmap() { Clear(); }
@@ -151,30 +150,6 @@ void Bitmap::StretchDraw(const RECT& target, Bitmap& source, int stretchMode) {
   GdiFlush();
 }
 
-uint32_t Bitmap::FilePixelBytes() const { return static_cast<uint32_t>((width_ * bits_ + 7) / 8); }
-
-uint32_t Bitmap::FileRowSize() const { return BmpRowSize(width_, bits_); }
-
-std::string Bitmap::EncodeHeaders() const { return BmpHeaders(width_, height_, bits_, palette_); }
-
-namespace {
-// Row y of the file (the file's rows run bottom-up), its padding zeroed
-// whatever the section holds there.
-void AppendFileRow(std::string& out, const uint8_t* row, uint32_t pixelBytes, uint32_t rowSize) {
-  out.append(reinterpret_cast<const char*>(row), pixelBytes);
-  out.append(rowSize - pixelBytes, '\0');
-}
-}  // namespace
-
-std::string Bitmap::EncodeBmp() const {
-  GdiFlush();
-  const uint32_t rowSize = FileRowSize();
-  const uint32_t pixelBytes = FilePixelBytes();
-  std::string out = EncodeHeaders();
-  out.reserve(out.size() + static_cast<size_t>(rowSize) * static_cast<size_t>(height_));
-  for (int y = height_ - 1; y >= 0; --y) AppendFileRow(out, Row(y), pixelBytes, rowSize);
-  return out;
-}
 
 
 bool BmpFileWhole(const std::string& bytes) {

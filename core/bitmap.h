@@ -1,7 +1,6 @@
 // A picture held in a GDI DIB section: sized, drawn on through a memory
-// device context, stretched onto another, handed over as a bitmap handle,
-// and saved as a BMP file. Depth is 24 bits (true colour) or 8 bits with a
-// colour table.
+// device context, stretched onto another and handed over as a bitmap
+// handle. Depth is 24 bits (true colour) or 8 bits with a colour table.
 #pragma once
 
 #include <windows.h>
@@ -52,15 +51,8 @@ class Bitmap {
   // (StretchBlt, SRCCOPY) with the given stretch mode.
   void StretchDraw(const RECT& target, Bitmap& source, int stretchMode);
 
-  // The image as a Windows BMP file: 54 bytes of headers, the colour table
-  // for 8 bits, bottom-up rows padded to 4 bytes.
-  std::string EncodeBmp() const;
-
  private:
   void ReleaseCanvas();
-  std::string EncodeHeaders() const;
-  uint32_t FileRowSize() const;     // padded to 4 bytes
-  uint32_t FilePixelBytes() const;  // the row's pixels without padding
   // knownPalette: the colour table the section was made with, if known.
   void Adopt(HBITMAP handle, const std::vector<RGBQUAD>* knownPalette);
 

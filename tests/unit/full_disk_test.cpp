@@ -23,6 +23,7 @@
 #include "core/settings_file.h"
 #include "core/wallpaper.h"
 #include "core/win_handles.h"
+#include "support/bmp_reference.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
 #include "support/system_seam.h"
@@ -175,7 +176,7 @@ TEST(TidyWallpaperFile, TakesAWholeCopyOnlyWhereTheFileIsMissing) {
   SetProgramDirForTests(folder.Path());
   Bitmap picture;
   picture.Create(3, 2, 24);
-  const std::string bytes = picture.EncodeBmp();
+  const std::string bytes = BmpFileOf(picture);
   const struct {
     const char* name;
     std::optional<std::string> file;  // nothing: missing

@@ -25,6 +25,7 @@
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/win_handles.h"
+#include "support/bmp_reference.h"
 #include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
@@ -256,7 +257,7 @@ TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
     jpeg.LoadFromFile(FixturePath(c.name));
     Bitmap whole;
     jpeg.Decode(whole, c.screen);
-    const std::string expected = whole.EncodeBmp();
+    const std::string expected = BmpFileOf(whole);
     whole.Clear();
 
     image_.Create(20, 10, 24);  // a preview the conversion drops
