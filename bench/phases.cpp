@@ -24,6 +24,7 @@
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
 #include "core/file_helpers.h"
+#include "core/display_text.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
 #include "core/win_handles.h"
@@ -121,7 +122,6 @@ void Import(const char* folderArg, int repeats) {
   const std::string folder = std::string(folderArg) + "\\";
   for (int i = 0; i < repeats; ++i) {
     ResetRotationState();
-    ResetWindowState();
     HWND parent = CreateWindowExA(0, "static", nullptr, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 550, 415,
                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     double walked = 0, imported = 0;
@@ -141,10 +141,10 @@ void Import(const char* folderArg, int repeats) {
     auto import = [&] {
       State.MainWindow = parent;
       State.ListBox = NewList(parent);
-      Window.PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+      Window().PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
       const double start = NowMs();
-      ScanFolder(folder);
+      ScanFolder(PathText(folder));
       imported = NowMs() - start;
     };
     if (i % 2 == 0) {
@@ -156,7 +156,7 @@ void Import(const char* folderArg, int repeats) {
     }
     std::printf("%.3f %.3f %d %d\n", imported, walked, State.Count, bareRows);
     DestroyWindow(State.ListBox);
-    DestroyWindow(Window.PathEdit);
+    DestroyWindow(Window().PathEdit);
     DestroyWindow(parent);
   }
 }
@@ -177,11 +177,11 @@ void Preview(const char* picture, int repeats) {
   wc.lpszClassName = "BenchWindow";
   RegisterClassA(&wc);
   State.MainWindow = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
-  Window.ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, 400, 300, State.MainWindow);
+  Window().ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, 400, 300, State.MainWindow);
   State.ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, State.MainWindow);
-  Window.PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, State.MainWindow);
-  Window.PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, State.MainWindow);
-  Window.ImageBitmap = std::make_unique<Bitmap>();
+  Window().PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, State.MainWindow);
+  Window().PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, State.MainWindow);
+  Window().ImageBitmap = std::make_unique<Bitmap>();
   ListAddString(picture);
   ListSetCurSel(0);
   for (int i = 0; i < repeats; ++i) {
@@ -191,7 +191,7 @@ void Preview(const char* picture, int repeats) {
     const double decode = NowMs() - start;
     bare = BarePicture();
 
-    Window.PreviewPath.clear();
+    Window().PreviewPath.clear();
     start = NowMs();
     HandleCommand(State.MainWindow, IDC_LIST, LBN_SELCHANGE);
     const double selected = NowMs() - start;
@@ -201,7 +201,7 @@ void Preview(const char* picture, int repeats) {
     start = NowMs();
     ShowPicture(picture, true);
     const double viewer = NowMs() - start;
-    ShowWindow(Window.ViewerWindow, SW_HIDE);
+    ShowWindow(Window().ViewerWindow, SW_HIDE);
     std::printf("%.3f %.3f %.3f %.3f\n", decode, selected, repaint, viewer);
   }
 }

@@ -17,6 +17,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tools"))
+from settings_file import settings_text  # noqa: E402  (the tools' folder first)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -85,12 +88,10 @@ def verdict(ok):
     return "meets" if ok else "MISSES"
 
 
-def settings_text(picture, due=True):
+def one_picture_settings(picture, due=True):
     """Interval 0: every run finds a change due and installs the one picture;
     an interval longer than any calendar: no run ever finds one due."""
-    lines = ["[MV]", "Frequence=" + ("0" if due else "2000000000"), "Count=1", "LastChange=0", "[Names]",
-             "Name1=" + picture, "[Were]", "Was1=0"]
-    return "".join(line + "\r\n" for line in lines)
+    return settings_text([picture], 0 if due else 2000000000)
 
 
 def conversion(runner, pictures, work, runs):
@@ -117,7 +118,7 @@ def conversion(runner, pictures, work, runs):
             os.makedirs(folder)
             shutil.copy(murivo, os.path.join(folder, "Murivo.exe"))
             with open(os.path.join(folder, "MV.ini"), "wb") as f:
-                f.write(settings_text(windows_path(picture), due).encode("cp1251"))
+                f.write(one_picture_settings(windows_path(picture), due))
             folders[kind] = folder
         folder = folders["due"]
         exe = os.path.join(folder, "Murivo.exe")
@@ -235,10 +236,7 @@ def startup(runner, work, runs):
             with open(path, "wb") as f:
                 f.write(tiny)
         names.append(windows_path(path))
-    lines = ["[MV]", "Frequence=1", f"Count={len(names)}", "LastChange=0", "[Names]"]
-    lines += [f"Name{i + 1}={name}" for i, name in enumerate(names)]
-    lines += ["[Were]"] + [f"Was{i + 1}=0" for i in range(len(names))]
-    text = "".join(line + "\r\n" for line in lines).encode("cp1251")
+    text = settings_text(names, 1)
     exe = os.path.join(folder, "Murivo.exe")
     shutil.copy(runner.murivo, exe)
     timer = os.path.join(runner.build, "bench", "start_to_idle.exe")

@@ -6,7 +6,6 @@
 
 #include "core/bmp_file.h"
 #include "core/failure.h"
-#include "core/file_helpers.h"
 #include "core/win_handles.h"
 
 Bitmap::~Bitmap() { Clear(); }
@@ -151,59 +150,7 @@ void Bitmap::StretchDraw(const RECT& target, Bitmap& source, int stretchMode) {
   GdiFlush();
 }
 
-uint32_t Bitmap::FilePixelBytes() const { return static_cast<uint32_t>((width_ * bits_ + 7) / 8); }
 
-uint32_t Bitmap::FileRowSize() const { return BmpRowSize(width_, bits_); }
-
-std::string Bitmap::EncodeHeaders() const { return BmpHeaders(width_, height_, bits_, palette_); }
-
-namespace {
-// Row y of the file (the file's rows run bottom-up), its padding zeroed
-// whatever the section holds there.
-void AppendFileRow(std::string& out, const uint8_t* row, uint32_t pixelBytes, uint32_t rowSize) {
-  out.append(reinterpret_cast<const char*>(row), pixelBytes);
-  out.append(rowSize - pixelBytes, '\0');
-}
-}  // namespace
-
-std::string Bitmap::EncodeBmp() const {
-  GdiFlush();
-  const uint32_t rowSize = FileRowSize();
-  const uint32_t pixelBytes = FilePixelBytes();
-  std::string out = EncodeHeaders();
-  out.reserve(out.size() + static_cast<size_t>(rowSize) * static_cast<size_t>(height_));
-  for (int y = height_ - 1; y >= 0; --y) AppendFileRow(out, Row(y), pixelBytes, rowSize);
-  return out;
-}
-
-void Bitmap::SaveToFile(const std::string& path) {
-  GdiFlush();
-  const uint32_t rowSize = FileRowSize();
-  const uint32_t pixelBytes = FilePixelBytes();
-  SaveBmpFile(path, [&](HANDLE file) {
-    WriteWhole(file, EncodeHeaders());
-    if (row_step_ < 0 && static_cast<uint32_t>(stride_) == rowSize) {
-      // A bottom-up section holds its rows as the file does, padding
-      // and all: the pixel data go out in one piece, with no copy of a
-      // picture that may be the size of the screen many times over.
-      // Only the padding, which may hold anything, is cleared first.
-      for (int y = 0; y < height_ && pixelBytes < rowSize; ++y)
-        std::memset(Row(y) + pixelBytes, 0, rowSize - pixelBytes);
-      WriteWhole(file, Row(height_ - 1), static_cast<size_t>(rowSize) * static_cast<size_t>(height_));
-      return;
-    }
-    const size_t sliceBytes = 1 << 20;
-    std::string slice;
-    slice.reserve(sliceBytes + rowSize);
-    for (int y = height_ - 1; y >= 0; --y) {
-      AppendFileRow(slice, Row(y), pixelBytes, rowSize);
-      if (slice.size() >= sliceBytes || y == 0) {
-        WriteWhole(file, slice);
-        slice.clear();
-      }
-    }
-  });
-}
 
 bool BmpFileWhole(const std::string& bytes) {
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;

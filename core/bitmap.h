@@ -1,7 +1,6 @@
 // A picture held in a GDI DIB section: sized, drawn on through a memory
-// device context, stretched onto another, handed over as a bitmap handle,
-// and saved as a BMP file. Depth is 24 bits (true colour) or 8 bits with a
-// colour table.
+// device context, stretched onto another and handed over as a bitmap
+// handle. Depth is 24 bits (true colour) or 8 bits with a colour table.
 #pragma once
 
 #include <windows.h>
@@ -52,22 +51,8 @@ class Bitmap {
   // (StretchBlt, SRCCOPY) with the given stretch mode.
   void StretchDraw(const RECT& target, Bitmap& source, int stretchMode);
 
-  // The image as a Windows BMP file: 54 bytes of headers, the colour table
-  // for 8 bits, bottom-up rows padded to 4 bytes.
-  std::string EncodeBmp() const;
-  // Writes the same bytes as EncodeBmp() to path, straight from the
-  // section's memory where its rows are stored as the file's (clearing the
-  // rows' padding there), else a slice of rows at a time, so that a large
-  // picture is never held twice; the new file is swapped in for the old
-  // one whole (ReplaceFileWith). "Cannot create file %s" when it can be
-  // neither replaced nor created.
-  void SaveToFile(const std::string& path);
-
  private:
   void ReleaseCanvas();
-  std::string EncodeHeaders() const;
-  uint32_t FileRowSize() const;     // padded to 4 bytes
-  uint32_t FilePixelBytes() const;  // the row's pixels without padding
   // knownPalette: the colour table the section was made with, if known.
   void Adopt(HBITMAP handle, const std::vector<RGBQUAD>* knownPalette);
 

@@ -39,10 +39,10 @@ int ShowBox(HWND owner, const std::wstring& text, const std::string& caption, UI
 }
 
 HWND CreateTextWindow(const char* className, const std::wstring& text, DWORD style, int x, int y, int width,
-                      int height, HWND parent, HMENU menuOrId) {
+                      int height, HWND parent, HMENU menuOrId, void* creation) {
   // A null text stays null: a window made without one has no caption at all.
   return CreateWindowExW(0, ProgramText(className).c_str(), text.empty() ? nullptr : text.c_str(), style, x, y,
-                         width, height, parent, menuOrId, GetModuleHandleW(nullptr), nullptr);
+                         width, height, parent, menuOrId, GetModuleHandleW(nullptr), creation);
 }
 
 void SetControlText(HWND control, const std::wstring& text) { SetWindowTextW(control, text.c_str()); }

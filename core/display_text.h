@@ -32,9 +32,10 @@ int ShowBox(HWND owner, const std::wstring& text, const std::string& caption, UI
 
 // A window, top-level or child, made with its caption or text: a Unicode
 // window, so that a caption in Cyrillic survives any code page. Class
-// names are ASCII.
+// names are ASCII. creation reaches the window's procedure with
+// WM_NCCREATE and WM_CREATE (lpCreateParams).
 HWND CreateTextWindow(const char* className, const std::wstring& text, DWORD style, int x, int y, int width,
-                      int height, HWND parent, HMENU menuOrId);
+                      int height, HWND parent, HMENU menuOrId, void* creation = nullptr);
 
 // A control's text set after its creation.
 void SetControlText(HWND control, const std::wstring& text);

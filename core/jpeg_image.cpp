@@ -199,6 +199,25 @@ int Start(Decoder* d) {
   return 0;
 }
 
+// One row of a picture in four inks, as libjpeg gives a CMYK or YCCK file
+// (4 bytes a pixel: cyan, magenta, yellow, black), as true colour (3 bytes:
+// blue, green, red). inverted: the file stores 255 - ink, as Adobe's
+// programs write it and mark it by their segment (saw_Adobe_marker).
+// Out of line: its loop must not become part of ReadRow's frame, whose
+// variables a longjmp out of libjpeg may leave undefined.
+[[gnu::noinline]] void InksToBgr(const uint8_t* inks, uint8_t* bgr, int width, bool inverted) {
+  // With no colour profile to go by, each colour is what its ink and the
+  // black leave of the paper's white: (255 - C) x (255 - K) / 255, rounded.
+  // Adobe's programs, and every tool after them, store 255 - ink.
+  const unsigned flip = inverted ? 0 : 255;
+  for (int x = 0; x < width; ++x, inks += 4, bgr += 3) {
+    const unsigned paper = inks[3] ^ flip;
+    bgr[0] = static_cast<uint8_t>(((inks[2] ^ flip) * paper + 127) / 255);
+    bgr[1] = static_cast<uint8_t>(((inks[1] ^ flip) * paper + 127) / 255);
+    bgr[2] = static_cast<uint8_t>(((inks[0] ^ flip) * paper + 127) / 255);
+  }
+}
+
 // Our source never suspends, so no row means a broken stream. A picture
 // printed in four inks comes out of libjpeg as CMYK (a YCCK file converted
 // by libjpeg itself) and is made true colour here, for every receiver of
@@ -233,19 +252,6 @@ uint64_t PictureBytes(const Decoder& d, int bitsPerPixel) {
 
 }  // namespace
 
-void InksToBgr(const uint8_t* inks, uint8_t* bgr, int width, bool inverted) {
-  // With no colour profile to go by, each colour is what its ink and the
-  // black leave of the paper's white: (255 - C) x (255 - K) / 255, rounded.
-  // Adobe's programs, and every tool after them, store 255 - ink.
-  const unsigned flip = inverted ? 0 : 255;
-  for (int x = 0; x < width; ++x, inks += 4, bgr += 3) {
-    const unsigned paper = inks[3] ^ flip;
-    bgr[0] = static_cast<uint8_t>(((inks[2] ^ flip) * paper + 127) / 255);
-    bgr[1] = static_cast<uint8_t>(((inks[1] ^ flip) * paper + 127) / 255);
-    bgr[2] = static_cast<uint8_t>(((inks[0] ^ flip) * paper + 127) / 255);
-  }
-}
-
 // Owns a Decoder and destroys libjpeg's objects on every way out. Zeroed
 // first, so that the destruction is harmless even when the creation
 // failed halfway.
@@ -276,22 +282,13 @@ void JpegImage::LoadFromFile(const std::string& path) {
   LARGE_INTEGER size = {};
   if (!GetFileSizeEx(file.Get(), &size)) ThrowPictureFileError();
 
-  int width = 0, height = 0;
-  bool grayscale = false;
   // An empty file has no header to read yet; libjpeg reports it when the
   // picture is decoded.
   if (size.QuadPart > 0) {
     Session session;
-    Decoder* d = session.Get();
-    Check(OpenAndReadHeader(d, file.Get()));
-    width = static_cast<int>(d->cinfo.image_width);
-    height = static_cast<int>(d->cinfo.image_height);
-    grayscale = d->cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    Check(OpenAndReadHeader(session.Get(), file.Get()));
   }
   file_ = std::move(file);
-  width_ = width;
-  height_ = height;
-  grayscale_ = grayscale;
 }
 
 void JpegImage::StartDecode(int screenBits) {

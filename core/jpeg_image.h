@@ -13,12 +13,6 @@
 
 class Bitmap;
 
-// One row of a picture in four inks, as libjpeg gives a CMYK or YCCK file
-// (4 bytes a pixel: cyan, magenta, yellow, black), as true colour (3 bytes:
-// blue, green, red). inverted: the file stores 255 - ink, as Adobe's
-// programs write it and mark it by their segment (saw_Adobe_marker).
-void InksToBgr(const uint8_t* inks, uint8_t* bgr, int width, bool inverted);
-
 class JpegImage {
  public:
   // At most this much memory for one decode: libjpeg's own buffers (a
@@ -51,12 +45,6 @@ class JpegImage {
   // loads; its decoding fails.
   void LoadFromFile(const std::string& path);
 
-  // The picture's size and kind from the header; 0 and false while no
-  // header has been read (nothing loaded, or an empty file).
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  bool Grayscale() const { return grayscale_; }
-
   // Decodes the picture at its own size into target, which then holds it:
   // a colour picture as 24-bit true colour when screenBits is more than 8,
   // else as 8 bits with a palette of at most MaxPaletteColours colours; a
@@ -85,7 +73,4 @@ class JpegImage {
   FileHandle file_;
   std::unique_ptr<Session> session_;
   PictureForm form_;
-  int width_ = 0;
-  int height_ = 0;
-  bool grayscale_ = false;
 };

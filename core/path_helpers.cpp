@@ -3,11 +3,6 @@
 #include "core/system_seam.h"
 #include "core/text_helpers.h"
 
-std::string ExtractDir(const std::string& path) {
-  int p = LastPos(path, '\\');
-  return p > 0 ? path.substr(0, static_cast<size_t>(p)) : path;
-}
-
 bool IsJpegName(const std::string& path) {
   // The names users' pictures carry, from cameras, browsers and old
   // programs alike; "jpg" alone, dot or not, as the list always took it.

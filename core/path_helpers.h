@@ -6,9 +6,6 @@
 
 #include <string>
 
-// The path up to and including its last backslash; unchanged without one.
-std::string ExtractDir(const std::string& path);
-
 // The path, its A to Z lowered, ends in "jpg" (no dot is looked for:
 // "xjpg" is a JPEG name), or in ".jpeg", ".jpe" or ".jfif"; judged by the
 // name the system opens ("ok.jpg." is a JPEG name).

@@ -48,7 +48,6 @@ inline HANDLE NullHandle() { return nullptr; }
 
 using FileHandle = UniqueHandleOf<InvalidFileHandle, CloseHandle>;
 using FindHandle = UniqueHandleOf<InvalidFileHandle, FindClose>;
-using ProcessHandle = UniqueHandleOf<NullHandle, CloseHandle>;
 using MutexHandle = UniqueHandleOf<NullHandle, CloseHandle>;
 
 class RegKey {
@@ -95,7 +94,6 @@ class GdiObject {
   }
   ~GdiObject() { Reset(); }
   T Get() const { return object_; }
-  T Release() { return std::exchange(object_, nullptr); }
   explicit operator bool() const { return object_ != nullptr; }
   void Reset(T object = nullptr) {
     if (object_) DeleteObject(object_);

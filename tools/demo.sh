@@ -65,12 +65,9 @@ for n in "${names[@]}"; do say "  $n"; done
 # Under Wine the demo's folder is drive D:, as a Windows user's would be.
 windows_path() { local p=${1#"$demo"}; printf 'D:%s' "${p//\//\\}"; }
 cp "$build/Murivo.exe" "$program/"
-{
-  printf '[MV]\r\nFrequence=0\r\nCount=%d\r\nLastChange=0\r\n[Names]\r\n' ${#names[@]}
-  for i in "${!names[@]}"; do printf 'Name%d=%s\r\n' $((i + 1)) "$(windows_path "$pictures/${names[$i]}")"; done
-  printf '[Were]\r\n'
-  for i in "${!names[@]}"; do printf 'Was%d=0\r\n' $((i + 1)); done
-} | iconv -f UTF-8 -t CP1251 >"$program/MV.ini"
+listed=()
+for n in "${names[@]}"; do listed+=("$(windows_path "$pictures/$n")"); done
+python3 "$root/tools/settings_file.py" "$program/MV.ini" 0 "${listed[@]}"
 say "Program folder $program: Murivo.exe, MV.ini (interval 0 days, ${#names[@]} pictures)"
 
 # --- A Wine session of the demo's own, on a private X server.

@@ -1,6 +1,13 @@
 # Sourced by the run and test scripts: installs what is missing, builds,
 # and starts the Wine session (stopped again when the script exits, unless
 # it was running already).
+# What it sets for its caller:
+#   root      the source tree (the folder above tools/)
+#   build     the build folder: $MURIVO_BUILD, else $root/build
+#   session   what wine-session.sh start printed, already eval'ed
+#   WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, DISPLAY, LOCPATH (where the
+#             machine lacks the locales), MURIVO_SESSION_STARTED: exported
+#   an EXIT trap that stops the session, where this script started it
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${MURIVO_BUILD:-$root/build}
 "$root/tools/install-deps.sh"

@@ -23,8 +23,6 @@ esac
 commit=$(git -C "$root" rev-parse --short HEAD)
 export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
-version=$(sed -n 's/^ *VALUE "ProductVersion", "\(.*\)"/\1/p' "$root/res/murivo.rc")
-[ -n "$version" ] || { echo "no ProductVersion in res/murivo.rc" >&2; exit 1; }
 if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
   echo "Note: uncommitted changes are not part of the release, which is built from $commit." >&2
 fi
@@ -46,8 +44,11 @@ build_exe() {
     || { cat "$dir/build.log" >&2; exit 1; }
 }
 
-echo "Building the release of $commit (Murivo $version) in $out/staging"
+echo "Building the release of $commit in $out/staging"
 build_exe "$out/staging"
+# The version as the build read it from res/version.h.
+version=$(cat "$out/staging/build/version.txt")
+echo "Murivo $version"
 exe=$out/staging/build/Murivo.exe
 setup=Murivo-$version-setup.exe
 
@@ -73,27 +74,8 @@ if [ $check = Y ]; then
   fi
 fi
 
-# The read-me for Notepad: UTF-8 with a byte-order mark, CR LF lines.
 zip=Murivo-$version-win32.zip
-python3 - "$out/$zip" "$SOURCE_DATE_EPOCH" "$exe" "$out/staging/source/dist/ReadMe.txt" <<'EOF'
-import sys, time, zipfile
-path, epoch, exe, readme = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip date begins in 1980
-text = open(readme, encoding="utf-8").read().replace("\r\n", "\n").replace("\n", "\r\n")
-entries = [("Murivo/", None, 0x10),
-           ("Murivo/Murivo.exe", open(exe, "rb").read(), 0x20),
-           ("Murivo/ReadMe.txt", b"\xef\xbb\xbf" + text.encode("utf-8"), 0x20)]
-with zipfile.ZipFile(path, "w") as archive:
-    for name, data, attributes in entries:  # fixed order, times and attributes
-        info = zipfile.ZipInfo(name, stamp)
-        info.create_system = 0  # MS-DOS attributes
-        info.external_attr = attributes
-        if data is None:
-            archive.writestr(info, b"")
-        else:
-            info.compress_type = zipfile.ZIP_DEFLATED
-            archive.writestr(info, data, compresslevel=9)
-EOF
+python3 "$out/staging/source/tools/pack_zip.py" "$out/$zip" "$SOURCE_DATE_EPOCH" "$exe" "$out/staging/source/dist/ReadMe.txt"
 cp "$out/staging/build/$setup" "$out/$setup"
 (cd "$out" && sha256sum "$setup" "$zip" >SHA256SUMS)
 echo "Packed: $out/$setup"

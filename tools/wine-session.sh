@@ -60,6 +60,12 @@ session_alive() {
   [ $code -eq 2 ]
 }
 
+# One line of what start prints: an export that eval reads back as the
+# value itself.
+exported() {
+  printf 'export %s=%q\n' "$1" "$2"
+}
+
 start() {
   mkdir -p "$state"
   local started=N managed=Y
@@ -123,10 +129,14 @@ start() {
     # with the server at the stop), so no test ever starts it again.
     LC_ALL=ru_RU.UTF-8 nohup wine "$build/wine_primer.exe" hold >/dev/null 2>&1 </dev/null &
   fi
-  echo "export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
-  [ -n "$locales" ] && echo "export LOCPATH='$locales'"
-  [ -n "${DISPLAY:-}" ] && echo "export DISPLAY='$DISPLAY'"
-  echo "export MURIVO_SESSION_STARTED=$started"
+  # Quoted for the caller's eval whatever the build's path holds (a space,
+  # a quote, a dollar sign).
+  exported WINEPREFIX "$WINEPREFIX"
+  exported WINEDEBUG "$WINEDEBUG"
+  exported WINEDLLOVERRIDES "$WINEDLLOVERRIDES"
+  [ -z "$locales" ] || exported LOCPATH "$locales"
+  [ -z "${DISPLAY:-}" ] || exported DISPLAY "$DISPLAY"
+  exported MURIVO_SESSION_STARTED "$started"
   [ $started = N ] || : >"$state/session"
   return 0
 }

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <string>
+
 #include "core/failure.h"
 #include "core/system_library.h"
 #include "core/win_handles.h"
@@ -19,9 +21,6 @@ void Open(const std::string& target) {
 
 }  // namespace
 
-std::string AboutWebTarget() { return AboutWebAddress; }
-std::string AboutMailTarget() { return std::string("mailto:") + AboutMailAddress; }
-
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   return Guarded([&]() -> INT_PTR {
     switch (message) {
@@ -30,9 +29,9 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
         if (wParam == IDOK)
           EndDialog(dialog, 1);
         else if (wParam == IDC_ABOUT_WEB)
-          Open(AboutWebTarget());
+          Open(AboutWebAddress);
         else if (wParam == IDC_ABOUT_MAIL)
-          Open(AboutMailTarget());
+          Open(std::string("mailto:") + AboutMailAddress);
         break;
       case WM_SYSCOMMAND:
         // The close box and Alt+F4. The low four bits are the system's own.

@@ -33,7 +33,7 @@ void InstallSelected() {
   ChooseAndInstall(text, NamesPositionOfSelection(row, text), false);
   // An install with immediate effect repaints the desktop; the preview is
   // drawn again with the list box.
-  if (State.WallpaperApplied) Window.ListRepaintPending = true;
+  if (State.WallpaperApplied) Window().ListRepaintPending = true;
 }
 
 }  // namespace

@@ -156,9 +156,9 @@ void ReportSkipped(const Skipped& skipped) {
 void ScanTree(const std::wstring& folder, const std::optional<std::string>& ansiFolder) {
   Skipped skipped;
   {
-    // A list box on the screen draws itself again at every add: under Wine
-    // an import of a thousand files took seconds. It is drawn once, at the
-    // end, also when the walk fails.
+    // A list box on the screen draws itself again at every add, which
+    // would cost an import of many files more than its walk. It is drawn
+    // once, at the end, also when the walk fails.
     struct DrawnAtTheEnd {
       DrawnAtTheEnd() { ListSetRedraw(false); }
       ~DrawnAtTheEnd() { ListSetRedraw(true); }
@@ -207,11 +207,11 @@ bool BrowseFolder() {
   if (!pathOf(items.Get(), path) || !path[0]) return false;
   std::wstring folder = path;
   if (folder.back() != L'\\') folder += L'\\';  // a drive's root has one already
-  ScanTree(folder, AnsiFolderOf(folder));
+  ScanFolder(folder);
   return true;
 }
 
-void ScanFolder(const std::string& folder) { ScanTree(PathText(folder), folder); }
+void ScanFolder(const std::wstring& folder) { ScanTree(folder, AnsiFolderOf(folder)); }
 
 std::optional<std::string> AnsiNameOf(const std::wstring& name, const std::wstring& shortName) {
   if (auto ansi = AnsiForm(name)) return ansi;

@@ -10,12 +10,12 @@
 // folder was chosen.
 bool BrowseFolder();
 
-// Walks folder (which ends with a backslash) and everything below it,
-// adding each JPEG-named file without a question. A file the ANSI calls
+// Walks the chosen folder (which ends with a backslash) and everything
+// below it, adding each JPEG-named file without a question. A file the ANSI calls
 // cannot open (a name outside the code page without a short name, a path
 // of MAX_PATH characters or more) is not listed; one box at the end says
 // how many were skipped, why, and names the first few.
-void ScanFolder(const std::string& folder);
+void ScanFolder(const std::wstring& folder);
 
 // The name by which the ANSI calls open an entry that the search found as
 // name, with the short (8.3) name shortName, empty when it has none: its

@@ -5,9 +5,6 @@
 #include "ui/preview_box.h"
 #include "ui/window_state.h"
 
-int HintId = 0;
-bool HintShown = false;
-
 namespace {
 
 bool InPreviewBox(int x, int y) {
@@ -16,15 +13,15 @@ bool InPreviewBox(int x, int y) {
 
 // The hint of a button; any other window keeps the hint shown so far.
 int HintOfControl(HWND control) {
-  if (!control) return HintId;
-  if (control == Window.AddButton) return IDS_HINT_ADD;
-  if (control == Window.DeleteButton) return IDS_HINT_DELETE;
-  if (control == Window.SaveButton) return IDS_HINT_SAVE;
-  if (control == Window.ViewButton) return IDS_HINT_VIEW;
-  if (control == Window.SetButton) return IDS_HINT_SET;
-  if (control == Window.SettingsButton) return IDS_HINT_SETTINGS;
-  if (control == Window.BrowseButton) return IDS_HINT_BROWSE;
-  return HintId;
+  if (!control) return Window().HintId;
+  if (control == Window().AddButton) return IDS_HINT_ADD;
+  if (control == Window().DeleteButton) return IDS_HINT_DELETE;
+  if (control == Window().SaveButton) return IDS_HINT_SAVE;
+  if (control == Window().ViewButton) return IDS_HINT_VIEW;
+  if (control == Window().SetButton) return IDS_HINT_SET;
+  if (control == Window().SettingsButton) return IDS_HINT_SETTINGS;
+  if (control == Window().BrowseButton) return IDS_HINT_BROWSE;
+  return Window().HintId;
 }
 
 }  // namespace
@@ -32,15 +29,15 @@ int HintOfControl(HWND control) {
 void UpdateHint(HWND control, int x, int y, bool byPosition) {
   const int id = byPosition ? (InPreviewBox(x, y) ? IDS_HINT_PREVIEW : 0) : HintOfControl(control);
   if (id == 0) {
-    if (HintShown) {
-      SetControlText(Window.StatusBar, {});
-      HintShown = false;
+    if (Window().HintShown) {
+      SetControlText(Window().StatusBar, {});
+      Window().HintShown = false;
     }
-    HintId = 0;
+    Window().HintId = 0;
     return;
   }
-  if (id == HintId) return;
-  SetControlText(Window.StatusBar, ResourceText(static_cast<UINT>(id)));
-  HintShown = true;
-  HintId = id;
+  if (id == Window().HintId) return;
+  SetControlText(Window().StatusBar, ResourceText(static_cast<UINT>(id)));
+  Window().HintShown = true;
+  Window().HintId = id;
 }

@@ -3,11 +3,6 @@
 
 #include <windows.h>
 
-// The string id of the hint shown last, 0 when none is shown, and whether
-// the bar shows a hint now. Only UpdateHint changes them.
-extern int HintId;
-extern bool HintShown;
-
 // byPosition false (WM_SETCURSOR): control is the window under the mouse.
 // byPosition true (WM_MOUSEMOVE): x, y are the main window's client
 // coordinates, where the preview box is found by its rectangle.

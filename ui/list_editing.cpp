@@ -20,19 +20,19 @@ namespace {
 // The path edit's whole text: a long path cut at a fixed room could name
 // another file.
 std::string PathEditText() {
-  if (!Window.PathEdit) return {};
-  const int length = GetWindowTextLengthA(Window.PathEdit);
+  if (!Window().PathEdit) return {};
+  const int length = GetWindowTextLengthA(Window().PathEdit);
   if (length <= 0) return {};
   std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int got = GetWindowTextA(Window.PathEdit, text.data(), length + 1);
+  const int got = GetWindowTextA(Window().PathEdit, text.data(), length + 1);
   text.resize(got > 0 ? static_cast<size_t>(got) : 0);
   return text;
 }
 
-// After every add Names holds the list's rows. Reading the whole list again
-// after each add of a folder import made it cost the square of the list's
-// length; where Names already follows the list, the new text goes in at
-// its row, which gives the same Names.
+// After every add Names holds the list's rows. Where Names already follows
+// the list, the new text goes in at its row, which gives the same Names
+// as reading the whole list again, without a folder import's cost growing
+// with the square of the list's length.
 void InsertIntoNames(int row, const std::string& path) {
   if (!State.NamesFollowList || row < 0 || row > State.Count || State.Count >= MaxPictures ||
       ListGetCount() != State.Count + 1) {
@@ -49,34 +49,30 @@ void InsertIntoNames(int row, const std::string& path) {
   ++State.Count;
 }
 
-bool keepingBack = false;
-bool selectionKept = false;
-int keptRow = LB_ERR;
-
 // The row of the latest add: a later add replaces it, so it stays right
 // while it is kept back.
 void SelectAdded(int row) {
-  if (!keepingBack) {
+  if (!Window().KeepingSelectionBack) {
     ListSetCurSel(row);
     return;
   }
-  keptRow = row;
-  selectionKept = true;
+  Window().KeptRow = row;
+  Window().SelectionKept = true;
 }
 
 void MakeKeptSelection() {
-  if (!selectionKept) return;
-  selectionKept = false;
-  ListSetCurSel(keptRow);
+  if (!Window().SelectionKept) return;
+  Window().SelectionKept = false;
+  ListSetCurSel(Window().KeptRow);
 }
 
 }  // namespace
 
-SelectionKeptBack::SelectionKeptBack() { keepingBack = true; }
+SelectionKeptBack::SelectionKeptBack() { Window().KeepingSelectionBack = true; }
 
 SelectionKeptBack::~SelectionKeptBack() {
   MakeKeptSelection();
-  keepingBack = false;
+  Window().KeepingSelectionBack = false;
 }
 
 bool ListIsFull() { return State.Count >= MaxPictures; }
@@ -149,7 +145,7 @@ void DeleteSelected(HWND owner) {
 std::string SelectedPath(int index) {
   if (index == -1) index = ListGetCurSel();
   std::string text = index != LB_ERR ? ListGetText(index) : std::string();
-  if (Window.PathEdit) SendMessageA(Window.PathEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  if (Window().PathEdit) SendMessageA(Window().PathEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   return text;
 }
 

@@ -24,8 +24,8 @@ void SyncNamesFromList();
 // While one lives, the selection of each add is kept back and made only
 // when something could show it: before a box and when it goes. A folder
 // import selects every entry it adds in turn, only the last is ever seen,
-// and the list box takes a selection slowly (under Wine a thousand took
-// more time than the rest of the import).
+// and every other selection would be work for the list box that no one
+// sees.
 class SelectionKeptBack {
  public:
   SelectionKeptBack();

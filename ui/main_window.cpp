@@ -42,131 +42,145 @@ LRESULT ThenDefault(Action&& action, Default&& byDefault) {
   return byDefault();
 }
 
-// --- The rows of MainWndProc --------------------------------------------
+// The process's one main window object, attached to its window from
+// WM_NCCREATE to WM_NCDESTROY. It is kept here rather than in the window's
+// own slot (GWLP_USERDATA): setting that slot would add SetWindowLong to
+// the system calls the program imports.
+MainWindow* attached = nullptr;
 
-void OnCreate() { Window.ImageBitmap = std::make_unique<Bitmap>(); }
+}  // namespace
 
-void OnDestroy(HWND window) {
+// --- The rows of the window procedure --------------------------------------
+
+void MainWindow::OnCreate() { parts_.ImageBitmap = std::make_unique<Bitmap>(); }
+
+void MainWindow::OnDestroy() {
   // The window is gone whatever happens here: a failure of the save or of
   // the closing choice cannot be shown and gone on from.
   FailureEndsRun closing;
-  SaveAndPrepareNextPicture(window);
+  SaveAndPrepareNextPicture(window_);
   PostQuitMessage(0);
-  Window.ImageBitmap.reset();
+  parts_.ImageBitmap.reset();
 }
 
 // A repaint, not a request: a picture that just failed is not tried (and
 // reported) again at every paint.
-void OnPaint() { RepaintPicture(SelectedPath(-1), false); }
+void MainWindow::OnPaint() { RepaintPicture(SelectedPath(-1), false); }
 
 // The erase paints over the preview just drawn; one more paint, without
 // erasing, draws it again.
-void OnEraseBackground() { InvalidateRect(State.MainWindow, nullptr, FALSE); }
+void MainWindow::OnEraseBackground() { InvalidateRect(window_, nullptr, FALSE); }
 
 // The list is read once, when the window is first shown: a later show
 // (after a hide) would add every name to the list box a second time.
-void OnShowWindow(WPARAM shown) {
-  static bool loaded = false;
-  if (!shown || loaded) return;
-  loaded = true;
+void MainWindow::OnShowWindow(WPARAM shown) {
+  if (!shown || parts_.ListLoaded) return;
+  parts_.ListLoaded = true;
   // A window without the user's list must not go on as if it were empty.
   FailureEndsRun startUp;
   LoadSettings();
 }
 
-// The control that had the keyboard focus when the window was last
-// deactivated (by a box, a dialog, the viewer or another program).
-HWND focusBeforeDeactivation = nullptr;
-
 // Whether the focus was given back, which replaces the default handling
 // (that puts the focus on the window itself, where no key does anything).
-bool OnActivate(HWND window, WPARAM state) {
+bool MainWindow::OnActivate(WPARAM state) {
+  HWND& before = parts_.FocusBeforeDeactivation;
   if (LOWORD(state) == WA_INACTIVE) {
     HWND focus = GetFocus();
-    focusBeforeDeactivation = focus && IsChild(window, focus) ? focus : nullptr;
+    before = focus && IsChild(window_, focus) ? focus : nullptr;
     return false;
   }
   // A minimised window takes no focus.
-  if (HIWORD(state) || !focusBeforeDeactivation || !IsChild(window, focusBeforeDeactivation)) return false;
-  SetFocus(focusBeforeDeactivation);
+  if (HIWORD(state) || !before || !IsChild(window_, before)) return false;
+  SetFocus(before);
   return true;
 }
 
-void OnSetCursor(WPARAM control) { UpdateHint(reinterpret_cast<HWND>(control), 0, 0, false); }
+void MainWindow::OnSetCursor(WPARAM control) { UpdateHint(reinterpret_cast<HWND>(control), 0, 0, false); }
 
-void OnAbout(HWND window) {
+void MainWindow::OnAbout() {
   // The About box's result is of no interest.
-  ShowDialog(window, IDD_ABOUT, AboutDlgProc);
+  ShowDialog(window_, IDD_ABOUT, AboutDlgProc);
 }
 
-void OnListColours() {
-  if (!Window.ListRepaintPending) return;
+void MainWindow::OnListColours() {
+  if (!parts_.ListRepaintPending) return;
   RepaintPicture(SelectedPath(-1), false);
-  Window.ListRepaintPending = false;
+  parts_.ListRepaintPending = false;
 }
 
-void OnMouseMove(LPARAM position) {
+void MainWindow::OnMouseMove(LPARAM position) {
   // The client coordinates as unsigned 16-bit values.
-  UpdateHint(State.MainWindow, LOWORD(position), HIWORD(position), true);
+  UpdateHint(window_, LOWORD(position), HIWORD(position), true);
 }
 
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = window_;
+  auto byDefault = [&] { return DefWindowProcW(window, message, wParam, lParam); };
+  switch (message) {
+    case WM_CREATE: return ThenDefault([&] { OnCreate(); }, byDefault);
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_PAINT: return ThenDefault([&] { OnPaint(); }, byDefault);
+    case WM_ERASEBKGND: return ThenDefault([&] { OnEraseBackground(); }, byDefault);
+    case WM_SHOWWINDOW: return ThenDefault([&] { OnShowWindow(wParam); }, byDefault);
+    case WM_ACTIVATE: return OnActivate(wParam) ? 0 : byDefault();
+    case WM_SETCURSOR: return ThenDefault([&] { OnSetCursor(wParam); }, byDefault);
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDM_ABOUT) {
+        OnAbout();
+        return 0;
+      }
+      return ThenDefault([&] { HandleCommand(window, LOWORD(wParam), HIWORD(wParam)); }, byDefault);
+    case WM_CTLCOLORLISTBOX: return ThenDefault([&] { OnListColours(); }, byDefault);
+    case WM_MOUSEMOVE: return ThenDefault([&] { OnMouseMove(lParam); }, byDefault);
+    default: return byDefault();
+  }
+}
+
+LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return Guarded([&]() -> LRESULT {
-    auto byDefault = [&] { return DefWindowProcW(window, message, wParam, lParam); };
-    switch (message) {
-      case WM_CREATE: return ThenDefault(OnCreate, byDefault);
-      case WM_DESTROY: OnDestroy(window); return 0;
-      case WM_PAINT: return ThenDefault(OnPaint, byDefault);
-      case WM_ERASEBKGND: return ThenDefault(OnEraseBackground, byDefault);
-      case WM_SHOWWINDOW: return ThenDefault([&] { OnShowWindow(wParam); }, byDefault);
-      case WM_ACTIVATE: return OnActivate(window, wParam) ? 0 : byDefault();
-      case WM_SETCURSOR: return ThenDefault([&] { OnSetCursor(wParam); }, byDefault);
-      case WM_COMMAND:
-        if (LOWORD(wParam) == IDM_ABOUT) {
-          OnAbout(window);
-          return 0;
-        }
-        return ThenDefault([&] { HandleCommand(window, LOWORD(wParam), HIWORD(wParam)); }, byDefault);
-      case WM_CTLCOLORLISTBOX: return ThenDefault(OnListColours, byDefault);
-      case WM_MOUSEMOVE: return ThenDefault([&] { OnMouseMove(lParam); }, byDefault);
-      default: return byDefault();
+    if (message == WM_NCCREATE) {
+      auto* self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+      if (self) {
+        self->window_ = window;
+        attached = self;
+        // The core owns its boxes by it, and the parts are found by it,
+        // from the first message on.
+        State.MainWindow = window;
+      }
     }
+    MainWindow* self = Of(window);
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+      attached = nullptr;
+      self->window_ = nullptr;
+      if (State.MainWindow == window) State.MainWindow = nullptr;
+      return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->OnMessage(message, wParam, lParam);
   });
+}
+
+MainWindow* MainWindow::Of(HWND window) {
+  return window && attached && attached->window_ == window ? attached : nullptr;
+}
+
+WindowState& Window() {
+  if (MainWindow* window = MainWindow::Of(State.MainWindow)) return window->Parts();
+  // No main window (the window-less run, or the window gone): parts
+  // without a single handle, on which every call does nothing.
+  static WindowState none;
+  return none;
 }
 
 // --- The windows ----------------------------------------------------------
 
-HWND CreateChild(const char* className, const char* text, DWORD style, int id, int x, int y, int width,
-                 int height) {
+namespace {
+
+HWND CreateChild(HWND parent, const char* className, const char* text, DWORD style, int id, int x, int y,
+                 int width, int height) {
   return CreateTextWindow(className, text ? ProgramText(text) : std::wstring(), WS_CHILD | WS_VISIBLE | style, x,
-                          y, width, height, State.MainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
-}
-
-// In their order of creation; no result is examined: a control that
-// failed stays null, and what is sent to it has no effect.
-void CreateControls() {
-  // The status bar's class lives in the common controls; without them the
-  // window works and only shows no hints.
-  static const auto init =
-      SystemFunction<decltype(&InitCommonControlsEx)>("comctl32.dll", "InitCommonControlsEx");
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-  if (init) init(&controls);
-
-  // Scrolled sideways as the user types, so only Enter needs the second
-  // line the edit does not have, and only Enter adds the path (EN_MAXTEXT):
-  // a path of any length can be typed whole.
-  Window.PathEdit = CreateChild("edit", nullptr, WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, IDC_PATH, 10, 15, 305, 20);
-  State.ListBox =
-      CreateChild("listbox", nullptr, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, IDC_LIST, 10, 50, 305, 300);
-  Window.BrowseButton = CreateChild("button", "...", 0, IDC_BROWSE, 325, 13, 25, 25);
-  Window.AddButton = CreateChild("button", "Добавить", 0, IDC_ADD, 360, 13, 90, 25);
-  Window.DeleteButton = CreateChild("button", "Удалить", 0, IDC_DELETE, 325, 50, 90, 25);
-  Window.SaveButton = CreateChild("button", "Сохранить", 0, IDC_SAVE, 325, 85, 90, 25);
-  Window.ViewButton = CreateChild("button", "Просмотр", 0, IDC_VIEW, 325, 120, 90, 25);
-  Window.SetButton = CreateChild("button", "Установить", 0, IDC_SET, 425, 120, 90, 25);
-  Window.SettingsButton = CreateChild("button", "Установки...", 0, IDC_SETTINGS, 425, 85, 90, 25);
-  Window.PreviewLabel = CreateChild("static", nullptr, SS_CENTER, 0, 315, 160, 222, 20);
-  Window.StatusBar = CreateChild(STATUSCLASSNAMEA, nullptr, 0, 0, 10, 10, 350, 25);
+                          y, width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
 // Delete and Enter on the list box are the program's, not the list box's:
@@ -187,6 +201,34 @@ bool InterceptListKey(const MSG& msg) {
 
 }  // namespace
 
+// In their order of creation; no result is examined: a control that
+// failed stays null, and what is sent to it has no effect.
+void MainWindow::CreateControls() {
+  // The status bar's class lives in the common controls; without them the
+  // window works and only shows no hints.
+  static const auto init =
+      SystemFunction<decltype(&InitCommonControlsEx)>("comctl32.dll", "InitCommonControlsEx");
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+  if (init) init(&controls);
+
+  HWND w = window_;
+  // Scrolled sideways as the user types, so only Enter needs the second
+  // line the edit does not have, and only Enter adds the path (EN_MAXTEXT):
+  // a path of any length can be typed whole.
+  parts_.PathEdit = CreateChild(w, "edit", nullptr, WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, IDC_PATH, 10, 15, 305, 20);
+  State.ListBox =
+      CreateChild(w, "listbox", nullptr, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, IDC_LIST, 10, 50, 305, 300);
+  parts_.BrowseButton = CreateChild(w, "button", "...", 0, IDC_BROWSE, 325, 13, 25, 25);
+  parts_.AddButton = CreateChild(w, "button", "Добавить", 0, IDC_ADD, 360, 13, 90, 25);
+  parts_.DeleteButton = CreateChild(w, "button", "Удалить", 0, IDC_DELETE, 325, 50, 90, 25);
+  parts_.SaveButton = CreateChild(w, "button", "Сохранить", 0, IDC_SAVE, 325, 85, 90, 25);
+  parts_.ViewButton = CreateChild(w, "button", "Просмотр", 0, IDC_VIEW, 325, 120, 90, 25);
+  parts_.SetButton = CreateChild(w, "button", "Установить", 0, IDC_SET, 425, 120, 90, 25);
+  parts_.SettingsButton = CreateChild(w, "button", "Установки...", 0, IDC_SETTINGS, 425, 85, 90, 25);
+  parts_.PreviewLabel = CreateChild(w, "static", nullptr, SS_CENTER, 0, 315, 160, 222, 20);
+  parts_.StatusBar = CreateChild(w, STATUSCLASSNAMEA, nullptr, 0, 0, 10, 10, 350, 25);
+}
+
 // Unicode classes: their windows' captions hold Cyrillic on any system.
 bool RegisterWndClass(bool main) {
   HINSTANCE module = GetModuleHandleA(nullptr);
@@ -194,7 +236,7 @@ bool RegisterWndClass(bool main) {
   const std::wstring menu = ProgramText(IDR_WINDOWMENU);
   WNDCLASSW wc = {};
   wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = main ? MainWndProc : ViewerWndProc;
+  wc.lpfnWndProc = main ? MainWindow::Procedure : ViewerWndProc;
   wc.hInstance = module;
   wc.hIcon = LoadIconA(module, IDI_MAINICON);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -210,36 +252,43 @@ bool RegisterWndClass(bool main) {
   return RegisterClassW(&wc) != 0;
 }
 
-int RunWindow() {
-  if (FindWindowA(kMainClass, nullptr)) {
-    ShowBox(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);
-    return 0;
-  }
+std::unique_ptr<MainWindow> MainWindow::Create() {
   if (!RegisterWndClass(true)) {
     ShowBox(nullptr, "Ошибка регистрирования окна", "Murivo", MB_ICONERROR);
-    return 0;
+    return nullptr;
   }
+  std::unique_ptr<MainWindow> made(new MainWindow);
   // Centred; halves round to even, as the default floating-point mode does.
   const double cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   const int x = static_cast<int>(std::nearbyint(cx / 2 - 275));
   const int y = static_cast<int>(std::nearbyint(cy / 2 - 207.5));
-  State.MainWindow = CreateTextWindow(kMainClass, ProgramText("Изменение фоновых изображений Windows"),
-                                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 550, 415,
-                                      nullptr, nullptr);
+  HWND window = CreateTextWindow(kMainClass, ProgramText("Изменение фоновых изображений Windows"),
+                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 550, 415, nullptr,
+                                 nullptr, made.get());
   // A failed registration shows as a failed creation below.
   RegisterWndClass(false);
-  Window.ViewerWindow =
-      CreateTextWindow(kViewerClass, ProgramText("Просмотр"), WS_POPUP, 10, 10, 400, 300, State.MainWindow, nullptr);
-  SetWindowPos(Window.ViewerWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-  if (!State.MainWindow || !Window.ViewerWindow) {
+  WindowState& parts = made->parts_;
+  parts.ViewerWindow =
+      CreateTextWindow(kViewerClass, ProgramText("Просмотр"), WS_POPUP, 10, 10, 400, 300, window, nullptr);
+  SetWindowPos(parts.ViewerWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  if (!window || !parts.ViewerWindow) {
     ShowBox(nullptr, "Ошибка создания окна", "Murivo", MB_ICONERROR);
-    return 0;
+    // A window made without its viewer stays, unattached, until the
+    // process ends.
+    if (attached == made.get()) attached = nullptr;
+    return nullptr;
   }
   State.Modified = false;
-  CreateControls();
-  ShowWindow(State.MainWindow, SW_SHOWNORMAL);
-  UpdateWindow(State.MainWindow);
+  made->CreateControls();
+  return made;
+}
 
+void MainWindow::Show() {
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+}
+
+int RunMessageLoop() {
   MSG msg;
   // Every window is a Unicode one. GetMessageW gives -1 for a broken call;
   // that must end the loop too.
@@ -249,4 +298,15 @@ int RunWindow() {
     DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
+}
+
+int RunWindow() {
+  if (FindWindowA(kMainClass, nullptr)) {
+    ShowBox(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);
+    return 0;
+  }
+  const std::unique_ptr<MainWindow> window = MainWindow::Create();
+  if (!window) return 0;
+  window->Show();
+  return RunMessageLoop();
 }

@@ -1,9 +1,67 @@
-// The window run.
+// The window run's main window: one object attached to its window, which
+// owns its controls' handles and its caches (WindowState), made apart from
+// the message loop that runs it.
 #pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "ui/window_state.h"
 
 // Registers the main class "Murivo" (main) or the viewer class "TViewMV";
 // true when the system gave the class an atom.
 bool RegisterWndClass(bool main);
 
-// Returns the process's exit code.
+class MainWindow {
+ public:
+  // Registers the classes and makes the main window, its hidden viewer
+  // popup and its eleven controls, not yet shown. The window is set into
+  // State.MainWindow from its first message on. Null after the failure has
+  // been reported in a box. The object must outlive its window; from
+  // WM_NCDESTROY on the window is no longer attached to it.
+  static std::unique_ptr<MainWindow> Create();
+
+  // The object attached to window; null for any other window.
+  static MainWindow* Of(HWND window);
+
+  // The main class's window procedure: it attaches the object at
+  // WM_NCCREATE and hands every other message to it.
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  HWND Handle() const { return window_; }
+  WindowState& Parts() { return parts_; }
+
+  // Shown: the first show reads the settings file and fills the list; the
+  // first paint follows at once.
+  void Show();
+
+ private:
+  MainWindow() = default;
+
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCreate();
+  void OnDestroy();
+  void OnPaint();
+  void OnEraseBackground();
+  void OnShowWindow(WPARAM shown);
+  bool OnActivate(WPARAM state);
+  void OnSetCursor(WPARAM control);
+  void OnAbout();
+  void OnListColours();
+  void OnMouseMove(LPARAM position);
+  void CreateControls();
+
+  HWND window_ = nullptr;
+  WindowState parts_;
+};
+
+// Dispatches the thread's messages until WM_QUIT; returns its exit code.
+int RunMessageLoop();
+
+// The window run: the single-instance test, the window made and shown,
+// the message loop. Returns the process's exit code.
 int RunWindow();

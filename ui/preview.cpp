@@ -19,7 +19,7 @@
 // That box (its modal loop, and closing it) repaints the main window, and a
 // repaint that decoded again would fail again and show a second box, and so on
 // for as long as the picture stays selected. So the path whose decode failed is
-// remembered in Window.PreviewFailedPath before the decode starts and forgotten
+// remembered in Window().PreviewFailedPath before the decode starts and forgotten
 // when a decode succeeds; RepaintPicture draws such a picture as a caption and
 // an empty box without trying it, while ShowPicture, the deliberate request (a
 // new selection, the view command, Enter, the viewer's arrow keys, an add or a
@@ -40,32 +40,32 @@ struct Target {
 Target FixTarget(const std::string& path, bool fullScreen) {
   if (fullScreen) {
     RECT client = {};
-    GetClientRect(Window.ViewerWindow, &client);
-    return {Window.ViewerWindow, 0, 0, client.right, client.bottom};
+    GetClientRect(Window().ViewerWindow, &client);
+    return {Window().ViewerWindow, 0, 0, client.right, client.bottom};
   }
   // The caption changes before a slow decode starts.
-  if (Window.PreviewLabel) SetControlText(Window.PreviewLabel, path.empty() ? std::wstring() : L"[" + PathText(path) + L"]");
+  if (Window().PreviewLabel) SetControlText(Window().PreviewLabel, path.empty() ? std::wstring() : L"[" + PathText(path) + L"]");
   return {State.MainWindow, PreviewPicture.left, PreviewPicture.top, PreviewPicture.right - PreviewPicture.left,
           PreviewPicture.bottom - PreviewPicture.top};
 }
 
 Bitmap& ImageBitmap() {
-  if (!Window.ImageBitmap) Window.ImageBitmap = std::make_unique<Bitmap>();
-  return *Window.ImageBitmap;
+  if (!Window().ImageBitmap) Window().ImageBitmap = std::make_unique<Bitmap>();
+  return *Window().ImageBitmap;
 }
 
 bool NeedsRendering(const std::string& path, bool fullScreen) {
-  return !path.empty() && (Window.PreviewPath.empty() || ImageBitmap().Empty() || Window.PreviewPath != path ||
-                           Window.PreviewFullScreen != fullScreen);
+  return !path.empty() && (Window().PreviewPath.empty() || ImageBitmap().Empty() || Window().PreviewPath != path ||
+                           Window().PreviewFullScreen != fullScreen);
 }
 
 // A failure (only a JPEG's decode can fail) leaves the cache as it was, so
 // that the next request for the path tries again.
 void Render(const std::string& path, bool fullScreen, const Target& target) {
   if (IsJpegName(path)) {
-    Window.PreviewFailedPath = path;
+    Window().PreviewFailedPath = path;
     RenderJpeg(path, RECT{0, 0, target.width, target.height}, false, ImageBitmap());
-    Window.PreviewFailedPath.clear();
+    Window().PreviewFailedPath.clear();
   } else {
     // A file that does not load as a bitmap leaves the bitmap empty, which
     // makes the next call try again; nothing is said. A device is never
@@ -75,16 +75,16 @@ void Render(const std::string& path, bool fullScreen, const Target& target) {
                                                           target.height, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
     ImageBitmap().TakeHandle(static_cast<HBITMAP>(loaded));
   }
-  Window.PreviewPath = path;
-  Window.PreviewFullScreen = fullScreen;
+  Window().PreviewPath = path;
+  Window().PreviewFullScreen = fullScreen;
 }
 
 // The rendering is drawn only where it is of this path and mode; otherwise
 // the box is wiped (or the viewer filled with its background) rather than
 // leave an old picture under a new caption.
 bool HasRenderingOf(const std::string& path, bool fullScreen) {
-  return !path.empty() && Window.PreviewPath == path && Window.PreviewFullScreen == fullScreen &&
-         Window.ImageBitmap && !Window.ImageBitmap->Empty();
+  return !path.empty() && Window().PreviewPath == path && Window().PreviewFullScreen == fullScreen &&
+         Window().ImageBitmap && !Window().ImageBitmap->Empty();
 }
 
 void DrawFrame(HDC dc, bool wipe) {
@@ -107,7 +107,7 @@ void Draw(const std::string& path, bool fullScreen, const Target& target) {
   }
   if (!picture) return;
   MemoryDC memory(dc.Get());
-  memory.Select(Window.ImageBitmap->Handle());
+  memory.Select(Window().ImageBitmap->Handle());
   BitBlt(dc.Get(), target.x, target.y, target.width, target.height, memory.Get(), 0, 0, SRCCOPY);
 }
 
@@ -118,7 +118,7 @@ void ShowOrRepaint(const std::string& path, bool fullScreen, bool request) {
     ShowViewer();
   }
   const Target target = FixTarget(path, fullScreen);
-  const bool failedBefore = !path.empty() && path == Window.PreviewFailedPath;
+  const bool failedBefore = !path.empty() && path == Window().PreviewFailedPath;
   if ((request || !failedBefore) && NeedsRendering(path, fullScreen)) {
     try {
       Render(path, fullScreen, target);

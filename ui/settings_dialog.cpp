@@ -21,7 +21,7 @@ void OnInitDialog(HWND dialog) {
 
 // The typed interval when it is a number of days: blanks around it
 // trimmed, then digits only (the empty field is 0), of which the first nine
-// count, as the field has always given them. The whole text is checked: a
+// count, so that the number fits an int. The whole text is checked: a
 // tenth character or a blank that pushed the digits along must not be
 // passed over. The number conversion checks nothing and would make any
 // other text some number the user never meant.

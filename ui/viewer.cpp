@@ -20,6 +20,24 @@ void StepTo(int row) {
   ShowPicture(path, true);
 }
 
+// Only the low 16 bits of wParam, the virtual-key code, are read.
+void OnKeyDown(WPARAM key) {
+  const int row = ListGetCurSel();
+  switch (LOWORD(key)) {
+    case VK_UP:
+      // No wrap: Up on the first entry, or with no selection, does nothing.
+      if (row > 0) StepTo(row - 1);
+      break;
+    case VK_DOWN:
+      // With no selection (-1) Down goes to the first entry. The rows, not
+      // Count: a settings file's empty name counts in Count and has no row.
+      if (row < ListGetCount() - 1) StepTo(row + 1);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -33,7 +51,7 @@ LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         HideViewer();
         return DefWindowProcW(window, message, wParam, lParam);
       case WM_KEYDOWN:
-        ViewerKeyDown(KeyMessage{message, wParam, lParam, 0});
+        OnKeyDown(wParam);
         return DefWindowProcW(window, message, wParam, lParam);
       case WM_SYSCOMMAND:
         // Compared whole: Alt+F4 sends exactly this. Without the default
@@ -52,21 +70,4 @@ LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return DefWindowProcW(window, message, wParam, lParam);
     }
   });
-}
-
-void ViewerKeyDown(const KeyMessage& keyMessage) {
-  const int row = ListGetCurSel();
-  switch (LOWORD(keyMessage.wParam)) {
-    case VK_UP:
-      // No wrap: Up on the first entry, or with no selection, does nothing.
-      if (row > 0) StepTo(row - 1);
-      break;
-    case VK_DOWN:
-      // With no selection (-1) Down goes to the first entry. The rows, not
-      // Count: a settings file's empty name counts in Count and has no row.
-      if (row < ListGetCount() - 1) StepTo(row + 1);
-      break;
-    default:
-      break;
-  }
 }

@@ -4,14 +4,4 @@
 
 #include <windows.h>
 
-// The key message as the viewer hands it on: only the low 16 bits of
-// wParam, the virtual-key code, are read.
-struct KeyMessage {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  LRESULT result;
-};
-
 LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void ViewerKeyDown(const KeyMessage& keyMessage);

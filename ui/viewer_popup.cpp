@@ -6,14 +6,14 @@
 #include "ui/window_state.h"
 
 void ShowViewer() {
-  ShowWindow(Window.ViewerWindow, SW_SHOWMAXIMIZED);
-  UpdateWindow(Window.ViewerWindow);
+  ShowWindow(Window().ViewerWindow, SW_SHOWMAXIMIZED);
+  UpdateWindow(Window().ViewerWindow);
 }
 
 // Hiding the focused viewer sends it WM_KILLFOCUS, which comes back here;
 // on a hidden viewer with the focus on the list both calls change nothing.
 void HideViewer() {
-  ShowWindow(Window.ViewerWindow, SW_HIDE);
+  ShowWindow(Window().ViewerWindow, SW_HIDE);
   SetFocus(State.ListBox);
   // The preview must show the last picture viewed, which the arrow keys
   // selected without notice. A composing desktop keeps the main window's

@@ -1,6 +1,7 @@
-// The window run's own state: the handles of the controls the core never
-// uses, and the preview's cache. The main window and the list box, which
-// the core needs too, are in the rotation's state.
+// The main window's parts: the handles of the controls the core never
+// uses, the preview's cache, the hint shown, the focus to give back and
+// the selection kept back. The main window and the list box, which the
+// core needs too, are in the rotation's state.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +12,7 @@
 #include "core/bitmap.h"
 
 struct WindowState {
-  // Null until RunWindow makes them; nothing changes them afterwards.
+  // Null until the main window makes them; nothing changes them afterwards.
   HWND PathEdit = nullptr;
   HWND PreviewLabel = nullptr;
   HWND StatusBar = nullptr;
@@ -36,9 +37,28 @@ struct WindowState {
   // Draw the preview again at the list box's next colour request: an
   // install with immediate effect repaints the desktop.
   bool ListRepaintPending = false;
+
+  // The settings file has been read into the list: the first show reads
+  // it, a later show (after a hide) must not add every name a second time.
+  bool ListLoaded = false;
+  // The control that had the keyboard focus when the window was last
+  // deactivated (by a box, a dialog, the viewer or another program).
+  HWND FocusBeforeDeactivation = nullptr;
+
+  // The string id of the status bar's hint shown last, 0 when none is
+  // shown, and whether the bar shows a hint now. Only UpdateHint changes
+  // them.
+  int HintId = 0;
+  bool HintShown = false;
+
+  // While a SelectionKeptBack lives: the row of the latest add, whose
+  // selection is made only when something could show it.
+  bool KeepingSelectionBack = false;
+  bool SelectionKept = false;
+  int KeptRow = -1;
 };
 
-extern WindowState Window;
-
-// Back to the initial values of a new process (tests start each case here).
-void ResetWindowState();
+// The parts of the main window that State.MainWindow names, which its
+// object owns (ui/main_window.h). Without a main window: parts without a
+// single handle, on which every call does nothing.
+WindowState& Window();

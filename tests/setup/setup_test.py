@@ -19,6 +19,9 @@ import subprocess
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools"))
+from settings_file import settings_text as list_settings  # noqa: E402  (the tools' folder first)
+
 SETUP = MURIVO_EXE = PRESS_BUTTONS = WORK = DISPLAY = None
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Murivo"
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
@@ -121,8 +124,7 @@ def run_value(root, name):
 
 
 def settings_text(picture, shown, last_change):
-    return ("[MV]\r\nFrequence=1\r\nCount=1\r\nLastChange=%d\r\n[Names]\r\nName1=%s\r\n"
-            "[Were]\r\nWas1=%d\r\n" % (last_change, picture, shown)).encode("cp1251")
+    return list_settings([picture], 1, last_change, [shown])
 
 
 class SetupProgram(unittest.TestCase):

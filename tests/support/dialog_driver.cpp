@@ -69,6 +69,14 @@ DialogOutcome RunDialog(const char* name, DLGPROC proc, HWND owner, const Dialog
       driver.dialog_ = search.found;
     }
     if (!driver.dialog_) return;
+    // The script acts on the dialog as a user can: once it is shown with
+    // the focus in it, not while its owner, activated again after an
+    // earlier dialog, still holds the focus.
+    for (int i = 0; i < 1000; ++i) {
+      const HWND focus = driver.Focus();
+      if (IsWindowVisible(driver.dialog_) && (focus == driver.dialog_ || IsChild(driver.dialog_, focus))) break;
+      if (WaitForSingleObject(driver.ended_, 5) == WAIT_OBJECT_0) break;
+    }
     outcome.appeared = true;
     script(driver);
     driver.Settle();

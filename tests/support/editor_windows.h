@@ -1,29 +1,37 @@
-// Real windows in the test process standing in for the editor's: a main
-// window of the program's size with the preview's caption label, a sorting
-// list box and the path edit as children, and the hidden, topmost viewer
-// popup with the program's own viewer procedure. Their handles are set in
-// State while the owner lives, with an empty ImageBitmap.
+// The program's own main window, made in the test process by the program's
+// own code (MainWindow::Create) and shown as the window run shows it: its
+// eleven controls, the preview's caption label, the sorting list box, the
+// path edit and the hidden, topmost viewer popup. The first show reads the
+// settings file, made new in a folder of the fixture's own unless the test
+// has set the program's folder itself. The window is destroyed with no
+// unsaved changes and no install of this run, so that closing asks nothing
+// and installs nothing; its classes go with it, for the next fixture.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
+class MainWindow;
+
 class EditorWindows {
  public:
-  // paintsPreview: the main window repaints the preview as the program's
-  // does at every paint, under the program's guard.
-  explicit EditorWindows(bool paintsPreview = false);
+  EditorWindows();
   ~EditorWindows();
   EditorWindows(const EditorWindows&) = delete;
   EditorWindows& operator=(const EditorWindows&) = delete;
 
-  HWND Main() const { return main_; }
-  HWND Label() const { return label_; }
-  HWND List() const { return list_; }
-  HWND Edit() const { return edit_; }
-  HWND Viewer() const { return viewer_; }
+  HWND Main() const;
+  HWND Label() const;
+  HWND List() const;
+  HWND Edit() const;
+  HWND Viewer() const;
+  // The status bar's text.
+  std::string StatusText() const;
 
   // Adds the rows to the list box and sets Count and Names from it.
   void Fill(const std::vector<std::string>& rows);
@@ -32,7 +40,9 @@ class EditorWindows {
   void Pump();
 
  private:
-  HWND main_ = nullptr, label_ = nullptr, list_ = nullptr, edit_ = nullptr, viewer_ = nullptr;
+  TempFolder folder_;
+  bool ownFolder_ = false;
+  std::unique_ptr<MainWindow> window_;
 };
 
 // A window's own text, read in this process.

@@ -21,6 +21,9 @@
 #include "support/box_answerer.h"
 #include "support/temp_folder.h"
 
+// A process the tests started, closed with its owner.
+using ProcessHandle = UniqueHandleOf<NullHandle, CloseHandle>;
+
 // ---------------------------------------------------------------------------
 // The program's folder.
 

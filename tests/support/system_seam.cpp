@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/module_path.h"
-#include "core/path_helpers.h"
 #include "core/system_seam.h"
 
 namespace {
@@ -45,7 +44,11 @@ LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key) {
   return rc;
 }
 
-std::string ExecutableFolder() { return programDir.empty() ? ExtractDir(ModulePath(nullptr)) : programDir; }
+std::string ExecutableFolder() {
+  if (!programDir.empty()) return programDir;
+  const std::string path = ModulePath(nullptr);
+  return path.substr(0, path.rfind('\\') + 1);
+}
 
 int NextDraw1024(std::mt19937& engine) {
   if (drawSource) return drawSource();

@@ -9,6 +9,7 @@
 
 #include "core/bitmap.h"
 #include "core/win_handles.h"
+#include "support/bmp_reference.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(BmpFileRows, WritesTheBytesOfTheWholePictureSaved) {
     // Sized before the first row.
     LARGE_INTEGER size = {};
     ASSERT_TRUE(GetFileSizeEx(file.Get(), &size));
-    EXPECT_EQ(static_cast<size_t>(size.QuadPart), whole.EncodeBmp().size());
+    EXPECT_EQ(static_cast<size_t>(size.QuadPart), BmpFileOf(whole).size());
     for (int y = 0; y < c.height; ++y) {
       uint8_t* place = rows.Place(y);
       for (int x = 0; x < pixelBytes; ++x) place[x] = PixelByte(x, y);
@@ -56,7 +57,7 @@ TEST(BmpFileRows, WritesTheBytesOfTheWholePictureSaved) {
     }
     rows.Finish();
     file.Reset();
-    EXPECT_EQ(ReadBytes(path), whole.EncodeBmp());
+    EXPECT_EQ(ReadBytes(path), BmpFileOf(whole));
   }
 }
 

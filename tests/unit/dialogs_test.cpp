@@ -20,7 +20,7 @@
 #include "support/shell_open_recorder.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
-#include "support/test_window.h"
+#include "support/editor_windows.h"
 #include "ui/about_dialog.h"
 #include "ui/settings_dialog.h"
 
@@ -239,7 +239,9 @@ class Dialogs : public ::testing::Test {
   void SetUp() override {
     ResetRotationState();
     SetProgramDirForTests(folder_.Path());
-    window_ = std::make_unique<TestMainWindow>();
+    // The list the window reads at its first show: empty, every day.
+    WriteBytes(folder_ / "MV.ini", "[MV]\r\nFrequence=0\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
+    window_ = std::make_unique<EditorWindows>();
     State.IniPath = folder_ / "MV.ini";
   }
   void TearDown() override {
@@ -259,7 +261,7 @@ class Dialogs : public ::testing::Test {
 
   TempFolder folder_;
   RunKeysKept runKeys_;
-  std::unique_ptr<TestMainWindow> window_;
+  std::unique_ptr<EditorWindows> window_;
 };
 
 class DialogTemplates : public Dialogs {};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display_text.h"
 #include "core/rotation_state.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
@@ -86,7 +87,7 @@ TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   Listed(other);
 
   BoxAnswerer boxes;
-  ScanFolder(root_.Path());
+  ScanFolder(PathText(root_.Path()));
 
   EXPECT_EQ(Sorted(Rows()), Sorted({dUpper, other, a, x, b, sunset, jpe, jfif, e, f, h}));
   EXPECT_EQ(State.Count, 11);
@@ -107,7 +108,7 @@ TEST_F(FolderImport, ABoxOnTheWayFindsTheEntryAddedLastSelected) {
   SetFileDate(root_ / "a3.jpg", 1975, 6, 1);
   std::string selectedAtBox = "(no box)";
   BoxAnswerer boxes({MissingFileBox()}, [&](const SeenBox&) { selectedAtBox = Selected(); });
-  ScanFolder(root_.Path());
+  ScanFolder(PathText(root_.Path()));
 
   std::string addedBefore;  // the last usable file the walk met before a3.jpg
   for (const std::string& path : JpegFilesInWalkOrder(root_.Path())) {
@@ -128,7 +129,7 @@ TEST_F(FolderImport, ACyrillicFolderIsWalkedLikeAnyOther) {
   const std::string picture = folder + "\\Лето.jpg";
   WriteBytes(picture, "not read");
   BoxAnswerer boxes;
-  ScanFolder(root_.Path());
+  ScanFolder(PathText(root_.Path()));
   EXPECT_EQ(Rows(), std::vector<std::string>{picture});
 }
 
@@ -137,7 +138,7 @@ TEST_F(FolderImport, AnEmptyTreeAddsNothingAndSaysNothing) {
   Folder("a\\b");
   File("a\\b\\notes.txt");
   BoxAnswerer boxes;
-  ScanFolder(root_.Path());
+  ScanFolder(PathText(root_.Path()));
   EXPECT_TRUE(Rows().empty());
   EXPECT_FALSE(State.Modified);
   EXPECT_EQ(ListGetCurSel(), LB_ERR);
@@ -147,7 +148,7 @@ TEST_F(FolderImport, StopsAtTheBoundOfTheListWithOneMessage) {
   std::vector<std::string> pictures;
   for (int i = 0; i < MaxPictures + 30; ++i) pictures.push_back(File("p" + std::to_string(i) + ".jpg"));
   BoxAnswerer boxes({ListFullBox()});
-  ScanFolder(root_.Path());
+  ScanFolder(PathText(root_.Path()));
 
   EXPECT_EQ(State.Count, MaxPictures);
   EXPECT_EQ(Rows().size(), static_cast<size_t>(MaxPictures));
@@ -160,11 +161,11 @@ TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
   for (int i = 0; i < MaxPictures; ++i) Listed(File("p" + std::to_string(i) + ".jpg"));
   {
     BoxAnswerer boxes;
-    ScanFolder(root_.Path());
+    ScanFolder(PathText(root_.Path()));
   }
   File("zz new.jpg");
   BoxAnswerer boxes({ListFullBox()});
-  ScanFolder(root_.Path());
+  ScanFolder(PathText(root_.Path()));
   EXPECT_EQ(State.Count, MaxPictures);
   EXPECT_FALSE(State.Modified);
 }
@@ -175,7 +176,7 @@ TEST_F(FolderImport, LinksBackToTheTreeDoNotMakeTheWalkGoRound) {
   // the walk's own record of the folders it has been in that stops it.
   const std::string loop = FixturePath("trees\\loop\\");
   BoxAnswerer boxes;
-  ScanFolder(loop);
+  ScanFolder(PathText(loop));
   EXPECT_EQ(Sorted(Rows()), Sorted({loop + "p.jpg", loop + "sub\\q.jpg"}));
 }
 
@@ -184,7 +185,7 @@ TEST_F(FolderImport, ATreeDeeperThanThePathLimitIsWalkedWholeAndItsDeepFilesRepo
   // only the wide calls reach it, and the list could not open it.
   const std::string deep = FixturePath("trees\\deep\\");
   BoxAnswerer boxes({SkippedBox(1, 0, {L"deepest.jpg"})});
-  ScanFolder(deep);
+  ScanFolder(PathText(deep));
   EXPECT_EQ(Rows(), std::vector<std::string>{deep + "shallow.jpg"});
 }
 
@@ -199,7 +200,7 @@ TEST_F(FolderImport, FilesWhosePathsTheAnsiCallsCannotTakeAreSkippedWithOneBox) 
     if (name != L"fits.jpg" && met.size() < 5) met.push_back(name);
   ASSERT_EQ(met.size(), 5u);
   BoxAnswerer boxes({SkippedBox(7, 0, met, true)});
-  ScanFolder(root_.Path());
+  ScanFolder(PathText(root_.Path()));
   EXPECT_EQ(Rows(), std::vector<std::string>{fits});
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].owner, State.MainWindow);
@@ -228,7 +229,7 @@ TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped)
   std::vector<ExpectedBox> boxes;
   if (!skipped.empty()) boxes.push_back(SkippedBox(0, static_cast<int>(skipped.size()), skipped));
   BoxAnswerer answerer(boxes);
-  ScanFolder(root_.Path());
+  ScanFolder(PathText(root_.Path()));
   EXPECT_EQ(Sorted(Rows()), Sorted(expected));
   for (const std::string& row : Rows()) {
     EXPECT_EQ(row.find('?'), std::string::npos) << row;
@@ -255,8 +256,8 @@ TEST(AnsiNameOf, TheOwnNameWhereItSurvivesTheCodePageElseTheShortName) {
 
 TEST_F(FolderImport, AMissingFolderIsSkippedSilently) {
   BoxAnswerer boxes;
-  ScanFolder(root_ / "gone\\");
-  ScanFolder(root_ / "con\\");
+  ScanFolder(PathText(root_ / "gone\\"));
+  ScanFolder(PathText(root_ / "con\\"));
   EXPECT_TRUE(Rows().empty());
 }
 

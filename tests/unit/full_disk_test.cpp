@@ -23,6 +23,7 @@
 #include "core/settings_file.h"
 #include "core/wallpaper.h"
 #include "core/win_handles.h"
+#include "support/bmp_reference.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
 #include "support/system_seam.h"
@@ -177,10 +178,10 @@ TEST(TidyWallpaperFile, TakesAWholeCopyOnlyWhereTheFileIsMissingOrTorn) {
   SetProgramDirForTests(folder.Path());
   Bitmap picture;
   picture.Create(3, 2, 24);
-  const std::string bytes = picture.EncodeBmp();
+  const std::string bytes = BmpFileOf(picture);
   Bitmap other;
   other.Create(5, 4, 24);
-  const std::string old = other.EncodeBmp();
+  const std::string old = BmpFileOf(other);
   // Sized first and written from its end, headers last: killed before its
   // headers, a file of the right length that begins with zeros.
   const std::string unheaded = std::string(54, '\0') + bytes.substr(54);

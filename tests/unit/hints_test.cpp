@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/rotation_state.h"
-#include "support/test_window.h"
+#include "support/editor_windows.h"
 #include "ui/window_state.h"
 
 namespace {
@@ -17,16 +17,13 @@ class Hints : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRotationState();
-    ResetWindowState();
-    HintId = 0;
-    HintShown = false;
-    window_ = std::make_unique<TestMainWindow>();
+    window_ = std::make_unique<EditorWindows>();
   }
   void TearDown() override { window_.reset(); }
   std::string Bar() const { return window_->StatusText(); }
-  void MarkBar() const { SetWindowTextA(Window.StatusBar, kUntouched); }
+  void MarkBar() const { SetWindowTextA(Window().StatusBar, kUntouched); }
 
-  std::unique_ptr<TestMainWindow> window_;
+  std::unique_ptr<EditorWindows> window_;
 };
 
 }  // namespace
@@ -37,19 +34,19 @@ TEST_F(Hints, EachButtonShowsItsOwnHint) {
     int id;
     const char* text;
   } cases[] = {
-      {&Window.AddButton, 1, "Добавить указанный путь в список"},
-      {&Window.DeleteButton, 2, "Удалить выбранный путь из списка"},
-      {&Window.SaveButton, 3, "Сохранить изменения"},
-      {&Window.ViewButton, 4, "Просмотр изображения на весь экран"},
-      {&Window.SetButton, 5, "Установить на рабочий стол Windows"},
-      {&Window.SettingsButton, 6, "Изменить установки"},
-      {&Window.BrowseButton, 8, "Выбор каталога для добавления фоновых изображений"},
+      {&Window().AddButton, 1, "Добавить указанный путь в список"},
+      {&Window().DeleteButton, 2, "Удалить выбранный путь из списка"},
+      {&Window().SaveButton, 3, "Сохранить изменения"},
+      {&Window().ViewButton, 4, "Просмотр изображения на весь экран"},
+      {&Window().SetButton, 5, "Установить на рабочий стол Windows"},
+      {&Window().SettingsButton, 6, "Изменить установки"},
+      {&Window().BrowseButton, 8, "Выбор каталога для добавления фоновых изображений"},
   };
   for (const auto& c : cases) {
     UpdateHint(*c.button, 0, 0, false);
     EXPECT_EQ(Bar(), c.text);
-    EXPECT_EQ(HintId, c.id);
-    EXPECT_TRUE(HintShown);
+    EXPECT_EQ(Window().HintId, c.id);
+    EXPECT_TRUE(Window().HintShown);
   }
 }
 
@@ -62,8 +59,8 @@ TEST_F(Hints, ThePreviewBoxHasExclusiveRightAndBottomEdges) {
   for (const auto& p : points) {
     UpdateHint(State.MainWindow, p.x, p.y, true);
     EXPECT_EQ(Bar(), p.inside ? "Окно предварительного просмотра" : "") << p.x << ", " << p.y;
-    EXPECT_EQ(HintId, p.inside ? 7 : 0) << p.x << ", " << p.y;
-    EXPECT_EQ(HintShown, p.inside) << p.x << ", " << p.y;
+    EXPECT_EQ(Window().HintId, p.inside ? 7 : 0) << p.x << ", " << p.y;
+    EXPECT_EQ(Window().HintShown, p.inside) << p.x << ", " << p.y;
   }
 }
 
@@ -74,20 +71,20 @@ TEST_F(Hints, AHintIsLoadedOnceWhileTheMouseStays) {
   UpdateHint(State.MainWindow, 526, 339, true);
   EXPECT_EQ(Bar(), kUntouched);
 
-  UpdateHint(Window.AddButton, 0, 0, false);
+  UpdateHint(Window().AddButton, 0, 0, false);
   MarkBar();
-  UpdateHint(Window.AddButton, 0, 0, false);
+  UpdateHint(Window().AddButton, 0, 0, false);
   EXPECT_EQ(Bar(), kUntouched);
 }
 
 TEST_F(Hints, WindowsWithoutAHintKeepTheHintShown) {
   HWND list = CreateWindowExA(0, "listbox", nullptr, WS_CHILD | WS_VISIBLE, 10, 50, 305, 300, State.MainWindow,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
-  UpdateHint(Window.DeleteButton, 0, 0, false);
-  for (HWND other : {list, Window.StatusBar, State.MainWindow}) {
+  UpdateHint(Window().DeleteButton, 0, 0, false);
+  for (HWND other : {list, Window().StatusBar, State.MainWindow}) {
     UpdateHint(other, 0, 0, false);
     EXPECT_EQ(Bar(), "Удалить выбранный путь из списка");
-    EXPECT_EQ(HintId, 2);
+    EXPECT_EQ(Window().HintId, 2);
   }
   DestroyWindow(list);
 }
@@ -96,24 +93,24 @@ TEST_F(Hints, FromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
   // At the start the bar is empty, and the background changes nothing.
   UpdateHint(State.MainWindow, 0, 0, false);
   EXPECT_EQ(Bar(), "");
-  EXPECT_FALSE(HintShown);
+  EXPECT_FALSE(Window().HintShown);
 
   // The messages the walk brings, in the order the system sends them.
-  UpdateHint(Window.AddButton, 0, 0, false);
+  UpdateHint(Window().AddButton, 0, 0, false);
   EXPECT_EQ(Bar(), "Добавить указанный путь в список");
   UpdateHint(State.MainWindow, 0, 0, false);
   EXPECT_EQ(Bar(), "Добавить указанный путь в список");
   UpdateHint(State.MainWindow, 380, 45, true);
   EXPECT_EQ(Bar(), "");
-  EXPECT_EQ(HintId, 0);
-  EXPECT_FALSE(HintShown);
+  EXPECT_EQ(Window().HintId, 0);
+  EXPECT_FALSE(Window().HintShown);
 
   // Emptied once: more background moves do not write the bar again.
   MarkBar();
   UpdateHint(State.MainWindow, 370, 47, true);
   EXPECT_EQ(Bar(), kUntouched);
 
-  UpdateHint(Window.DeleteButton, 0, 0, false);
+  UpdateHint(Window().DeleteButton, 0, 0, false);
   EXPECT_EQ(Bar(), "Удалить выбранный путь из списка");
-  EXPECT_EQ(HintId, 2);
+  EXPECT_EQ(Window().HintId, 2);
 }

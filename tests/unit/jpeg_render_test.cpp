@@ -25,6 +25,7 @@
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/win_handles.h"
+#include "support/bmp_reference.h"
 #include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
@@ -256,7 +257,7 @@ TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
     jpeg.LoadFromFile(FixturePath(c.name));
     Bitmap whole;
     jpeg.Decode(whole, c.screen);
-    const std::string expected = whole.EncodeBmp();
+    const std::string expected = BmpFileOf(whole);
     whole.Clear();
 
     image_.Create(20, 10, 24);  // a preview the conversion drops
@@ -596,21 +597,6 @@ TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
   ASSERT_NO_THROW(RenderJpeg(FixturePath("colour.jpg"), RECT{0, 0, 30, 20}, false, image_));
   EXPECT_EQ(FailureOf([&] { RenderJpeg(FixturePath("bitmap.jpg"), RECT{0, 0, 30, 20}, false, image_); }).Kind(), "EJPEG");
   EXPECT_EQ(image_.Width(), 30);
-}
-
-TEST_F(RenderJpegTest, HeaderGivesSizeAndKind) {
-  const struct {
-    const char* name;
-    int w, h;
-    bool grey;
-  } cases[] = {{"colour.jpg", 64, 48, false}, {"grey.jpg", 40, 30, true}, {"wide.jpg", 1001, 10, false}};
-  for (const auto& c : cases) {
-    JpegImage jpeg;
-    jpeg.LoadFromFile(FixturePath(c.name));
-    EXPECT_EQ(jpeg.Width(), c.w) << c.name;
-    EXPECT_EQ(jpeg.Height(), c.h) << c.name;
-    EXPECT_EQ(jpeg.Grayscale(), c.grey) << c.name;
-  }
 }
 
 TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {

@@ -5,14 +5,6 @@
 #include "core/module_path.h"
 #include "support/system_seam.h"
 
-TEST(ExtractDir, KeepsTheFinalBackslash) {
-  EXPECT_EQ(ExtractDir("C:\\Pictures\\sea.jpg"), "C:\\Pictures\\");
-  EXPECT_EQ(ExtractDir("sea.jpg"), "sea.jpg");
-  EXPECT_EQ(ExtractDir("C:\\"), "C:\\");
-  EXPECT_EQ(ExtractDir(""), "");
-  EXPECT_EQ(ExtractDir("C:/a/b.jpg"), "C:/a/b.jpg");  // only the backslash separates
-}
-
 TEST(IsJpegName, TakesEveryJpegExtensionAndAnyNameEndingInJpg) {
   // Ending in jpg, dot or not; or in one of the other names JPEG files
   // carry, after a dot, in any case of their Latin letters.
@@ -98,5 +90,5 @@ TEST(ProgramDir, IsTheExecutablesFolderWithItsBackslash) {
   EXPECT_EQ(WallpaperFilePath(), "C:\\elsewhere\\Wallpaper.bmp");
   EXPECT_EQ(SecondWallpaperFilePath(), "C:\\elsewhere\\Wallpaper2.bmp");
   SetProgramDirForTests("");
-  EXPECT_EQ(ProgramDir(), ExtractDir(exe));
+  EXPECT_EQ(ProgramDir(), exe.substr(0, exe.rfind('\\') + 1));
 }

@@ -27,14 +27,12 @@ class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRotationState();
-    ResetWindowState();
     ScreenBits = ScreenBitsPerPixel();
     windows_ = std::make_unique<EditorWindows>();
   }
   void TearDown() override {
     windows_.reset();
     ResetRotationState();
-    ResetWindowState();
   }
 
   Pixels Shot() const { return CaptureClient(windows_->Main()); }
@@ -109,36 +107,36 @@ TEST_F(PreviewTest, PicturesFillTheFramedBoxStretchedOrSqueezed) {
     ShowPicture(path, false);
     ExpectPicture(ReadBmpFile(FixturePath(c.reference)), c.stretch, c.tolerance, c.as);
     EXPECT_EQ(Caption(), "[" + path + "]");
-    ASSERT_TRUE(Window.ImageBitmap && !Window.ImageBitmap->Empty()) << c.as;
-    EXPECT_EQ(Window.ImageBitmap->Width(), kW) << c.as;
-    EXPECT_EQ(Window.ImageBitmap->Height(), kH) << c.as;
-    EXPECT_EQ(Window.PreviewPath, path);
-    EXPECT_FALSE(Window.PreviewFullScreen);
+    ASSERT_TRUE(Window().ImageBitmap && !Window().ImageBitmap->Empty()) << c.as;
+    EXPECT_EQ(Window().ImageBitmap->Width(), kW) << c.as;
+    EXPECT_EQ(Window().ImageBitmap->Height(), kH) << c.as;
+    EXPECT_EQ(Window().PreviewPath, path);
+    EXPECT_FALSE(Window().PreviewFullScreen);
   }
 }
 
 // The cache is the window's: made with it, and by the first picture when
 // the window has none.
 TEST_F(PreviewTest, MakesItsCacheWhenTheWindowHasNone) {
-  Window.ImageBitmap.reset();
+  Window().ImageBitmap.reset();
   ShowPicture(FixturePath("colour.jpg"), false);
-  ASSERT_TRUE(Window.ImageBitmap);
-  EXPECT_EQ(Window.ImageBitmap->Width(), kW);
-  EXPECT_EQ(Window.ImageBitmap->Height(), kH);
+  ASSERT_TRUE(Window().ImageBitmap);
+  EXPECT_EQ(Window().ImageBitmap->Width(), kW);
+  EXPECT_EQ(Window().ImageBitmap->Height(), kH);
   ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "a new cache");
 }
 
 TEST_F(PreviewTest, EmptyPathWipesTheBoxGreyAndKeepsTheCache) {
   const std::string path = FixturePath("colour.jpg");
   ShowPicture(path, false);
-  Bitmap* const kept = Window.ImageBitmap.get();
-  const HBITMAP rendering = Window.ImageBitmap->Handle();
+  Bitmap* const kept = Window().ImageBitmap.get();
+  const HBITMAP rendering = Window().ImageBitmap->Handle();
   ShowPicture("", false);
   ExpectEmptyBox("empty path");
   EXPECT_EQ(Caption(), "");
-  EXPECT_EQ(Window.PreviewPath, path);
-  EXPECT_EQ(Window.ImageBitmap.get(), kept);
-  EXPECT_EQ(Window.ImageBitmap->Handle(), rendering);
+  EXPECT_EQ(Window().PreviewPath, path);
+  EXPECT_EQ(Window().ImageBitmap.get(), kept);
+  EXPECT_EQ(Window().ImageBitmap->Handle(), rendering);
   // The kept rendering is drawn again at once for its path.
   ShowPicture(path, false);
   ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "after the wipe");
@@ -163,7 +161,7 @@ TEST_F(PreviewTest, SamePathIsCopiedFromTheCacheAnyOtherSpellingRendersAgain) {
   const std::string capitals = folder_ / "PICTURE.jpg";
   ShowPicture(capitals, false);
   ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Picked, 0, "letter case differs");
-  EXPECT_EQ(Window.PreviewPath, capitals);
+  EXPECT_EQ(Window().PreviewPath, capitals);
   EXPECT_EQ(Caption(), "[" + capitals + "]");
 }
 
@@ -176,10 +174,10 @@ TEST_F(PreviewTest, EachChangeOfModeRendersAtTheTargetsSize) {
   for (const auto& step : steps) {
     ShowPicture(path, step.fullScreen);
     GetClientRect(windows_->Viewer(), &viewer);
-    ASSERT_TRUE(Window.ImageBitmap && !Window.ImageBitmap->Empty());
-    EXPECT_EQ(Window.ImageBitmap->Width(), step.fullScreen ? viewer.right : kW);
-    EXPECT_EQ(Window.ImageBitmap->Height(), step.fullScreen ? viewer.bottom : kH);
-    EXPECT_EQ(Window.PreviewFullScreen, step.fullScreen);
+    ASSERT_TRUE(Window().ImageBitmap && !Window().ImageBitmap->Empty());
+    EXPECT_EQ(Window().ImageBitmap->Width(), step.fullScreen ? viewer.right : kW);
+    EXPECT_EQ(Window().ImageBitmap->Height(), step.fullScreen ? viewer.bottom : kH);
+    EXPECT_EQ(Window().PreviewFullScreen, step.fullScreen);
     if (step.fullScreen) ShowWindow(windows_->Viewer(), SW_HIDE);
   }
   EXPECT_EQ(viewer.right, GetSystemMetrics(SM_CXSCREEN));
@@ -200,10 +198,10 @@ TEST_F(PreviewTest, FileThatIsNoBitmapShowsAnEmptyBoxSilentlyAndIsTriedAgain) {
     ASSERT_NO_THROW(ShowPicture(path, false)) << path;
     ExpectEmptyBox(path);
     EXPECT_EQ(Caption(), "[" + path + "]");
-    ASSERT_TRUE(Window.ImageBitmap);
-    EXPECT_TRUE(Window.ImageBitmap->Empty()) << path;
-    EXPECT_EQ(Window.PreviewPath, path);
-    EXPECT_FALSE(Window.PreviewFullScreen);
+    ASSERT_TRUE(Window().ImageBitmap);
+    EXPECT_TRUE(Window().ImageBitmap->Empty()) << path;
+    EXPECT_EQ(Window().PreviewPath, path);
+    EXPECT_FALSE(Window().PreviewFullScreen);
   }
   // The cache names the path, but holds no image: the next call loads.
   ShowPicture(later, false);
@@ -221,7 +219,7 @@ TEST_F(PreviewTest, DamagedJpegFailsOncePerRequestAndRepaintsDoNotTryIt) {
   // The request fails; the cache keeps the picture it held, but the box
   // beside the failure's report is empty under the new caption.
   EXPECT_THROW(ShowPicture(bad, false), Failure);
-  EXPECT_EQ(Window.PreviewPath, good);
+  EXPECT_EQ(Window().PreviewPath, good);
   EXPECT_EQ(Caption(), "[" + bad + "]");
   ExpectEmptyBox("the failed request");
   // Repaints draw the caption's empty box, not the old picture, and throw
@@ -285,8 +283,8 @@ TEST_F(PreviewTest, DamagedJpegInTheViewerHidesItAndIsNotRetriedByTheBoxsRepaint
   EXPECT_FALSE(IsWindowVisible(windows_->Viewer()));
   EXPECT_TRUE(IsWindow(windows_->Viewer()));
   EXPECT_EQ(GetFocus(), windows_->List());
-  EXPECT_EQ(Window.PreviewPath, FixturePath("colour.jpg"));
-  EXPECT_FALSE(Window.PreviewFullScreen);
+  EXPECT_EQ(Window().PreviewPath, FixturePath("colour.jpg"));
+  EXPECT_FALSE(Window().PreviewFullScreen);
   // The main window's repaint that follows is of the same file in the box.
   WriteBytes(bad, ReadBytes(FixturePath("colour.jpg")));
   EXPECT_NO_THROW(RepaintPicture(bad, false));

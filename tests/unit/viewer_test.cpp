@@ -26,7 +26,6 @@ class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRotationState();
-    ResetWindowState();
     ScreenBits = ScreenBitsPerPixel();
     windows_ = std::make_unique<EditorWindows>();
     // Three pictures, in the list's sorted order, each with the independent
@@ -42,7 +41,6 @@ class ViewerTest : public ::testing::Test {
   void TearDown() override {
     windows_.reset();
     ResetRotationState();
-    ResetWindowState();
   }
 
   HWND Viewer() const { return windows_->Viewer(); }
@@ -110,9 +108,9 @@ TEST_F(ViewerTest, ViewCoversTheScreenWithThePicture) {
   EXPECT_EQ(GetForegroundWindow(), Viewer());
   std::string first;
   EXPECT_EQ(ScreenMismatches(references_[1], &first), 0) << first;
-  ASSERT_TRUE(Window.ImageBitmap);
-  EXPECT_EQ(Window.ImageBitmap->Width(), screen.right);
-  EXPECT_EQ(Window.ImageBitmap->Height(), screen.bottom);
+  ASSERT_TRUE(Window().ImageBitmap);
+  EXPECT_EQ(Window().ImageBitmap->Width(), screen.right);
+  EXPECT_EQ(Window().ImageBitmap->Height(), screen.bottom);
   // What the screen itself shows, as another program would read it.
   Pixels shot = CaptureScreen();
   ASSERT_EQ(shot.problem, "");
@@ -126,14 +124,14 @@ TEST_F(ViewerTest, WithoutAPictureItIsNotOpenedOrShowsItsBackground) {
   // No path: nothing is shown, nothing changes.
   ShowPicture("", true);
   EXPECT_FALSE(IsWindowVisible(Viewer()));
-  EXPECT_EQ(Window.PreviewPath, "");
+  EXPECT_EQ(Window().PreviewPath, "");
   // A file that does not load as a bitmap: the viewer's background, not
   // the picture shown before.
   Open(0);
   ShowPicture(folder_ / "missing.bmp", true);
   EXPECT_TRUE(IsWindowVisible(Viewer()));
-  ASSERT_TRUE(Window.ImageBitmap);
-  EXPECT_TRUE(Window.ImageBitmap->Empty());
+  ASSERT_TRUE(Window().ImageBitmap);
+  EXPECT_TRUE(Window().ImageBitmap->Empty());
   const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   const Rgb background = {GetRValue(frame), GetGValue(frame), GetBValue(frame)};
   const Pixels shot = CaptureClient(Viewer());
@@ -175,13 +173,13 @@ TEST_F(ViewerTest, UpAndDownStepThroughTheListWithoutWrapping) {
     EXPECT_TRUE(IsWindowVisible(Viewer())) << what;
     if (c.to != c.from) {
       const std::string& shown = rows_[static_cast<size_t>(c.to)];
-      EXPECT_EQ(Window.PreviewPath, shown) << what;
-      EXPECT_TRUE(Window.PreviewFullScreen) << what;
+      EXPECT_EQ(Window().PreviewPath, shown) << what;
+      EXPECT_TRUE(Window().PreviewFullScreen) << what;
       EXPECT_EQ(TextOf(windows_->Edit()), shown) << what;
       std::string first;
       EXPECT_EQ(ScreenMismatches(references_[static_cast<size_t>(c.to)], &first), 0) << what << ": " << first;
     } else {
-      EXPECT_EQ(Window.PreviewPath, opened) << what;
+      EXPECT_EQ(Window().PreviewPath, opened) << what;
       EXPECT_EQ(TextOf(windows_->Edit()), "typed") << what;
     }
   }
@@ -199,7 +197,7 @@ TEST_F(ViewerTest, DownStopsAtTheLastRowWhenTheListHasFewerRowsThanNames) {
     windows_->Pump();
     EXPECT_EQ(Selection(), to) << "Down from row " << from;
     EXPECT_EQ(TextOf(windows_->Edit()), to != from ? rows_[static_cast<size_t>(to)] : "typed") << "Down from row " << from;
-    EXPECT_EQ(Window.PreviewPath, rows_[static_cast<size_t>(to)]) << "Down from row " << from;
+    EXPECT_EQ(Window().PreviewPath, rows_[static_cast<size_t>(to)]) << "Down from row " << from;
     EXPECT_TRUE(IsWindowVisible(Viewer())) << "Down from row " << from;
   }
 }
@@ -278,10 +276,10 @@ TEST_F(ViewerTest, RealKeysAndClicksHideItOrStepOrDoNothing) {
   Open(1);
   Type({Key(VK_DOWN), Key(VK_DOWN, true)});
   EXPECT_EQ(Selection(), 2);
-  EXPECT_EQ(Window.PreviewPath, rows_[2]);
+  EXPECT_EQ(Window().PreviewPath, rows_[2]);
   Type({Key(VK_UP), Key(VK_UP, true), Key(VK_UP), Key(VK_UP, true), Key(VK_UP), Key(VK_UP, true)});
   EXPECT_EQ(Selection(), 0);
-  EXPECT_EQ(Window.PreviewPath, rows_[0]);
+  EXPECT_EQ(Window().PreviewPath, rows_[0]);
   EXPECT_TRUE(IsWindowVisible(Viewer()));
 }
 
@@ -299,14 +297,13 @@ TEST_F(ViewerTest, HidingAgainChangesNothing) {
 // and goes on; the box's modal loop repaints the uncovered main window.
 TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOncePerRequest) {
   ResetRotationState();
-  ResetWindowState();
   ScreenBits = ScreenBitsPerPixel();
   TempFolder folder;
   const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg"};
   WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
   WriteBytes(rows[1], ReadBytes(FixturePath("damaged.jpg")));
   {
-    EditorWindows windows(true);
+    EditorWindows windows;
     windows.Fill(rows);
     const ExpectedBox report = FailureReportBox("EJPEG", "JPEG error #\\d+\\.", "murivo_ui_tests.exe");
     BoxAnswerer boxes({report, report});
@@ -340,7 +337,6 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
     EXPECT_FALSE(IsWindowVisible(windows.Viewer()));
   }
   ResetRotationState();
-  ResetWindowState();
 }
 
 // The arrow keys select without notice; hiding the viewer has the main
@@ -348,7 +344,6 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
 // paints nothing (a composing desktop, as Wine's).
 TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed) {
   ResetRotationState();
-  ResetWindowState();
   ScreenBits = ScreenBitsPerPixel();
   TempFolder folder;
   const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg", folder / "3.jpg"};
@@ -356,7 +351,7 @@ TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed)
   WriteBytes(rows[1], ReadBytes(FixturePath("progressive.jpg")));
   WriteBytes(rows[2], ReadBytes(FixturePath("flat.jpg")));
   {
-    EditorWindows windows(true);
+    EditorWindows windows;
     windows.Fill(rows);
     SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
     ShowPicture(SelectedPath(-1), false);
@@ -379,7 +374,6 @@ TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed)
         << first;
   }
   ResetRotationState();
-  ResetWindowState();
 }
 
 }  // namespace

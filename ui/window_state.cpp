@@ -1,5 +1,0 @@
-#include "ui/window_state.h"
-
-WindowState Window;
-
-void ResetWindowState() { Window = WindowState(); }
