@@ -1980,6 +1980,8 @@ TEST(FaultSuite, ABrokenBitmapIsSkippedForTheGoodOne) {
   }
   PrintFigures("a broken bitmap", tried, crashes, hangs, lost);
   EXPECT_EQ(lost, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Settings files as users edit them: the head by its keys, counts that are
 // no number, the encodings and line ends a text editor saves.
