@@ -93,3 +93,10 @@ std::vector<std::wstring> XmlElements(const std::wstring& xml, const std::wstrin
   }
   return found;
 }
+
+std::wstring TaskNameOfFolder(const std::string& folder) {
+  std::string name = "Murivo " + folder.substr(0, folder.size() - 1);
+  for (char& c : name)
+    if (c == '\\' || c == ':') c = '_';
+  return std::wstring(name.begin(), name.end());  // the test's folders are ASCII
+}

@@ -13,6 +13,10 @@ std::optional<std::wstring> RegisteredTaskXml(const std::wstring& name);
 void RegisterTaskXml(const std::wstring& name, const std::wstring& xml);
 // Removes the task of that name if there is one.
 void DeleteTask(const std::wstring& name);
+// The name the program gives the task of a copy in that folder (with its
+// final backslash): "Murivo " and the folder without the backslash, each
+// \ and : written as _ (the cases of the name's own test hold the rest).
+std::wstring TaskNameOfFolder(const std::string& folder);
 // The calling user's name, as the system knows it.
 std::wstring CurrentUserName();
 // The text between <tag> and </tag> at each place, in order.
