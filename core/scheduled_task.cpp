@@ -1,7 +1,10 @@
 #include "core/scheduled_task.h"
 
 #include <taskschd.h>
+#define SECURITY_WIN32
+#include <secext.h>
 
+#include <string_view>
 #include <utility>
 
 #include "core/display_text.h"
@@ -79,10 +82,15 @@ std::wstring XmlEscaped(const std::wstring& text) {
   return out;
 }
 
-// The name the system knows the calling user by.
+// The calling user as the scheduler names accounts, DOMAIN\name (so that a
+// local account of the same name is never taken for a domain user); the
+// bare name where the system cannot give that form.
 std::wstring UserName() {
-  wchar_t name[257];
-  DWORD size = 257;
+  static const auto qualified = SystemFunction<decltype(&GetUserNameExW)>("secur32.dll", "GetUserNameExW");
+  wchar_t name[512];
+  ULONG length = 512;
+  if (qualified && qualified(NameSamCompatible, name, &length)) return name;
+  DWORD size = 512;
   if (!GetUserNameW(name, &size)) throw TaskSchedulerError(HRESULT_FROM_WIN32(GetLastError()));
   return name;
 }

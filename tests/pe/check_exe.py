@@ -103,6 +103,7 @@ REVIEWED_IMPORTS = {
     "shell32.dll": {"SHBrowseForFolderW", "SHGetPathFromIDListW", "ShellExecuteA"},
     "ole32.dll": {"CoCreateInstance", "CoInitialize", "CoInitializeEx", "CoTaskMemFree", "CoUninitialize"},
     "oleaut32.dll": {"SysAllocString", "SysFreeString"},
+    "secur32.dll": {"GetUserNameExW"},
     "comctl32.dll": {"InitCommonControls", "InitCommonControlsEx"},
     "msvcrt.dll": {
         "__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln", "__p__commode",
