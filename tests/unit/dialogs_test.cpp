@@ -56,20 +56,20 @@ TemplateLayout SettingsLayout() {
   TemplateLayout layout;
   layout.style = 0x80C800C0;
   layout.cx = 186;
-  layout.cy = 120;
+  layout.cy = 128;
   layout.caption = "Установки программы";
   layout.pointSize = 8;
   layout.face = "MS Sans Serif";
   layout.items = {
-      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 97, 50, 14, "OK"},
-      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 97, 50, 14, "Отмена"},
+      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 107, 50, 14, "OK"},
+      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 107, 50, 14, "Отмена"},
       {0xFFFF, "button", kChild | BS_GROUPBOX, 0, 7, 7, 169, 35, "Изменять изображения"},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 53, 24, 22, 8, "Раз в "},
       {273, "edit", kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 75, 22, 17, 12, ""},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 97, 25, 17, 8, "дней"},
       {275, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 49, 137, 20,
        "Менять фоновое изображение при загрузке операционной системы"},
-      {276, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 71, 137, 20,
+      {276, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 71, 137, 32,
        "Менять и после спящего режима (раз в день и при разблокировке)"},
   };
   return layout;
