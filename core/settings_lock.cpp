@@ -25,7 +25,7 @@ std::string SettingsLockName(const std::string& folder) {
   return name;
 }
 
-SettingsLock::SettingsLock(const std::string& folder) {
+SettingsLock::SettingsLock(const std::string& folder, Wait wait) {
   const std::string name = SettingsLockName(folder);
   if (name.empty()) return;
   mutex_ = MutexHandle(CreateMutexA(nullptr, FALSE, name.c_str()));
@@ -33,7 +33,7 @@ SettingsLock::SettingsLock(const std::string& folder) {
   // A run waits as long as the one before it takes: that one may be asking
   // the user about missing pictures. Abandoned by a killed run, the turn is
   // this run's; the files it left are tidied as at any start.
-  const DWORD waited = WaitForSingleObject(mutex_.Get(), INFINITE);
+  const DWORD waited = WaitForSingleObject(mutex_.Get(), wait == Wait::UntilFree ? INFINITE : 0);
   held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
 

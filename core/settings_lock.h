@@ -18,13 +18,18 @@
 // with its files anyway.
 class SettingsLock {
  public:
+  // Whether a run waits for the turn or goes without it while another run
+  // has it (the scheduled run, which must never work beside another).
+  enum class Wait { UntilFree, NotAtAll };
+
   // folder: the program's folder, with its final backslash.
-  explicit SettingsLock(const std::string& folder);
+  explicit SettingsLock(const std::string& folder, Wait wait = Wait::UntilFree);
   ~SettingsLock();
   SettingsLock(const SettingsLock&) = delete;
   SettingsLock& operator=(const SettingsLock&) = delete;
 
-  // The turn is this run's (false only where none could be taken).
+  // The turn is this run's: false where none could be taken, and with
+  // Wait::NotAtAll while another run has it.
   bool Held() const { return held_; }
 
  private:

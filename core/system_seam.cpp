@@ -1,6 +1,9 @@
 #include "core/system_seam.h"
 
+#include <taskschd.h>
+
 #include "core/module_path.h"
+#include "core/system_library.h"
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   return WriteFile(file, data, size, written, nullptr);
@@ -21,4 +24,24 @@ std::string ExecutableFolder() {
 int NextDraw1024(std::mt19937& engine) {
   // 1024 divides 2^32: the low ten bits of the engine's output are uniform.
   return static_cast<int>(engine() & 1023u);
+}
+
+HRESULT ConnectTaskService(ITaskService** service) {
+  *service = nullptr;
+  static const auto create = SystemFunction<decltype(&CoCreateInstance)>("ole32.dll", "CoCreateInstance");
+  if (!create) return REGDB_E_CLASSNOTREG;
+  HRESULT hr = create(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
+                      reinterpret_cast<void**>(service));
+  if (FAILED(hr)) {
+    *service = nullptr;
+    return hr;
+  }
+  // Empty variants: this machine, the calling user.
+  VARIANT none = {};
+  hr = (*service)->Connect(none, none, none, none);
+  if (FAILED(hr)) {
+    (*service)->Release();
+    *service = nullptr;
+  }
+  return hr;
 }

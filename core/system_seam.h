@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+struct ITaskService;
+
 // WriteFile of one slice to a file opened without overlapped I/O: the one
 // call through which the program's file writing puts bytes on a disk.
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written);
@@ -24,3 +26,9 @@ std::string ExecutableFolder();
 
 // The next integer of 0 to 1023 from the program's generator.
 int NextDraw1024(std::mt19937& engine);
+
+// The Task Scheduler 2.0 service of this machine, made (COM must be
+// initialised on the thread) and connected as the calling user. A failed
+// HRESULT otherwise: REGDB_E_CLASSNOTREG where the system has no such
+// service (Windows XP), another where the service is stopped or refuses.
+HRESULT ConnectTaskService(ITaskService** service);

@@ -1,5 +1,7 @@
 #include "core/window_less_run.h"
 
+#include <windows.h>
+
 #include "core/path_helpers.h"
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
@@ -7,10 +9,36 @@
 #include "core/settings_file.h"
 #include "core/settings_lock.h"
 
+namespace {
+
+// Whether the file as it stands makes a change due, read without making,
+// mending or sweeping anything: a run that finds none must write nothing
+// and ask nothing.
+bool ChangeDueAsSaved() {
+  State.IniPath = SettingsFilePath();
+  if (GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  ReadSettingsAsSaved(false);
+  State.ChangeDue = false;
+  CheckSchedule();
+  return State.ChangeDue;
+}
+
+// Whether the editor window of any copy of the program is open in this
+// session.
+bool EditorWindowOpen() { return FindWindowA("Murivo", nullptr) != nullptr; }
+
+}  // namespace
+
 void RunWindowLess() {
   // From the read to the save and the wallpaper, the run has its folder's
-  // files to itself among the runs started with it.
-  const SettingsLock turn(ProgramDir());
+  // files to itself among the runs started with it. The scheduled run goes
+  // only where nothing else works on the list: not beside another run, not
+  // while the editor is open (its closing saves the list and makes its own
+  // choice), and not when no change is due.
+  const bool scheduled = State.CommandArg == ScheduledRunArg;
+  if (scheduled && EditorWindowOpen()) return;
+  const SettingsLock turn(ProgramDir(), scheduled ? SettingsLock::Wait::NotAtAll : SettingsLock::Wait::UntilFree);
+  if (scheduled && (!turn.Held() || !ChangeDueAsSaved())) return;
   LoadSettings();
   CheckSchedule();
   ChooseAndInstall(State.CommandArg, 0, false);

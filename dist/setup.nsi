@@ -81,6 +81,34 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "(c) 2026 ${PUBLISHER}"
   ${EndIf}
 !macroend
 
+; This copy's scheduled task, named as the program names it: "Murivo " and
+; the folder, each of \ / : * ? " < > | written as _. A task of another
+; copy has another folder in its name and stays. Where there is none (or no
+; Task Scheduler 2.0, Windows XP) schtasks fails, as is fine.
+Function un.RemoveOwnTask
+  StrCpy $1 ""
+  StrCpy $2 0
+  ${Do}
+    StrCpy $3 "$INSTDIR" 1 $2
+    ${IfThen} $3 == "" ${|} ${Break} ${|}
+    ${If} $3 == "\"
+    ${OrIf} $3 == "/"
+    ${OrIf} $3 == ":"
+    ${OrIf} $3 == "*"
+    ${OrIf} $3 == "?"
+    ${OrIf} $3 == '"'
+    ${OrIf} $3 == "<"
+    ${OrIf} $3 == ">"
+    ${OrIf} $3 == "|"
+      StrCpy $3 "_"
+    ${EndIf}
+    StrCpy $1 "$1$3"
+    IntOp $2 $2 + 1
+  ${Loop}
+  nsExec::Exec '"$SYSDIR\schtasks.exe" /delete /tn "Murivo $1" /f'
+  Pop $0  ; its exit code, not looked at
+FunctionEnd
+
 Function .onInit
   !insertmacro WaitForTheEditorClosed
 FunctionEnd
@@ -130,6 +158,8 @@ Section "Uninstall"
   ; without them the value there stays, and the failure is not shown.
   !insertmacro RemoveOwnAutostart HKCU
   !insertmacro RemoveOwnAutostart HKLM
+  ; The scheduled task would start the gone program at every unlock.
+  Call un.RemoveOwnTask
   ClearErrors
 
   ; The user's list, its damaged copies, the wallpaper file and what a

@@ -27,6 +27,7 @@
 #define IDC_SETTINGS_CANCEL 272
 #define IDC_INTERVAL 273
 #define IDC_AUTOSTART 275
+#define IDC_SCHEDULED_TASK 276
 
 // The About box (template ABOUT); its OK button is IDOK.
 #define IDD_ABOUT "ABOUT"

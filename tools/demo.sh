@@ -197,8 +197,12 @@ wait_for_new_screen "$shots/viewer.png" || true
 # the client area, 90 × 25), then closed with Escape.
 shot "$shots/.before-settings.png"
 click_client 470 97
+# The dialog asks the Task Scheduler for the program's task as it opens;
+# Wine's starts its service at the first call, which takes seconds: the
+# screen with the button pressed may come first, and the dialog after it.
 if wait_for_new_screen "$shots/.before-settings.png"; then
   shot "$shots/settings.png"
+  wait_for_new_screen "$shots/settings.png" && shot "$shots/settings.png"
   say "Settings dialog: $shots/settings.png"
 else
   say "The settings button opened no dialog (see $log)"

@@ -7,16 +7,81 @@
 #include "core/display_text.h"
 #include "core/failure.h"
 #include "core/rotation_state.h"
+#include "core/scheduled_task.h"
 #include "core/settings_file.h"
 #include "core/text_helpers.h"
 #include "res/resource.h"
 
 namespace {
 
+bool Checked(HWND dialog, int id) { return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void SetChecked(HWND dialog, int id, bool on) {
+  SendMessageA(GetDlgItem(dialog, id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// The one report of a scheduler that cannot be reached or refuses; the
+// autostart entry does not depend on it.
+void ReportSchedulerRefused(HWND dialog) {
+  ShowBox(dialog,
+          "Планировщик заданий Windows недоступен или отказал: смена после спящего режима не включена. "
+          "Смена при загрузке операционной системы работает как прежде.",
+          "Ошибка", MB_ICONWARNING);
+}
+
 void OnInitDialog(HWND dialog) {
   SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(State.Frequence)));
-  SendMessageA(GetDlgItem(dialog, IDC_AUTOSTART), BM_SETCHECK, AutostartRegistered() ? BST_CHECKED : BST_UNCHECKED,
-               0);
+  SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
+  // Windows XP has no Task Scheduler 2.0: the box stays, disabled.
+  if (!TaskSchedulerPresent()) {
+    EnableWindow(GetDlgItem(dialog, IDC_SCHEDULED_TASK), FALSE);
+    return;
+  }
+  SetChecked(dialog, IDC_SCHEDULED_TASK, ScheduledTaskRegistered());
+}
+
+// The task's box just checked, by the user or with the autostart box: a
+// scheduler that cannot be reached is told now, and the box is cleared.
+void OnTaskBoxChecked(HWND dialog) {
+  try {
+    CheckTaskScheduler();
+  } catch (const TaskSchedulerError&) {
+    SetChecked(dialog, IDC_SCHEDULED_TASK, false);
+    ReportSchedulerRefused(dialog);
+  }
+}
+
+void OnTaskBoxClicked(HWND dialog) {
+  if (Checked(dialog, IDC_SCHEDULED_TASK)) OnTaskBoxChecked(dialog);
+}
+
+// Checking the autostart box checks the task's too, where there is a
+// scheduler; the user may clear it again.
+void OnAutostartClicked(HWND dialog) {
+  HWND task = GetDlgItem(dialog, IDC_SCHEDULED_TASK);
+  if (!Checked(dialog, IDC_AUTOSTART) || !IsWindowEnabled(task) || Checked(dialog, IDC_SCHEDULED_TASK)) return;
+  SetChecked(dialog, IDC_SCHEDULED_TASK, true);
+  OnTaskBoxChecked(dialog);
+}
+
+// Registers or removes the task as its box is left. False when the
+// scheduler refused: that is told, the box is cleared, and the dialog
+// stays open with nothing stored, for the user to confirm without it.
+bool StoreScheduledTask(HWND dialog) {
+  if (!IsWindowEnabled(GetDlgItem(dialog, IDC_SCHEDULED_TASK))) return true;
+  const bool on = Checked(dialog, IDC_SCHEDULED_TASK);
+  try {
+    if (on)
+      RegisterScheduledTask();
+    else if (ScheduledTaskRegistered())
+      RemoveScheduledTask();
+  } catch (const TaskSchedulerError&) {
+    if (!on) return true;  // a task left registered shows as on the next time
+    SetChecked(dialog, IDC_SCHEDULED_TASK, false);
+    ReportSchedulerRefused(dialog);
+    return false;
+  }
+  return true;
 }
 
 // The typed interval when it is a number of days: blanks around it
@@ -44,6 +109,7 @@ void OnOk(HWND dialog) {
     SendMessageA(field, EM_SETSEL, 0, -1);
     return;
   }
+  if (!StoreScheduledTask(dialog)) return;
   // A save that fails leaves the old interval, which the file still holds:
   // the next save must not write the one that was not stored.
   const int old = State.Frequence;
@@ -54,7 +120,7 @@ void OnOk(HWND dialog) {
     State.Frequence = old;
     throw;
   }
-  SetAutostart(SendMessageA(GetDlgItem(dialog, IDC_AUTOSTART), BM_GETCHECK, 0, 0) == BST_CHECKED);
+  SetAutostart(Checked(dialog, IDC_AUTOSTART));
   EndDialog(dialog, 1);
 }
 
@@ -73,6 +139,12 @@ INT_PTR CALLBACK SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             return TRUE;
           case IDC_SETTINGS_CANCEL:
             EndDialog(dialog, 1);
+            return TRUE;
+          case IDC_AUTOSTART:
+            if (HIWORD(wParam) == BN_CLICKED) OnAutostartClicked(dialog);
+            return TRUE;
+          case IDC_SCHEDULED_TASK:
+            if (HIWORD(wParam) == BN_CLICKED) OnTaskBoxClicked(dialog);
             return TRUE;
           default:
             return FALSE;  // IDCANCEL from Esc among them: the dialog stays open

@@ -1,4 +1,5 @@
-// The settings dialog: the interval in days and the autostart entry.
+// The settings dialog: the interval in days, the autostart entry and the
+// scheduled task.
 #pragma once
 
 #include <windows.h>

@@ -39,6 +39,7 @@ const ArgumentCase kArgumentCases[] = {
     {"Dash", "-", Run::Applied},
     {"DashWait", "-wait", Run::Applied},
     {"DoubleDashW", "--w", Run::Applied},
+    {"DashT", "-t", Run::Applied},  // the scheduled task's, here with a change due
     {"QuotedDashWBlankX", "\"-w x\"", Run::Applied},
     // Odd arguments: each still selects the window-less run and ends well.
     {"ThirtyThousandCharacters", "-" + std::string(30000, 'a'), Run::Applied},

@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/run_keys.h"
+#include "support/scheduled_tasks.h"
 #include "support/shell_open_recorder.h"
 
 namespace {
@@ -54,9 +55,9 @@ bool ClickCloseBox(HWND window) {
   return false;
 }
 
-LRESULT CheckState(HWND dialog) {
+LRESULT CheckState(HWND dialog, int id = IDC_AUTOSTART) {
   DWORD_PTR state = 0;
-  SendMessageTimeoutW(GetDlgItem(dialog, IDC_AUTOSTART), BM_GETCHECK, 0, 0, SMTO_NORMAL, 5000, &state);
+  SendMessageTimeoutW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, SMTO_NORMAL, 5000, &state);
   return static_cast<LRESULT>(state);
 }
 
@@ -77,6 +78,9 @@ class SettingsWindow : public ::testing::Test {
     return dialog;
   }
   std::string Command() const { return "\"" + folder_.Path() + "Murivo.exe\" -w"; }
+  // A case that checks the autostart box registers this copy's task too.
+  void TearDown() override { DeleteTask(TaskName()); }
+  std::wstring TaskName() const { return TaskNameOfFolder(folder_.Path()); }
 
   RunKeysKept runKeys_;
   ProgramFolder folder_;
@@ -103,7 +107,8 @@ TEST_F(SettingsWindow, OpensWithTheCurrentIntervalAndTheEntrySetFromOutside) {
     if (child != GetDlgItem(dialog, IDC_INTERVAL)) texts.push_back(Utf8(ShownText(child)));
   EXPECT_EQ(texts, (std::vector<std::string>{Utf8(L"OK"), Utf8(L"Отмена"), Utf8(L"Изменять изображения"),
                                              Utf8(L"Раз в "), Utf8(L"дней"),
-                                             Utf8(L"Менять фоновое изображение при загрузке операционной системы")}));
+                                             Utf8(L"Менять фоновое изображение при загрузке операционной системы"),
+                                             Utf8(L"Менять и после спящего режима (раз в день и при разблокировке)")}));
   EXPECT_FALSE(IsWindowEnabled(run.MainWindow())) << "the dialog is modal";
   ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
   EXPECT_TRUE(WaitGone(run, dialog));
@@ -114,6 +119,44 @@ TEST_F(SettingsWindow, OpensWithTheCurrentIntervalAndTheEntrySetFromOutside) {
   EXPECT_EQ(CheckState(dialog), BST_UNCHECKED) << "read anew at every opening";
   ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
   EXPECT_TRUE(WaitGone(run, dialog));
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
+}
+
+// The task of this copy, through the scheduler: registered when the
+// autostart box (which checks the task's) is confirmed, read when the
+// dialog opens, removed when its box is cleared and confirmed.
+TEST_F(SettingsWindow, CheckingAutostartRegistersThisCopysTaskAndClearingItsBoxRemovesIt) {
+  folder_.WriteIni(SettingsText({.frequence = 3}));
+  SetRunValue(HKEY_CURRENT_USER, std::nullopt);
+  ASSERT_FALSE(RegisteredTaskXml(TaskName()));
+  WindowRun run(folder_);
+  ASSERT_TRUE(run.WaitUntilReady());
+  HWND dialog = Open(run);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(CheckState(dialog, IDC_SCHEDULED_TASK), BST_UNCHECKED);
+  ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_AUTOSTART)));
+  ASSERT_TRUE(run.WaitUntil([&] { return CheckState(dialog, IDC_SCHEDULED_TASK) == BST_CHECKED; }, 5000));
+  ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
+  ASSERT_TRUE(WaitGone(run, dialog));
+  ASSERT_TRUE(run.Settle());
+  const std::optional<std::wstring> xml = RegisteredTaskXml(TaskName());
+  ASSERT_TRUE(xml) << "no task of this copy";
+  // Wine 8 keeps of the definition its registration and settings only.
+  EXPECT_EQ(XmlElements(*xml, L"Author"), std::vector<std::wstring>{L"Murivo"});
+  EXPECT_EQ(XmlElements(*xml, L"StartWhenAvailable"), std::vector<std::wstring>{L"true"});
+  EXPECT_EQ(RunValue(HKEY_CURRENT_USER), Command());
+
+  dialog = Open(run);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(CheckState(dialog, IDC_SCHEDULED_TASK), BST_CHECKED) << "read when the dialog opens";
+  ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SCHEDULED_TASK)));
+  ASSERT_TRUE(run.WaitUntil([&] { return CheckState(dialog, IDC_SCHEDULED_TASK) == BST_UNCHECKED; }, 5000));
+  ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
+  ASSERT_TRUE(WaitGone(run, dialog));
+  ASSERT_TRUE(run.Settle());
+  EXPECT_FALSE(RegisteredTaskXml(TaskName()));
+  EXPECT_EQ(RunValue(HKEY_CURRENT_USER), Command()) << "the autostart entry stays";
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty());
 }

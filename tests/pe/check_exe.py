@@ -42,7 +42,7 @@ from xml.etree import ElementTree
 REVIEWED_IMPORTS = {
     "kernel32.dll": {
         # The program: files, folders, times, its own path and command line.
-        "CloseHandle", "CompareStringW", "CreateFileA", "DeleteFileA", "FileTimeToDosDateTime",
+        "CloseHandle", "CompareStringW", "CreateFileA", "CreateMutexA", "ReleaseMutex", "DeleteFileA", "FileTimeToDosDateTime",
         "FileTimeToLocalFileTime", "FindClose", "FindFirstFileA", "FindNextFileA",
         "FlushFileBuffers", "GetCommandLineA", "GetFileAttributesA",
         "GetFileAttributesExA", "GetFileInformationByHandle", "GetFileSize", "GetFileSizeEx",
@@ -93,7 +93,7 @@ REVIEWED_IMPORTS = {
         "GetDlgCtrlID", "GetDlgItem", "GetDlgItemTextA", "GetFocus", "GetMessageW",
         "GetParent", "GetSysColor", "GetSysColorBrush", "GetSystemMetrics",
         "GetWindowLongA", "GetWindowRect", "GetWindowTextA", "GetWindowTextLengthA",
-        "InvalidateRect", "IsChild", "IsWindow", "IsWindowVisible", "LoadCursorA", "LoadIconA", "LoadImageA",
+        "InvalidateRect", "IsChild", "IsWindow", "IsWindowEnabled", "IsWindowVisible", "LoadCursorA", "LoadIconA", "LoadImageA",
         "LoadStringW", "MessageBeep", "MessageBoxW", "PostMessageA", "PostQuitMessage",
         "RegisterClassW", "ReleaseDC", "ScreenToClient", "SendDlgItemMessageA",
         "SendMessageA", "SetCursor", "SetFocus", "SetForegroundWindow",
@@ -108,11 +108,13 @@ REVIEWED_IMPORTS = {
         "SetStretchBltMode", "SetTextColor", "StretchBlt", "StretchDIBits",
     },
     "advapi32.dll": {
-        "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",
+        "GetUserNameW", "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",
         "RegQueryValueExA", "RegSetValueExA",
     },
     "shell32.dll": {"SHBrowseForFolderW", "SHGetPathFromIDListW", "ShellExecuteA"},
-    "ole32.dll": {"CoInitialize", "CoInitializeEx", "CoTaskMemFree", "CoUninitialize"},
+    "ole32.dll": {"CoCreateInstance", "CoInitialize", "CoInitializeEx", "CoTaskMemFree", "CoUninitialize"},
+    "oleaut32.dll": {"SysAllocString", "SysFreeString"},
+    "secur32.dll": {"GetUserNameExW"},
     "comctl32.dll": {"InitCommonControls", "InitCommonControlsEx"},
     "msvcrt.dll": {
         "__getmainargs", "__initenv", "__mb_cur_max", "__p__acmdln", "__p__commode",

@@ -123,6 +123,29 @@ def run_value(root, name):
     return values.get(name)
 
 
+def tasks_folder():
+    """Where Wine's Task Scheduler keeps the prefix's registered tasks."""
+    return os.path.join(WORK, "wine", "drive_c", "windows", "system32", "tasks")
+
+
+def register_task(name):
+    """A task of that name, as the settings dialog of a copy registers it,
+    through schtasks (Wine's takes a definition in UTF-16 only)."""
+    xml = ('<?xml version="1.0" encoding="UTF-16"?>\r\n'
+           '<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">\r\n'
+           '  <Triggers><SessionStateChangeTrigger><StateChange>SessionUnlock</StateChange>'
+           '</SessionStateChangeTrigger></Triggers>\r\n'
+           '  <Principals><Principal id="Author"><LogonType>InteractiveToken</LogonType></Principal></Principals>\r\n'
+           '  <Settings><StartWhenAvailable>true</StartWhenAvailable></Settings>\r\n'
+           '  <Actions Context="Author"><Exec><Command>"C:\\Murivo\\Murivo.exe"</Command>'
+           '<Arguments>-t</Arguments></Exec></Actions>\r\n'
+           '</Task>\r\n')
+    path = os.path.join(WORK, "task.xml")
+    with open(path, "wb") as f:
+        f.write(xml.encode("utf-16"))
+    wine("schtasks", "/create", "/tn", name, "/xml", "Z:" + path.replace("/", "\\"))
+
+
 def settings_text(picture, shown, last_change):
     return list_settings([picture], 1, last_change, [shown])
 
@@ -221,8 +244,17 @@ class SetupProgram(unittest.TestCase):
             wine("reg", "add", root + "\\" + RUN_KEY, "/v", "Other", "/d", "other.exe", "/f")
         with open(self.in_folder("MV.ini.damaged"), "wb") as f:
             f.write(b"[MV]\r\n")
+        # The scheduled task of this install, and the one of a portable
+        # copy in C:\Murivo, named as the program names them: "Murivo " and
+        # the folder, its \ and : written as _.
+        own_task = "Murivo " + self.folder_windows.replace("\\", "_").replace(":", "_")
+        portable_task = "Murivo C__Murivo"
+        for name in (own_task, portable_task):
+            register_task(name)
+        self.assertEqual(sorted(os.listdir(tasks_folder())), sorted([own_task, portable_task]))
         self.assertEqual(wine(self.in_folder("Uninstall.exe"), "/S"), 0)
         wait_for_prefix()
+        self.assertEqual(os.listdir(tasks_folder()), [portable_task], "this copy's task alone goes")
         # Silently the user's list, its damaged copy and the wallpaper file
         # stay, and nothing else is touched.
         self.assertEqual(self.entries(), ["MV.ini", "MV.ini.damaged", "Notes.txt", "Wallpaper.bmp"])

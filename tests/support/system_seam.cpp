@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <taskschd.h>
+
 #include <algorithm>
 
 #include "core/module_path.h"
@@ -13,6 +15,7 @@ std::optional<uint64_t> diskSpace;
 bool machineWritesDenied = false;
 std::string programDir;
 DrawSource drawSource = nullptr;
+TaskSchedulerForTests taskScheduler = TaskSchedulerForTests::System;
 }  // namespace
 
 void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpace = bytes; }
@@ -22,6 +25,8 @@ void DenyMachineRunKeyWritesForTests(bool deny) { machineWritesDenied = deny; }
 void SetProgramDirForTests(const std::string& folder) { programDir = folder; }
 
 void SetDrawSource(DrawSource source) { drawSource = source; }
+
+void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler) { taskScheduler = scheduler; }
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   if (!diskSpace) return WriteFile(file, data, size, written, nullptr);
@@ -53,4 +58,23 @@ std::string ExecutableFolder() {
 int NextDraw1024(std::mt19937& engine) {
   if (drawSource) return drawSource();
   return static_cast<int>(engine() & 1023u);
+}
+
+HRESULT ConnectTaskService(ITaskService** service) {
+  *service = nullptr;
+  if (taskScheduler == TaskSchedulerForTests::MissingAsOnXp) return REGDB_E_CLASSNOTREG;
+  if (taskScheduler == TaskSchedulerForTests::Stopped) return SCHED_E_SERVICE_NOT_RUNNING;
+  HRESULT hr = CoCreateInstance(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
+                                reinterpret_cast<void**>(service));
+  if (FAILED(hr)) {
+    *service = nullptr;
+    return hr;
+  }
+  VARIANT none = {};
+  hr = (*service)->Connect(none, none, none, none);
+  if (FAILED(hr)) {
+    (*service)->Release();
+    *service = nullptr;
+  }
+  return hr;
 }

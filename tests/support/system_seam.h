@@ -24,3 +24,9 @@ void SetProgramDirForTests(const std::string& folder);
 // (a known sequence); null: the generator again.
 using DrawSource = int (*)();
 void SetDrawSource(DrawSource source);
+
+// The Task Scheduler that ConnectTaskService meets: the system's own, none
+// (as on Windows XP, which has no Task Scheduler 2.0: its class is not
+// registered), or a stopped service that refuses the connection.
+enum class TaskSchedulerForTests { System, MissingAsOnXp, Stopped };
+void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler);

@@ -13,10 +13,12 @@
 #include "core/autostart.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
+#include "core/scheduled_task.h"
 #include "res/resource.h"
 #include "support/box_answerer.h"
 #include "support/dialog_driver.h"
 #include "support/run_keys.h"
+#include "support/scheduled_tasks.h"
 #include "support/shell_open_recorder.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
@@ -54,19 +56,21 @@ TemplateLayout SettingsLayout() {
   TemplateLayout layout;
   layout.style = 0x80C800C0;
   layout.cx = 186;
-  layout.cy = 98;
+  layout.cy = 128;
   layout.caption = "Установки программы";
   layout.pointSize = 8;
   layout.face = "MS Sans Serif";
   layout.items = {
-      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 75, 50, 14, "OK"},
-      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 75, 50, 14, "Отмена"},
+      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 107, 50, 14, "OK"},
+      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 107, 50, 14, "Отмена"},
       {0xFFFF, "button", kChild | BS_GROUPBOX, 0, 7, 7, 169, 35, "Изменять изображения"},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 53, 24, 22, 8, "Раз в "},
       {273, "edit", kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 75, 22, 17, 12, ""},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 97, 25, 17, 8, "дней"},
       {275, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 49, 137, 20,
        "Менять фоновое изображение при загрузке операционной системы"},
+      {276, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 71, 137, 32,
+       "Менять и после спящего режима (раз в день и при разблокировке)"},
   };
   return layout;
 }
@@ -246,6 +250,8 @@ class Dialogs : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
+    SetTaskSchedulerForTests(TaskSchedulerForTests::System);
+    DeleteTask(ScheduledTaskName());  // the task of this test's copy, where a case registered one
     SetProgramDirForTests("");
   }
   std::string Ini() const { return ReadBytes(folder_ / "MV.ini"); }
@@ -597,6 +603,152 @@ TEST_F(SettingsDialog, EscLeavesItOpen) {
   EXPECT_TRUE(openAfterEsc);
   EXPECT_FALSE(outcome.leftOpen);
   EXPECT_EQ(State.Frequence, 5);
+}
+
+namespace {
+
+// A user's click on a check box: it toggles, then tells the dialog.
+void Toggle(DialogDriver& d, int id) { d.Post(d.Item(id), BM_CLICK, 0, 0); }
+
+LRESULT Checked(DialogDriver& d, int id) { return SendMessageA(d.Item(id), BM_GETCHECK, 0, 0); }
+
+const char kSchedulerRefused[] =
+    "Планировщик заданий Windows недоступен или отказал: смена после спящего режима не включена. "
+    "Смена при загрузке операционной системы работает как прежде.";
+
+}  // namespace
+
+// The scheduled task's box reads the task of this copy when the dialog
+// opens, follows the autostart box when that is checked, and OK registers
+// or removes the task as it is left.
+TEST_F(SettingsDialog, TheTaskBoxFollowsTheAutostartBoxAndOkRegistersOrRemovesTheTask) {
+  const std::wstring name = ScheduledTaskName();
+  SetRunValue(HKEY_CURRENT_USER, std::nullopt);
+  BoxAnswerer none;
+  struct Step {
+    const char* what;
+    bool taskAtOpen;
+    std::function<void(DialogDriver&)> act;
+    bool autostartAfter, taskAfter;
+  } steps[] = {
+      {"checking autostart checks the task box", false,
+       [](DialogDriver& d) {
+         EXPECT_NE(IsWindowEnabled(d.Item(IDC_SCHEDULED_TASK)), FALSE);
+         Toggle(d, IDC_AUTOSTART);
+         EXPECT_EQ(Checked(d, IDC_SCHEDULED_TASK), BST_CHECKED);
+       },
+       true, true},
+      {"clearing the task box alone", true, [](DialogDriver& d) { Toggle(d, IDC_SCHEDULED_TASK); }, true, false},
+      {"checking it alone", false, [](DialogDriver& d) { Toggle(d, IDC_SCHEDULED_TASK); }, true, true},
+      {"clearing autostart leaves the task box", true,
+       [](DialogDriver& d) {
+         Toggle(d, IDC_AUTOSTART);
+         EXPECT_EQ(Checked(d, IDC_SCHEDULED_TASK), BST_CHECKED);
+       },
+       false, true},
+      {"autostart checked again, the task box cleared by the user", true,
+       [](DialogDriver& d) {
+         Toggle(d, IDC_SCHEDULED_TASK);
+         Toggle(d, IDC_AUTOSTART);
+         EXPECT_EQ(Checked(d, IDC_SCHEDULED_TASK), BST_CHECKED);
+         Toggle(d, IDC_SCHEDULED_TASK);
+       },
+       true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    LRESULT atOpen = -1;
+    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+      atOpen = Checked(d, IDC_SCHEDULED_TASK);
+      step.act(d);
+      d.Click(IDC_SETTINGS_OK);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    EXPECT_EQ(atOpen, step.taskAtOpen ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(AutostartRegistered(), step.autostartAfter);
+    EXPECT_EQ(RegisteredTaskXml(name).has_value(), step.taskAfter);
+  }
+  EXPECT_TRUE(none.Boxes().empty());
+}
+
+// The task's name holds the folder: a copy that moved shows the old
+// folder's task as off, and checking the box registers its own beside it.
+TEST_F(SettingsDialog, AMovedCopyShowsTheOldFoldersTaskAsOffAndRegistersItsOwn) {
+  TempFolder before;
+  SetProgramDirForTests(before.Path());
+  RegisterScheduledTask();
+  const std::wstring oldName = ScheduledTaskName();
+  SetProgramDirForTests(folder_.Path());
+  LRESULT atOpen = -1;
+  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    atOpen = Checked(d, IDC_SCHEDULED_TASK);
+    Toggle(d, IDC_SCHEDULED_TASK);
+    d.Click(IDC_SETTINGS_OK);
+  });
+  ASSERT_TRUE(outcome.appeared);
+  EXPECT_EQ(atOpen, BST_UNCHECKED);
+  EXPECT_TRUE(RegisteredTaskXml(ScheduledTaskName()));
+  EXPECT_TRUE(RegisteredTaskXml(oldName));
+  DeleteTask(oldName);
+}
+
+// Windows XP has no Task Scheduler 2.0: the box is there, disabled and
+// cleared, and the autostart box checks nothing else.
+TEST_F(SettingsDialog, OnASystemWithoutTheTaskSchedulerTheTaskBoxIsDisabled) {
+  SetTaskSchedulerForTests(TaskSchedulerForTests::MissingAsOnXp);
+  SetRunValue(HKEY_CURRENT_USER, std::nullopt);
+  BoxAnswerer none;
+  BOOL enabled = TRUE;
+  HWND box = nullptr;
+  LRESULT atOpen = -1, afterAutostart = -1;
+  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    box = d.Item(IDC_SCHEDULED_TASK);
+    enabled = IsWindowEnabled(box);
+    atOpen = Checked(d, IDC_SCHEDULED_TASK);
+    Toggle(d, IDC_AUTOSTART);
+    afterAutostart = Checked(d, IDC_SCHEDULED_TASK);
+    d.Click(IDC_SETTINGS_OK);
+  });
+  ASSERT_TRUE(outcome.appeared);
+  EXPECT_FALSE(outcome.leftOpen);
+  ASSERT_TRUE(box) << "the box is there all the same";
+  EXPECT_EQ(enabled, FALSE);
+  EXPECT_EQ(atOpen, BST_UNCHECKED);
+  EXPECT_EQ(afterAutostart, BST_UNCHECKED);
+  EXPECT_TRUE(AutostartRegistered());
+  EXPECT_TRUE(none.Boxes().empty());
+  SetTaskSchedulerForTests(TaskSchedulerForTests::System);
+  EXPECT_FALSE(RegisteredTaskXml(ScheduledTaskName()));
+}
+
+// A scheduler that cannot be reached (a stopped service) is told once, in
+// a box owned by the dialog, when the user checks the box, directly or by
+// the autostart box; the box stays cleared, OK then stores the rest and
+// asks nothing more, and the autostart entry is written as ever.
+TEST_F(SettingsDialog, ASchedulerThatRefusesIsToldOnceAndTheBoxStaysCleared) {
+  for (int checked : {IDC_SCHEDULED_TASK, IDC_AUTOSTART}) {
+    SCOPED_TRACE(checked);
+    SetTaskSchedulerForTests(TaskSchedulerForTests::Stopped);
+    SetRunValue(HKEY_CURRENT_USER, std::nullopt);
+    HWND dialog = nullptr;
+    LRESULT after = -1;
+    BoxAnswerer answerer({{"Ошибка", kSchedulerRefused}});
+    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+      dialog = d.Dialog();
+      Toggle(d, checked);
+      after = Checked(d, IDC_SCHEDULED_TASK);
+      d.Click(IDC_SETTINGS_OK);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    EXPECT_EQ(after, BST_UNCHECKED);
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].owner, dialog);
+    EXPECT_EQ(AutostartRegistered(), checked == IDC_AUTOSTART);
+    SetTaskSchedulerForTests(TaskSchedulerForTests::System);
+    EXPECT_FALSE(RegisteredTaskXml(ScheduledTaskName()));
+  }
 }
 
 TEST_F(AboutBox, ShowsTheProgramAndTheMakersAddresses) {
