@@ -267,9 +267,9 @@ TEST_F(PreviewTest, ADevicesNameIsNeverOpened) {
     Scribble();
     ASSERT_NO_THROW(ShowPicture(path, false)) << path;
     ExpectEmptyBox(path);
-    ASSERT_TRUE(Window.ImageBitmap);
-    EXPECT_TRUE(Window.ImageBitmap->Empty()) << path;
-    EXPECT_EQ(Window.PreviewPath, path);
+    ASSERT_TRUE(Window().ImageBitmap);
+    EXPECT_TRUE(Window().ImageBitmap->Empty()) << path;
+    EXPECT_EQ(Window().PreviewPath, path);
   }
 }
 
