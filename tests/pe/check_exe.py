@@ -82,6 +82,8 @@ REVIEWED_IMPORTS = {
         "GetDlgCtrlID", "GetDlgItem", "GetDlgItemTextA", "GetFocus", "GetMessageW",
         "GetParent", "GetSysColor", "GetSysColorBrush", "GetSystemMetrics",
         "GetWindowLongA", "GetWindowRect", "GetWindowTextA", "GetWindowTextLengthA",
+        # The path edit's text as typed, in letters of any code page.
+        "GetWindowTextLengthW", "GetWindowTextW",
         "InvalidateRect", "IsChild", "IsWindow", "IsWindowVisible", "LoadCursorA", "LoadIconA", "LoadImageA",
         "LoadStringW", "MessageBeep", "MessageBoxW", "PostMessageA", "PostQuitMessage",
         "RegisterClassW", "ReleaseDC", "ScreenToClient", "SendDlgItemMessageA",
