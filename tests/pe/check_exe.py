@@ -56,6 +56,8 @@ REVIEWED_IMPORTS = {
         # The chosen folder's short form, where its name is outside the code
         # page (Windows 2000 on).
         "GetShortPathNameW",
+        # Murivo's own wallpaper file told from the user's earlier one.
+        "lstrcmpiW",
         # The C and C++ runtime, exception unwinding and libwinpthread.
         "AddVectoredExceptionHandler", "CreateEventA", "CreateSemaphoreA",
         "DeleteCriticalSection", "DuplicateHandle", "EnterCriticalSection",
@@ -101,6 +103,8 @@ REVIEWED_IMPORTS = {
     "advapi32.dll": {
         "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",
         "RegQueryValueExA", "RegSetValueExA",
+        # The wallpaper the user had before, kept as the registry holds it.
+        "RegQueryValueExW", "RegSetValueExW",
     },
     "shell32.dll": {"SHBrowseForFolderW", "SHGetPathFromIDListW", "ShellExecuteA"},
     "ole32.dll": {"CoInitialize", "CoInitializeEx", "CoTaskMemFree", "CoUninitialize"},
