@@ -156,6 +156,28 @@ void ScanTree(const std::wstring& folder, const std::optional<std::string>& ansi
   ReportSkipped(skipped);
 }
 
+// The folder of the last import in this run, where the next chooser opens.
+std::wstring lastImported;
+
+// Where the chooser opens: the folder of the last import in this run, else
+// the user's Pictures folder; empty for the chooser's own start, the
+// desktop.
+std::wstring FirstFolder() {
+  if (!lastImported.empty()) return lastImported;
+  static const auto folderPath = SystemFunction<decltype(&SHGetFolderPathW)>("shell32.dll", "SHGetFolderPathW");
+  wchar_t pictures[MAX_PATH] = {};
+  if (!folderPath || folderPath(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, pictures) != S_OK) return {};
+  return pictures;
+}
+
+// The chooser's callback: once it is shown, it selects the first folder,
+// the path in data, with the folders above it opened. Nothing here can
+// throw.
+int CALLBACK SelectFirstFolder(HWND chooser, UINT message, LPARAM, LPARAM data) noexcept {
+  if (message == BFFM_INITIALIZED && data) SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, data);
+  return 0;
+}
+
 }  // namespace
 
 bool BrowseFolder() {
@@ -169,6 +191,11 @@ bool BrowseFolder() {
   info.hwndOwner = State.MainWindow;
   info.lpszTitle = title.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
+  const std::wstring first = FirstFolder();
+  if (!first.empty()) {
+    info.lpfn = SelectFirstFolder;
+    info.lParam = reinterpret_cast<LPARAM>(first.c_str());
+  }
   static const auto browse = SystemFunction<decltype(&SHBrowseForFolderW)>("shell32.dll", "SHBrowseForFolderW");
   static const auto pathOf = SystemFunction<decltype(&SHGetPathFromIDListW)>("shell32.dll", "SHGetPathFromIDListW");
   if (!browse || !pathOf) return false;  // no shell, no chooser
@@ -177,6 +204,7 @@ bool BrowseFolder() {
   // The shell writes at most MAX_PATH characters, the zero included.
   wchar_t path[MAX_PATH] = {};
   if (!pathOf(items.Get(), path) || !path[0]) return false;
+  lastImported = path;
   std::wstring folder = path;
   if (folder.back() != L'\\') folder += L'\\';  // a drive's root has one already
   ScanTree(folder, AnsiPathOf(folder));

@@ -89,7 +89,7 @@ REVIEWED_IMPORTS = {
         "InvalidateRect", "IsChild", "IsWindow", "IsWindowVisible", "LoadCursorA", "LoadIconA", "LoadImageA",
         "LoadStringW", "MessageBeep", "MessageBoxW", "PostMessageA", "PostQuitMessage",
         "RegisterClassW", "ReleaseDC", "ScreenToClient", "SendDlgItemMessageA",
-        "SendMessageA", "SetCursor", "SetFocus", "SetForegroundWindow",
+        "SendMessageA", "SendMessageW", "SetCursor", "SetFocus", "SetForegroundWindow",
         "SetWindowPos", "SetWindowTextW", "ShowWindow", "SystemParametersInfoA",
         "TranslateMessage", "UpdateWindow", "ValidateRect", "WindowFromPoint",
     },
@@ -106,7 +106,9 @@ REVIEWED_IMPORTS = {
         # The wallpaper the user had before, kept as the registry holds it.
         "RegQueryValueExW", "RegSetValueExW",
     },
-    "shell32.dll": {"SHBrowseForFolderW", "SHGetPathFromIDListW", "ShellExecuteA"},
+    # The folder chooser opens at the user's Pictures folder (SHGetFolderPathW,
+    # with the chooser's BFFM_SETSELECTIONW sent by SendMessageW).
+    "shell32.dll": {"SHBrowseForFolderW", "SHGetFolderPathW", "SHGetPathFromIDListW", "ShellExecuteA"},
     "ole32.dll": {"CoInitialize", "CoInitializeEx", "CoTaskMemFree", "CoUninitialize"},
     "comctl32.dll": {"InitCommonControls", "InitCommonControlsEx"},
     "msvcrt.dll": {
