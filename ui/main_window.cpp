@@ -165,7 +165,7 @@ void CreateControls() {
   Window.ViewButton = CreateChild("button", "Просмотр", 0, IDC_VIEW, 325, 120, 90, 25);
   Window.SetButton = CreateChild("button", "Установить", 0, IDC_SET, 425, 120, 90, 25);
   Window.SettingsButton = CreateChild("button", "Установки...", 0, IDC_SETTINGS, 425, 85, 90, 25);
-  Window.PreviewLabel = CreateChild("static", nullptr, SS_CENTER, 0, 315, 160, 222, 20);
+  Window.PreviewLabel = CreateChild("static", nullptr, SS_CENTER | SS_PATHELLIPSIS, 0, 315, 160, 222, 20);
   Window.StatusBar = CreateChild(STATUSCLASSNAMEA, nullptr, 0, 0, 10, 10, 350, 25);
 }
 
