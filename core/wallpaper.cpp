@@ -5,6 +5,7 @@
 #include "core/bitmap.h"
 #include "core/bitmap_check.h"
 #include "core/bmp_file.h"
+#include "core/earlier_wallpaper.h"
 #include "core/file_helpers.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
@@ -25,6 +26,7 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
   // told nothing either way, and the flags below are set all the same.
   RegKey desktop;
   desktop.Open(HKEY_CURRENT_USER, "Control Panel\\Desktop", KEY_ALL_ACCESS);
+  if (!bitmapPath.empty() && desktop) KeepEarlierWallpaper(desktop.Get());
   if (!bitmapPath.empty() && desktop &&
       RegSetValueExA(desktop.Get(), "WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(bitmapPath.c_str()),
                      static_cast<DWORD>(bitmapPath.size() + 1)) == ERROR_SUCCESS) {

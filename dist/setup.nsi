@@ -16,9 +16,12 @@ Unicode true
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Murivo"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define MURIVO_KEY "Software\Murivo"
 !define PUBLISHER "Авторы Murivo"
 
 Name "Murivo ${VERSION}"
+; At the bottom of every page: the program, not the tool that made the setup.
+BrandingText "Murivo ${VERSION}"
 OutFile "${OUTFILE}"
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\Murivo"
@@ -47,6 +50,8 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "(c) 2026 ${PUBLISHER}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 
+; An install for the user alone: nothing of the system's is touched.
+!define MUI_WELCOMEPAGE_TEXT "Эта программа установит Murivo ${VERSION} только для вас, в папку вашей учётной записи. Права администратора для этого не нужны, перезагрузка компьютера тоже.$\r$\n$\r$\nЕсли Murivo уже установлен, ваш список картинок останется прежним.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -108,6 +113,41 @@ Function un.RemoveOwnTask
   nsExec::Exec '"$SYSDIR\schtasks.exe" /delete /tn "Murivo $1" /f'
   Pop $0  ; its exit code, not looked at
 FunctionEnd
+
+; The desktop setting, then the running desktop told (SPI_SETDESKWALLPAPER,
+; SPIF_UPDATEINIFILE | SPIF_SENDCHANGE); an empty path is a desktop
+; without a picture.
+!macro SetWallpaper PATH
+  WriteRegStr HKCU "Control Panel\Desktop" "WallPaper" "${PATH}"
+  System::Call 'user32::SystemParametersInfoW(i 20, i 0, w "${PATH}", i 3)'
+!macroend
+
+; The wallpaper the user had before Murivo's first change (the program
+; keeps its path as EarlierWallpaper under HKCU\Software\Murivo) comes back
+; where that file still exists; otherwise the desktop goes to the system's
+; default rather than name a file of a program that is gone. Without such a
+; value, a desktop that names this install's wallpaper file goes to the
+; default once that file is gone.
+!macro RestoreEarlierWallpaper
+  ClearErrors
+  ReadRegStr $0 HKCU "${MURIVO_KEY}" "EarlierWallpaper"
+  ${IfNot} ${Errors}
+    ${If} $0 != ""
+    ${AndIfNot} ${FileExists} "$0"
+      StrCpy $0 ""
+    ${EndIf}
+    !insertmacro SetWallpaper $0
+    DeleteRegValue HKCU "${MURIVO_KEY}" "EarlierWallpaper"
+    DeleteRegKey /ifempty HKCU "${MURIVO_KEY}"
+  ${Else}
+    ReadRegStr $0 HKCU "Control Panel\Desktop" "WallPaper"
+    ${If} $0 == "$INSTDIR\Wallpaper.bmp"
+    ${AndIfNot} ${FileExists} "$INSTDIR\Wallpaper.bmp"
+      !insertmacro SetWallpaper ""
+    ${EndIf}
+  ${EndIf}
+  ClearErrors
+!macroend
 
 Function .onInit
   !insertmacro WaitForTheEditorClosed
@@ -180,6 +220,7 @@ Section "Uninstall"
   Delete "$INSTDIR\Wallpaper2.bmp"
   Delete "$INSTDIR\Wallpaper2.bmp.tmp"
   done:
+  !insertmacro RestoreEarlierWallpaper
   ; Only when nothing else is left in it.
   RMDir "$INSTDIR"
 SectionEnd

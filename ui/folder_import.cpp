@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/ansi_path.h"
 #include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
@@ -38,25 +39,6 @@ bool Listed(const std::string& path) {
   for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
     if (LowerAscii(State.Names[i]) == lowered) return true;
   return false;
-}
-
-// The name exactly in the ANSI code page; nothing when a character of it
-// has no place there (a best fit, "cafe" for "café", would name another
-// file).
-std::optional<std::string> AnsiForm(const std::wstring& name) {
-  if (name.empty()) return std::nullopt;
-  // UTF-8 as the ANSI code page takes no flags and holds every name.
-  const bool utf8 = GetACP() == CP_UTF8;
-  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  BOOL defaulted = FALSE;
-  const int length = static_cast<int>(name.size());
-  const int bytes = WideCharToMultiByte(CP_ACP, flags, name.data(), length, nullptr, 0, nullptr,
-                                        utf8 ? nullptr : &defaulted);
-  if (bytes <= 0 || defaulted) return std::nullopt;
-  std::string ansi(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, flags, name.data(), length, ansi.data(), bytes, nullptr, nullptr);
-  if (PathText(ansi) != name) return std::nullopt;  // it must name the same file again
-  return ansi;
 }
 
 // Only the ASCII letters of a name matter to whether it is a JPEG name;
@@ -174,14 +156,26 @@ void ScanTree(const std::wstring& folder, const std::optional<std::string>& ansi
   ReportSkipped(skipped);
 }
 
-// The chosen folder for the ANSI calls: its own path where that survives
-// the code page, else its short form; nothing when neither does.
-std::optional<std::string> AnsiFolderOf(const std::wstring& folder) {
-  if (auto ansi = AnsiForm(folder)) return ansi;
-  wchar_t alias[MAX_PATH];
-  const DWORD got = GetShortPathNameW(folder.c_str(), alias, MAX_PATH);
-  if (got == 0 || got >= MAX_PATH) return std::nullopt;
-  return AnsiForm(alias);
+// The folder of the last import in this run, where the next chooser opens.
+std::wstring lastImported;
+
+// Where the chooser opens: the folder of the last import in this run, else
+// the user's Pictures folder; empty for the chooser's own start, the
+// desktop.
+std::wstring FirstFolder() {
+  if (!lastImported.empty()) return lastImported;
+  static const auto folderPath = SystemFunction<decltype(&SHGetFolderPathW)>("shell32.dll", "SHGetFolderPathW");
+  wchar_t pictures[MAX_PATH] = {};
+  if (!folderPath || folderPath(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, pictures) != S_OK) return {};
+  return pictures;
+}
+
+// The chooser's callback: once it is shown, it selects the first folder,
+// the path in data, with the folders above it opened. Nothing here can
+// throw.
+int CALLBACK SelectFirstFolder(HWND chooser, UINT message, LPARAM, LPARAM data) noexcept {
+  if (message == BFFM_INITIALIZED && data) SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, data);
+  return 0;
 }
 
 }  // namespace
@@ -197,6 +191,11 @@ bool BrowseFolder() {
   info.hwndOwner = State.MainWindow;
   info.lpszTitle = title.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
+  const std::wstring first = FirstFolder();
+  if (!first.empty()) {
+    info.lpfn = SelectFirstFolder;
+    info.lParam = reinterpret_cast<LPARAM>(first.c_str());
+  }
   static const auto browse = SystemFunction<decltype(&SHBrowseForFolderW)>("shell32.dll", "SHBrowseForFolderW");
   static const auto pathOf = SystemFunction<decltype(&SHGetPathFromIDListW)>("shell32.dll", "SHGetPathFromIDListW");
   if (!browse || !pathOf) return false;  // no shell, no chooser
@@ -205,13 +204,14 @@ bool BrowseFolder() {
   // The shell writes at most MAX_PATH characters, the zero included.
   wchar_t path[MAX_PATH] = {};
   if (!pathOf(items.Get(), path) || !path[0]) return false;
+  lastImported = path;
   std::wstring folder = path;
   if (folder.back() != L'\\') folder += L'\\';  // a drive's root has one already
   ScanFolder(folder);
   return true;
 }
 
-void ScanFolder(const std::wstring& folder) { ScanTree(folder, AnsiFolderOf(folder)); }
+void ScanFolder(const std::wstring& folder) { ScanTree(folder, AnsiPathOf(folder)); }
 
 std::optional<std::string> AnsiNameOf(const std::wstring& name, const std::wstring& shortName) {
   if (auto ansi = AnsiForm(name)) return ansi;

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/ansi_path.h"
 #include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
@@ -17,16 +18,31 @@
 
 namespace {
 
-// The path edit's whole text: a long path cut at a fixed room could name
-// another file.
-std::string PathEditText() {
+// The path edit's whole text, as the system holds it: read through the
+// ANSI code page, a letter the code page lacks would come back as a
+// question mark and name no file. A long path cut at a fixed room could
+// name another file.
+std::wstring PathEditText() {
   if (!Window().PathEdit) return {};
-  const int length = GetWindowTextLengthA(Window().PathEdit);
+  const int length = GetWindowTextLengthW(Window().PathEdit);
   if (length <= 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int got = GetWindowTextA(Window().PathEdit, text.data(), length + 1);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(Window().PathEdit, text.data(), length + 1);
   text.resize(got > 0 ? static_cast<size_t>(got) : 0);
   return text;
+}
+
+// The typed path as the list holds it, in the ANSI code page (by the rule
+// of the folder import); empty when there is none or it has no such form,
+// which the user is told.
+std::string TypedPath() {
+  const std::wstring typed = PathEditText();
+  if (typed.empty()) return {};
+  if (auto ansi = AnsiPathOf(typed)) return *ansi;
+  ShowBox(State.MainWindow,
+          ProgramText("Файл не добавлен в список:\rимя с буквами, которых нет в кодировке системы.\r\r") + typed,
+          "Ошибка", MB_ICONWARNING);
+  return {};
 }
 
 // After every add Names holds the list's rows. Where Names already follows
@@ -83,7 +99,7 @@ void ReportListFull() {
 }
 
 void AddPicture(const std::string& given, bool interactive) {
-  const std::string path = given.empty() ? PathEditText() : given;
+  const std::string path = given.empty() ? TypedPath() : given;
   if (path.empty()) return;
   for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
     if (SameLowerAscii(State.Names[i], path)) {

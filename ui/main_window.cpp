@@ -225,7 +225,7 @@ void MainWindow::CreateControls() {
   parts_.ViewButton = CreateChild(w, "button", "Просмотр", 0, IDC_VIEW, 325, 120, 90, 25);
   parts_.SetButton = CreateChild(w, "button", "Установить", 0, IDC_SET, 425, 120, 90, 25);
   parts_.SettingsButton = CreateChild(w, "button", "Установки...", 0, IDC_SETTINGS, 425, 85, 90, 25);
-  parts_.PreviewLabel = CreateChild(w, "static", nullptr, SS_CENTER, 0, 315, 160, 222, 20);
+  parts_.PreviewLabel = CreateChild(w, "static", nullptr, SS_CENTER | SS_PATHELLIPSIS, 0, 315, 160, 222, 20);
   parts_.StatusBar = CreateChild(w, STATUSCLASSNAMEA, nullptr, 0, 0, 10, 10, 350, 25);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/win_handles.h"
+#include "support/fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 
@@ -107,6 +108,56 @@ TEST(AddCommand, CyrillicLettersInAnotherCaseMakeANewEntry) {
 
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_EQ(run.Boxes().size(), 1u) << "the add is an unsaved change";
+}
+
+// A typed name the system's code page cannot spell (Cyrillic on an English
+// system, Japanese on a Russian one) is added by its short name, the 8.3
+// alias that names the same file in plain letters; a name the code page
+// spells is added as it is. The text is put in as the keyboard of the
+// name's language types it, wide. The test runs under 1252 too.
+struct TypedNameCase {
+  const wchar_t* name;
+  bool shortUnder1251, shortUnder1252;
+};
+
+TEST(AddCommand, TakesATypedNameOutsideTheCodePageByItsShortName) {
+  const TypedNameCase cases[] = {
+      {L"\u043a\u0430\u0440\u0442\u0438\u043d\u043a\u0430.bmp", false, true},  // "картинка.bmp"
+      {L"\u65e5\u672c.jpg", true, true},                                          // "日本.jpg"
+  };
+  ASSERT_TRUE(GetACP() == 1251 || GetACP() == 1252) << GetACP();
+  for (const TypedNameCase& c : cases) {
+    SCOPED_TRACE(Utf8(c.name));
+    ProgramFolder folder;
+    const std::wstring path = Wide(folder.Path()) + c.name;
+    const std::string bytes = std::wstring(c.name).ends_with(L".jpg") ? ReadBytes(FixturePath("flat.jpg")) : TinyBitmap();
+    ASSERT_FALSE(bytes.empty());
+    WriteBytesWide(path, bytes);
+    wchar_t alias[MAX_PATH] = {};
+    const DWORD got = GetShortPathNameW(path.c_str(), alias, MAX_PATH);
+    ASSERT_TRUE(got > 0 && got < MAX_PATH) << "the system gives the file no short name";
+    std::string aliasText;
+    for (const wchar_t* a = alias; *a; ++a) {
+      ASSERT_LT(*a, 0x80) << "a short name in plain letters";
+      aliasText += static_cast<char>(*a);
+    }
+    const bool byShortName = GetACP() == 1251 ? c.shortUnder1251 : c.shortUnder1252;
+    // Under 1251 the Cyrillic name's own bytes.
+    const std::string expected =
+        byShortName ? aliasText : folder.Path() + "\xEA\xE0\xF0\xF2\xE8\xED\xEA\xE0.bmp";
+    folder.WriteIni(SettingsText({}));
+    WindowRun run(folder, {.boxes = {SaveQuestionBox(IDNO)}});
+    ASSERT_TRUE(run.WaitUntilReady());
+
+    run.SetPathText(path);
+    ASSERT_TRUE(run.Press(kAdd));
+    EXPECT_TRUE(run.Boxes().empty()) << run.Boxes()[0].text;
+    EXPECT_EQ(run.ListRows(), std::vector<std::string>{expected});
+    EXPECT_EQ(run.Selection(), 0);
+
+    EXPECT_EQ(run.Close(), 0u);
+    EXPECT_EQ(run.Boxes().size(), 1u) << "the add is an unsaved change";
+  }
 }
 
 TEST(AddCommand, AMissingFileIsReportedAndAnEmptyEditDoesNothing) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -56,6 +57,13 @@ class RemoteTree {
     return children;
   }
   void Select(HTREEITEM item) const { Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); }
+  // The texts of the selected item and of those above it, the root first.
+  std::vector<std::string> SelectedChain() const {
+    std::vector<std::string> chain;
+    for (HTREEITEM item = Item(TVGN_CARET, nullptr); item; item = Item(TVGN_PARENT, item))
+      chain.insert(chain.begin(), Text(item));
+    return chain;
+  }
 
  private:
   HTREEITEM Item(WPARAM relation, HTREEITEM from) const {
@@ -323,6 +331,76 @@ TEST_F(ImportWindow, TheChooserAsksForTheFolderInTheProgramsWords) {
   ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty());
+}
+
+// The names of a folder's path below its drive: "C:\\a\\b\\" gives a, b.
+std::vector<std::string> NamesBelowTheDrive(const std::string& folder) {
+  std::vector<std::string> names;
+  size_t start = folder.find('\\');
+  for (size_t end; start != std::string::npos && (end = folder.find('\\', start + 1)) != std::string::npos;
+       start = end)
+    names.push_back(folder.substr(start + 1, end - start - 1));
+  if (start != std::string::npos && start + 1 < folder.size()) names.push_back(folder.substr(start + 1));
+  return names;
+}
+
+// Whether the chooser's selection ends with the folder's names, drive
+// first: "... (C:)", then each name below it.
+std::string SelectionProblem(const std::vector<std::string>& chain, const std::string& folder) {
+  std::vector<std::string> names = NamesBelowTheDrive(folder);
+  std::string shown;
+  for (const std::string& text : chain) shown += " > " + text;
+  const std::string drive = "(" + folder.substr(0, 2) + ")";
+  if (chain.size() < names.size() + 1) return "the chooser selects" + shown;
+  const size_t first = chain.size() - names.size();
+  const std::string& driveText = chain[first - 1];
+  if (driveText.size() < drive.size() || !SameName(driveText.substr(driveText.size() - drive.size()), drive))
+    return "the chooser selects" + shown;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (!SameName(chain[first + i], names[i])) return "the chooser selects" + shown;
+  return {};
+}
+
+// The chooser opens where a user's pictures are: at the folder of the last
+// import in this run, and before any at the user's Pictures folder, not
+// at the desktop six levels above.
+TEST_F(ImportWindow, TheChooserOpensAtTheLastImportElseAtThePicturesFolder) {
+  wchar_t pictures[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, pictures), S_OK);
+  std::string picturesFolder;
+  for (const wchar_t* c = pictures; *c; ++c) {
+    ASSERT_LT(*c, 0x80) << "a Pictures folder in plain letters";
+    picturesFolder += static_cast<char>(*c);
+  }
+  Folder("first");
+  Folder("first\\second");
+  const std::string chosen = folder_ / "first\\second\\";
+  folder_.WriteIni(kDefaultSettingsText);
+  WindowRun run(folder_);
+  ASSERT_TRUE(run.WaitUntilReady());
+  auto openChooser = [&] {
+    EXPECT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
+    return WaitForChooser(run);
+  };
+  auto selection = [&](HWND chooser) {
+    RemoteTree tree(run.ProcessId(), FindWindowExA(chooser, nullptr, "SysTreeView32", nullptr));
+    EXPECT_TRUE(tree.Usable());
+    return tree.SelectedChain();
+  };
+
+  HWND chooser = openChooser();
+  ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
+  EXPECT_EQ(SelectionProblem(selection(chooser), picturesFolder), "");
+  Choose(run, chooser, chosen);
+  if (HasFatalFailure()) return;
+
+  chooser = openChooser();
+  ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
+  EXPECT_EQ(SelectionProblem(selection(chooser), chosen.substr(0, chosen.size() - 1)), "");
+  ASSERT_TRUE(ClickOn(GetDlgItem(chooser, IDCANCEL)));
+  ASSERT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty()) << "nothing imported, nothing asked";
 }
 
 TEST_F(ImportWindow, CancellingTheChooserImportsNothing) {

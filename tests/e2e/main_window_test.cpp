@@ -142,7 +142,7 @@ TEST(MainWindow, HasItsElevenControlsInOrder) {
       {"Button", "Просмотр", 0, 260, {325, 120, 415, 145}},
       {"Button", "Установить", 0, 262, {425, 120, 515, 145}},
       {"Button", "Установки...", 0, 263, {425, 85, 515, 110}},
-      {"Static", "", SS_CENTER, 0, {315, 160, 537, 180}},
+      {"Static", "", SS_CENTER | SS_PATHELLIPSIS, 0, {315, 160, 537, 180}},
   };
   // Children come in the order of their creation.
   std::vector<HWND> children;

@@ -2,6 +2,7 @@
 // from the screen as the user sees it, driven by real keys and clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -188,6 +189,75 @@ TEST_F(PreviewViewerTest, ViewerCoversTheScreenStepsWithTheArrowKeysAndHides) {
   EXPECT_EQ(WaitForFullScreen(run, references[1]), "");
   ASSERT_TRUE(RealInput("key Escape"));
   ASSERT_TRUE(run.WaitUntil([&] { return !shown(); }));
+
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
+}
+
+// The rows of a screen area that hold the caption's ink (its dark
+// letters), top row 0.
+std::vector<int> InkedRows(const Pixels& area) {
+  std::vector<int> rows;
+  for (int y = 0; y < area.height; ++y)
+    for (int x = 0; x < area.width; ++x) {
+      const Rgb& c = area.At(x, y);
+      if (c.r + c.g + c.b < 3 * 96) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  return rows;
+}
+
+// The caption above the preview is one line for a path of any length: a
+// long one is shortened in the middle rather than wrapped at its spaces
+// into a second line that the label cuts in half. Read from the screen:
+// the long path's letters stand in the rows of a short path's one line,
+// and fill the label's width.
+TEST_F(PreviewViewerTest, TheCaptionShowsALongPathOnOneLine) {
+  const auto paths = List({{"picture.bmp", "a.bmp"},
+                           {"picture.bmp", "b the picture of a long summer afternoon by the sea with all of us.bmp"}});
+  WindowRun run(folder_);
+  ASSERT_TRUE(run.WaitUntilReady());
+  HWND caption = run.Control(0);
+  const RECT client = ChildRect(run.MainWindow(), caption);
+  POINT origin = ClientOrigin(run);
+  const RECT area = {origin.x + client.left, origin.y + client.top, origin.x + client.right, origin.y + client.bottom};
+  // The rows of the caption's ink once it shows the path (the system's
+  // drawing reaches the screen a moment later).
+  auto inkOf = [&](const std::string& path) {
+    Pixels shown;
+    std::vector<int> rows;
+    run.WaitUntil(
+        [&] {
+          shown = CaptureScreenArea(area);
+          rows = InkedRows(shown);
+          return WindowTextOf(caption) == "[" + path + "]" && !rows.empty();
+        },
+        5000);
+    return std::make_pair(shown, rows);
+  };
+
+  ASSERT_TRUE(run.SelectRow(0));
+  const auto [shortShown, shortRows] = inkOf(paths[0]);
+  ASSERT_FALSE(shortRows.empty()) << "no caption on the screen";
+  ASSERT_TRUE(run.SelectRow(1));
+  const auto [longShown, longRows] = inkOf(paths[1]);
+  ASSERT_FALSE(longRows.empty()) << "no caption on the screen";
+  for (int row : longRows)
+    EXPECT_TRUE(row >= shortRows.front() && row <= shortRows.back())
+        << "ink in row " << row << ", outside the one line of rows " << shortRows.front() << " to " << shortRows.back();
+  // Shortened to the label's width: letters near both of its ends.
+  int left = longShown.width, right = -1;
+  for (int y : longRows)
+    for (int x = 0; x < longShown.width; ++x) {
+      const Rgb& c = longShown.At(x, y);
+      if (c.r + c.g + c.b < 3 * 96) left = std::min(left, x), right = std::max(right, x);
+    }
+  EXPECT_LT(left, 12);
+  EXPECT_GT(right, longShown.width - 12);
+  // The label's text stays the whole path.
+  EXPECT_EQ(WindowTextOf(caption), "[" + paths[1] + "]");
 
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty());

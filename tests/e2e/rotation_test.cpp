@@ -367,3 +367,41 @@ TEST(MoreThan1024Entries, TheFirst1024AreKept) {
 }
 
 }  // namespace
+
+// The wallpaper the user had before Murivo's first change is kept for the
+// uninstaller to put back: written once, at that first change, and never
+// replaced by a later one nor by Murivo's own wallpaper file.
+TEST(EarlierWallpaper, IsKeptAtTheFirstChangeAndNeverReplaced) {
+  const char kKey[] = "Software\\Murivo", kName[] = "EarlierWallpaper";
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.CopyFixture("colour.jpg", "a.jpg");
+  const std::string settings = SettingsText({.lastChange = 0, .names = {picture}, .shown = "0"});
+  auto changeOnce = [&] {
+    folder.WriteIni(settings);
+    ProgramRun run(folder, "-w");
+    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_TRUE(run.Boxes().empty());
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder.WallpaperPath()));
+  };
+
+  DeleteUserValue(kKey, kName);
+  WriteUserString(kDesktopKey, "WallPaper", "C:\\Users\\me\\holiday.bmp");
+  changeOnce();
+  EXPECT_EQ(ReadUserValue(kKey, kName), StringValue("C:\\Users\\me\\holiday.bmp"));
+  // A later change, also over another picture the user chose meanwhile.
+  changeOnce();
+  WriteUserString(kDesktopKey, "WallPaper", "C:\\Users\\me\\other.bmp");
+  changeOnce();
+  EXPECT_EQ(ReadUserValue(kKey, kName), StringValue("C:\\Users\\me\\holiday.bmp"));
+
+  // With no value kept, Murivo's own wallpaper is no earlier one; and a
+  // desktop without a picture is kept as that, an empty path.
+  DeleteUserValue(kKey, kName);
+  changeOnce();
+  EXPECT_EQ(ReadUserValue(kKey, kName), std::nullopt);
+  WriteUserString(kDesktopKey, "WallPaper", "");
+  changeOnce();
+  EXPECT_EQ(ReadUserValue(kKey, kName), StringValue(""));
+  DeleteUserValue(kKey, kName);
+}

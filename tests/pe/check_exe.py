@@ -65,6 +65,8 @@ REVIEWED_IMPORTS = {
         # The turn that window-less runs of one folder take with its files
         # (a named mutex: NT from its start).
         "CreateMutexA", "ReleaseMutex",
+        # Murivo's own wallpaper file told from the user's earlier one.
+        "lstrcmpiW",
         # The C and C++ runtime, exception unwinding and libwinpthread.
         "AddVectoredExceptionHandler", "CreateEventA", "CreateSemaphoreA",
         "DeleteCriticalSection", "DuplicateHandle", "EnterCriticalSection",
@@ -93,10 +95,12 @@ REVIEWED_IMPORTS = {
         "GetDlgCtrlID", "GetDlgItem", "GetDlgItemTextA", "GetFocus", "GetMessageW",
         "GetParent", "GetSysColor", "GetSysColorBrush", "GetSystemMetrics",
         "GetWindowLongA", "GetWindowRect", "GetWindowTextA", "GetWindowTextLengthA",
+        # The path edit's text as typed, in letters of any code page.
+        "GetWindowTextLengthW", "GetWindowTextW",
         "InvalidateRect", "IsChild", "IsWindow", "IsWindowEnabled", "IsWindowVisible", "LoadCursorA", "LoadIconA", "LoadImageA",
         "LoadStringW", "MessageBeep", "MessageBoxW", "PostMessageA", "PostQuitMessage",
         "RegisterClassW", "ReleaseDC", "ScreenToClient", "SendDlgItemMessageA",
-        "SendMessageA", "SetCursor", "SetFocus", "SetForegroundWindow",
+        "SendMessageA", "SendMessageW", "SetCursor", "SetFocus", "SetForegroundWindow",
         "SetWindowPos", "SetWindowTextW", "ShowWindow", "SystemParametersInfoA",
         "TranslateMessage", "UpdateWindow", "ValidateRect", "WindowFromPoint",
     },
@@ -110,8 +114,12 @@ REVIEWED_IMPORTS = {
     "advapi32.dll": {
         "GetUserNameW", "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",
         "RegQueryValueExA", "RegSetValueExA",
+        # The wallpaper the user had before, kept as the registry holds it.
+        "RegQueryValueExW", "RegSetValueExW",
     },
-    "shell32.dll": {"SHBrowseForFolderW", "SHGetPathFromIDListW", "ShellExecuteA"},
+    # The folder chooser opens at the user's Pictures folder (SHGetFolderPathW,
+    # with the chooser's BFFM_SETSELECTIONW sent by SendMessageW).
+    "shell32.dll": {"SHBrowseForFolderW", "SHGetFolderPathW", "SHGetPathFromIDListW", "ShellExecuteA"},
     "ole32.dll": {"CoCreateInstance", "CoInitialize", "CoInitializeEx", "CoTaskMemFree", "CoUninitialize"},
     "oleaut32.dll": {"SysAllocString", "SysFreeString"},
     "secur32.dll": {"GetUserNameExW"},

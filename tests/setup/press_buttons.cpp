@@ -2,7 +2,11 @@
 // the other: for each text given, it waits (up to 60 s) for a visible,
 // enabled button with that text in a visible top-level window and clicks
 // it. The setup test runs it beside the uninstaller's own pages and box.
-//   press_buttons.exe TEXT...      (texts without their "&" marks)
+//   press_buttons.exe [--texts FILE] TEXT...      (texts without their "&" marks)
+// With --texts, before each click it adds to FILE (UTF-8) a line "==" and
+// then the caption of the button's window and the text of each of its
+// visible controls, each followed by a line break (the texts' own line
+// breaks are written as single "\n").
 // Exit code 0 when every button was pressed, 1 otherwise. It sees only the
 // windows of its own Wine prefix.
 #include <windows.h>
@@ -43,10 +47,43 @@ BOOL CALLBACK CheckTopLevel(HWND window, LPARAM parameter) {
   return reinterpret_cast<Search*>(parameter)->found == nullptr;
 }
 
+BOOL CALLBACK WriteChildText(HWND child, LPARAM parameter) {
+  if (IsWindowVisible(child)) {
+    wchar_t text[4096] = {};
+    GetWindowTextW(child, text, 4096);
+    if (text[0]) reinterpret_cast<std::wstring*>(parameter)->append(text).append(L"\n");
+  }
+  return TRUE;
+}
+
+// Appends the window's texts to the file, as the option above says.
+void WriteTexts(const char* file, HWND window) {
+  std::wstring texts;
+  wchar_t caption[1024] = {};
+  GetWindowTextW(window, caption, 1024);
+  texts.append(caption).append(L"\n");
+  EnumChildWindows(window, WriteChildText, reinterpret_cast<LPARAM>(&texts));
+  std::erase(texts, L'\r');
+  std::string utf8(texts.size() * 4, '\0');
+  const int n = WideCharToMultiByte(CP_UTF8, 0, texts.data(), static_cast<int>(texts.size()), utf8.data(),
+                                    static_cast<int>(utf8.size()), nullptr, nullptr);
+  utf8.resize(static_cast<size_t>(n > 0 ? n : 0));
+  if (FILE* out = std::fopen(file, "ab")) {
+    std::fprintf(out, "==\n%s", utf8.c_str());
+    std::fclose(out);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
+  const char* textsFile = nullptr;
+  int first = 1;
+  if (argc > 2 && std::string(argv[1]) == "--texts") {
+    textsFile = argv[2];
+    first = 3;
+  }
+  for (int i = first; i < argc; ++i) {
     Search search{argv[i]};
     for (int tries = 0; tries < 600 && !search.found; ++tries) {
       EnumWindows(CheckTopLevel, reinterpret_cast<LPARAM>(&search));
@@ -56,6 +93,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "press_buttons: no button \"%s\" came\n", argv[i]);
       return 1;
     }
+    if (textsFile) WriteTexts(textsFile, GetAncestor(search.found, GA_ROOT));
     // Posted: a click that opens a modal box would not return until the
     // box is answered, by the next text.
     PostMessageA(search.found, BM_CLICK, 0, 0);

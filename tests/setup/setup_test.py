@@ -26,6 +26,7 @@ SETUP = MURIVO_EXE = PRESS_BUTTONS = WORK = DISPLAY = None
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Murivo"
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+EARLIER_KEY = r"HKCU\Software\Murivo"
 
 
 def wine_environment():
@@ -169,6 +170,20 @@ class SetupProgram(unittest.TestCase):
     def entries(self):
         return sorted(os.listdir(self.folder))
 
+    def desktop(self):
+        """The desktop settings; value names are not case-sensitive, the
+        prefix has "Wallpaper"."""
+        return {name.lower(): value for name, value in (export_key(DESKTOP_KEY) or {}).items()}
+
+    def earlier_wallpaper(self):
+        return (export_key(EARLIER_KEY) or {}).get("EarlierWallpaper")
+
+    def read_texts(self, name):
+        """The texts press_buttons wrote, one block for each button it
+        pressed (the caption and the controls' texts of its window)."""
+        with open(os.path.join(WORK, name), encoding="utf-8") as f:
+            return f.read().split("==\n")[1:]
+
     def test_install_run_upgrade_and_uninstall(self):
         # --- A silent install into a new prefix.
         self.assertEqual(wine(SETUP, "/S"), 0)
@@ -252,9 +267,15 @@ class SetupProgram(unittest.TestCase):
         for name in (own_task, portable_task):
             register_task(name)
         self.assertEqual(sorted(os.listdir(tasks_folder())), sorted([own_task, portable_task]))
+        # The wallpaper the user had before Murivo is a file gone since.
+        wine("reg", "add", EARLIER_KEY, "/v", "EarlierWallpaper", "/d", r"C:\gone\holiday.bmp", "/f")
         self.assertEqual(wine(self.in_folder("Uninstall.exe"), "/S"), 0)
         wait_for_prefix()
         self.assertEqual(os.listdir(tasks_folder()), [portable_task], "this copy's task alone goes")
+        # The desktop goes to the system's default rather than keep a
+        # picture of a program that is gone; the value goes too.
+        self.assertEqual(self.desktop().get("wallpaper"), "")
+        self.assertIsNone(self.earlier_wallpaper())
         # Silently the user's list, its damaged copy and the wallpaper file
         # stay, and nothing else is touched.
         self.assertEqual(self.entries(), ["MV.ini", "MV.ini.damaged", "Notes.txt", "Wallpaper.bmp"])
@@ -281,11 +302,26 @@ class SetupProgram(unittest.TestCase):
         for name in ("Wallpaper2.bmp", "Wallpaper2.bmp.tmp"):
             with open(self.in_folder(name), "wb") as f:
                 f.write(b"BM")
+        # The user's own wallpaper before Murivo's first change, which is
+        # due at once.
+        earlier = os.path.join(WORK, "earlier.bmp")
+        subprocess.run(["convert", "-size", "8x8", "xc:#3c9aff", "BMP3:" + earlier], check=True)
+        earlier_windows = "Z:" + earlier.replace("/", "\\")
+        wine("reg", "add", DESKTOP_KEY, "/v", "WallPaper", "/d", earlier_windows, "/f")
+        with open(self.in_folder("MV.ini"), "wb") as f:
+            f.write(settings_text(picture_windows, 0, 0))
+        self.assertEqual(wine(self.folder_windows + r"\Murivo.exe", "-w"), 0)
+        self.assertEqual(self.desktop().get("wallpaper"), self.folder_windows + r"\Wallpaper.bmp")
+        self.assertEqual(self.earlier_wallpaper(), earlier_windows)
         uninstaller = subprocess.Popen(["wine", self.in_folder("Uninstall.exe")], env=wine_environment(),
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
+        texts = os.path.join(WORK, "uninstall-texts.txt")
+        if os.path.exists(texts):
+            os.remove(texts)
         try:
-            self.assertEqual(wine(PRESS_BUTTONS, "Удалить", "Да", "Закрыть", check=False), 0,
+            self.assertEqual(wine(PRESS_BUTTONS, "--texts", "Z:" + texts.replace("/", "\\"), "Удалить", "Да",
+                                  "Закрыть", check=False), 0,
                              "the uninstaller's pages or its question did not come")
         finally:
             uninstaller.wait(timeout=120)
@@ -293,6 +329,17 @@ class SetupProgram(unittest.TestCase):
         self.assertEqual(self.entries(), ["Notes.txt"])
         self.assertIsNone(export_key(UNINSTALL_KEY), "the uninstall entry is left")
         self.assertIsNone(run_value("HKLM", "WinMurivo"), "the autostart entry under the machine's key")
+        # The pages name the program at the bottom, not the tool that made
+        # them.
+        pages = self.read_texts("uninstall-texts.txt")
+        self.assertEqual(len(pages), 3)
+        for page in (pages[0], pages[2]):
+            self.assertIn("\nMurivo 2.5\n", page)
+            self.assertNotIn("Nullsoft", page)
+        # The earlier picture is the wallpaper again, and Murivo's value
+        # of it is gone.
+        self.assertEqual(self.desktop().get("wallpaper"), earlier_windows)
+        self.assertIsNone(self.earlier_wallpaper())
 
         # --- With nothing of the user's left, the folder goes too.
         os.remove(self.in_folder("Notes.txt"))
@@ -300,6 +347,40 @@ class SetupProgram(unittest.TestCase):
         self.assertEqual(wine(self.in_folder("Uninstall.exe"), "/S"), 0)
         wait_for_prefix()
         self.assertFalse(os.path.exists(self.folder), "the empty folder is left")
+
+    def test_the_pages_speak_for_the_program(self):
+        # The setup program as a user starts it, stopped at its second page.
+        texts = os.path.join(WORK, "setup-texts.txt")
+        if os.path.exists(texts):
+            os.remove(texts)
+        setup = subprocess.Popen(["wine", SETUP], env=wine_environment(), stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            self.assertEqual(wine(PRESS_BUTTONS, "--texts", "Z:" + texts.replace("/", "\\"), "Далее >", "Отмена",
+                                  "Да", check=False), 0, "the setup's pages or its question to stop did not come")
+        finally:
+            try:
+                setup.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                # A page that did not come leaves the setup open.
+                subprocess.run(["wineserver", "-k"], env=wine_environment(), check=False)
+                setup.wait(timeout=60)
+            wait_for_prefix()
+        pages = self.read_texts("setup-texts.txt")
+        self.assertEqual(len(pages), 3)
+        welcome, folder_page = pages[0], pages[1]
+        # The program's name and version at the bottom (the welcome page
+        # shows none), not the tool's.
+        self.assertIn("\nMurivo 2.5\n", folder_page)
+        for page in pages:
+            self.assertNotIn("Nullsoft", page)
+        # An install for the user alone: no administrator, no restart, and
+        # no system files to update.
+        self.assertIn("Эта программа установит Murivo 2.5 только для вас, в папку вашей учётной записи. "
+                      "Права администратора для этого не нужны, перезагрузка компьютера тоже.\n\n"
+                      "Если Murivo уже установлен, ваш список картинок останется прежним.\n\n", welcome)
+        self.assertNotIn("системные файлы", welcome)
+        self.assertFalse(os.path.exists(self.folder), "a stopped setup installed something")
 
 
 def main():

@@ -749,7 +749,11 @@ void WindowRun::SetPathText(const std::string& text) {
   const int chars = MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                                         static_cast<int>(wide.size()));
   wide.resize(static_cast<size_t>(chars > 0 ? chars : 0));
-  SendMessageTimeoutW(Control(kPathId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), SMTO_NORMAL,
+  SetPathText(wide);
+}
+
+void WindowRun::SetPathText(const std::wstring& text) {
+  SendMessageTimeoutW(Control(kPathId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
                       kRunTimeoutMs, nullptr);
 }
 

@@ -310,6 +310,9 @@ class WindowRun : public ProgramRun {
   bool SelectRow(int row);
   // Puts text into the path edit, as a paste would.
   void SetPathText(const std::string& text);
+  // The same for a text of any letters, as the keyboard of any language
+  // types it.
+  void SetPathText(const std::wstring& text);
   // Waits until the program has handled every message sent before; boxes
   // are answered meanwhile.
   bool Settle(DWORD timeoutMs = kRunTimeoutMs);

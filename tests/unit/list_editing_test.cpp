@@ -259,3 +259,24 @@ TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
 }
 
 }  // namespace
+
+// A typed name the code page cannot spell, of a file that has no short
+// name (none is there, or NTFS makes none), has no form the list could
+// hold: the box says why, naming the path as typed, and nothing is added.
+TEST(ListEditingWindow, ATypedNameOutsideTheCodePageWithoutAShortNameIsToldAndNotAdded) {
+  ResetRotationState();
+  EditorWindows windows;
+  TempFolder folder;
+  const std::wstring typed = Wide(folder.Path()) + L"\u65e5\u672c.jpg";  // "日本.jpg", not made
+  SetWindowTextW(windows.Edit(), typed.c_str());
+  {
+    // The box's reader gives the text in Windows-1251: the two Japanese
+    // letters come as question marks.
+    BoxAnswerer answerer({{"Ошибка", "Файл не добавлен в список:\rимя с буквами, которых нет в кодировке системы.\r\r" +
+                                         folder.Path() + "??.jpg"}});
+    AddPicture({}, true);
+  }
+  EXPECT_EQ(State.Count, 0);
+  EXPECT_EQ(ListGetCount(), 0);
+  EXPECT_FALSE(State.Modified);
+}
