@@ -117,8 +117,13 @@ TEST(KeyboardAfterABox, GoesOnWhereItWas) {
   const std::string c = folder.AddFile("c.bmp", TinyBitmap());
   const std::string d = folder.AddFile("d.bmp", TinyBitmap());
   folder.WriteIni(SettingsText({.names = {a, bad, c}, .shown = "000"}));
+  // The keys are what this test follows, not the wallpaper calls: the run
+  // is not traced. Under Wine 8 a traced run of these steps ends with
+  // STATUS_DEBUGGER_INACTIVE (0xC0000354) after the preview's box, as if
+  // its debugger had gone, depending on how the executable is laid out;
+  // untraced it goes on as a user's does.
   WindowRun run(folder, {.boxes = {MissingFileBox(), FailureReportBox("EJPEG", "JPEG error #\\d+\\."),
-                                   SaveQuestionBox(IDNO)}});
+                                   SaveQuestionBox(IDNO)}, .traceSystemParameters = false});
   ASSERT_TRUE(run.WaitUntilReady());
 
   // A typo in the typed path: the box, then Backspace and Enter mend it.
