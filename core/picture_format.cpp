@@ -35,8 +35,8 @@ PictureFormat PictureFormatOfFile(const std::string& path) {
   if (!file) ThrowFailure("EFOpenError", "Cannot open file " + path);
   uint8_t bytes[PictureSignatureBytes];
   DWORD got = 0;
-  // A file shorter than the signatures reads in fewer bytes at once; one
-  // read suffices for the rest, which every file system gives whole.
+  // One read: a file system gives a file's first bytes whole, fewer only
+  // where the file is shorter.
   if (!ReadFile(file.Get(), bytes, sizeof bytes, &got, nullptr)) ThrowLastFileError();
   return PictureFormatOf(bytes, got);
 }
