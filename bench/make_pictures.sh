@@ -20,5 +20,8 @@ make mp2 1632 1224
 make mp12 4000 3000
 make mp24 6000 4000
 make mp12p 4000 3000 -progressive
+# The 24-megapixel picture as a PNG file, true colour, not interlaced.
+[ -s mp24.png ] || convert -seed 7 -size 1500x1000 plasma:fractal -resize '6000x4000!' \
+  -seed 7 -attenuate 0.4 +noise Gaussian PNG24:mp24.png
 # An 8 x 8 picture: the cost of djpeg's own process, nearly without work.
 [ -s tiny.jpg ] || convert -size 8x8 xc:gray ppm:- | cjpeg >tiny.jpg

@@ -308,6 +308,22 @@ def preview(runner, pictures, runs):
           f"(goal <= 1.10: {verdict(viewer <= 1.1 * decode)})")
 
 
+def png_decode(runner, pictures, runs):
+    """A 24-megapixel PNG decoded by the program's decoder into a sink that
+    keeps nothing, against a minimal libpng decode of the same file, pair
+    by pair in one process."""
+    exe = os.path.join(runner.build, "bench", "png_decode.exe")
+    picture = windows_path(os.path.join(pictures, "mp24.png"))
+    _, _, out = runner.run(exe, picture, str(runs))
+    samples = [line.split() for line in out.splitlines() if line.strip()]
+    ours = median(float(s[0]) / 1000 for s in samples)
+    bare = median(float(s[1]) / 1000 for s in samples)
+    ratio = median(float(s[0]) / float(s[1]) for s in samples)
+    print("\n== PNG decode of a 24-megapixel picture, in one process ==")
+    print(f"minimal libpng decode {ms(bare)}")
+    print(f"the program's decoder {ms(ours)}: {ratio:5.2f} x (goal <= 1.10: {verdict(ratio <= 1.1)})")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -324,6 +340,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     benchmarks = {"conversion": lambda: conversion(runner, pictures, work, args.runs),
                   "preview": lambda: preview(runner, pictures, args.runs),
+                  "png": lambda: png_decode(runner, pictures, args.runs),
                   "import": lambda: folder_import(runner, work, args.runs),
                   "startup": lambda: startup(runner, work, args.runs)}
     for name, bench in benchmarks.items():

@@ -1,0 +1,25 @@
+// The kind of a picture file, told by what it holds, not by its name: the
+// first bytes of every format the program shows are a fixed signature.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class PictureFormat { Unknown, Jpeg, Png, Gif, Webp, Bmp };
+
+// The format whose signature the bytes begin with; Unknown when none does
+// (also for fewer bytes than the signature).
+PictureFormat PictureFormatOf(const uint8_t* bytes, size_t count);
+
+// The bytes a signature needs at most: what PictureFormatOfFile reads.
+constexpr size_t PictureSignatureBytes = 14;
+
+// The format of the file at path by its first bytes; an empty or short
+// file is Unknown. "Cannot open file %s" (EFOpenError) when it cannot be
+// opened, the system's message when it cannot be read.
+PictureFormat PictureFormatOfFile(const std::string& path);
+
+// The format's name as users know it ("JPEG", "PNG", "GIF", "WebP",
+// "BMP"), empty for Unknown.
+const char* PictureFormatName(PictureFormat format);
