@@ -10,13 +10,12 @@
 #include "core/failure.h"
 #include "core/jpeg_image.h"
 #include "support/captured_rows.h"
+#include "support/format_fixtures.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-std::string Fixture(const std::string& name) { return FixturePath("formats\\" + name); }
 
 int OrientationOf(const std::string& bytes) {
   return ExifOrientationOf(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -47,15 +46,6 @@ std::string Exif(const std::string& tiff) { return Segment(0xE1, std::string("Ex
 const std::string kStart = "\xFF\xD8";
 const std::string kJfif = Segment(0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
 const std::string kScan = Segment(0xDA, std::string("\x01\x01\0\0\x3F\0", 6)) + "\x12\x34";
-
-Failure FailureOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const Failure& failure) {
-    return failure;
-  }
-  return Failure("none", "", nullptr);
-}
 
 // Hands the rows of a stored picture to sink, top row first.
 void Feed(RowSink& sink, const PictureForm& form, const std::vector<std::string>& rows) {
@@ -111,7 +101,7 @@ TEST(ExifOrientation, ReadsTheTagOfTheExifSegment) {
 TEST(ExifOrientation, ReadsTheTagOfAFile) {
   for (int n = 1; n <= 8; ++n) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(ExifOrientationOfFile(Fixture("exif_" + std::to_string(n) + ".jpg")), n);
+    EXPECT_EQ(ExifOrientationOfFile(FormatFixture("exif_" + std::to_string(n) + ".jpg")), n);
   }
   EXPECT_EQ(ExifOrientationOfFile(FixturePath("colour.jpg")), 1);
   TempFolder folder;
@@ -168,13 +158,13 @@ TEST(ExifOrientation, TurnsAPhotoAsImageMagickTurnsItUpright) {
     SCOPED_TRACE(n);
     const std::string name = "exif_" + std::to_string(n);
     JpegImage jpeg;
-    jpeg.LoadFromFile(Fixture(name + ".jpg"));
+    jpeg.LoadFromFile(FormatFixture(name + ".jpg"));
     jpeg.StartDecode(24);
-    const int orientation = ExifOrientationOfFile(Fixture(name + ".jpg"));
+    const int orientation = ExifOrientationOfFile(FormatFixture(name + ".jpg"));
     CapturedRows target(OrientedForm(jpeg.Form(), orientation));
     OrientedRows rows(target, jpeg.Form(), orientation);
     jpeg.FinishDecode(rows);
-    const Pixels reference = ParseBmp(ReadBytes(Fixture(name + ".ref.bmp"))).pixels;
+    const Pixels reference = ParseBmp(ReadBytes(FormatFixture(name + ".ref.bmp"))).pixels;
     EXPECT_EQ(MaxChannelDifference(target.Picture(), reference), 0);
   }
 }

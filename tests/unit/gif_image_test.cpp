@@ -9,36 +9,17 @@
 
 #include "core/failure.h"
 #include "support/captured_rows.h"
+#include "support/format_fixtures.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-// The desktop colour that the references of make_fixtures.sh are laid over.
-const COLORREF kDesktop = RGB(58, 110, 165);
-
-std::string Fixture(const std::string& name) { return FixturePath("formats\\" + name); }
-
-Pixels Reference(const std::string& name) {
-  Pixels p = ParseBmp(ReadBytes(Fixture(name + ".ref.bmp"))).pixels;
-  EXPECT_EQ(p.problem, "") << name;
-  return p;
-}
-
-Pixels DecodeGif(const std::string& path, COLORREF background = kDesktop) {
+Pixels DecodeGif(const std::string& path, COLORREF background = kFixtureDesktop) {
   GifImage gif;
   gif.LoadFromFile(path);
   return DecodeRows(gif, 24, background);
-}
-
-Failure FailureOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const Failure& failure) {
-    return failure;
-  }
-  return Failure("none", "", nullptr);
 }
 
 std::string Word(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
@@ -58,14 +39,14 @@ TEST(GifImage, DecodesTheFirstFrameAsImageMagickDoes) {
   for (const char* name : {"gif_still", "gif_transparent", "gif_interlaced", "gif_animated"}) {
     SCOPED_TRACE(name);
     GifImage gif;
-    ASSERT_NO_THROW(gif.LoadFromFile(Fixture(std::string(name) + ".gif")));
+    ASSERT_NO_THROW(gif.LoadFromFile(FormatFixture(std::string(name) + ".gif")));
     EXPECT_EQ(gif.Width(), 64);
     EXPECT_EQ(gif.Height(), 48);
     Pixels ours;
-    ASSERT_NO_THROW(ours = DecodeRows(gif, 8, kDesktop));
+    ASSERT_NO_THROW(ours = DecodeRows(gif, 8, kFixtureDesktop));
     EXPECT_EQ(gif.Form().bitsPerPixel, 24);
     EXPECT_FALSE(gif.Decoding());
-    EXPECT_EQ(MaxChannelDifference(ours, Reference(name)), 0);
+    EXPECT_EQ(MaxChannelDifference(ours, FormatReference(name)), 0);
   }
 }
 
@@ -73,8 +54,8 @@ TEST(GifImage, ShowsTheBackgroundWhereTheFrameIsTransparentOrAbsent) {
   // gif_animated's first frame covers (12, 9) to (51, 38) of its screen;
   // gif_transparent is transparent where its alpha was below half, at
   // (0, 0) among others, and opaque in rows 8 to 15.
-  const Pixels animated = DecodeGif(Fixture("gif_animated.gif"), RGB(1, 2, 3));
-  const Pixels transparent = DecodeGif(Fixture("gif_transparent.gif"), RGB(1, 2, 3));
+  const Pixels animated = DecodeGif(FormatFixture("gif_animated.gif"), RGB(1, 2, 3));
+  const Pixels transparent = DecodeGif(FormatFixture("gif_transparent.gif"), RGB(1, 2, 3));
   ASSERT_EQ(animated.problem, "");
   ASSERT_EQ(transparent.problem, "");
   const Rgb background = {1, 2, 3};
@@ -102,7 +83,7 @@ TEST(GifImage, RefusesAScreenOrFrameBeyondTheBoundsFromItsHeader) {
     WriteBytes(path, MakeGif(c.screenWidth, c.screenHeight, c.frameWidth, c.frameHeight));
     GifImage gif;
     ASSERT_NO_THROW(gif.LoadFromFile(path));
-    const Failure failure = FailureOf([&] { gif.StartDecode(24, kDesktop); });
+    const Failure failure = FailureOf([&] { gif.StartDecode(24, kFixtureDesktop); });
     EXPECT_EQ(failure.Kind(), "EGIF");
     EXPECT_EQ(failure.Message(), "GIF error: picture too large");
     EXPECT_FALSE(gif.Decoding());
@@ -123,7 +104,7 @@ TEST(GifImage, DecodesASinglePixelAndAFrameBeyondItsScreen) {
 }
 
 TEST(GifImage, DamagedOrTruncatedFilesAreGifErrors) {
-  const std::string good = ReadBytes(Fixture("gif_still.gif"));
+  const std::string good = ReadBytes(FormatFixture("gif_still.gif"));
   ASSERT_GT(good.size(), 1000u);
   struct Case {
     const char* name;
@@ -138,7 +119,7 @@ TEST(GifImage, DamagedOrTruncatedFilesAreGifErrors) {
       {"data of too few pixels", MakeGif(8, 8, 8, 8), "GIF error: "},
       {"no frame at all", good.substr(0, 13 + 3 * 64) + ";", "GIF error: no picture in the file"},
       {"text", "This is no picture, only text.", "GIF error: "},
-      {"a PNG", ReadBytes(Fixture("png_rgb.png")), "GIF error: "},
+      {"a PNG", ReadBytes(FormatFixture("png_rgb.png")), "GIF error: "},
   };
   TempFolder folder;
   for (const Case& c : cases) {

@@ -11,37 +11,17 @@
 
 #include "core/failure.h"
 #include "support/captured_rows.h"
+#include "support/format_fixtures.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-// The desktop colour that the references of make_fixtures.sh are laid over.
-const COLORREF kDesktop = RGB(58, 110, 165);
-
-std::string Fixture(const std::string& name) { return FixturePath("formats\\" + name); }
-
-Pixels Reference(const std::string& name) {
-  Pixels p = ParseBmp(ReadBytes(Fixture(name + ".ref.bmp"))).pixels;
-  EXPECT_EQ(p.problem, "") << name;
-  return p;
-}
-
-Pixels DecodePng(const std::string& path, COLORREF background = kDesktop) {
+Pixels DecodePng(const std::string& path, COLORREF background = kFixtureDesktop) {
   PngImage png;
   png.LoadFromFile(path);
   return DecodeRows(png, 24, background);
-}
-
-// Runs body; the Failure it threw, or one of kind "none".
-Failure FailureOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const Failure& failure) {
-    return failure;
-  }
-  return Failure("none", "", nullptr);
 }
 
 std::string BigEndian(uint32_t value) {
@@ -114,24 +94,24 @@ TEST(PngImage, DecodesEveryKindOfFileAsImageMagickDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PngImage png;
-    ASSERT_NO_THROW(png.LoadFromFile(Fixture(std::string(c.name) + ".png")));
+    ASSERT_NO_THROW(png.LoadFromFile(FormatFixture(std::string(c.name) + ".png")));
     EXPECT_EQ(png.Width(), c.width);
     EXPECT_EQ(png.Height(), c.height);
     EXPECT_EQ(png.Interlaced(), c.interlaced);
     Pixels ours;
-    ASSERT_NO_THROW(ours = DecodeRows(png, 32, kDesktop));
+    ASSERT_NO_THROW(ours = DecodeRows(png, 32, kFixtureDesktop));
     EXPECT_EQ(png.Form().bitsPerPixel, 24);
     EXPECT_FALSE(png.Decoding());
-    EXPECT_LE(MaxChannelDifference(ours, Reference(c.name)), c.tolerance);
+    EXPECT_LE(MaxChannelDifference(ours, FormatReference(c.name)), c.tolerance);
   }
 }
 
 TEST(PngImage, GivesTrueColourRowsOnAPaletteScreenToo) {
   PngImage png;
-  png.LoadFromFile(Fixture("png_palette.png"));
-  const Pixels ours = DecodeRows(png, 8, kDesktop);
+  png.LoadFromFile(FormatFixture("png_palette.png"));
+  const Pixels ours = DecodeRows(png, 8, kFixtureDesktop);
   EXPECT_EQ(png.Form().bitsPerPixel, 24);
-  EXPECT_EQ(MaxChannelDifference(ours, Reference("png_palette")), 0);
+  EXPECT_EQ(MaxChannelDifference(ours, FormatReference("png_palette")), 0);
 }
 
 TEST(PngImage, LaysTransparencyOverTheBackgroundGiven) {
@@ -145,8 +125,8 @@ TEST(PngImage, LaysTransparencyOverTheBackgroundGiven) {
       {8, 8, {34, 40, 30}, {34, 40, 30}},
       {9, 2, {13, 3, 10}, {179, 169, 176}},
   };
-  const Pixels overBlack = DecodePng(Fixture("png_rgba.png"), RGB(0, 0, 0));
-  const Pixels overWhite = DecodePng(Fixture("png_rgba.png"), RGB(255, 255, 255));
+  const Pixels overBlack = DecodePng(FormatFixture("png_rgba.png"), RGB(0, 0, 0));
+  const Pixels overWhite = DecodePng(FormatFixture("png_rgba.png"), RGB(255, 255, 255));
   ASSERT_EQ(overBlack.problem, "");
   ASSERT_EQ(overWhite.problem, "");
   for (const Case& c : cases) {
@@ -178,7 +158,7 @@ TEST(PngImage, RefusesAPictureBeyondTheBoundsFromItsHeader) {
     PngImage png;
     ASSERT_NO_THROW(png.LoadFromFile(path));
     EXPECT_EQ(static_cast<uint32_t>(png.Width()), c.width);
-    const Failure failure = FailureOf([&] { png.StartDecode(24, kDesktop); });
+    const Failure failure = FailureOf([&] { png.StartDecode(24, kFixtureDesktop); });
     EXPECT_EQ(failure.Kind(), "EPNG");
     EXPECT_EQ(failure.Message(), "PNG error: picture too large");
     EXPECT_FALSE(png.Decoding());
@@ -194,7 +174,7 @@ TEST(PngImage, DecodesAPictureAtTheBoundsOfWhatAFewKilobytesInflateTo) {
   ASSERT_LT(ReadBytes(path).size(), 200'000u);
   PngImage png;
   png.LoadFromFile(path);
-  png.StartDecode(24, kDesktop);
+  png.StartDecode(24, kFixtureDesktop);
   class Check : public RowSink {
    public:
     uint8_t* Place(int) override { return row_.data(); }
@@ -274,12 +254,12 @@ TEST(PngImage, StreamsARowAtATimeUnlessInterlaced) {
   TempFolder folder;
   for (const bool interlaced : {false, true}) {
     SCOPED_TRACE(interlaced ? "interlaced" : "not interlaced");
-    const std::string good = interlaced ? ReadBytes(Fixture("png_interlaced.png")) : NoisyPng();
+    const std::string good = interlaced ? ReadBytes(FormatFixture("png_interlaced.png")) : NoisyPng();
     const std::string path = folder / "cut.png";
     WriteBytes(path, good.substr(0, good.size() * 2 / 3));
     PngImage png;
     png.LoadFromFile(path);
-    const Failure atStart = FailureOf([&] { png.StartDecode(24, kDesktop); });
+    const Failure atStart = FailureOf([&] { png.StartDecode(24, kFixtureDesktop); });
     EXPECT_EQ(atStart.Kind(), interlaced ? "EPNG" : "none");
     if (interlaced) continue;
     CapturedRows rows(png.Form());

@@ -9,36 +9,17 @@
 
 #include "core/failure.h"
 #include "support/captured_rows.h"
+#include "support/format_fixtures.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-// The desktop colour that the references of make_fixtures.sh are laid over.
-const COLORREF kDesktop = RGB(58, 110, 165);
-
-std::string Fixture(const std::string& name) { return FixturePath("formats\\" + name); }
-
-Pixels Reference(const std::string& name) {
-  Pixels p = ParseBmp(ReadBytes(Fixture(name + ".ref.bmp"))).pixels;
-  EXPECT_EQ(p.problem, "") << name;
-  return p;
-}
-
-Pixels DecodeWebp(const std::string& path, COLORREF background = kDesktop) {
+Pixels DecodeWebp(const std::string& path, COLORREF background = kFixtureDesktop) {
   WebpImage webp;
   webp.LoadFromFile(path);
   return DecodeRows(webp, 24, background);
-}
-
-Failure FailureOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const Failure& failure) {
-    return failure;
-  }
-  return Failure("none", "", nullptr);
 }
 
 std::string Little(uint32_t value, int bytes) {
@@ -79,23 +60,23 @@ TEST(WebpImage, DecodesLikeImageMagick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WebpImage webp;
-    ASSERT_NO_THROW(webp.LoadFromFile(Fixture(std::string(c.name) + ".webp")));
+    ASSERT_NO_THROW(webp.LoadFromFile(FormatFixture(std::string(c.name) + ".webp")));
     EXPECT_EQ(webp.Width(), 64);
     EXPECT_EQ(webp.Height(), 48);
     EXPECT_EQ(webp.Animated(), c.animated);
     Pixels ours;
-    ASSERT_NO_THROW(ours = DecodeRows(webp, 8, kDesktop));
+    ASSERT_NO_THROW(ours = DecodeRows(webp, 8, kFixtureDesktop));
     EXPECT_EQ(webp.Form().bitsPerPixel, 24);
     EXPECT_FALSE(webp.Decoding());
-    EXPECT_EQ(MaxChannelDifference(ours, Reference(c.name)), 0);
+    EXPECT_EQ(MaxChannelDifference(ours, FormatReference(c.name)), 0);
   }
 }
 
 TEST(WebpImage, LaysTransparencyOverTheBackgroundGiven) {
   // Columns 0-7 of the pictures with alpha are transparent, rows 8-15
   // opaque; lossless keeps the colours exactly.
-  const Pixels overBlack = DecodeWebp(Fixture("webp_lossless_alpha.webp"), RGB(0, 0, 0));
-  const Pixels overWhite = DecodeWebp(Fixture("webp_lossless_alpha.webp"), RGB(255, 255, 255));
+  const Pixels overBlack = DecodeWebp(FormatFixture("webp_lossless_alpha.webp"), RGB(0, 0, 0));
+  const Pixels overWhite = DecodeWebp(FormatFixture("webp_lossless_alpha.webp"), RGB(255, 255, 255));
   ASSERT_EQ(overBlack.problem, "");
   ASSERT_EQ(overWhite.problem, "");
   EXPECT_EQ(overBlack.At(0, 0), (Rgb{0, 0, 0}));
@@ -125,7 +106,7 @@ TEST(WebpImage, RefusesAPictureBeyondTheBoundsFromItsHeader) {
     WebpImage webp;
     ASSERT_NO_THROW(webp.LoadFromFile(path));
     EXPECT_EQ(webp.Width(), c.width);
-    const Failure failure = FailureOf([&] { webp.StartDecode(24, kDesktop); });
+    const Failure failure = FailureOf([&] { webp.StartDecode(24, kFixtureDesktop); });
     EXPECT_EQ(failure.Kind(), "EWEBP");
     EXPECT_EQ(failure.Message(), "WebP error: picture too large");
     EXPECT_FALSE(webp.Decoding());
@@ -138,14 +119,14 @@ TEST(WebpImage, DamagedOrTruncatedFilesAreWebpErrors) {
     std::string bytes;
   } cases[] = {
       {"empty", ""},
-      {"the container only", ReadBytes(Fixture("webp_lossy.webp")).substr(0, 12)},
-      {"lossy, cut in half", ReadBytes(Fixture("webp_lossy.webp")).substr(0, 277)},
-      {"lossless with alpha, cut in half", ReadBytes(Fixture("webp_lossless_alpha.webp")).substr(0, 225)},
-      {"lossy with alpha, cut in its alpha", ReadBytes(Fixture("webp_lossy_alpha.webp")).substr(0, 100)},
-      {"an animation cut in its first frame", ReadBytes(Fixture("webp_animated.webp")).substr(0, 300)},
+      {"the container only", ReadBytes(FormatFixture("webp_lossy.webp")).substr(0, 12)},
+      {"lossy, cut in half", ReadBytes(FormatFixture("webp_lossy.webp")).substr(0, 277)},
+      {"lossless with alpha, cut in half", ReadBytes(FormatFixture("webp_lossless_alpha.webp")).substr(0, 225)},
+      {"lossy with alpha, cut in its alpha", ReadBytes(FormatFixture("webp_lossy_alpha.webp")).substr(0, 100)},
+      {"an animation cut in its first frame", ReadBytes(FormatFixture("webp_animated.webp")).substr(0, 300)},
       {"lossless data of nothing but a header", LosslessClaiming(64, 48)},
       {"text", "This is no picture, only text."},
-      {"a GIF", ReadBytes(Fixture("gif_still.gif"))},
+      {"a GIF", ReadBytes(FormatFixture("gif_still.gif"))},
   };
   TempFolder folder;
   for (const Case& c : cases) {

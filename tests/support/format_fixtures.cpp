@@ -1,0 +1,23 @@
+#include "support/format_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
+
+std::string FormatFixture(const std::string& name) { return FixturePath("formats\\" + name); }
+
+Pixels FormatReference(const std::string& name) {
+  Pixels p = ParseBmp(ReadBytes(FormatFixture(name + ".ref.bmp"))).pixels;
+  EXPECT_EQ(p.problem, "") << name;
+  return p;
+}
+
+Failure FailureOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  return Failure("none", "", nullptr);
+}
