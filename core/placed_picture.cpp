@@ -33,6 +33,20 @@ PlacedRows::PlacedRows(const PictureForm& picture, Placement placement, PictureS
   lastColumn_ = std::max(firstColumn_, std::min(rect_.width, screen_.width - rect_.left));
   scaled_.resize(static_cast<size_t>(lastColumn_ - firstColumn_) * 3);
   sums_.resize(scaled_.size());
+  // Column c of the rectangle covers [c w, (c + 1) w) in units of 1 / D
+  // (D the rectangle's width, w the picture's), pixel s of a row
+  // [s D, (s + 1) D); each column is the sum of the pixels it covers, each
+  // weighed by the length it covers, so the weights of a column add up to w.
+  const int64_t w = picture_.width, drawn = rect_.width;
+  for (int c = firstColumn_; c < lastColumn_; ++c) {
+    const int64_t start = c * w, end = (c + 1) * w;
+    const int64_t first = start / drawn;
+    int64_t s = first;
+    for (; s * drawn < end; ++s)
+      weights_.push_back(static_cast<uint32_t>(std::min(end, (s + 1) * drawn) - std::max(start, s * drawn)));
+    firstPixel_.push_back(static_cast<int>(first));
+    lastPixel_.push_back(static_cast<int>(s));
+  }
 }
 
 uint8_t* PlacedRows::Place(int) { return row_.data(); }
@@ -54,7 +68,9 @@ void PlacedRows::Filled(int y) {
         ScaleRowOfPicture();
         scaled = true;
       }
-      for (size_t i = 0; i < sums_.size(); ++i) sums_[i] += static_cast<uint64_t>(overlap) * scaled_[i];
+      // At most the picture's height: a product of two 32-bit numbers.
+      const uint32_t weight = static_cast<uint32_t>(overlap);
+      for (size_t i = 0; i < sums_.size(); ++i) sums_[i] += static_cast<uint64_t>(weight) * scaled_[i];
     }
     if (end > rowEnd) break;
     EmitPictureRow();
@@ -64,35 +80,20 @@ void PlacedRows::Filled(int y) {
 
 void PlacedRows::Finish() { EmitBackgroundRowsUpTo(screen_.height); }
 
-// The picture's row scaled to the rectangle's visible columns: column c
-// covers [c w, (c + 1) w) in units of 1 / D (D the rectangle's width, w
-// the picture's), pixel s of the row [s D, (s + 1) D); each column is the
-// sum of the pixels it covers, each by the length it covers.
 void PlacedRows::ScaleRowOfPicture() {
   const uint8_t* row = row_.data();
-  const int64_t w = picture_.width, drawn = rect_.width;
   const bool indexed = picture_.bitsPerPixel == 8;
-  for (int c = firstColumn_; c < lastColumn_; ++c) {
-    const int64_t start = c * w, end = (c + 1) * w;
+  const uint32_t* weight = weights_.data();
+  uint32_t* place = scaled_.data();
+  for (size_t column = 0; column < firstPixel_.size(); ++column, place += 3) {
     uint32_t blue = 0, green = 0, red = 0;
-    for (int64_t s = start / drawn; s * drawn < end; ++s) {
-      const uint32_t weight = static_cast<uint32_t>(std::min(end, (s + 1) * drawn) - std::max(start, s * drawn));
-      const uint8_t* pixel;
-      uint8_t colour[3];
-      if (indexed) {
-        const RGBQUAD& entry = picture_.palette[row[s]];
-        colour[0] = entry.rgbBlue;
-        colour[1] = entry.rgbGreen;
-        colour[2] = entry.rgbRed;
-        pixel = colour;
-      } else {
-        pixel = row + s * 3;
-      }
-      blue += weight * pixel[0];
-      green += weight * pixel[1];
-      red += weight * pixel[2];
+    const int first = firstPixel_[column], last = lastPixel_[column];
+    for (int s = first; s < last; ++s, ++weight) {
+      const uint8_t* pixel = indexed ? &picture_.palette[row[s]].rgbBlue : row + s * 3;
+      blue += *weight * pixel[0];
+      green += *weight * pixel[1];
+      red += *weight * pixel[2];
     }
-    uint32_t* place = scaled_.data() + static_cast<size_t>(c - firstColumn_) * 3;
     place[0] = blue;
     place[1] = green;
     place[2] = red;

@@ -50,6 +50,10 @@ class PlacedRows : public RowSink {
   std::vector<uint8_t> row_;           // the picture's row being filled
   std::vector<uint32_t> scaled_;       // that row scaled to the visible columns
   std::vector<uint64_t> sums_;         // the rectangle's row being gathered
+  // For each visible column, the pixels of a row it covers, [first, last),
+  // and their weights, one after the other for all the columns.
+  std::vector<int> firstPixel_, lastPixel_;
+  std::vector<uint32_t> weights_;
   int firstColumn_, lastColumn_;       // the rectangle's visible columns [first, last)
   int nextScreenRow_ = 0;              // the next row of out to hand
   int nextRectRow_ = 0;                // the rectangle's row being gathered
