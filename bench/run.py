@@ -324,6 +324,21 @@ def png_decode(runner, pictures, runs):
     print(f"the program's decoder {ms(ours)}: {ratio:5.2f} x (goal <= 1.10: {verdict(ratio <= 1.1)})")
 
 
+def placement(runner, pictures, runs):
+    """A 6000 x 4000 JPEG's rows fitted and filled at 1920 x 1080, as the
+    wallpaper file of a desktop without fit or fill gets them, in one
+    process, against the bare decode of the same file in the same process."""
+    exe = os.path.join(runner.build, "bench", "placed_rows.exe")
+    picture = windows_path(os.path.join(pictures, "mp24.jpg"))
+    _, _, out = runner.run(exe, picture, str(runs))
+    samples = [[float(v) / 1000 for v in line.split()] for line in out.splitlines() if line.strip()]
+    decode, fit, fill = (median(s[i] for s in samples) for i in range(3))
+    print("\n== Placement of a 24-megapixel picture at 1920 x 1080, in one process ==")
+    print(f"bare decode {ms(decode)}")
+    for name, took in (("fit", fit), ("fill", fill)):
+        print(f"{name} {ms(took)}: {took / decode:5.2f} x the decode")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -341,6 +356,7 @@ def main():
     benchmarks = {"conversion": lambda: conversion(runner, pictures, work, args.runs),
                   "preview": lambda: preview(runner, pictures, args.runs),
                   "png": lambda: png_decode(runner, pictures, args.runs),
+                  "placement": lambda: placement(runner, pictures, args.runs),
                   "import": lambda: folder_import(runner, work, args.runs),
                   "startup": lambda: startup(runner, work, args.runs)}
     for name, bench in benchmarks.items():

@@ -149,6 +149,18 @@ FunctionEnd
   ClearErrors
 !macroend
 
+; The Start menu's second shortcut, "Следующая картинка": the program with
+; -next, which changes the wallpaper at once, with the program's icon, for
+; users to pin to the taskbar. Like the first, it starts the program in its
+; own folder.
+!define NEXT_PICTURE_SHORTCUT "$SMPROGRAMS\Следующая картинка.lnk"
+!macro CreateNextPictureShortcut
+  CreateShortcut "${NEXT_PICTURE_SHORTCUT}" "$INSTDIR\Murivo.exe" "-next" "$INSTDIR\Murivo.exe" 0
+!macroend
+!macro RemoveNextPictureShortcut
+  Delete "${NEXT_PICTURE_SHORTCUT}"
+!macroend
+
 Function .onInit
   !insertmacro WaitForTheEditorClosed
 FunctionEnd
@@ -166,6 +178,7 @@ Section
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   ; The shortcut starts the program in its own folder.
   CreateShortcut "$SMPROGRAMS\Murivo.lnk" "$INSTDIR\Murivo.exe" "" "$INSTDIR\Murivo.exe" 0
+  !insertmacro CreateNextPictureShortcut
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Murivo"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -191,6 +204,7 @@ Section "Uninstall"
   Delete "$INSTDIR\Murivo.exe"
   Delete "$INSTDIR\Uninstall.exe"
   Delete "$SMPROGRAMS\Murivo.lnk"
+  !insertmacro RemoveNextPictureShortcut
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   ; The autostart entry would start a program that is gone; one that names
   ; another copy of Murivo (a portable folder) is that copy's, and stays.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The setup program end to end under Wine, as a user or an administrator's
-script meets it: a silent install, the files, the shortcut and the
+script meets it: a silent install, the files, the Start menu's two
+shortcuts (the program, and its "next picture" command) and the
 uninstall entry, the installed program's window-less run, an upgrade over
 it, a silent uninstall, and what is gone and what stays; then an uninstall
 whose user says yes to removing the list.
@@ -147,6 +148,45 @@ def register_task(name):
     wine("schtasks", "/create", "/tn", name, "/xml", "Z:" + path.replace("/", "\\"))
 
 
+def read_shortcut(path):
+    """What a shell link file (.lnk, the Shell Link binary format) starts:
+    {"target", "arguments", "working_dir", "icon", "icon_index"}. The target is the local
+    path of its link information where it has one; the strings are read
+    as they are stored, UTF-16 or the code page's."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 76 or int.from_bytes(data[0:4], "little") != 0x4C:
+        raise AssertionError("%s is no shell link" % path)
+    flags = int.from_bytes(data[20:24], "little")
+    icon_index = int.from_bytes(data[56:60], "little", signed=True)
+    unicode = bool(flags & 0x80)
+    at = 76
+    if flags & 0x01:  # the target's item id list
+        at += 2 + int.from_bytes(data[at:at + 2], "little")
+    target = None
+    if flags & 0x02:  # the link information
+        size = int.from_bytes(data[at:at + 4], "little")
+        info = data[at:at + size]
+        info_flags = int.from_bytes(info[8:12], "little")
+        if info_flags & 0x01:
+            offset = int.from_bytes(info[16:20], "little")
+            target = info[offset:info.index(b"\0", offset)].decode("cp1251")
+        at += size
+    strings = {}
+    for bit, name in ((0x04, "name"), (0x08, "relative_path"), (0x10, "working_dir"), (0x20, "arguments"),
+                      (0x40, "icon")):
+        if not flags & bit:
+            continue
+        count = int.from_bytes(data[at:at + 2], "little")
+        at += 2
+        length = count * 2 if unicode else count
+        # Wine's shell counts a terminating zero in, Windows' does not.
+        strings[name] = data[at:at + length].decode("utf-16-le" if unicode else "cp1251").rstrip("\0")
+        at += length
+    return {"target": target, "arguments": strings.get("arguments", ""), "working_dir": strings.get("working_dir"),
+            "icon": strings.get("icon"), "icon_index": icon_index}
+
+
 def settings_text(picture, shown, last_change):
     return list_settings([picture], 1, last_change, [shown])
 
@@ -160,7 +200,9 @@ class SetupProgram(unittest.TestCase):
         cls.folder_windows += r"\Programs\Murivo"
         cls.folder = local + "/Programs/Murivo"
         _, roaming = windows_folder("APPDATA")
-        cls.shortcut = roaming + "/Microsoft/Windows/Start Menu/Programs/Murivo.lnk"
+        programs = roaming + "/Microsoft/Windows/Start Menu/Programs/"
+        cls.shortcut = programs + "Murivo.lnk"
+        cls.next_shortcut = programs + "Следующая картинка.lnk"
         with open(MURIVO_EXE, "rb") as f:
             cls.program = f.read()
 
@@ -195,6 +237,12 @@ class SetupProgram(unittest.TestCase):
         target = self.folder_windows + r"\Murivo.exe"
         self.assertTrue(target.encode("utf-16-le") in link or target.encode("cp1251") in link,
                         "the shortcut does not start the installed program")
+        # The second shortcut, which users pin to the taskbar: the program
+        # with -next, in its own folder, with its icon.
+        self.assertTrue(os.path.exists(self.next_shortcut), "no shortcut for the next picture")
+        self.assertEqual(read_shortcut(self.next_shortcut), {
+            "target": target, "arguments": "-next", "working_dir": self.folder_windows, "icon": target,
+            "icon_index": 0})
 
         entry = export_key(UNINSTALL_KEY)
         self.assertIsNotNone(entry, "no uninstall entry")
@@ -229,6 +277,21 @@ class SetupProgram(unittest.TestCase):
         # Value names are not case-sensitive; the prefix has it as "Wallpaper".
         desktop = {name.lower(): value for name, value in export_key(DESKTOP_KEY).items()}
         self.assertEqual(desktop.get("wallpaper"), self.folder_windows + r"\Wallpaper.bmp")
+
+        # --- The shortcut for the next picture, started as the Start menu
+        # starts it (through the shell), with a change due: a new
+        # wallpaper file, the picture marked shown, without a window.
+        os.remove(self.in_folder("Wallpaper.bmp"))
+        with open(self.in_folder("MV.ini"), "wb") as f:
+            f.write(settings_text(picture_windows, 0, 0))
+        self.assertEqual(wine("start", "/wait", "/unix", self.next_shortcut), 0)
+        wait_for_prefix()
+        with open(self.in_folder("Wallpaper.bmp"), "rb") as f:
+            self.assertEqual(f.read(2), b"BM", "the shortcut changed no picture")
+        with open(self.in_folder("MV.ini"), "rb") as f:
+            settings = f.read()
+        self.assertIn(b"Was1=1\r\n", settings, "the picture is not marked shown")
+        self.assertNotIn(b"LastChange=0\r\n", settings)
 
         # --- An upgrade over it: the program is replaced, the user's list,
         # the wallpaper file and a file of the user's own stay as they are.
@@ -282,6 +345,7 @@ class SetupProgram(unittest.TestCase):
         with open(self.in_folder("MV.ini"), "rb") as f:
             self.assertEqual(f.read(), settings)
         self.assertFalse(os.path.exists(self.shortcut), "the shortcut is left")
+        self.assertFalse(os.path.exists(self.next_shortcut), "the next picture's shortcut is left")
         self.assertIsNone(export_key(UNINSTALL_KEY), "the uninstall entry is left")
         self.assertIsNone(run_value("HKCU", "WinMurivo"), "the autostart entry is left")
         self.assertEqual(run_value("HKLM", "WinMurivo"), portable, "the portable copy's entry")
