@@ -15,6 +15,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     GetSystemTime(&now);
     SeedRandom(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
     State.CommandArg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
+    // With the editor open, the next picture is its to choose.
+    if (IsNextPictureArg(State.CommandArg) && PassNextPictureToEditor()) return 0;
     if (!State.CommandArg.empty())
       RunWindowLess();
     else

@@ -1,5 +1,7 @@
 #include "core/command_line.h"
 
+#include "core/text_helpers.h"
+
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
@@ -43,6 +45,8 @@ std::string FirstArgument(const std::string& commandLine) {
   }
   return argument;
 }
+
+bool IsNextPictureArg(const std::string& normalized) { return SameLowerAscii(normalized, "next"); }
 
 std::string NormalizeCommandArg(const std::string& argument) {
   if (argument.size() < 2) return argument;

@@ -12,3 +12,7 @@ std::string FirstArgument(const std::string& commandLine);
 // Two characters or more: the first is dropped and a following a to z is
 // raised, so "-w", "/w" and "-W" all become "W". One character stays.
 std::string NormalizeCommandArg(const std::string& argument);
+
+// The normalised argument asks for the next picture now: -next or /next,
+// in any letter case.
+bool IsNextPictureArg(const std::string& normalized);

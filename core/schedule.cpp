@@ -15,13 +15,13 @@ int DayNumber(int year, int month, int day) {
   return static_cast<int>(whole);
 }
 
-void CheckSchedule() {
+void CheckSchedule(bool changeNow) {
   SYSTEMTIME today;
   GetLocalTime(&today);
   int t = DayNumber(today.wYear, today.wMonth, today.wDay);
   int32_t difference = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(State.LastChange));
   int64_t magnitude = difference < 0 ? -static_cast<int64_t>(difference) : difference;
-  if (magnitude >= State.Frequence) State.ChangeDue = true;
+  if (changeNow || magnitude >= State.Frequence) State.ChangeDue = true;
   if (State.Count == 0) State.ChangeDue = false;
   if (State.ChangeDue) State.LastChange = t;
 }

@@ -6,5 +6,6 @@
 int DayNumber(int year, int month, int day);
 
 // Sets ChangeDue when |today - LastChange| reaches Frequence (never clears
-// it), clears it for an empty list, and on a due change sets LastChange.
-void CheckSchedule();
+// it), or at once with changeNow (the next picture asked for), clears it
+// for an empty list, and on a due change sets LastChange.
+void CheckSchedule(bool changeNow = false);

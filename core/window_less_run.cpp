@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/command_line.h"
 #include "core/path_helpers.h"
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
@@ -40,6 +41,7 @@ void RunWindowLess() {
   const SettingsLock turn(ProgramDir(), scheduled ? SettingsLock::Wait::NotAtAll : SettingsLock::Wait::UntilFree);
   if (scheduled && (!turn.Held() || !ChangeDueAsSaved())) return;
   LoadSettings();
-  CheckSchedule();
+  // The next picture asked for is a change made today, due or not.
+  CheckSchedule(IsNextPictureArg(State.CommandArg));
   ChooseAndInstall(State.CommandArg, 0, false);
 }

@@ -20,6 +20,9 @@
 
 // The id of a dialog control that has no number of its own.
 #define IDC_NONE 0xFFFF
+// The next-picture command, which "Murivo.exe -next" posts to the open
+// editor window instead of working on the list beside it.
+#define IDC_NEXT_PICTURE 277
 
 // The settings dialog (template SETTINGS).
 #define IDD_SETTINGS "Settings"

@@ -7,6 +7,7 @@
 #include "core/display_text.h"
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
+#include "core/schedule.h"
 #include "core/settings_file.h"
 #include "res/resource.h"
 #include "ui/folder_import.h"
@@ -36,6 +37,15 @@ void InstallSelected() {
   if (State.WallpaperApplied) Window().ListRepaintPending = true;
 }
 
+// The next picture asked for by "Murivo.exe -next" while this window is
+// open: chosen from the window's own list as the logon run chooses a due
+// one, installed at once, and recorded as today's change.
+void InstallNext() {
+  CheckSchedule(true);
+  ChooseAndInstall(State.CommandArg, 0, false);
+  if (State.WallpaperApplied) Window().ListRepaintPending = true;
+}
+
 }  // namespace
 
 void HandleCommand(HWND window, int id, int code) {
@@ -53,6 +63,7 @@ void HandleCommand(HWND window, int id, int code) {
         case IDC_VIEW: ShowPicture(SelectedPath(-1), true); break;
         case IDC_SAVE: SaveSettings(window, false); break;
         case IDC_SET: InstallSelected(); break;
+        case IDC_NEXT_PICTURE: InstallNext(); break;
         case IDC_SETTINGS:
           // The dialog's result is of no interest: it ends with 1 always.
           ShowDialog(window, IDD_SETTINGS, SettingsDlgProc);

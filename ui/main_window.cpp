@@ -300,6 +300,13 @@ int RunMessageLoop() {
   return static_cast<int>(msg.wParam);
 }
 
+bool PassNextPictureToEditor() {
+  const HWND editor = FindWindowA(kMainClass, nullptr);
+  // Posted, not sent: the command ends at once, and a box the change may
+  // show belongs to the editor.
+  return editor && PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDC_NEXT_PICTURE, BN_CLICKED), 0);
+}
+
 int RunWindow() {
   if (FindWindowA(kMainClass, nullptr)) {
     ShowBox(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);

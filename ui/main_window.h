@@ -65,3 +65,8 @@ int RunMessageLoop();
 // The window run: the single-instance test, the window made and shown,
 // the message loop. Returns the process's exit code.
 int RunWindow();
+
+// Where the editor window is open, hands it the next-picture command, so
+// that the change is made in its own list (whose closing would otherwise
+// write back the flags it read before). False where no editor is open.
+bool PassNextPictureToEditor();

@@ -45,3 +45,15 @@ TEST(FirstArgument, LongAndOddLinesPassWithoutOverrun) {
   // Inside quotes every further pair of quotes is one literal quote.
   EXPECT_EQ(FirstArgument("Murivo.exe " + std::string(999, '"')), std::string(499, '"'));
 }
+
+TEST(IsNextPictureArg, TakesNextAfterAnyDashOrSlashInAnyCase) {
+  const struct {
+    const char* argument;
+    bool next;
+  } cases[] = {
+      {"-next", true},  {"/next", true},   {"-NEXT", true},   {"/NeXt", true}, {"xnext", true},
+      {"-nex", false},  {"-nexts", false}, {"--next", false}, {"next", false}, {"-w", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsNextPictureArg(NormalizeCommandArg(c.argument)), c.next) << c.argument;
+}

@@ -1,0 +1,109 @@
+// "Murivo.exe -next": the next picture now, chosen as the logon run chooses
+// a due one, installed and applied at once, and recorded as today's change,
+// whether or not one was due; with the editor open, the editor makes it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/box_answerer.h"
+#include "support/murivo_driver.h"
+#include "support/program_boxes.h"
+
+namespace {
+
+struct NextCase {
+  const char* name;
+  const char* argument;
+  int daysSinceChange;  // today's day number minus LastChange; 5 days make a change due
+  const char* shown;     // the flags of first, second, third before the run
+  int installed;         // the position (from 0) the run must install
+  const char* shownAfter;
+};
+
+const NextCase kNextCases[] = {
+    // Nothing due: the one unshown picture, as a due change would take it.
+    {"NothingDue", "-next", 1, "101", 1, "111"},
+    {"SlashInCapitals", "/NEXT", 0, "110", 2, "111"},
+    // A change due anyway makes no second change.
+    {"ChangeDueAnyway", "-Next", 9, "011", 0, "111"},
+    // Every picture shown: a new cycle begins with the first.
+    {"AllShownBeginsANewCycle", "-next", 1, "111", 0, "100"},
+};
+
+void PrintTo(const NextCase& c, std::ostream* out) { *out << c.name; }
+
+class NextPicture : public testing::TestWithParam<NextCase> {};
+
+TEST_P(NextPicture, IsInstalledAtOnceAndRecordedAsTodaysChange) {
+  const NextCase& c = GetParam();
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::vector<std::string> names = {folder.AddFile("first.bmp", TinyBitmap()),
+                                          folder.AddFile("second.bmp", TinyBitmap()),
+                                          folder.AddFile("third.bmp", TinyBitmap())};
+  folder.WriteIni(SettingsText(
+      {.frequence = 5, .lastChange = TodayDayNumber() - c.daysSinceChange, .names = names, .shown = c.shown}));
+
+  ProgramRun run(folder, c.argument);
+  EXPECT_EQ(run.WaitForExit(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
+  EXPECT_EQ(folder.ReadIni(),
+            SettingsText({.frequence = 5, .lastChange = TodayDayNumber(), .names = names, .shown = c.shownAfter}));
+  EXPECT_EQ(ReadWallpaperSetting(), StringValue(names[c.installed]));
+  const std::vector<SystemParametersCall> calls = run.WallpaperCalls();
+  ASSERT_EQ(calls.size(), 1u) << "applied at once";
+  EXPECT_EQ(calls[0].wallpaperPath, names[c.installed]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NextPicture, testing::ValuesIn(kNextCases),
+                         [](const testing::TestParamInfo<NextCase>& info) { return info.param.name; });
+
+// The only unshown picture cannot be shown: it is reported, marked, and
+// the cycle begins again with the picture that can.
+TEST(NextPictureCommand, PassesOverAPictureThatCannotBeShown) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string broken = folder.AddFile("broken.jpg", "\xFF\xD8 no picture after the start marker");
+  const std::string good = folder.AddFile("good.bmp", TinyBitmap());
+  folder.WriteIni(SettingsText({.frequence = 5, .lastChange = TodayDayNumber(), .names = {broken, good}, .shown = "01"}));
+
+  ProgramRun run(folder, "-next", {.boxes = {FailureReportBox("EJPEG", "JPEG error #\\d+\\.")}});
+  EXPECT_EQ(run.WaitForExit(), 0u);
+  EXPECT_EQ(folder.ReadIni(),
+            SettingsText({.frequence = 5, .lastChange = TodayDayNumber(), .names = {broken, good}, .shown = "11"}));
+  EXPECT_EQ(ReadWallpaperSetting(), StringValue(good));
+}
+
+// With the editor open, the command hands itself to the editor and ends:
+// the change is made in the editor's own list, so what the editor holds
+// and what the file says agree, and its closing writes back nothing older.
+TEST(NextPictureCommand, WithTheEditorOpenTheEditorMakesTheChange) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::vector<std::string> names = {folder.AddFile("first.bmp", TinyBitmap()),
+                                          folder.AddFile("second.bmp", TinyBitmap()),
+                                          folder.AddFile("third.bmp", TinyBitmap())};
+  folder.WriteIni(SettingsText({.frequence = 5, .lastChange = TodayDayNumber() - 1, .names = names, .shown = "101"}));
+  const std::string after =
+      SettingsText({.frequence = 5, .lastChange = TodayDayNumber(), .names = names, .shown = "111"});
+
+  WindowRun editor(folder);
+  ASSERT_TRUE(editor.WaitUntilReady());
+  ProgramRun command(folder, "-next");
+  EXPECT_EQ(command.WaitForExit(), 0u);
+  EXPECT_TRUE(command.Boxes().empty());
+  EXPECT_TRUE(command.WallpaperCalls().empty()) << "the editor applies it, not the command";
+  EXPECT_TRUE(editor.WaitUntil([&] { return folder.ReadIni() == after; }, 10000)) << folder.ReadIni();
+  ASSERT_TRUE(editor.Settle());
+  const std::vector<SystemParametersCall> calls = editor.WallpaperCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].wallpaperPath, names[1]);
+  EXPECT_EQ(ReadWallpaperSetting(), StringValue(names[1]));
+
+  EXPECT_EQ(editor.Close(), 0u);
+  EXPECT_TRUE(editor.Boxes().empty()) << "nothing is left unsaved";
+  EXPECT_EQ(folder.ReadIni(), after) << "the closing writes back nothing older";
+}
+
+}  // namespace
