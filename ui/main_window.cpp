@@ -144,6 +144,7 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
       if (self) {
         self->window_ = window;
         attached = self;
+        AttachWindowParts(&self->parts_);
         // The core owns its boxes by it, and the parts are found by it,
         // from the first message on.
         State.MainWindow = window;
@@ -153,6 +154,7 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
       attached = nullptr;
+      AttachWindowParts(nullptr);
       self->window_ = nullptr;
       if (State.MainWindow == window) State.MainWindow = nullptr;
       return DefWindowProcW(window, message, wParam, lParam);
@@ -163,14 +165,6 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 
 MainWindow* MainWindow::Of(HWND window) {
   return window && attached && attached->window_ == window ? attached : nullptr;
-}
-
-WindowState& Window() {
-  if (MainWindow* window = MainWindow::Of(State.MainWindow)) return window->Parts();
-  // No main window (the window-less run, or the window gone): parts
-  // without a single handle, on which every call does nothing.
-  static WindowState none;
-  return none;
 }
 
 // --- The windows ----------------------------------------------------------

@@ -62,3 +62,8 @@ struct WindowState {
 // object owns (ui/main_window.h). Without a main window: parts without a
 // single handle, on which every call does nothing.
 WindowState& Window();
+
+// The main window's object hands its parts here from its first message to
+// its last (null then), so the units below it reach them without
+// including the window.
+void AttachWindowParts(WindowState* parts);
