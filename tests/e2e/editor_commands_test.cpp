@@ -13,6 +13,7 @@
 #include "core/win_handles.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ std::string AddCyrillicFile(const ProgramFolder& folder, const std::string& name
   }
 }
 
-TEST(AddCommand, RefusesADuplicateWithLatinLettersInAnotherCase) {
+GROUPED_TEST(kAlsoUnderCodePage1252, AddCommand, RefusesADuplicateWithLatinLettersInAnotherCase) {
   ProgramFolder folder;
   const auto paths = AddPictures(folder, {"ABC.bmp"});
   folder.WriteIni(SettingsText({.names = paths, .shown = "0"}));

@@ -12,6 +12,7 @@
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 #include "support/screen.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void TypeAndAdd(WindowRun& run, const std::string& path, size_t rowsBefore) {
 
 // Typed to the edit's right edge and far beyond, a path is still one line
 // being typed.
-TEST(TypedPath, APathOfAnyLengthIsTypedWholeAndAddedAtEnter) {
+GROUPED_TEST(kRunsAlone, TypedPath, APathOfAnyLengthIsTypedWholeAndAddedAtEnter) {
   ProgramFolder folder;
   const std::string path = folder.AddFile(NameOfLength(folder, "long_picture_name_", 140), TinyBitmap());
   folder.WriteIni(SettingsText({}));
@@ -80,7 +81,7 @@ TEST(TypedPath, APathOfAnyLengthIsTypedWholeAndAddedAtEnter) {
   EXPECT_EQ(run.Boxes().size(), 1u) << "the add is an unsaved change";
 }
 
-TEST(TypedPath, ALongCyrillicPathToo) {
+GROUPED_TEST(kRunsAlone, TypedPath, ALongCyrillicPathToo) {
   ProgramFolder folder;
   const std::string path = AddCyrillicFile(folder, NameOfLength(folder, "длинное_имя_картинки_", 110));
   if (path.empty()) GTEST_SKIP() << "Wine cannot create Cyrillic file names here";
@@ -110,7 +111,7 @@ TEST(TypedPath, ALongCyrillicPathToo) {
 
 // After a box, the keys go on to the control that had them: the path edit
 // after a refused add, the list after a preview that failed.
-TEST(KeyboardAfterABox, GoesOnWhereItWas) {
+GROUPED_TEST(kRunsAlone, KeyboardAfterABox, GoesOnWhereItWas) {
   ProgramFolder folder;
   const std::string a = folder.AddFile("a.bmp", TinyBitmap());
   const std::string bad = folder.AddFile("b.jpg", "\xFF\xD8 no picture after the start marker");
@@ -190,7 +191,7 @@ std::vector<int> LitRows(HWND list) {
 // A picture that fails in the preview, chosen with the mouse: its box,
 // and afterwards one row lit, the failed one, and the mouse moving over
 // the list changes nothing.
-TEST(KeyboardAfterABox, AFailedPreviewLeavesOneRowLit) {
+GROUPED_TEST(kRunsAlone, KeyboardAfterABox, AFailedPreviewLeavesOneRowLit) {
   ProgramFolder folder;
   const std::string a = folder.AddFile("a.bmp", TinyBitmap());
   const std::string bad = folder.AddFile("b.jpg", "\xFF\xD8 no picture after the start marker");

@@ -9,6 +9,7 @@
 
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(MainWindow, StartUpFillsTheListInSortedOrder) {
   EXPECT_EQ(folder.ReadIni(), content);
 }
 
-TEST(MainWindow, ASecondStartShowsOnlyTheNotice) {
+GROUPED_TEST(kAlsoUnderCodePage1252, MainWindow, ASecondStartShowsOnlyTheNotice) {
   ProgramFolder folder;
   folder.WriteIni(kDefaultSettingsText);
   WindowRun first(folder);
@@ -63,7 +64,7 @@ TEST(MainWindow, ASecondStartShowsOnlyTheNotice) {
 
 // The test screen is 1024 x 768: (512 - 275, 384 - 207.5) = (237, 176.5),
 // and the half goes to the even neighbour, 176.
-TEST(MainWindow, IsCentredWithItsCaptionStyleAndClass) {
+GROUPED_TEST(kAlsoUnderCodePage1252, MainWindow, IsCentredWithItsCaptionStyleAndClass) {
   ProgramFolder folder;
   folder.WriteIni(kDefaultSettingsText);
   WindowRun run(folder);
@@ -115,7 +116,7 @@ TEST(MainWindow, TheClassMenuHoldsTheAboutCommand) {
   FreeLibrary(program);
 }
 
-TEST(MainWindow, HasItsElevenControlsInOrder) {
+GROUPED_TEST(kAlsoUnderCodePage1252, MainWindow, HasItsElevenControlsInOrder) {
   ProgramFolder folder;
   // Enough rows for the list box to need its scroll bar.
   std::vector<std::string> names;

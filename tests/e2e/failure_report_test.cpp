@@ -15,6 +15,7 @@
 
 #include "core/win_handles.h"
 #include "support/murivo_driver.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::string Literal(const std::string& text) {
 
 // ---------------------------------------------------------------------------
 
-TEST(LastResortReport, IsTaskModalInTheWindowRun) {
+GROUPED_TEST(kAlsoUnderCodePage1252, LastResortReport, IsTaskModalInTheWindowRun) {
   WallpaperSentinel sentinel;
   ProgramFolder folder;
   const std::string content = SettingsText({.frequence = 1, .lastChange = 0});

@@ -5,6 +5,7 @@
 
 #include "res/resource.h"
 #include "support/murivo_driver.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ POINT CentreOf(HWND window) {
 
 }  // namespace
 
-TEST(HintsWindow, FollowTheMouseFromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
+GROUPED_TEST(kAlsoUnderCodePage1252, HintsWindow, FollowTheMouseFromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
   ProgramFolder folder;
   folder.WriteIni(kDefaultSettingsText);
   WindowRun run(folder);

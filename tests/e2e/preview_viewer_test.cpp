@@ -10,6 +10,7 @@
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 #include "support/screen.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ class PreviewViewerTest : public ::testing::Test {
   ProgramFolder folder_;
 };
 
-TEST_F(PreviewViewerTest, PreviewShowsTheSelectedPictureStretchedIntoItsFrame) {
+GROUPED_TEST_F(kRunsAlone, PreviewViewerTest, PreviewShowsTheSelectedPictureStretchedIntoItsFrame) {
   const auto paths = List({{"colour.jpg", "a colour.jpg"}, {"picture.bmp", "b picture.bmp"}});
   WindowRun run(folder_);
   ASSERT_TRUE(run.WaitUntilReady());
@@ -127,7 +128,7 @@ TEST_F(PreviewViewerTest, PreviewShowsTheSelectedPictureStretchedIntoItsFrame) {
   EXPECT_TRUE(run.Boxes().empty());
 }
 
-TEST_F(PreviewViewerTest, ViewerCoversTheScreenStepsWithTheArrowKeysAndHides) {
+GROUPED_TEST_F(kRunsAlone, PreviewViewerTest, ViewerCoversTheScreenStepsWithTheArrowKeysAndHides) {
   const auto paths = List({{"colour.jpg", "1.jpg"}, {"progressive.jpg", "2.jpg"}, {"flat.jpg", "3.jpg"}});
   const char* references[] = {"colour.ref.bmp", "progressive.ref.bmp", "flat.ref.bmp"};
   WindowRun run(folder_);
@@ -193,7 +194,7 @@ TEST_F(PreviewViewerTest, ViewerCoversTheScreenStepsWithTheArrowKeysAndHides) {
   EXPECT_TRUE(run.Boxes().empty());
 }
 
-TEST_F(PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) {
+GROUPED_TEST_F(kRunsAlone, PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) {
   const auto paths = List({{"picture.bmp", "a.bmp"}, {"damaged.jpg", "b damaged.jpg"}});
   const std::string added = folder_.CopyFixture("colour.jpg", "c.jpg");
   const ExpectedBox report = FailureReportBox("EJPEG", "JPEG error #\\d+\\.");

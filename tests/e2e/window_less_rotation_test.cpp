@@ -13,6 +13,7 @@
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 #include "support/screen.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
 
 class MissingPictures : public testing::TestWithParam<SweepCase> {};
 
-TEST_P(MissingPictures, AreOfferedForRemovalBeforeAnyChange) {
+GROUPED_TEST_P(kAlsoUnderCodePage1252, MissingPictures, AreOfferedForRemovalBeforeAnyChange) {
   const SweepCase& c = GetParam();
   WallpaperSentinel sentinel;
   ProgramFolder folder;
