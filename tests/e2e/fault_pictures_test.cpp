@@ -266,16 +266,26 @@ TEST(FaultSuite, TheMissingPicturesQuestionAlwaysShowsItsText) {
   const std::string head =
       "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r";
   // The most names (30), the most characters of names (20 of 100), and
-  // names too long to list more than a few.
-  for (const auto& [count, length] :
-       {std::pair{1023, 40}, std::pair{199, 300}, std::pair{30, 40}, std::pair{45, 100}, std::pair{45, 60}}) {
+  // names too long to list more than a few: the names the question shows
+  // (of 1000 characters at most) and the count of the others.
+  const struct {
+    int count, length;  // of each name
+    int listed, notListed;
+  } cases[] = {{1023, 40, 25, 998}, {199, 300, 12, 187}, {30, 40, 25, 5}, {45, 100, 12, 33}, {45, 60, 16, 29}};
+  for (const auto& [count, length, listed, notListed] : cases) {
     SCOPED_TRACE(std::to_string(count) + " missing names of " + std::to_string(length) + " characters");
     ++tried;
     ProgramFolder folder;
-    std::vector<std::string> names;
+    std::vector<std::string> names, shown;
     for (int i = 1; i <= count; ++i) {
-      std::string name = "C:\\gone\\" + std::to_string(i) + "-";
+      const std::string number = std::to_string(i), name = "C:\\gone\\" + number + "-";
       names.push_back(name + std::string(static_cast<size_t>(length) - name.size() - 4, 'x') + ".bmp");
+      // A name of more than 80 characters is shown by its first 32 and its
+      // last 45.
+      if (i <= listed)
+        shown.push_back(length <= 80 ? names.back()
+                                     : name + std::string(23 - number.size(), 'x') + "..." + std::string(41, 'x') +
+                                           ".bmp");
     }
     const std::string text = SettingsText(
         {.frequence = 5, .lastChange = TodayDayNumber(), .names = names, .shown = std::string(names.size(), '0')});
@@ -286,7 +296,7 @@ TEST(FaultSuite, TheMissingPicturesQuestionAlwaysShowsItsText) {
     crashes += !own;
     EXPECT_EQ(ended.exitCode, 0u);
     ASSERT_EQ(ended.boxes.size(), 1u);
-    EXPECT_EQ(ended.boxes[0].text, MissingPicturesBox(names, IDNO).text.text);
+    EXPECT_EQ(ended.boxes[0].text, MissingPicturesBox(shown, IDNO, static_cast<size_t>(notListed)).text.text);
     EXPECT_EQ(ended.boxes[0].text.rfind(head, 0), 0u);
     EXPECT_GT(ended.boxes[0].textHeight, 0) << "the question shows no text";
     const RECT& box = ended.boxes[0].window;
