@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "core/win_handles.h"
+#include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 #include "support/test_groups.h"
 
 namespace {
 
-const int kAdd = 258, kDelete = 259, kSave = 261, kSet = 262;
+const int kAdd = IDC_ADD, kDelete = IDC_DELETE, kSave = IDC_SAVE, kSet = IDC_SET;
 
 const char kDuplicate[] = "Данный файл уже\rнаходится в списке !";
 const char kMissing[] = "Указанного файла не существует !";

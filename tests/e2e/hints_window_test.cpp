@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/test_groups.h"
+#include "ui/preview_box.h"
 
 namespace {
 
@@ -69,9 +70,9 @@ GROUPED_TEST(kAlsoUnderCodePage1252, HintsWindow, FollowTheMouseFromTheAddButton
   // Into the preview box, whose edges are its first and last pixels.
   ASSERT_TRUE(MoveMouse(OnScreen(main, {400, 250}), true));
   EXPECT_EQ(shows("Окно предварительного просмотра"), "Окно предварительного просмотра");
-  ASSERT_TRUE(MoveMouse(OnScreen(main, {526, 339})));
+  ASSERT_TRUE(MoveMouse(OnScreen(main, {PreviewFrame.right - 1, PreviewFrame.bottom - 1})));
   EXPECT_EQ(shows("Окно предварительного просмотра"), "Окно предварительного просмотра");
-  ASSERT_TRUE(MoveMouse(OnScreen(main, {527, 339})));
+  ASSERT_TRUE(MoveMouse(OnScreen(main, {PreviewFrame.right, PreviewFrame.bottom - 1})));
   EXPECT_EQ(shows(""), "");
 
   // From a button straight onto the path edit, with no background touched

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/win_handles.h"
+#include "res/resource.h"
 #include "support/box_answerer.h"
 #include "support/temp_folder.h"
 
@@ -352,8 +353,8 @@ class WindowRun : public ProgramRun {
   // the exit code.
   DWORD Close(DWORD timeoutMs = kRunTimeoutMs);
 
-  static constexpr int kListId = 265;
-  static constexpr int kPathId = 266;
+  static constexpr int kListId = IDC_LIST;
+  static constexpr int kPathId = IDC_PATH;
 
  private:
   // Sends from a helper thread while this one answers boxes.
