@@ -6,25 +6,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <functional>
-#include <map>
-#include <memory>
 #include <optional>
-#include <random>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "core/win_handles.h"
 #include "support/damaged_jpegs.h"
-#include "support/fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
-#include "support/screen.h"
 #include "support/whole_files.h"
 #include "support/window_less_runs.h"
 
