@@ -24,7 +24,9 @@
 #include "support/program_boxes.h"
 #include "support/test_groups.h"
 
-GROUPED_TEST(kAlsoUnderCodePage1252, CodePage, OfTheTestIsTheOneItsLocaleNames) {
+GROUPED_SUITE(kAlsoUnderCodePage1252, CodePage);
+
+TEST(CodePage, OfTheTestIsTheOneItsLocaleNames) {
   char locale[64] = {};
   GetEnvironmentVariableA("LC_ALL", locale, sizeof locale);
   const std::string name = locale;
@@ -36,7 +38,7 @@ GROUPED_TEST(kAlsoUnderCodePage1252, CodePage, OfTheTestIsTheOneItsLocaleNames) 
 // A missing picture whose name holds the byte E9: under 1251 the letter
 // "й", under 1252 "é". The question's own text reads the same under both.
 // No change is due: the answer leaves everything as it was.
-GROUPED_TEST(kAlsoUnderCodePage1252, CodePage, TheMissingPicturesQuestionShowsEachPartByItsOwnCodePage) {
+TEST(CodePage, TheMissingPicturesQuestionShowsEachPartByItsOwnCodePage) {
   ProgramFolder folder;
   const std::string gone = "C:\\nowhere\\caf\xE9.bmp";
   const std::string settings = SettingsText({.lastChange = TodayDayNumber(), .names = {gone}, .shown = "0"});

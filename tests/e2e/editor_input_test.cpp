@@ -67,9 +67,11 @@ void TypeAndAdd(WindowRun& run, const std::string& path, size_t rowsBefore) {
   EXPECT_EQ(run.PathText(), path);
 }
 
+GROUPED_SUITE(kRunsAlone, TypedPath);
+
 // Typed to the edit's right edge and far beyond, a path is still one line
 // being typed.
-GROUPED_TEST(kRunsAlone, TypedPath, APathOfAnyLengthIsTypedWholeAndAddedAtEnter) {
+TEST(TypedPath, APathOfAnyLengthIsTypedWholeAndAddedAtEnter) {
   ProgramFolder folder;
   const std::string path = folder.AddFile(NameOfLength(folder, "long_picture_name_", 140), TinyBitmap());
   folder.WriteIni(SettingsText({}));
@@ -81,7 +83,7 @@ GROUPED_TEST(kRunsAlone, TypedPath, APathOfAnyLengthIsTypedWholeAndAddedAtEnter)
   EXPECT_EQ(run.Boxes().size(), 1u) << "the add is an unsaved change";
 }
 
-GROUPED_TEST(kRunsAlone, TypedPath, ALongCyrillicPathToo) {
+TEST(TypedPath, ALongCyrillicPathToo) {
   ProgramFolder folder;
   const std::string path = AddCyrillicFile(folder, NameOfLength(folder, "длинное_имя_картинки_", 110));
   if (path.empty()) GTEST_SKIP() << "Wine cannot create Cyrillic file names here";
@@ -109,9 +111,11 @@ GROUPED_TEST(kRunsAlone, TypedPath, ALongCyrillicPathToo) {
   EXPECT_EQ(run.Boxes().size(), 1u) << "the add is an unsaved change";
 }
 
+GROUPED_SUITE(kRunsAlone, KeyboardAfterABox);
+
 // After a box, the keys go on to the control that had them: the path edit
 // after a refused add, the list after a preview that failed.
-GROUPED_TEST(kRunsAlone, KeyboardAfterABox, GoesOnWhereItWas) {
+TEST(KeyboardAfterABox, GoesOnWhereItWas) {
   ProgramFolder folder;
   const std::string a = folder.AddFile("a.bmp", TinyBitmap());
   const std::string bad = folder.AddFile("b.jpg", "\xFF\xD8 no picture after the start marker");
@@ -191,7 +195,7 @@ std::vector<int> LitRows(HWND list) {
 // A picture that fails in the preview, chosen with the mouse: its box,
 // and afterwards one row lit, the failed one, and the mouse moving over
 // the list changes nothing.
-GROUPED_TEST(kRunsAlone, KeyboardAfterABox, AFailedPreviewLeavesOneRowLit) {
+TEST(KeyboardAfterABox, AFailedPreviewLeavesOneRowLit) {
   ProgramFolder folder;
   const std::string a = folder.AddFile("a.bmp", TinyBitmap());
   const std::string bad = folder.AddFile("b.jpg", "\xFF\xD8 no picture after the start marker");

@@ -48,7 +48,9 @@ std::string Literal(const std::string& text) {
 
 // ---------------------------------------------------------------------------
 
-GROUPED_TEST(kAlsoUnderCodePage1252, LastResortReport, IsTaskModalInTheWindowRun) {
+GROUPED_SUITE(kAlsoUnderCodePage1252, LastResortReport);
+
+TEST(LastResortReport, IsTaskModalInTheWindowRun) {
   WallpaperSentinel sentinel;
   ProgramFolder folder;
   const std::string content = SettingsText({.frequence = 1, .lastChange = 0});

@@ -41,7 +41,9 @@ POINT CentreOf(HWND window) {
 
 }  // namespace
 
-GROUPED_TEST(kAlsoUnderCodePage1252, HintsWindow, FollowTheMouseFromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
+GROUPED_SUITE(kAlsoUnderCodePage1252, HintsWindow);
+
+TEST(HintsWindow, FollowTheMouseFromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
   ProgramFolder folder;
   folder.WriteIni(kDefaultSettingsText);
   WindowRun run(folder);

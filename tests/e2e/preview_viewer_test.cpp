@@ -104,8 +104,9 @@ class PreviewViewerTest : public ::testing::Test {
 
   ProgramFolder folder_;
 };
+GROUPED_SUITE(kRunsAlone, PreviewViewerTest);
 
-GROUPED_TEST_F(kRunsAlone, PreviewViewerTest, PreviewShowsTheSelectedPictureStretchedIntoItsFrame) {
+TEST_F(PreviewViewerTest, PreviewShowsTheSelectedPictureStretchedIntoItsFrame) {
   const auto paths = List({{"colour.jpg", "a colour.jpg"}, {"picture.bmp", "b picture.bmp"}});
   WindowRun run(folder_);
   ASSERT_TRUE(run.WaitUntilReady());
@@ -132,7 +133,7 @@ GROUPED_TEST_F(kRunsAlone, PreviewViewerTest, PreviewShowsTheSelectedPictureStre
   EXPECT_TRUE(run.Boxes().empty());
 }
 
-GROUPED_TEST_F(kRunsAlone, PreviewViewerTest, ViewerCoversTheScreenStepsWithTheArrowKeysAndHides) {
+TEST_F(PreviewViewerTest, ViewerCoversTheScreenStepsWithTheArrowKeysAndHides) {
   const auto paths = List({{"colour.jpg", "1.jpg"}, {"progressive.jpg", "2.jpg"}, {"flat.jpg", "3.jpg"}});
   const char* references[] = {"colour.ref.bmp", "progressive.ref.bmp", "flat.ref.bmp"};
   WindowRun run(folder_);
@@ -198,7 +199,7 @@ GROUPED_TEST_F(kRunsAlone, PreviewViewerTest, ViewerCoversTheScreenStepsWithTheA
   EXPECT_TRUE(run.Boxes().empty());
 }
 
-GROUPED_TEST_F(kRunsAlone, PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) {
+TEST_F(PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) {
   const auto paths = List({{"picture.bmp", "a.bmp"}, {"damaged.jpg", "b damaged.jpg"}});
   const std::string added = folder_.CopyFixture("colour.jpg", "c.jpg");
   const ExpectedBox report = FailureReportBox("EJPEG", "JPEG error #\\d+\\.");

@@ -249,7 +249,9 @@ TEST_F(SettingsWindow, EscLeavesItOpenAndEnterActsAsOk) {
   EXPECT_EQ(run.Close(), 0u);
 }
 
-GROUPED_TEST(kAlsoUnderCodePage1252, AboutWindow, OpensFromTheMenuShowsItsTextsAndClosesAsUsersClose) {
+GROUPED_SUITE(kAlsoUnderCodePage1252, AboutWindow);
+
+TEST(AboutWindow, OpensFromTheMenuShowsItsTextsAndClosesAsUsersClose) {
   RunKeysKept runKeys;
   ProgramFolder folder;
   folder.WriteIni(kDefaultSettingsText);

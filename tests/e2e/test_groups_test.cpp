@@ -40,20 +40,30 @@ GROUPED_TEST(kRunsAlone | kAlsoUnderCodePage1252, TestGroups, MarkedForBoth) {
   EXPECT_EQ(MarksOfThisTest(), unsigned{kRunsAlone | kAlsoUnderCodePage1252});
 }
 
+// A suite's mark reaches each of its tests, and adds to a test's own.
+GROUPED_SUITE(kAlsoUnderCodePage1252, TestGroupsOfASuite);
+
+TEST(TestGroupsOfASuite, CarriesTheSuitesGroup) { EXPECT_EQ(MarksOfThisTest(), unsigned{kAlsoUnderCodePage1252}); }
+
+GROUPED_TEST(kRunsAlone, TestGroupsOfASuite, AddsItsOwnGroup) {
+  EXPECT_EQ(MarksOfThisTest(), unsigned{kRunsAlone | kAlsoUnderCodePage1252});
+}
+
 TEST(TestGroups, AFilterOfAGroupNamesTheTestsMarkedWithItAndNoOthers) {
   EXPECT_EQ(MarksOfThisTest(), 0u);
+  const std::string alone = "TestGroups.MarkedToRunAlone", cp1252 = "TestGroups.MarkedForCodePage1252",
+                    both = "TestGroups.MarkedForBoth", ofTheSuite = "TestGroupsOfASuite.CarriesTheSuitesGroup",
+                    alsoItsOwn = "TestGroupsOfASuite.AddsItsOwnGroup";
   const struct {
     const char* filter;
     std::set<std::string> positive, negative;  // of the tests of this file
   } cases[] = {
-      {"@alone", {"TestGroups.MarkedToRunAlone", "TestGroups.MarkedForBoth"}, {}},
-      {"@cp1252", {"TestGroups.MarkedForCodePage1252", "TestGroups.MarkedForBoth"}, {}},
-      {"@alone&cp1252", {"TestGroups.MarkedForBoth"}, {}},
-      {"-@alone", {}, {"TestGroups.MarkedToRunAlone", "TestGroups.MarkedForBoth"}},
-      {"@cp1252-@alone",
-       {"TestGroups.MarkedForCodePage1252", "TestGroups.MarkedForBoth"},
-       {"TestGroups.MarkedToRunAlone", "TestGroups.MarkedForBoth"}},
-      {"TestGroups.*:-TestGroups.MarkedForBoth", {"TestGroups.*"}, {"TestGroups.MarkedForBoth"}},
+      {"@alone", {alone, both, alsoItsOwn}, {}},
+      {"@cp1252", {cp1252, both, ofTheSuite, alsoItsOwn}, {}},
+      {"@alone&cp1252", {both, alsoItsOwn}, {}},
+      {"-@alone", {}, {alone, both, alsoItsOwn}},
+      {"@cp1252-@alone", {cp1252, both, ofTheSuite, alsoItsOwn}, {alone, both, alsoItsOwn}},
+      {"TestGroups.*:-TestGroups.MarkedForBoth", {"TestGroups.*"}, {both}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.filter);
@@ -62,9 +72,9 @@ TEST(TestGroups, AFilterOfAGroupNamesTheTestsMarkedWithItAndNoOthers) {
     EXPECT_EQ(problem, "");
     Patterns ours;
     for (const std::string& pattern : expanded.positive)
-      if (pattern.rfind("TestGroups.", 0) == 0) ours.positive.insert(pattern);
+      if (pattern.rfind("TestGroups", 0) == 0) ours.positive.insert(pattern);
     for (const std::string& pattern : expanded.negative)
-      if (pattern.rfind("TestGroups.", 0) == 0) ours.negative.insert(pattern);
+      if (pattern.rfind("TestGroups", 0) == 0) ours.negative.insert(pattern);
     EXPECT_EQ(ours.positive, c.positive);
     EXPECT_EQ(ours.negative, c.negative);
     // A group of no tests still selects none: its own pattern stays.

@@ -279,8 +279,9 @@ const SweepCase kSweepCases[] = {
 void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
 
 class MissingPictures : public testing::TestWithParam<SweepCase> {};
+GROUPED_SUITE(kAlsoUnderCodePage1252, MissingPictures);
 
-GROUPED_TEST_P(kAlsoUnderCodePage1252, MissingPictures, AreOfferedForRemovalBeforeAnyChange) {
+TEST_P(MissingPictures, AreOfferedForRemovalBeforeAnyChange) {
   const SweepCase& c = GetParam();
   WallpaperSentinel sentinel;
   ProgramFolder folder;

@@ -7,9 +7,11 @@
 
 namespace {
 
+// A test's mark (file and line), or a suite's (suite).
 struct Mark {
   const char* file;
   int line;
+  const char* suite;
   unsigned groups;
 };
 
@@ -26,6 +28,11 @@ struct NamedGroup {
 constexpr NamedGroup kGroupNames[] = {{"alone", kRunsAlone}, {"cp1252", kAlsoUnderCodePage1252}};
 
 bool Carries(const Mark& mark, const testing::TestInfo& test) {
+  if (mark.suite) {
+    // "Table/MissingPictures" is an instantiation of the suite MissingPictures.
+    const std::string name = test.test_suite_name(), suite = mark.suite;
+    return name == suite || name.ends_with("/" + suite);
+  }
   return test.line() == mark.line && test.file() && std::strcmp(test.file(), mark.file) == 0;
 }
 
@@ -71,7 +78,12 @@ std::string Names(unsigned groups) {
 }  // namespace
 
 bool MarkTestGroups(const char* file, int line, unsigned groups) {
-  Marks().push_back({file, line, groups});
+  Marks().push_back({file, line, nullptr, groups});
+  return true;
+}
+
+bool MarkSuiteGroups(const char* suite, unsigned groups) {
+  Marks().push_back({nullptr, 0, suite, groups});
   return true;
 }
 
@@ -88,7 +100,9 @@ std::string ExpandGroupFilter(const std::string& filter, std::string& problem) {
     bool carried = false;
     for (const testing::TestInfo* test : tests) carried = carried || Carries(mark, *test);
     if (!carried) {
-      problem = "the test groups marked at " + std::string(mark.file) + ":" + std::to_string(mark.line) +
+      problem = "the test groups marked " +
+                (mark.suite ? "for the suite " + std::string(mark.suite)
+                            : "at " + std::string(mark.file) + ":" + std::to_string(mark.line)) +
                 " belong to no test";
       return {};
     }

@@ -1,10 +1,13 @@
 // The groups a test belongs to beyond what its program's tests share,
-// declared by the macro that defines the test, so that a test's name and
-// its groups are one text: a test renamed or moved keeps its groups, and
-// no list of names elsewhere can lose it.
+// declared where the test is: by the macro that defines it, so that the
+// test's name and its groups are one text and a test renamed or moved
+// keeps them; or, for every test of a suite (those added later too), once
+// beside the suite's fixture or first test. No list of names elsewhere can
+// lose a test, and a suite's mark that no test carries any more (the suite
+// renamed) stops the test program.
 //
-//   GROUPED_TEST_F(kRunsAlone, PreviewViewerTest, ViewerCoversTheScreen) { ... }
-//   GROUPED_TEST(kAlsoUnderCodePage1252, CodePage, OfTheTestIsTheOneItsLocaleNames) { ... }
+//   GROUPED_TEST(kAlsoUnderCodePage1252, MainWindow, IsCentredWithItsCaptionStyleAndClass) { ... }
+//   GROUPED_SUITE(kRunsAlone, PreviewViewerTest);
 //
 // CTest asks the test program for the tests of a group (tests/CMakeLists.txt):
 // the program's main (support/grouped_main.cpp) turns a filter "@alone" into
@@ -29,9 +32,11 @@ enum TestGroup : unsigned {
   kAlsoUnderCodePage1252 = 1u << 1,
 };
 
-// Records the groups of the test defined at that place of a source file;
-// true.
+// Records the groups of the test defined at that place of a source file,
+// or of every test of the suite of that name (a parameterized suite's
+// instantiations too); true.
 bool MarkTestGroups(const char* file, int line, unsigned groups);
+bool MarkSuiteGroups(const char* suite, unsigned groups);
 
 // The groups marked for a test; 0 for none.
 unsigned GroupsOf(const testing::TestInfo& test);
@@ -52,8 +57,12 @@ class TestGroupCheck : public testing::EmptyTestEventListener {
 #define MURIVO_GROUP_MARK_(groups, line) \
   [[maybe_unused]] static const bool MURIVO_GROUP_MARK_NAME_(line) = MarkTestGroups(__FILE__, line, (groups));
 
-// TEST, TEST_F and TEST_P of a test in the groups given (a TestGroup or
-// several joined by |).
+// Every test of the suite in the groups given (a TestGroup or several
+// joined by |), at namespace scope, followed by a semicolon.
+#define GROUPED_SUITE(groups, suite) \
+  [[maybe_unused]] static const bool murivo_test_groups_of_##suite = MarkSuiteGroups(#suite, (groups))
+
+// TEST, TEST_F and TEST_P of a test in the groups given.
 #define GROUPED_TEST(groups, suite, name) MURIVO_GROUP_MARK_(groups, __LINE__) TEST(suite, name)
 #define GROUPED_TEST_F(groups, fixture, name) MURIVO_GROUP_MARK_(groups, __LINE__) TEST_F(fixture, name)
 #define GROUPED_TEST_P(groups, suite, name) MURIVO_GROUP_MARK_(groups, __LINE__) TEST_P(suite, name)
