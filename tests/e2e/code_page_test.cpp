@@ -1,9 +1,9 @@
 // The program's texts read the same whatever the system's code page. The
 // end-to-end tests of its windows, boxes, hints and dialogs run a second
-// time under a locale whose ANSI code page is 1252 (tests/CMakeLists.txt,
-// the names ending in @1252); these pin what that run relies on, and that
-// a box mixing the program's text with a path shows each by its own code
-// page.
+// time under a locale whose ANSI code page is 1252 (those marked
+// kAlsoUnderCodePage1252, their CTest names ending in @1252); these pin
+// what that run relies on, and that a box mixing the program's text with a
+// path shows each by its own code page.
 //
 // Wine is not Windows here: it takes each process's ANSI code page from
 // the Unix locale it was started under, which the program inherits from
@@ -22,6 +22,9 @@
 
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
+#include "support/test_groups.h"
+
+GROUPED_SUITE(kAlsoUnderCodePage1252, CodePage);
 
 TEST(CodePage, OfTheTestIsTheOneItsLocaleNames) {
   char locale[64] = {};

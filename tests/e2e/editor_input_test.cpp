@@ -12,6 +12,7 @@
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 #include "support/screen.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ void TypeAndAdd(WindowRun& run, const std::string& path, size_t rowsBefore) {
   EXPECT_EQ(run.PathText(), path);
 }
 
+GROUPED_SUITE(kRunsAlone, TypedPath);
+
 // Typed to the edit's right edge and far beyond, a path is still one line
 // being typed.
 TEST(TypedPath, APathOfAnyLengthIsTypedWholeAndAddedAtEnter) {
@@ -107,6 +110,8 @@ TEST(TypedPath, ALongCyrillicPathToo) {
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_EQ(run.Boxes().size(), 1u) << "the add is an unsaved change";
 }
+
+GROUPED_SUITE(kRunsAlone, KeyboardAfterABox);
 
 // After a box, the keys go on to the control that had them: the path edit
 // after a refused add, the list after a preview that failed.

@@ -15,6 +15,7 @@
 
 #include "core/win_handles.h"
 #include "support/murivo_driver.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ std::string Literal(const std::string& text) {
 }
 
 // ---------------------------------------------------------------------------
+
+GROUPED_SUITE(kAlsoUnderCodePage1252, LastResortReport);
 
 TEST(LastResortReport, IsTaskModalInTheWindowRun) {
   WallpaperSentinel sentinel;

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "res/resource.h"
 #include "support/damaged_jpegs.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 
 namespace {
 
-constexpr int kAddId = 258, kSaveId = 261, kViewId = 260;
+constexpr int kAddId = IDC_ADD, kSaveId = IDC_SAVE, kViewId = IDC_VIEW;
 
 TEST(HostilePictures, EachShowsOrGivesOneBoxAndTheWindowGoesOn) {
   ProgramFolder folder;

@@ -7,19 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "res/resource.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 #include "support/screen.h"
+#include "support/test_groups.h"
+#include "ui/preview_box.h"
 
 namespace {
 
-constexpr int kViewId = 260, kAddId = 258, kSaveId = 261;
+constexpr int kViewId = IDC_VIEW, kAddId = IDC_ADD, kSaveId = IDC_SAVE;
 
-// The picture area inside the frame, and the frame's one-pixel border, in
-// the main window's client area.
-constexpr int kX = 326, kY = 189, kW = 200, kH = 150;
-constexpr int kLeft = 325, kTop = 188, kRight = 526, kBottom = 339;
+// The picture area inside the frame, and the frame's one-pixel border (its
+// last column and row inclusive), in the main window's client area.
+constexpr int kX = PreviewPicture.left, kY = PreviewPicture.top;
+constexpr int kW = PreviewPicture.right - PreviewPicture.left, kH = PreviewPicture.bottom - PreviewPicture.top;
+constexpr int kLeft = PreviewFrame.left, kTop = PreviewFrame.top;
+constexpr int kRight = PreviewFrame.right - 1, kBottom = PreviewFrame.bottom - 1;
 
 struct Expected {
   std::string reference;  // a fixture picture; empty: the grey wipe
@@ -100,6 +105,7 @@ class PreviewViewerTest : public ::testing::Test {
 
   ProgramFolder folder_;
 };
+GROUPED_SUITE(kRunsAlone, PreviewViewerTest);
 
 TEST_F(PreviewViewerTest, PreviewShowsTheSelectedPictureStretchedIntoItsFrame) {
   const auto paths = List({{"colour.jpg", "a colour.jpg"}, {"picture.bmp", "b picture.bmp"}});

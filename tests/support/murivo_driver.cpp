@@ -10,6 +10,9 @@
 #include <set>
 #include <stdexcept>
 
+// After windows.h, which it needs.
+#include <psapi.h>
+
 #include "core/win_handles.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
@@ -278,16 +281,25 @@ IconColour ClassifyIcon(HWND box) {
 
 ProgramRun::ProgramRun(const ProgramFolder& folder, const std::string& tail, RunOptions options)
     : options_(std::move(options)), script_(options_.boxes) {
-  std::string commandLine = "\"" + folder.ExePath() + "\"";
+  Launch(folder.ExePath(), tail, folder.WorkingDir());
+}
+
+ProgramRun::ProgramRun(const std::string& folderPath, const std::string& tail, RunOptions options)
+    : options_(std::move(options)), script_(options_.boxes) {
+  Launch(folderPath + "Murivo.exe", tail, {});
+}
+
+void ProgramRun::Launch(const std::string& exePath, const std::string& tail, const std::string& workingDir) {
+  std::string commandLine = "\"" + exePath + "\"";
   if (!tail.empty()) commandLine += " " + tail;
   if (options_.traceSystemParameters) {
     // The debugger's own thread starts the program and serves its debug
     // events, so the test's thread is free to wait on the program's windows.
     std::promise<void> started;
     auto ready = started.get_future();
-    debugger_ = std::thread([this, commandLine, dir = folder.WorkingDir(), started = std::move(started)]() mutable {
+    debugger_ = std::thread([this, commandLine, workingDir, started = std::move(started)]() mutable {
       try {
-        Start(commandLine, dir);
+        Start(commandLine, workingDir);
       } catch (...) {
         started.set_exception(std::current_exception());
         return;
@@ -302,7 +314,7 @@ ProgramRun::ProgramRun(const ProgramFolder& folder, const std::string& tail, Run
       throw;
     }
   } else {
-    Start(commandLine, folder.WorkingDir());
+    Start(commandLine, workingDir);
   }
 }
 
@@ -312,12 +324,14 @@ void ProgramRun::Start(const std::string& commandLine, const std::string& workin
   PROCESS_INFORMATION info = {};
   std::string line = commandLine;  // CreateProcessA may write into it
   const DWORD flags = options_.traceSystemParameters ? DEBUG_ONLY_THIS_PROCESS : 0;
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr, workingDir.c_str(), &startup,
-                      &info))
+  // An empty working folder: the test's own current folder.
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                      workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &info))
     throw std::runtime_error("cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
   CloseHandle(info.hThread);
   process_ = ProcessHandle(info.hProcess);
   processId_ = info.dwProcessId;
+  started_ = GetTickCount();
 }
 
 namespace {
@@ -476,6 +490,12 @@ void ProgramRun::ReportScriptFailures(const std::vector<std::string>& failures) 
 
 bool ProgramRun::Running() const { return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
 
+DWORD ProgramRun::ExitCode() const {
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process_.Get(), &code);
+  return code;
+}
+
 void ProgramRun::Kill() {
   killed_ = true;
   TerminateProcess(process_.Get(), kKilledExitCode);
@@ -496,6 +516,9 @@ void ProgramRun::PumpMessages() {
 
 void ProgramRun::Serve() {
   PumpMessages();
+  PROCESS_MEMORY_COUNTERS counters = {};
+  if (GetProcessMemoryInfo(process_.Get(), &counters, sizeof counters))
+    peakMemory_ = std::max<size_t>({peakMemory_, counters.PeakPagefileUsage, counters.PagefileUsage});
   for (auto it = answered_.begin(); it != answered_.end();)
     it = IsWindow(it->first) && IsWindowVisible(it->first) ? std::next(it) : answered_.erase(it);
   for (HWND window : Windows("#32770")) {
@@ -523,17 +546,35 @@ void ProgramRun::Answer(HWND box) {
     if (other != box)
       seen.otherWindows.push_back(
           {ClassNameOf(other), WindowTextOf(other), IsWindowVisible(other) != 0, IsWindowEnabled(other) != 0});
+  if (HWND label = GetDlgItem(box, 0xFFFF); label && IsWindowVisible(label)) {
+    RECT shown = {};
+    if (GetWindowRect(label, &shown)) seen.textHeight = shown.bottom - shown.top;
+  }
+  GetWindowRect(box, &seen.window);
   // The box may not be drawn yet when it is first seen.
-  for (int attempt = 0; attempt < 20 && seen.icon == IconColour::None; ++attempt) {
+  for (int attempt = 0; options_.readIcons && attempt < 20 && seen.icon == IconColour::None; ++attempt) {
     if (attempt) Sleep(50);
     seen.icon = ClassifyIcon(box);
   }
 
-  const int button = script_.Next(seen, box);
-  ReportScriptFailures(script_.Failures());
+  int button = 0;
+  if (options_.answer) {
+    button = options_.answer(seen);
+  } else {
+    button = script_.Next(seen, box);
+    ReportScriptFailures(script_.Failures());
+  }
   seen.pressed = button;
   if (options_.onBox) options_.onBox(seen);
   boxes_.push_back(seen);
+  if (!GetDlgItem(box, button)) {
+    // No other button stands in: what it would do is not what the test
+    // asked for, and the run would wait on the box for ever.
+    ADD_FAILURE() << "Message box " << Describe(seen) << " has no button " << button
+                  << " to press; the test killed the program";
+    Kill();
+    return;
+  }
   // What a click on the button tells the box.
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
   answered_[box] = {button, GetTickCount()};

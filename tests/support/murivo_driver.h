@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/win_handles.h"
+#include "res/resource.h"
 #include "support/box_answerer.h"
 #include "support/temp_folder.h"
 
@@ -156,7 +157,15 @@ struct BoxSeen : SeenBox {
   // The program's other top-level windows at that moment, hidden ones too:
   // a task-modal box has disabled them.
   std::vector<WindowSeen> otherWindows;
+  // The height of the box's text on the screen: 0 when it shows none.
+  int textHeight = 0;
+  // The box's window on the screen.
+  RECT window = {};
 };
+
+// The button to press in a box, chosen when it comes: for runs that cannot
+// say in advance which boxes they meet.
+using AnswerRule = std::function<int(const BoxSeen&)>;
 
 // A call of SystemParametersInfoA that the program made.
 struct SystemParametersCall {
@@ -179,6 +188,13 @@ struct RunOptions {
   // Called with each box before it is answered, while the program waits on
   // it: the moment to check what the program has done so far.
   std::function<void(const BoxSeen&)> onBox = {};
+  // In place of the script of boxes: each box is answered by the button
+  // this rule gives (which may fail the test itself). A box that has no
+  // such button fails the test, and its program is killed.
+  AnswerRule answer = {};
+  // Whether each box's icon is read from the screen (BoxSeen::icon), which
+  // may wait up to a second for the box to be drawn.
+  bool readIcons = true;
   // The test runs the program as its debugger and sees every call of
   // SystemParametersInfoA: under Wine the setting-change broadcast that such
   // a call asks for never reaches another process's windows, so the call
@@ -195,6 +211,9 @@ class ProgramRun {
   // Starts the folder's Murivo.exe with the command line "<exe>" followed,
   // when tail is not empty, by a blank and tail exactly as given.
   ProgramRun(const ProgramFolder& folder, const std::string& tail, RunOptions options = {});
+  // The same for the Murivo.exe in any folder (its path with the final
+  // backslash), run in the test's own current folder.
+  ProgramRun(const std::string& folderPath, const std::string& tail, RunOptions options = {});
   // Ends the program if it still runs.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
@@ -209,12 +228,25 @@ class ProgramRun {
   HWND WaitForWindow(const std::string& className, DWORD timeoutMs = kRunTimeoutMs);
   // Answers boxes until condition holds; false when it did not in time.
   bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kRunTimeoutMs);
+  // Answers the boxes showing now and returns at once: for a test that
+  // serves several runs side by side.
+  void ServeBoxes() { Serve(); }
 
   // The program's visible top-level windows, of one class or all.
   std::vector<HWND> Windows(const std::string& className = {}) const;
   bool Running() const;
   void Kill();
   DWORD ProcessId() const { return processId_; }
+  // The time since the start, in milliseconds.
+  DWORD Elapsed() const { return GetTickCount() - started_; }
+  // The exit code as it stands, without waiting: STILL_ACTIVE while the
+  // program runs, kKilledExitCode once the test has ended it (unless it
+  // had ended by itself).
+  DWORD ExitCode() const;
+  // The most memory the run was seen to use while its boxes were served
+  // (the system's count of its committed private memory), 0 when it
+  // could not be read.
+  size_t PeakMemory() const { return peakMemory_; }
 
   const std::vector<BoxSeen>& Boxes() const { return boxes_; }
   // Only with traceSystemParameters.
@@ -226,6 +258,7 @@ class ProgramRun {
   bool InProgramImage(uintptr_t address) const;
 
  private:
+  void Launch(const std::string& exePath, const std::string& tail, const std::string& workingDir);
   void Start(const std::string& commandLine, const std::string& workingDir);
   void Debug();
   void Serve();
@@ -236,6 +269,8 @@ class ProgramRun {
   RunOptions options_;
   ProcessHandle process_;
   DWORD processId_ = 0;
+  DWORD started_ = 0;
+  size_t peakMemory_ = 0;
   BoxScript script_;
   size_t reported_ = 0;  // the script's failures already reported
   std::vector<BoxSeen> boxes_;
@@ -321,8 +356,8 @@ class WindowRun : public ProgramRun {
   // the exit code.
   DWORD Close(DWORD timeoutMs = kRunTimeoutMs);
 
-  static constexpr int kListId = 265;
-  static constexpr int kPathId = 266;
+  static constexpr int kListId = IDC_LIST;
+  static constexpr int kPathId = IDC_PATH;
 
  private:
   // Sends from a helper thread while this one answers boxes.

@@ -31,22 +31,13 @@ inline ExpectedBox NothingSelectedBox() { return {"Ошибка !", kNothingSele
 inline ExpectedBox SureToDeleteBox(int press) { return {"WinMurivo", kSureToDeleteText, MB_YESNO, press}; }
 inline ExpectedBox AlreadyRunningBox() { return {"Murivo", kAlreadyRunningText}; }
 
-// A missing picture's name as the question shows it: one of more than 80
-// characters (of one byte each) by its first 32 and its last 45.
-inline std::string ShownMissingName(const std::string& name) {
-  return name.size() <= 80 ? name : name.substr(0, 32) + "..." + name.substr(name.size() - 45);
-}
-
-// The question whether to take the missing pictures off the list, naming
-// the first as the list holds them (at most 30, of 1000 characters in all
-// as shown) and counting the rest.
-inline ExpectedBox MissingPicturesBox(const std::vector<std::string>& missing, int press) {
+// The question whether to take the missing pictures off the list: the
+// names as the box shows them, one a line, and the count of those it does
+// not name (none: no such line).
+inline ExpectedBox MissingPicturesBox(const std::vector<std::string>& shown, int press, size_t notShown = 0) {
   std::string text = kMissingPicturesHead;
-  size_t listed = 0, length = 0;
-  while (listed < missing.size() && listed < 30 && length + ShownMissingName(missing[listed]).size() <= 1000)
-    length += ShownMissingName(missing[listed++]).size();
-  for (size_t i = 0; i < listed; ++i) text += ShownMissingName(missing[i]) + "\r";
-  if (missing.size() > listed) text += "и ещё файлов: " + std::to_string(missing.size() - listed) + "\r";
+  for (const std::string& name : shown) text += name + "\r";
+  if (notShown) text += "и ещё файлов: " + std::to_string(notShown) + "\r";
   return {"Murivo", text + "Удалить их из списка ?", MB_YESNO, press};
 }
 

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ TEST(MainWindow, StartUpFillsTheListInSortedOrder) {
   EXPECT_EQ(folder.ReadIni(), content);
 }
 
-TEST(MainWindow, ASecondStartShowsOnlyTheNotice) {
+GROUPED_TEST(kAlsoUnderCodePage1252, MainWindow, ASecondStartShowsOnlyTheNotice) {
   ProgramFolder folder;
   folder.WriteIni(kDefaultSettingsText);
   WindowRun first(folder);
@@ -63,7 +65,7 @@ TEST(MainWindow, ASecondStartShowsOnlyTheNotice) {
 
 // The test screen is 1024 x 768: (512 - 275, 384 - 207.5) = (237, 176.5),
 // and the half goes to the even neighbour, 176.
-TEST(MainWindow, IsCentredWithItsCaptionStyleAndClass) {
+GROUPED_TEST(kAlsoUnderCodePage1252, MainWindow, IsCentredWithItsCaptionStyleAndClass) {
   ProgramFolder folder;
   folder.WriteIni(kDefaultSettingsText);
   WindowRun run(folder);
@@ -104,18 +106,18 @@ TEST(MainWindow, TheClassMenuHoldsTheAboutCommand) {
   ProgramFolder folder;
   HMODULE program = LoadLibraryExA(folder.ExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
-  HMENU menu = LoadMenuA(program, "WindowMenu");
+  HMENU menu = LoadMenuA(program, IDR_WINDOWMENU);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(GetMenuItemCount(menu), 1);
-  EXPECT_EQ(GetMenuItemID(menu, 0), 255u);
+  EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(IDM_ABOUT));
   char text[64] = {};
-  GetMenuStringA(menu, 255, text, sizeof text, MF_BYCOMMAND);
+  GetMenuStringA(menu, IDM_ABOUT, text, sizeof text, MF_BYCOMMAND);
   EXPECT_STREQ(text, "&О программе...");
   DestroyMenu(menu);
   FreeLibrary(program);
 }
 
-TEST(MainWindow, HasItsElevenControlsInOrder) {
+GROUPED_TEST(kAlsoUnderCodePage1252, MainWindow, HasItsElevenControlsInOrder) {
   ProgramFolder folder;
   // Enough rows for the list box to need its scroll bar.
   std::vector<std::string> names;
@@ -133,15 +135,15 @@ TEST(MainWindow, HasItsElevenControlsInOrder) {
     int id;
     RECT rect;
   } expected[] = {
-      {"Edit", "", ES_MULTILINE | ES_AUTOHSCROLL, 266, {10, 15, 315, 35}},
-      {"ListBox", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 265, {10, 50, 315, 350}},
-      {"Button", "...", 0, 257, {325, 13, 350, 38}},
-      {"Button", "Добавить", 0, 258, {360, 13, 450, 38}},
-      {"Button", "Удалить", 0, 259, {325, 50, 415, 75}},
-      {"Button", "Сохранить", 0, 261, {325, 85, 415, 110}},
-      {"Button", "Просмотр", 0, 260, {325, 120, 415, 145}},
-      {"Button", "Установить", 0, 262, {425, 120, 515, 145}},
-      {"Button", "Установки...", 0, 263, {425, 85, 515, 110}},
+      {"Edit", "", ES_MULTILINE | ES_AUTOHSCROLL, IDC_PATH, {10, 15, 315, 35}},
+      {"ListBox", "", WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, IDC_LIST, {10, 50, 315, 350}},
+      {"Button", "...", 0, IDC_BROWSE, {325, 13, 350, 38}},
+      {"Button", "Добавить", 0, IDC_ADD, {360, 13, 450, 38}},
+      {"Button", "Удалить", 0, IDC_DELETE, {325, 50, 415, 75}},
+      {"Button", "Сохранить", 0, IDC_SAVE, {325, 85, 415, 110}},
+      {"Button", "Просмотр", 0, IDC_VIEW, {325, 120, 415, 145}},
+      {"Button", "Установить", 0, IDC_SET, {425, 120, 515, 145}},
+      {"Button", "Установки...", 0, IDC_SETTINGS, {425, 85, 515, 110}},
       {"Static", "", SS_CENTER | SS_PATHELLIPSIS, 0, {315, 160, 537, 180}},
   };
   // Children come in the order of their creation.
@@ -163,7 +165,7 @@ TEST(MainWindow, HasItsElevenControlsInOrder) {
     const LONG exStyle = GetWindowLongA(child, GWL_EXSTYLE);
     EXPECT_EQ(exStyle & ~WS_EX_NOPARENTNOTIFY & ~WS_EX_CLIENTEDGE, 0) << std::hex << exStyle;
     RECT rect = ChildRect(main, child);
-    if (e.id == 265) {
+    if (e.id == IDC_LIST) {
       // Without LBS_NOINTEGRALHEIGHT the list box shows whole rows only.
       const int rowHeight = static_cast<int>(SendMessageW(child, LB_GETITEMHEIGHT, 0, 0));
       EXPECT_GT(rect.bottom, e.rect.bottom - rowHeight);
@@ -207,7 +209,7 @@ TEST(MainWindow, ClosingWithUnsavedChangesAsksOnce) {
     WindowRun run(folder, {.boxes = {SaveQuestionBox(answer)}});
     ASSERT_TRUE(run.WaitUntilReady());
     run.SetPathText(paths[1]);
-    ASSERT_TRUE(run.Press(258));
+    ASSERT_TRUE(run.Press(IDC_ADD));
     ASSERT_EQ(run.ListRows(), paths);
 
     EXPECT_EQ(run.Close(), 0u);

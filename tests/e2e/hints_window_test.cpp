@@ -5,6 +5,8 @@
 
 #include "res/resource.h"
 #include "support/murivo_driver.h"
+#include "support/test_groups.h"
+#include "ui/preview_box.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ POINT CentreOf(HWND window) {
 
 }  // namespace
 
+GROUPED_SUITE(kAlsoUnderCodePage1252, HintsWindow);
+
 TEST(HintsWindow, FollowTheMouseFromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
   ProgramFolder folder;
   folder.WriteIni(kDefaultSettingsText);
@@ -68,9 +72,9 @@ TEST(HintsWindow, FollowTheMouseFromTheAddButtonAcrossTheBackgroundToTheDeleteBu
   // Into the preview box, whose edges are its first and last pixels.
   ASSERT_TRUE(MoveMouse(OnScreen(main, {400, 250}), true));
   EXPECT_EQ(shows("Окно предварительного просмотра"), "Окно предварительного просмотра");
-  ASSERT_TRUE(MoveMouse(OnScreen(main, {526, 339})));
+  ASSERT_TRUE(MoveMouse(OnScreen(main, {PreviewFrame.right - 1, PreviewFrame.bottom - 1})));
   EXPECT_EQ(shows("Окно предварительного просмотра"), "Окно предварительного просмотра");
-  ASSERT_TRUE(MoveMouse(OnScreen(main, {527, 339})));
+  ASSERT_TRUE(MoveMouse(OnScreen(main, {PreviewFrame.right, PreviewFrame.bottom - 1})));
   EXPECT_EQ(shows(""), "");
 
   // From a button straight onto the path edit, with no background touched

@@ -10,6 +10,7 @@
 #include "support/run_keys.h"
 #include "support/scheduled_tasks.h"
 #include "support/shell_open_recorder.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ class SettingsWindow : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SettingsWindow, OpensWithTheCurrentIntervalAndTheEntrySetFromOutside) {
+GROUPED_TEST_F(kAlsoUnderCodePage1252, SettingsWindow, OpensWithTheCurrentIntervalAndTheEntrySetFromOutside) {
   folder_.WriteIni(SettingsText({.frequence = 14}));
   SetRunValue(HKEY_LOCAL_MACHINE, "\"C:\\Somewhere\\Murivo.exe\" -w");
   WindowRun run(folder_);
@@ -247,6 +248,8 @@ TEST_F(SettingsWindow, EscLeavesItOpenAndEnterActsAsOk) {
   EXPECT_EQ(folder_.ReadIni(), SettingsText({.frequence = 5}));
   EXPECT_EQ(run.Close(), 0u);
 }
+
+GROUPED_SUITE(kAlsoUnderCodePage1252, AboutWindow);
 
 TEST(AboutWindow, OpensFromTheMenuShowsItsTextsAndClosesAsUsersClose) {
   RunKeysKept runKeys;

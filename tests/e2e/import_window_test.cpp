@@ -16,6 +16,7 @@
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST_F(ImportWindow, APictureTheImportSelectedThatFailsGivesItsOneBoxAndStaysSel
   EXPECT_EQ(run.Close(), 0u);
 }
 
-TEST_F(ImportWindow, WhatTheListCouldNotOpenIsToldInOneBoxOverTheMainWindow) {
+GROUPED_TEST_F(kAlsoUnderCodePage1252, ImportWindow, WhatTheListCouldNotOpenIsToldInOneBoxOverTheMainWindow) {
   // Three pictures whose paths the ANSI calls cannot take, beside one they
   // can: one box after the walk, owned by the main window, not one
   // "missing" box a file. One name holds a letter of the system's code
@@ -313,7 +314,7 @@ TEST_F(ImportWindow, WhatTheListCouldNotOpenIsToldInOneBoxOverTheMainWindow) {
 // The chooser's words above its tree are the program's: read as the screen
 // shows them, they are the Russian text under any code page (the test runs
 // under 1252 too).
-TEST_F(ImportWindow, TheChooserAsksForTheFolderInTheProgramsWords) {
+GROUPED_TEST_F(kAlsoUnderCodePage1252, ImportWindow, TheChooserAsksForTheFolderInTheProgramsWords) {
   folder_.WriteIni(kDefaultSettingsText);
   WindowRun run(folder_);
   ASSERT_TRUE(run.WaitUntilReady());

@@ -13,6 +13,7 @@
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 #include "support/screen.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -278,6 +279,7 @@ const SweepCase kSweepCases[] = {
 void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
 
 class MissingPictures : public testing::TestWithParam<SweepCase> {};
+GROUPED_SUITE(kAlsoUnderCodePage1252, MissingPictures);
 
 TEST_P(MissingPictures, AreOfferedForRemovalBeforeAnyChange) {
   const SweepCase& c = GetParam();

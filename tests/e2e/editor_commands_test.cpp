@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "core/win_handles.h"
+#include "res/resource.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
+#include "support/test_groups.h"
 
 namespace {
 
-const int kAdd = 258, kDelete = 259, kSave = 261, kSet = 262;
+const int kAdd = IDC_ADD, kDelete = IDC_DELETE, kSave = IDC_SAVE, kSet = IDC_SET;
 
 const char kDuplicate[] = "Данный файл уже\rнаходится в списке !";
 const char kMissing[] = "Указанного файла не существует !";
@@ -70,7 +72,7 @@ std::string AddCyrillicFile(const ProgramFolder& folder, const std::string& name
   }
 }
 
-TEST(AddCommand, RefusesADuplicateWithLatinLettersInAnotherCase) {
+GROUPED_TEST(kAlsoUnderCodePage1252, AddCommand, RefusesADuplicateWithLatinLettersInAnotherCase) {
   ProgramFolder folder;
   const auto paths = AddPictures(folder, {"ABC.bmp"});
   folder.WriteIni(SettingsText({.names = paths, .shown = "0"}));
@@ -120,7 +122,7 @@ struct TypedNameCase {
   bool shortUnder1251, shortUnder1252;
 };
 
-TEST(AddCommand, TakesATypedNameOutsideTheCodePageByItsShortName) {
+GROUPED_TEST(kAlsoUnderCodePage1252, AddCommand, TakesATypedNameOutsideTheCodePageByItsShortName) {
   const TypedNameCase cases[] = {
       {L"\u043a\u0430\u0440\u0442\u0438\u043d\u043a\u0430.bmp", false, true},  // "картинка.bmp"
       {L"\u65e5\u672c.jpg", true, true},                                          // "日本.jpg"

@@ -1,0 +1,153 @@
+// The wallpaper file the desktop setting names is always a whole picture:
+// beside a huge stale copy of an earlier conversion, and where the file
+// cannot be replaced.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/win_handles.h"
+#include "support/fixtures.h"
+#include "support/murivo_driver.h"
+#include "support/screen.h"
+#include "support/whole_files.h"
+#include "support/window_less_runs.h"
+
+namespace {
+
+// A conversion of a big picture killed midway leaves its temporary file at
+// its full length (sized first, its headers written last) with the
+// wallpaper file missing: 300 MB here, sparse, so the disk spends nothing
+// on it. The start reads what it needs of it, in bounded memory: one
+// without its headers goes, a whole one takes the wallpaper file's place,
+// and the run goes on to its own picture either way.
+TEST(FaultSuite, AHugeStaleWallpaperCopyNeverStopsTheProgram) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.CopyFixture("colour.jpg");
+  const std::string temporary = folder / "Wallpaper.bmp.tmp";
+  // 4096 x 25600 pixels of 24 bits: 54 + 12288 x 25600 bytes, 300 MB.
+  const uint64_t length = 54 + uint64_t{12288} * 25600;
+  const std::string headers(
+      "BM\x36\x00\xc0\x12\x00\x00\x00\x00\x36\x00\x00\x00"  // "BM", file size, reserved, offset 54
+      "\x28\x00\x00\x00\x00\x10\x00\x00\x00\x64\x00\x00"    // header size 40, width 4096, height 25600
+      "\x01\x00\x18\x00\x00\x00\x00\x00\x00\x00\xc0\x12"    // 1 plane, 24 bits, BI_RGB, data size
+      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00",  // resolutions, colours
+      54);
+  ASSERT_EQ(uint64_t{Field32(headers, 2)}, length);
+  ASSERT_EQ(uint64_t{Field32(headers, 34)} + 54, length);
+  const struct {
+    const char* name;
+    std::string start;
+  } cases[] = {{"without its headers", std::string(54, '\0')}, {"whole", headers}};
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++tried;
+    KeepOnly(folder, {"colour.jpg"});
+    {
+      FileHandle stale(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+      ASSERT_TRUE(stale);
+      DWORD written = 0;
+      ASSERT_TRUE(WriteFile(stale.Get(), c.start.data(), 54, &written, nullptr));
+      LARGE_INTEGER end;
+      end.QuadPart = static_cast<LONGLONG>(length);
+      ASSERT_TRUE(SetFilePointerEx(stale.Get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(stale.Get()));
+    }
+    ASSERT_EQ(FileLength(temporary), length);
+    folder.WriteIni(LongList(picture, 1));
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    crashes += !EndedInItsOwnWay(ended);
+    EXPECT_EQ(ended.exitCode, 0u);
+    for (const BoxSeen& box : ended.boxes) ADD_FAILURE() << box.text;
+    const bool bounded = UsedBoundedMemory(ended, c.name);
+    // The conversion's own picture, 64 x 48 pixels.
+    const uint64_t now = FileLength(folder.WallpaperPath());
+    EXPECT_EQ(now, 54u + 192u * 48u);
+    const bool whole = now < length && WholeBitmap(ReadBytes(folder.WallpaperPath()));
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder.WallpaperPath()));
+    EXPECT_FALSE(PathExists(temporary));
+    lost += !(whole && bounded);
+  }
+  PrintFigures("a huge stale wallpaper copy", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// Where "Wallpaper.bmp" cannot be replaced but could be written where it
+// stands (another program holds it open sharing its writing; a folder has
+// the temporary file's name), the new picture is written whole as
+// "Wallpaper2.bmp" beside it and the desktop setting names that; the old
+// file stays whole. Once it can be replaced again, it is the file named,
+// and "Wallpaper2.bmp" goes.
+TEST(FaultSuite, AWallpaperThatCannotBeReplacedStaysWholeAndTheNewOneGoesBeside) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.CopyFixture("colour.jpg");
+  const std::string old = ReadBytes(FixturePath("colour.ref.bmp"));
+  const std::string main = folder.WallpaperPath(), beside = folder / "Wallpaper2.bmp";
+  KeepOnly(folder, {"colour.jpg"});
+  folder.WriteIni(LongList(picture, 1));
+  ASSERT_EQ(RunOnce(folder.Path(), "-w", AnswerNo).exitCode, 0u);
+  const std::string converted = ReadBytes(main);
+  ASSERT_TRUE(WholeBitmap(converted));
+  ASSERT_NE(converted, old);
+
+  struct Case {
+    const char* name;
+    std::function<FileHandle()> prepare;  // a holder to keep during the run
+  };
+  const Case cases[] = {
+      {"held open, its writing shared",
+       [&] {
+         return FileHandle(CreateFileA(main.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+       }},
+      {"Wallpaper.bmp.tmp a folder",
+       [&] {
+         CreateDirectoryA((main + ".tmp").c_str(), nullptr);
+         return FileHandle();
+       }},
+  };
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++tried;
+    KeepOnly(folder, {"colour.jpg"});
+    WriteBytes(main, old);
+    WriteUserString(kDesktopKey, "WallPaper", main);
+    folder.WriteIni(LongList(picture, 1));
+    {
+      FileHandle holder = c.prepare();
+      const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+      hangs += ended.hangs;
+      crashes += !EndedInItsOwnWay(ended);
+      EXPECT_EQ(ended.exitCode, 0u);
+      for (const BoxSeen& box : ended.boxes) ADD_FAILURE() << box.text;
+    }
+    const bool oldKept = ReadBytes(main) == old, newBeside = ReadBytes(beside) == converted;
+    EXPECT_TRUE(oldKept) << "Wallpaper.bmp: " << FileLength(main) << " bytes";
+    EXPECT_TRUE(newBeside) << "Wallpaper2.bmp: " << FileLength(beside) << " bytes";
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(beside));
+    EXPECT_FALSE(PathExists(beside + ".tmp"));
+    // Free to be replaced again.
+    RemoveDirectoryA((main + ".tmp").c_str());
+    folder.WriteIni(LongList(picture, 1));
+    const Ended next = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += next.hangs;
+    EXPECT_EQ(next.exitCode, 0u);
+    const bool back = ReadBytes(main) == converted;
+    EXPECT_TRUE(back);
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(main));
+    EXPECT_FALSE(PathExists(beside));
+    EXPECT_FALSE(PathExists(main + ".tmp"));
+    lost += !(oldKept && newBeside && back);
+  }
+  PrintFigures("a wallpaper that cannot be replaced", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+}  // namespace
