@@ -61,6 +61,21 @@ void Check(HRESULT result) {
   if (FAILED(result)) throw TaskSchedulerError(result);
 }
 
+// The Task Scheduler 2.0 service, connected as the calling user; a failed
+// HRESULT where there is none (REGDB_E_CLASSNOTREG) or it refuses.
+HRESULT ConnectTaskService(ITaskService** service) {
+  HRESULT hr = CreateTaskService(service);
+  if (FAILED(hr)) return hr;
+  // Empty variants: this machine, the calling user.
+  VARIANT none = {};
+  hr = (*service)->Connect(none, none, none, none);
+  if (FAILED(hr)) {
+    (*service)->Release();
+    *service = nullptr;
+  }
+  return hr;
+}
+
 // The scheduler's root folder, where the user's own tasks go.
 void OpenRootFolder(ComPtr<ITaskFolder>& folder) {
   ComPtr<ITaskService> service;

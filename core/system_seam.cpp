@@ -26,22 +26,12 @@ int NextDraw1024(std::mt19937& engine) {
   return static_cast<int>(engine() & 1023u);
 }
 
-HRESULT ConnectTaskService(ITaskService** service) {
+HRESULT CreateTaskService(ITaskService** service) {
   *service = nullptr;
   static const auto create = SystemFunction<decltype(&CoCreateInstance)>("ole32.dll", "CoCreateInstance");
   if (!create) return REGDB_E_CLASSNOTREG;
-  HRESULT hr = create(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
-                      reinterpret_cast<void**>(service));
-  if (FAILED(hr)) {
-    *service = nullptr;
-    return hr;
-  }
-  // Empty variants: this machine, the calling user.
-  VARIANT none = {};
-  hr = (*service)->Connect(none, none, none, none);
-  if (FAILED(hr)) {
-    (*service)->Release();
-    *service = nullptr;
-  }
+  const HRESULT hr = create(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
+                            reinterpret_cast<void**>(service));
+  if (FAILED(hr)) *service = nullptr;
   return hr;
 }

@@ -27,8 +27,8 @@ std::string ExecutableFolder();
 // The next integer of 0 to 1023 from the program's generator.
 int NextDraw1024(std::mt19937& engine);
 
-// The Task Scheduler 2.0 service of this machine, made (COM must be
-// initialised on the thread) and connected as the calling user. A failed
-// HRESULT otherwise: REGDB_E_CLASSNOTREG where the system has no such
-// service (Windows XP), another where the service is stopped or refuses.
-HRESULT ConnectTaskService(ITaskService** service);
+// The Task Scheduler 2.0 service object of this machine, made (COM must be
+// initialised on the thread), not yet connected. A failed HRESULT
+// otherwise: REGDB_E_CLASSNOTREG where the system has no such service
+// (Windows XP).
+HRESULT CreateTaskService(ITaskService** service);

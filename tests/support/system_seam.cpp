@@ -60,21 +60,14 @@ int NextDraw1024(std::mt19937& engine) {
   return static_cast<int>(engine() & 1023u);
 }
 
-HRESULT ConnectTaskService(ITaskService** service) {
+HRESULT CreateTaskService(ITaskService** service) {
   *service = nullptr;
   if (taskScheduler == TaskSchedulerForTests::MissingAsOnXp) return REGDB_E_CLASSNOTREG;
+  // A stopped service refuses the connection; to its callers the two are
+  // one failure.
   if (taskScheduler == TaskSchedulerForTests::Stopped) return SCHED_E_SERVICE_NOT_RUNNING;
-  HRESULT hr = CoCreateInstance(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
-                                reinterpret_cast<void**>(service));
-  if (FAILED(hr)) {
-    *service = nullptr;
-    return hr;
-  }
-  VARIANT none = {};
-  hr = (*service)->Connect(none, none, none, none);
-  if (FAILED(hr)) {
-    (*service)->Release();
-    *service = nullptr;
-  }
+  const HRESULT hr = CoCreateInstance(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
+                                      reinterpret_cast<void**>(service));
+  if (FAILED(hr)) *service = nullptr;
   return hr;
 }

@@ -25,7 +25,7 @@ void SetProgramDirForTests(const std::string& folder);
 using DrawSource = int (*)();
 void SetDrawSource(DrawSource source);
 
-// The Task Scheduler that ConnectTaskService meets: the system's own, none
+// The Task Scheduler that CreateTaskService meets: the system's own, none
 // (as on Windows XP, which has no Task Scheduler 2.0: its class is not
 // registered), or a stopped service that refuses the connection.
 enum class TaskSchedulerForTests { System, MissingAsOnXp, Stopped };
