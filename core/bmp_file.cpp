@@ -62,7 +62,7 @@ std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vecto
 
 std::string SaveBmpFile(const std::string& path, const std::function<void(HANDLE file)>& write,
                         const std::string& beside) {
-  const auto cannotCreate = [&](DWORD) { ThrowFailure("EFCreateError", "Cannot create file " + path); };
+  const auto cannotCreate = [&](DWORD) { ThrowFailure(FailureKind::FCreateError, "Cannot create file " + path); };
   // Written beside the old file and swapped in whole: the file the
   // desktop setting names is never left torn. Made again from its picture
   // at every change, it is not worth a flush of many megabytes.

@@ -7,15 +7,31 @@
 #include <exception>
 #include <string>
 
+// What went wrong, as the report names it (FailureKindName).
+enum class FailureKind {
+  FileError,       // a file operation failed: the message is the system code's
+  FOpenError,      // a picture's file cannot be opened
+  FCreateError,    // the wallpaper file cannot be created
+  Jpeg,            // libjpeg refused the picture
+  OutOfMemory,
+  OutOfResources,  // the system has no bitmap or device context to give
+  Other,           // no failure of the program's own
+};
+
+// The kind's name in the report: "EFileError", "EFOpenError",
+// "EFCreateError", "EJPEG", "EOutOfMemory",
+// "EOutOfResources"; "Exception" for Other.
+std::string FailureKindName(FailureKind kind);
+
 // The message is held as the system gives texts to the program, in its
 // ANSI code page: the fixed messages are ASCII, and a file's failure
 // carries the file's path.
 class Failure : public std::exception {
  public:
-  Failure(std::string kind, std::string message, const void* address, bool ofPicture = false)
-      : kind_(std::move(kind)), message_(std::move(message)), address_(address), ofPicture_(ofPicture) {}
+  Failure(FailureKind kind, std::string message, const void* address, bool ofPicture = false)
+      : kind_(kind), message_(std::move(message)), address_(address), ofPicture_(ofPicture) {}
   const char* what() const noexcept override { return message_.c_str(); }
-  const std::string& Kind() const { return kind_; }
+  FailureKind Kind() const { return kind_; }
   const std::string& Message() const { return message_; }
   // The code address where the failure arose.
   const void* Address() const { return address_; }
@@ -24,7 +40,7 @@ class Failure : public std::exception {
   bool OfPicture() const { return ofPicture_; }
 
  private:
-  std::string kind_;
+  FailureKind kind_;
   std::string message_;
   const void* address_;
   bool ofPicture_;
@@ -36,7 +52,7 @@ std::string FileErrorMessage(DWORD code);
 // Each throws with the address of its caller as the failure's address.
 [[noreturn]] void ThrowFileError(DWORD code);
 [[noreturn]] void ThrowLastFileError();  // GetLastError() of the failed call
-[[noreturn]] void ThrowFailure(const char* kind, std::string message);
+[[noreturn]] void ThrowFailure(FailureKind kind, std::string message);
 // A failed read of a picture's own file, by GetLastError(): reported as
 // any file error, and marked as the picture's.
 [[noreturn]] void ThrowPictureFileError();
@@ -45,7 +61,7 @@ std::string FileErrorMessage(DWORD code);
 // is shown: the report's own words are the program's text, the module's
 // file name and the message are the system's, each converted by its own
 // code page.
-std::wstring FormatFailureReport(const std::string& kind, const std::string& module,
+std::wstring FormatFailureReport(FailureKind kind, const std::string& module,
                                  const void* address, const std::string& message);
 
 // The last-resort report of the exception being handled: a task-modal stop

@@ -66,7 +66,7 @@ bool WallpaperFileFailed(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const Failure& caught) {
-    return !caught.OfPicture() && (caught.Kind() == "EFileError" || caught.Kind() == "EFCreateError");
+    return !caught.OfPicture() && (caught.Kind() == FailureKind::FileError || caught.Kind() == FailureKind::FCreateError);
   } catch (...) {
     return false;  // the picture's own failure
   }

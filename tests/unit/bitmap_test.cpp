@@ -70,7 +70,7 @@ TEST(Bitmap, PictureTooLargeForTheAddressSpaceIsOutOfMemory) {
       bitmap.Create(w, h, 24);
       ADD_FAILURE() << "no failure for " << w << "x" << h;
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Kind(), "EOutOfMemory");
+      EXPECT_EQ(FailureKindName(failure.Kind()), "EOutOfMemory");
       EXPECT_EQ(failure.Message(), "Out of memory");
     }
     EXPECT_TRUE(bitmap.Empty());

@@ -108,14 +108,15 @@ Rgb MeanColour(const Picture& p) {
 
 std::string Code(int code) { return "JPEG error #" + std::to_string(code); }
 
-// Runs body; returns the Failure it threw, or a Failure of kind "none".
+// Runs body; returns the Failure it threw, or one of kind Other with the
+// message "no failure".
 Failure FailureOf(const std::function<void()>& body) {
   try {
     body();
   } catch (const Failure& failure) {
     return failure;
   }
-  return Failure("none", "", nullptr);
+  return Failure(FailureKind::Other, "no failure", nullptr);
 }
 
 class RenderJpegTest : public ::testing::Test {
@@ -572,7 +573,7 @@ TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
     SCOPED_TRACE(c.path);
     for (bool convert : {true, false}) {
       Failure failure = FailureOf([&] { RenderJpeg(c.path, RECT{0, 0, 200, 150}, convert, image_); });
-      EXPECT_EQ(failure.Kind(), c.kind);
+      EXPECT_EQ(FailureKindName(failure.Kind()), c.kind);
       EXPECT_EQ(failure.Message(), c.message);
     }
     EXPECT_EQ(Wallpaper(), "the earlier wallpaper");
@@ -584,7 +585,7 @@ TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
   ASSERT_NO_THROW(empty.LoadFromFile(FixturePath("empty.jpg")));
   Bitmap target;
   Failure failure = FailureOf([&] { empty.Decode(target, 24); });
-  EXPECT_EQ(failure.Kind(), "EJPEG");
+  EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
   EXPECT_EQ(failure.Message(), Code(JERR_INPUT_EMPTY));
   EXPECT_TRUE(target.Empty());
 
@@ -592,17 +593,17 @@ TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
   // bitmap loses what it holds.
   for (const char* name : {"bitmap.jpg", "damaged.jpg"}) {
     JpegImage jpeg;
-    EXPECT_EQ(FailureOf([&] { jpeg.LoadFromFile(FixturePath(name)); }).Kind(), "EJPEG") << name;
+    EXPECT_EQ(FailureKindName(FailureOf([&] { jpeg.LoadFromFile(FixturePath(name)); }).Kind()), "EJPEG") << name;
   }
   ASSERT_NO_THROW(RenderJpeg(FixturePath("colour.jpg"), RECT{0, 0, 30, 20}, false, image_));
-  EXPECT_EQ(FailureOf([&] { RenderJpeg(FixturePath("bitmap.jpg"), RECT{0, 0, 30, 20}, false, image_); }).Kind(), "EJPEG");
+  EXPECT_EQ(FailureKindName(FailureOf([&] { RenderJpeg(FixturePath("bitmap.jpg"), RECT{0, 0, 30, 20}, false, image_); }).Kind()), "EJPEG");
   EXPECT_EQ(image_.Width(), 30);
 }
 
 TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
   ASSERT_TRUE(CreateDirectoryA(WallpaperPath().c_str(), nullptr));
   Failure failure = FailureOf([&] { Convert("colour.jpg"); });
-  EXPECT_EQ(failure.Kind(), "EFCreateError");
+  EXPECT_EQ(FailureKindName(failure.Kind()), "EFCreateError");
   EXPECT_EQ(failure.Message(), "Cannot create file " + ProgramDir() + "Wallpaper.bmp");
 }
 
@@ -615,7 +616,7 @@ TEST_F(RenderJpegTest, ScanCountIsBounded) {
   for (int scans : {JpegImage::MaxScans + 1, 5000}) {
     WriteBytes(path, JpegWithScans(scans));
     Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true, image_); });
-    EXPECT_EQ(failure.Kind(), "EJPEG") << scans;
+    EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG") << scans;
     EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT)) << scans;
   }
 }
@@ -629,7 +630,7 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
   const uint64_t area = uint64_t{9440} * 9440;
   WriteBytes(path, JpegWithSize(JpegWithScans(490, "arithmetic.jpg"), 9440, 9440));
   Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true, image_); });
-  EXPECT_EQ(failure.Kind(), "EJPEG");
+  EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
   EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT));
   EXPECT_GT(area * 490, JpegImage::MaxScanPixels);
 
@@ -667,7 +668,7 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
                      (convert ? ", converted" : ", fitted"));
         ScreenBits = screen;
         Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 200, 150}, convert, image_); });
-        EXPECT_EQ(failure.Kind(), "EJPEG");
+        EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
         EXPECT_EQ(failure.Message(), Code(c.code));
         EXPECT_EQ(Wallpaper(), "the earlier wallpaper");
         EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
@@ -696,7 +697,7 @@ class CountedRows : public RowSink {
   explicit CountedRows(int width, int failAt = -1) : row_(static_cast<size_t>(width) * 3), failAt_(failAt) {}
   uint8_t* Place(int) override { return row_.data(); }
   void Filled(int y) override {
-    if (y == failAt_) ThrowFailure("EInOutError", "the receiver fails");
+    if (y == failAt_) ThrowFailure(FailureKind::FileError, "the receiver fails");
     ++filled_;
   }
   int Count() const { return filled_; }
@@ -727,7 +728,7 @@ TEST_F(RenderJpegTest, ADecodeFailingAfterItsRowsLeavesTheOldWallpaperWhole) {
       EXPECT_EQ(rows.Count(), 500);
 
       const Failure failure = FailureOf([&] { RenderJpeg(path, RECT{}, true, image_); });
-      EXPECT_EQ(failure.Kind(), "EJPEG");
+      EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
       EXPECT_EQ(failure.Message(), Code(JERR_EOI_EXPECTED));
       const std::string now = Wallpaper();
       EXPECT_TRUE(now == old) << now.size() << " bytes, " << old.size() << " before";
@@ -816,8 +817,8 @@ TEST_F(RenderJpegTest, DamagedInputConvertsOrFailsCleanly) {
         }
       } catch (const Failure& failure) {
         ++failed;
-        EXPECT_TRUE(failure.Kind() == "EJPEG" || failure.Kind() == "EOutOfMemory")
-            << failure.Kind() << ": " << failure.Message();
+        EXPECT_TRUE(FailureKindName(failure.Kind()) == "EJPEG" || FailureKindName(failure.Kind()) == "EOutOfMemory")
+            << FailureKindName(failure.Kind()) << ": " << failure.Message();
       }
     }
   }

@@ -257,7 +257,7 @@ TEST_F(PreviewTest, ADevicesNameIsNeverOpened) {
       ShowPicture(path, false);
       ADD_FAILURE() << path << " shown";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Kind(), "EFOpenError") << path;
+      EXPECT_EQ(FailureKindName(failure.Kind()), "EFOpenError") << path;
       EXPECT_EQ(failure.Message(), "Cannot open file " + path);
     }
     ExpectEmptyBox(path);
