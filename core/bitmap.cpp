@@ -159,13 +159,6 @@ bool BmpFileWhole(const std::string& bytes) {
   return size == bytes.size();
 }
 
-int ScreenBits = 0;
-
-int ScreenDepth() {
-  if (ScreenBits == 0) ScreenBits = ScreenBitsPerPixel();
-  return ScreenBits;
-}
-
 int ScreenBitsPerPixel() {
   WindowDC screen(nullptr);
   if (!screen.Get()) return 24;

@@ -61,3 +61,5 @@ std::string SettingsFilePath() { return ProgramDir() + "MV.ini"; }
 std::string WallpaperFilePath() { return ProgramDir() + "Wallpaper.bmp"; }
 
 std::string SecondWallpaperFilePath() { return ProgramDir() + "Wallpaper2.bmp"; }
+
+WallpaperFiles ProgramWallpaperFiles() { return {WallpaperFilePath(), SecondWallpaperFilePath()}; }

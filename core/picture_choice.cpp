@@ -89,7 +89,7 @@ void InstallChosen(const std::string& arg, int index, bool keepUnmarked) {
   State.CurrentIndex = index;
   if (!keepUnmarked) State.Were[index] = true;
   try {
-    InstallWallpaper(State.Names[index], !keepUnmarked && arg != "W");
+    InstallWallpaper(State.Names[index], ProgramWallpaperFiles(), !keepUnmarked && arg != "W");
   } catch (...) {
     State.Were[index] = shown;
     State.ChangeDue = due;
@@ -133,7 +133,7 @@ void ChooseAndInstall(const std::string& arg, int index, bool keepUnmarked) {
     if (!keepUnmarked) State.Were[State.CurrentIndex] = true;
     tried.at[State.CurrentIndex] = true;
     try {
-      InstallWallpaper(State.Names[State.CurrentIndex], !keepUnmarked && arg != "W");
+      InstallWallpaper(State.Names[State.CurrentIndex], ProgramWallpaperFiles(), !keepUnmarked && arg != "W");
       failure = nullptr;
       break;
     } catch (...) {

@@ -64,7 +64,7 @@ bool NeedsRendering(const std::string& path, bool fullScreen) {
 void Render(const std::string& path, bool fullScreen, const Target& target) {
   if (IsJpegName(path)) {
     Window().PreviewFailedPath = path;
-    RenderJpeg(path, RECT{0, 0, target.width, target.height}, false, ImageBitmap());
+    RenderJpegForScreen(path, target.width, target.height, ScreenBitsPerPixel(), ImageBitmap());
     Window().PreviewFailedPath.clear();
   } else {
     // A file that does not load as a bitmap leaves the bitmap empty, which

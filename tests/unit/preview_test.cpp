@@ -27,7 +27,6 @@ class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRotationState();
-    ScreenBits = ScreenBitsPerPixel();
     windows_ = std::make_unique<EditorWindows>();
   }
   void TearDown() override {
