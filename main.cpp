@@ -1,11 +1,13 @@
 // The program block: seed the random source, take the first argument,
-// choose the run. Any argument selects the window-less run.
+// choose the run and how its change shows. Any argument selects the
+// window-less run.
 #include <windows.h>
+
+#include <string>
 
 #include "core/command_line.h"
 #include "core/failure.h"
 #include "core/random_source.h"
-#include "core/rotation_state.h"
 #include "core/window_less_run.h"
 #include "ui/main_window.h"
 
@@ -14,11 +16,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     SYSTEMTIME now;
     GetSystemTime(&now);
     SeedRandom(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
-    State.CommandArg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
-    if (!State.CommandArg.empty())
-      RunWindowLess();
-    else
-      return RunWindow();
+    const std::string arg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
+    if (arg.empty()) return RunWindow();
+    // The scheduled run stays away while the editor is open: its closing
+    // saves the list and makes its own choice.
+    const RunStart start = arg == ScheduledRunArg ? RunStart::Scheduled : RunStart::Asked;
+    if (start == RunStart::Scheduled && EditorWindowOpen()) return 0;
+    RunWindowLess(start, ApplyModeOf(arg));
     return 0;
   } catch (...) {
     ReportFailureAndExit();

@@ -12,3 +12,12 @@ std::string FirstArgument(const std::string& commandLine);
 // Two characters or more: the first is dropped and a following a to z is
 // raised, so "-w", "/w" and "-W" all become "W". One character stays.
 std::string NormalizeCommandArg(const std::string& argument);
+
+// When a change of the wallpaper shows: at once, or at the next logon,
+// when the system reads the setting written.
+enum class ApplyMode { AtNextLogon, Now };
+
+// What a normalised argument asks: "W" (the logon's -w) is for the next
+// logon, where the system shows the setting itself; every other applies
+// now.
+ApplyMode ApplyModeOf(const std::string& normalArg);

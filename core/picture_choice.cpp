@@ -83,13 +83,13 @@ void PassOverConversions(Tried& tried) {
 // The picture the user chose: installed, and only then recorded. One that
 // fails leaves the state and the settings file as they were, and its
 // failure goes to the caller's report.
-void InstallChosen(const std::string& arg, int index, bool keepUnmarked) {
+void InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
   const bool shown = State.Were[index], due = State.ChangeDue;
   const int lastChange = State.LastChange, current = State.CurrentIndex;
   State.CurrentIndex = index;
   if (!keepUnmarked) State.Were[index] = true;
   try {
-    InstallWallpaper(State.Names[index], ProgramWallpaperFiles(), !keepUnmarked && arg != "W");
+    InstallWallpaper(State.Names[index], ProgramWallpaperFiles(), !keepUnmarked && mode == ApplyMode::Now);
   } catch (...) {
     State.Were[index] = shown;
     State.ChangeDue = due;
@@ -105,13 +105,13 @@ void InstallChosen(const std::string& arg, int index, bool keepUnmarked) {
 
 }  // namespace
 
-void ChooseAndInstall(const std::string& arg, int index, bool keepUnmarked) {
+void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked) {
   if (!State.ChangeDue && index == 0) return;
   // An emptied list installs nothing: what stood in it was removed.
   if (State.Count <= 0) return;
   if (index < 0 || index > MaxPictures) return;  // never outside Names
   if (index != 0) {
-    InstallChosen(arg, index, keepUnmarked);
+    InstallChosen(mode, index, keepUnmarked);
     return;
   }
 
@@ -133,7 +133,7 @@ void ChooseAndInstall(const std::string& arg, int index, bool keepUnmarked) {
     if (!keepUnmarked) State.Were[State.CurrentIndex] = true;
     tried.at[State.CurrentIndex] = true;
     try {
-      InstallWallpaper(State.Names[State.CurrentIndex], ProgramWallpaperFiles(), !keepUnmarked && arg != "W");
+      InstallWallpaper(State.Names[State.CurrentIndex], ProgramWallpaperFiles(), !keepUnmarked && mode == ApplyMode::Now);
       failure = nullptr;
       break;
     } catch (...) {

@@ -4,8 +4,15 @@
 // What the argument -t, the scheduled task's, becomes.
 inline constexpr char ScheduledRunArg[] = "T";
 
-// The scheduled run (ScheduledRunArg) starts unasked while the user works:
-// it ends at once, changing and showing nothing, while the editor window
-// is open or another window-less run goes, and when no change is due. Every
-// other window-less run waits for one that goes.
-void RunWindowLess();
+#include "core/command_line.h"
+
+// How the run was asked for: by the scheduled task (ScheduledRunArg), or
+// by the logon and the user, who wait for their turn.
+enum class RunStart { Scheduled, Asked };
+
+// One check of the schedule, and at most one change, shown as mode says.
+// The scheduled run starts unasked while the user works: it ends at once,
+// changing and showing nothing, while another window-less run goes and
+// when no change is due; the caller does not start it while the editor
+// window is open. Every other window-less run waits for one that goes.
+void RunWindowLess(RunStart start, ApplyMode mode);

@@ -16,5 +16,5 @@ void SaveAndPrepareNextPicture(HWND owner) {
     ReadSettingsAsSaved(false);
     State.Modified = false;
   }
-  ChooseAndInstall(State.CommandArg, 0, true);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true);
 }

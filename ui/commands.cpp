@@ -30,7 +30,7 @@ int NamesPositionOfSelection(int row, const std::string& text) {
 void InstallSelected() {
   const int row = ListGetCurSel();
   const std::string text = SelectedPath(-1);
-  ChooseAndInstall(text, NamesPositionOfSelection(row, text), false);
+  ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false);
   // An install with immediate effect repaints the desktop; the preview is
   // drawn again with the list box.
   if (State.WallpaperApplied) Window().ListRepaintPending = true;

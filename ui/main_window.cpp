@@ -310,3 +310,5 @@ int RunWindow() {
   window->Show();
   return RunMessageLoop();
 }
+
+bool EditorWindowOpen() { return FindWindowA(kMainClass, nullptr) != nullptr; }

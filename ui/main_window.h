@@ -65,3 +65,7 @@ int RunMessageLoop();
 // The window run: the single-instance test, the window made and shown,
 // the message loop. Returns the process's exit code.
 int RunWindow();
+
+// Whether the editor window of any copy of the program is open in this
+// session.
+bool EditorWindowOpen();

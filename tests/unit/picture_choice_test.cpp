@@ -31,8 +31,8 @@ int ScriptedDraw() {
   return r;
 }
 
-// The pictures' paths stay empty and the argument is "W": installing then
-// records nothing and applies nothing, so these cases never touch the
+// The pictures' paths stay empty and a change applies at the next logon:
+// installing then records nothing and applies nothing, so these cases never touch the
 // desktop settings the end-to-end tests check. The settings file goes to a
 // folder of the case's own.
 class PictureChoice : public ::testing::Test {
@@ -63,7 +63,7 @@ class PictureChoice : public ::testing::Test {
 
 TEST_F(PictureChoice, NothingHappensWhenNoChangeIsDue) {
   List({false, false});
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
   EXPECT_EQ(State.CurrentIndex, 0);
   EXPECT_FALSE(State.Were[1] || State.Were[2]);
   EXPECT_FALSE(PathExists(State.IniPath));
@@ -74,7 +74,7 @@ TEST_F(PictureChoice, DrawsUntilAnUnshownPositionAndMarksIt) {
   State.ChangeDue = true;
   State.LastChange = 739370;
   draws = {0, 1022, 4, 1};  // positions 1, 3, 1 are shown; 1 mod 4 + 1 = 2 is not
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
   EXPECT_EQ(draws_taken, 4);
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_TRUE(State.Were[2]);
@@ -99,7 +99,7 @@ TEST_F(PictureChoice, ADrawMapsByRemainderSoLowPositionsWeighMore) {
     for (int k = 1; k <= c.count; ++k) State.Were[k] = false;
     State.ChangeDue = true;
     draws = {c.r};
-    ChooseAndInstall("W", 0, false);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
     EXPECT_EQ(State.CurrentIndex, c.position) << c.count << ' ' << c.r;
   }
 }
@@ -108,7 +108,7 @@ TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
   List({true, true, true, true});
   State.ChangeDue = true;
   State.LastChange = TodayDayNumber();  // as the run's first check left it
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
@@ -120,12 +120,12 @@ TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
 TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
   List({false});
   State.ChangeDue = true;
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
   // Shown: a new cycle brings it again and its flag stays.
   State.ChangeDue = true;
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
   EXPECT_EQ(draws_taken, 0);
@@ -134,7 +134,7 @@ TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
 TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
   List({true, false, true, false});
   State.LastChange = 5;
-  ChooseAndInstall("W", 3, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 3, false);
   EXPECT_EQ(State.CurrentIndex, 3);
   EXPECT_TRUE(State.Were[3]);
   EXPECT_TRUE(State.Were[1]);
@@ -142,7 +142,7 @@ TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
   EXPECT_EQ(State.LastChange, TodayDayNumber());  // the interval restarts
   // All shown and an index: still that picture, no new cycle.
   List({true, true});
-  ChooseAndInstall("W", 2, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 2, false);
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_TRUE(State.Were[1] && State.Were[2]);
 }
@@ -151,13 +151,13 @@ TEST_F(PictureChoice, KeepUnmarkedLeavesTheChosenFlag) {
   List({true, false, true});
   State.ChangeDue = true;
   draws = {1};
-  ChooseAndInstall("", 0, true);
+  ChooseAndInstall(ApplyMode::Now, 0, true);
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_FALSE(State.Were[2]);
   // When all are shown the other flags are still cleared.
   List({true, true, true});
   State.ChangeDue = true;
-  ChooseAndInstall("", 0, true);
+  ChooseAndInstall(ApplyMode::Now, 0, true);
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
   EXPECT_FALSE(State.Were[2] || State.Were[3]);
@@ -168,12 +168,12 @@ TEST_F(PictureChoice, MoreThan1024PicturesMakeNoDraw) {
   State.Count = 2000;
   for (int k = 1; k <= MaxPictures; ++k) State.Were[k] = k % 2 == 0;
   State.ChangeDue = true;
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(State.CurrentIndex, 1);
   for (int k = 2; k <= MaxPictures; ++k) ASSERT_FALSE(State.Were[k]) << k;
   // An explicit index within the first 1024 is installed as usual.
-  ChooseAndInstall("W", 700, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 700, false);
   EXPECT_EQ(State.CurrentIndex, 700);
   EXPECT_TRUE(State.Were[700]);
 }
@@ -189,7 +189,7 @@ TEST_F(PictureChoice, AnEmptiedListInstallsNothing) {
     State.Were[1] = false;
     State.CurrentIndex = 0;
     State.ChangeDue = true;  // a picture was installed earlier in the run
-    ChooseAndInstall("W", 0, keepUnmarked);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, keepUnmarked);
     EXPECT_EQ(State.CurrentIndex, 0);
     EXPECT_FALSE(State.Were[1]);
     EXPECT_FALSE(PathExists(State.IniPath));
@@ -212,7 +212,7 @@ TEST_F(PictureChoice, APictureThatFailsIsMarkedAndTheNextIsTried) {
   {
     // Each failure reported once.
     BoxAnswerer answerer({kJpegReport, kJpegReport});
-    ChooseAndInstall("W", 0, false);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
   }
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_TRUE(State.Were[1] && State.Were[2] && State.Were[3]);
@@ -233,7 +233,7 @@ TEST_F(PictureChoice, TheLastUnshownPictureFailingBeginsTheNewCycleAtOnce) {
   draws = {0, 2};  // 1 is tried already; 3 installs
   {
     BoxAnswerer answerer({kJpegReport});
-    ChooseAndInstall("W", 0, false);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
   }
   EXPECT_EQ(State.CurrentIndex, 3);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
@@ -253,7 +253,7 @@ TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndTheLastFailureGoesOn
   {
     // The last failure is the caller's to report.
     BoxAnswerer answerer({kJpegReport});
-    EXPECT_THROW(ChooseAndInstall("W", 0, true), Failure);
+    EXPECT_THROW(ChooseAndInstall(ApplyMode::AtNextLogon, 0, true), Failure);
   }
   EXPECT_TRUE(State.Were[1] && State.Were[2]);
   EXPECT_EQ(State.LastChange, TodayDayNumber());
@@ -269,7 +269,7 @@ TEST_F(PictureChoice, AChosenPictureThatFailsChangesNothing) {
   State.CurrentIndex = 1;
   WriteBytes(State.IniPath, "as it was");
   BoxAnswerer none;
-  EXPECT_THROW(ChooseAndInstall(broken, 3, false), Failure);
+  EXPECT_THROW(ChooseAndInstall(ApplyMode::Now, 3, false), Failure);
   EXPECT_FALSE(State.Were[3]);
   EXPECT_FALSE(State.ChangeDue);
   EXPECT_EQ(State.LastChange, 5);
@@ -292,7 +292,7 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverTheOtherJpegPic
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall("W", 0, false);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
   }
   EXPECT_EQ(State.CurrentIndex, 3);
   EXPECT_TRUE(State.Were[1]);
@@ -322,7 +322,7 @@ TEST_F(PictureChoice, APicturesOwnFileErrorDoesNotPassOverTheJpegPictures) {
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall("W", 0, false);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false);
   }
   EXPECT_EQ(State.CurrentIndex, 4);
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=1\r\nWas3=0\r\nWas4=1\r\n"), std::string::npos) << Saved();
