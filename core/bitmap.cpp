@@ -99,7 +99,7 @@ void Bitmap::Adopt(HBITMAP handle, const std::vector<RGBQUAD>* knownPalette) {
   if (bits_ <= 8 && knownPalette) {
     // Wine reports a table of 2^bits entries whatever the section was made
     // with, and asking needs a device context, whose first creation in a
-    // process costs a good part of a second.
+    // process is slow.
     palette_ = *knownPalette;
   } else if (bits_ <= 8) {
     palette_.assign(size_t{1} << bits_, RGBQUAD{});

@@ -41,7 +41,7 @@ struct RotationState {
 
 extern RotationState State;
 
-// Back to the initial values of a new process (tests start each case here).
+// Back to the initial values of a new process.
 void ResetRotationState();
 
 // The list-box operations the core relies on. Without a list box (the

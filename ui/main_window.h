@@ -19,7 +19,7 @@ class MainWindow {
   // popup and its eleven controls, not yet shown. The window is set into
   // State.MainWindow from its first message on. Null after the failure has
   // been reported in a box. The object must outlive its window; from
-  // WM_NCDESTROY on the window is no longer attached to it.
+  // WM_NCDESTROY on the window is not attached to it.
   static std::unique_ptr<MainWindow> Create();
 
   // The object attached to window; null for any other window.
