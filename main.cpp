@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "core/random_source.h"
 #include "core/window_less_run.h"
+#include "ui/failure_report.h"
 #include "ui/main_window.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -22,7 +23,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // saves the list and makes its own choice.
     const RunStart start = arg == ScheduledRunArg ? RunStart::Scheduled : RunStart::Asked;
     if (start == RunStart::Scheduled && EditorWindowOpen()) return 0;
-    RunWindowLess(start, ApplyModeOf(arg));
+    // The run has no window: its reports are task-modal boxes of their own.
+    RunWindowLess(start, ApplyModeOf(arg), [] { ReportFailureAndGoOn(nullptr); });
     return 0;
   } catch (...) {
     ReportFailureAndExit();

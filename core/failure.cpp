@@ -6,7 +6,6 @@
 
 #include "core/display_text.h"
 #include "core/module_path.h"
-#include "core/rotation_state.h"
 #include "core/text_helpers.h"
 
 std::string FileErrorMessage(DWORD code) {
@@ -81,9 +80,6 @@ std::string ModuleNameAt(const void* address) {
 }
 }  // namespace
 
-namespace {
-// The report's text for the exception being handled; here stands for the
-// address of a failure that carries none.
 std::wstring CaughtFailureText(const void* here) noexcept {
   FailureKind kind = FailureKind::Other;
   std::string message;
@@ -103,41 +99,4 @@ std::wstring CaughtFailureText(const void* here) noexcept {
     message = "Unknown failure";
   }
   return FormatFailureReport(kind, ModuleNameAt(address), address, message);
-}
-
-const char kReportCaption[] = "Application Error";
-
-// Set while a failure that left a FailureEndsRun scope is on its way to
-// the guard, which judges it once.
-bool failureEndsRun = false;
-}  // namespace
-
-__attribute__((noinline)) void ReportFailureAndExit() noexcept {
-  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-  ExitProcess(1);
-}
-
-__attribute__((noinline)) void ReportFailureAndGoOn() noexcept {
-  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  if (State.MainWindow && IsWindow(State.MainWindow))
-    ShowBox(State.MainWindow, text, kReportCaption, MB_OK | MB_ICONSTOP);
-  else
-    ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-}
-
-FailureEndsRun::~FailureEndsRun() {
-  if (std::uncaught_exceptions() > inFlight_) failureEndsRun = true;
-}
-
-bool CaughtFailureEndsRun() noexcept {
-  const bool marked = std::exchange(failureEndsRun, false);
-  // A main window that is already gone has nothing left to go on with.
-  return marked || !State.MainWindow || !IsWindow(State.MainWindow);
-}
-
-__attribute__((noinline)) void ReportGuardedFailure() noexcept {
-  if (CaughtFailureEndsRun()) ReportFailureAndExit();
-  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  ShowBox(State.MainWindow, text, kReportCaption, MB_OK | MB_ICONSTOP);
 }

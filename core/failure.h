@@ -1,10 +1,11 @@
 // Failures travel as Failure exceptions, thrown where a platform call fails,
-// and end in the last-resort report: one box, then exit code 1.
+// and end in the report the run above the core shows (ui/failure_report.h).
 #pragma once
 
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <string>
 
 // What went wrong, as the report names it (FailureKindName).
@@ -64,52 +65,11 @@ std::string FileErrorMessage(DWORD code);
 std::wstring FormatFailureReport(FailureKind kind, const std::string& module,
                                  const void* address, const std::string& message);
 
-// The last-resort report of the exception being handled: a task-modal stop
-// box without owner, then the process ends with exit code 1.
-[[noreturn]] void ReportFailureAndExit() noexcept;
+// The report's text for the exception being handled: a Failure's kind,
+// message and address; any other exception as "Exception" with its text,
+// at here.
+std::wstring CaughtFailureText(const void* here) noexcept;
 
-// The report's box for the exception being handled, where the run goes on
-// after it (a picture that could not be shown, the next one tried): owned
-// by the main window while there is one, else the last-resort report's
-// task-modal box. Returns when the user has closed it.
-void ReportFailureAndGoOn() noexcept;
-
-// Marks the calls whose failure ends the run even in the window run: the
-// settings file read at start-up and the save at closing, where going on
-// would show a window without the user's list or lose it unsaved. A
-// failure that leaves such a scope is reported by the last resort.
-class FailureEndsRun {
- public:
-  FailureEndsRun() noexcept : inFlight_(std::uncaught_exceptions()) {}
-  ~FailureEndsRun();
-  FailureEndsRun(const FailureEndsRun&) = delete;
-  FailureEndsRun& operator=(const FailureEndsRun&) = delete;
-
- private:
-  int inFlight_;
-};
-
-// Whether the failure being handled ends the run: outside the window run
-// (no main window), or when it left a FailureEndsRun scope. Each caught
-// failure is judged once: the scope's mark is taken by this call.
-bool CaughtFailureEndsRun() noexcept;
-
-// The guard's end of the exception being handled. In the window run a
-// failed command or paint must not close the editor with the user's
-// unsaved list: the report's text is shown in a stop box owned by the main
-// window, and this returns. Otherwise the last-resort report ends the run.
-void ReportGuardedFailure() noexcept;
-
-// Every window and dialog procedure runs its body through this: exceptions
-// cannot unwind through the system's frames that called the procedure.
-// After a failure that does not end the run, the procedure gives the
-// neutral result (0, FALSE) and the window goes on as the user left it.
-template <class F>
-auto Guarded(F&& body) noexcept -> decltype(body()) {
-  try {
-    return body();
-  } catch (...) {
-    ReportGuardedFailure();
-  }
-  return decltype(body())();
-}
+// What a run hands in to report the failure being handled (called inside
+// its catch) before the run goes on; it returns when the user has seen it.
+using FailureReport = std::function<void()>;

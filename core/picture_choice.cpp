@@ -100,12 +100,12 @@ void InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
   // A choice is a change made today, which restarts the interval.
   State.ChangeDue = true;
   CheckSchedule();
-  SaveSettings(State.MainWindow, false);
+  SaveSettings();
 }
 
 }  // namespace
 
-void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked) {
+void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn) {
   if (!State.ChangeDue && index == 0) return;
   // An emptied list installs nothing: what stood in it was removed.
   if (State.Count <= 0) return;
@@ -141,7 +141,7 @@ void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked) {
       failure = std::current_exception();
       if (WallpaperFileFailed(failure)) PassOverConversions(tried);
       if (!CandidateLeft(tried)) break;
-      ReportFailureAndGoOn();
+      reportAndGoOn();
     }
   }
   // The schedule takes a choice for a change made today, which restarts
@@ -149,6 +149,6 @@ void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked) {
   // interval has passed.
   State.ChangeDue = !newCycle;
   CheckSchedule();
-  SaveSettings(State.MainWindow, false);
+  SaveSettings();
   if (failure) std::rethrow_exception(failure);
 }

@@ -16,6 +16,5 @@ void LoadSettings();
 // line ends than the writer's.
 bool ReadSettingsAsSaved(bool fillList);
 
-// Writes the whole file from the state. With ask, only when there are
-// unsaved changes and the user answers Yes to the question (owned by owner).
-void SaveSettings(HWND owner, bool ask);
+// Writes the whole file from the state.
+void SaveSettings();

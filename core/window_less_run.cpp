@@ -25,7 +25,7 @@ bool ChangeDueAsSaved() {
 
 }  // namespace
 
-void RunWindowLess(RunStart start, ApplyMode mode) {
+void RunWindowLess(RunStart start, ApplyMode mode, const FailureReport& reportAndGoOn) {
   // From the read to the save and the wallpaper, the run has its folder's
   // files to itself among the runs started with it. The scheduled run goes
   // only where nothing else works on the list: not beside another run and
@@ -35,5 +35,5 @@ void RunWindowLess(RunStart start, ApplyMode mode) {
   if (scheduled && (!turn.Held() || !ChangeDueAsSaved())) return;
   LoadSettings();
   CheckSchedule();
-  ChooseAndInstall(mode, 0, false);
+  ChooseAndInstall(mode, 0, false, reportAndGoOn);
 }

@@ -5,6 +5,7 @@
 inline constexpr char ScheduledRunArg[] = "T";
 
 #include "core/command_line.h"
+#include "core/failure.h"
 
 // How the run was asked for: by the scheduled task (ScheduledRunArg), or
 // by the logon and the user, who wait for their turn.
@@ -15,4 +16,6 @@ enum class RunStart { Scheduled, Asked };
 // changing and showing nothing, while another window-less run goes and
 // when no change is due; the caller does not start it while the editor
 // window is open. Every other window-less run waits for one that goes.
-void RunWindowLess(RunStart start, ApplyMode mode);
+// A picture that cannot be shown is reported through reportAndGoOn and the
+// next one tried.
+void RunWindowLess(RunStart start, ApplyMode mode, const FailureReport& reportAndGoOn);

@@ -14,6 +14,7 @@
 #include "ui/preview.h"
 #include "ui/settings_dialog.h"
 #include "ui/window_state.h"
+#include "ui/failure_report.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ int NamesPositionOfSelection(int row, const std::string& text) {
 void InstallSelected() {
   const int row = ListGetCurSel();
   const std::string text = SelectedPath(-1);
-  ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false);
+  // A chosen picture that fails is reported by the command's guard.
+  ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
+                   [] { ReportFailureAndGoOn(State.MainWindow); });
   // An install with immediate effect repaints the desktop; the preview is
   // drawn again with the list box.
   if (State.WallpaperApplied) Window().ListRepaintPending = true;
@@ -51,7 +54,7 @@ void HandleCommand(HWND window, int id, int code) {
         case IDC_ADD: AddPicture({}, true); break;
         case IDC_DELETE: DeleteSelected(window); break;
         case IDC_VIEW: ShowPicture(SelectedPath(-1), true); break;
-        case IDC_SAVE: SaveSettings(window, false); break;
+        case IDC_SAVE: SaveSettings(); break;
         case IDC_SET: InstallSelected(); break;
         case IDC_SETTINGS:
           // The dialog's result is of no interest: it ends with 1 always.

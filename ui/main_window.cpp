@@ -21,6 +21,7 @@
 #include "ui/preview.h"
 #include "ui/viewer.h"
 #include "ui/window_state.h"
+#include "ui/failure_report.h"
 
 namespace {
 

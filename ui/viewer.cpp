@@ -7,6 +7,7 @@
 #include "ui/list_editing.h"
 #include "ui/preview.h"
 #include "ui/viewer_popup.h"
+#include "ui/failure_report.h"
 
 namespace {
 

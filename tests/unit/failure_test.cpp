@@ -77,4 +77,3 @@ TEST(ThrowFileError, CarriesTheMessageAndACodeAddressInThisModule) {
   }
 }
 
-TEST(Guarded, PassesTheResultThrough) { EXPECT_EQ(Guarded([] { return 42; }), 42); }

@@ -42,7 +42,7 @@ void SetList(int count, bool shown) {
 
 // The settings file and the wallpaper as one rotation writes them.
 void Save(const std::string& picture) {
-  SaveSettings(nullptr, false);
+  SaveSettings();
   ConvertJpegToWallpaper(FixturePath(picture), ProgramWallpaperFiles(), ScreenBitsPerPixel());
 }
 

@@ -82,7 +82,7 @@ TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
   State.Were[1] = true;
   State.Were[3] = true;
   State.Modified = true;
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_FALSE(State.Modified);
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=3\r\nCount=2\r\nLastChange=739466\r\n[Names]\r\nName1=" +
                                   State.Names[1] + "\r\nName2=" + State.Names[2] +
@@ -187,7 +187,7 @@ TEST_F(SettingsFile, TwoDigitPositionsShiftByOne) {
   }
   // What the program writes, it reads back the same.
   State.IniPath = Ini();
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), content);
 }
 
@@ -204,7 +204,7 @@ TEST_F(SettingsFile, MoreThan1024EntriesAreCutToTheFirst1024) {
   EXPECT_TRUE(State.Were[1024]);
   EXPECT_FALSE(State.Were[1023]);
   State.IniPath = Ini();
-  SaveSettings(nullptr, false);
+  SaveSettings();
   const std::string saved = ReadBytes(Ini());
   EXPECT_NE(saved.find("Count=1024\r\n"), std::string::npos);
   EXPECT_NE(saved.find("Was1024=1\r\n"), std::string::npos);
@@ -243,33 +243,8 @@ TEST_F(SettingsFile, NegativeCountIsWrittenBackWithNoEntries) {
   State.Frequence = -25;
   State.Count = -25;
   State.Names[1] = "never";
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=-25\r\nCount=-25\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
-}
-
-TEST_F(SettingsFile, AsksBeforeSavingOnlyWithUnsavedChanges) {
-  State.IniPath = Ini();
-  WriteBytes(Ini(), kDefault);
-  State.Frequence = 9;
-
-  {  // nothing changed: nothing asked, nothing written
-    BoxAnswerer answerer;
-    SaveSettings(nullptr, true);
-    EXPECT_EQ(ReadBytes(Ini()), kDefault);
-  }
-  State.Modified = true;
-  {
-    BoxAnswerer answerer({SaveQuestionBox(IDNO)});
-    SaveSettings(nullptr, true);
-    EXPECT_EQ(ReadBytes(Ini()), kDefault);
-    EXPECT_TRUE(State.Modified);
-  }
-  {
-    BoxAnswerer answerer({SaveQuestionBox(IDYES)});
-    SaveSettings(nullptr, true);
-    EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
-    EXPECT_FALSE(State.Modified);
-  }
 }
 
 namespace {
@@ -390,7 +365,7 @@ TEST_F(SettingsFile, AReadOnlyTemporaryFileIsRecoveredWithoutItsAttribute) {
   EXPECT_EQ(ReadBytes(Ini()), saved);
   EXPECT_FALSE(GetFileAttributesA(Ini().c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), saved);
 
   // A read-only one beside a whole file is stale, and a save goes through
@@ -398,7 +373,7 @@ TEST_F(SettingsFile, AReadOnlyTemporaryFileIsRecoveredWithoutItsAttribute) {
   WriteBytes(Ini() + ".tmp", "stale");
   SetFileAttributesA((Ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
   State.Frequence = 4;
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_FALSE(GetFileAttributesA(Ini().c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(ReadBytes(Ini()).substr(0, 19), "[MV]\r\nFrequence=4\r\n");
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
@@ -426,7 +401,7 @@ TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
   LoadSettings();
   EXPECT_EQ(State.Count, 1);  // "+1" is no plain number: the names count
   EXPECT_FALSE(PathExists(Ini() + ".damaged")) << "reading alone keeps nothing";
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini() + ".damaged"), damaged);
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=0\r\nCount=1\r\nLastChange=0\r\n[Names]\r\nName1=" + picture +
                                   "\r\n[Were]\r\nWas1=0\r\n");
@@ -434,13 +409,13 @@ TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
   // The same damage again: one copy is enough. Other damage: a second
   // copy; the first is never written over. A whole file: no copy.
   WriteBytes(Ini(), damaged);
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_FALSE(PathExists(Ini() + ".damaged2"));
   WriteBytes(Ini(), "garbage");
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini() + ".damaged"), damaged);
   EXPECT_EQ(ReadBytes(Ini() + ".damaged2"), "garbage");
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_FALSE(PathExists(Ini() + ".damaged3"));
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
 }
@@ -450,7 +425,7 @@ TEST_F(SettingsFile, ACopyThatCannotBeMadeStopsTheSave) {
   State.IniPath = Ini();
   SetDiskSpaceForTests(3);
   try {
-    SaveSettings(nullptr, false);
+    SaveSettings();
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message(), "I/O error 112");
@@ -464,7 +439,7 @@ TEST_F(SettingsFile, TheCountWrittenIsTheCountOfEntriesWritten) {
   State.IniPath = Ini();
   State.Count = 1030;
   for (int i = 1; i <= MaxPictures; ++i) State.Names[i] = "p";
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), Written(1024, "p"));
 }
 
