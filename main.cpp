@@ -11,6 +11,7 @@
 #include "core/window_less_run.h"
 #include "ui/failure_report.h"
 #include "ui/main_window.h"
+#include "ui/questions.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
@@ -24,7 +25,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const RunStart start = arg == ScheduledRunArg ? RunStart::Scheduled : RunStart::Asked;
     if (start == RunStart::Scheduled && EditorWindowOpen()) return 0;
     // The run has no window: its reports are task-modal boxes of their own.
-    RunWindowLess(start, ApplyModeOf(arg), [] { ReportFailureAndGoOn(nullptr); });
+    RunWindowLess(start, ApplyModeOf(arg), {[] { ReportFailureAndGoOn(nullptr); }, AskToRemoveMissingPictures});
     return 0;
   } catch (...) {
     ReportFailureAndExit();

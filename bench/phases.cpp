@@ -85,7 +85,7 @@ void Settings(int repeats) {
     const double start = NowMs();
     const std::string content = ReadWholeFile(SettingsFilePath());
     const double read = NowMs();
-    LoadSettings();
+    LoadSettings([](const std::wstring&) { return false; });  // a missing picture stays listed
     const double loaded = NowMs();
     int usable = 0;
     for (int k = 1; k <= State.Count; ++k) usable += FileUsable(State.Names[k]);

@@ -82,7 +82,7 @@ bool ReadSettingsAsSaved(bool fillList) {
   return !values.rewrite;
 }
 
-void LoadSettings() {
+void LoadSettings(const MissingPicturesQuestion& askToRemove) {
   State.ChangeDue = false;
   State.IniPath = SettingsFilePath();
   RecoverSettingsFile();
@@ -103,7 +103,7 @@ void LoadSettings() {
   // ends would meet the same conversion at every start. Either is kept
   // whole as a damaged copy and written again from what was read, now.
   if (!ReadSettingsAsSaved(true)) SaveSettings();
-  if (State.Count > 0) CheckMissingFiles();
+  if (State.Count > 0) CheckMissingFiles(askToRemove);
 }
 
 void SaveSettings() {

@@ -25,7 +25,7 @@ bool ChangeDueAsSaved() {
 
 }  // namespace
 
-void RunWindowLess(RunStart start, ApplyMode mode, const FailureReport& reportAndGoOn) {
+void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts) {
   // From the read to the save and the wallpaper, the run has its folder's
   // files to itself among the runs started with it. The scheduled run goes
   // only where nothing else works on the list: not beside another run and
@@ -33,7 +33,7 @@ void RunWindowLess(RunStart start, ApplyMode mode, const FailureReport& reportAn
   const bool scheduled = start == RunStart::Scheduled;
   const SettingsLock turn(ProgramDir(), scheduled ? SettingsLock::Wait::NotAtAll : SettingsLock::Wait::UntilFree);
   if (scheduled && (!turn.Held() || !ChangeDueAsSaved())) return;
-  LoadSettings();
+  LoadSettings(prompts.askToRemoveMissing);
   CheckSchedule();
-  ChooseAndInstall(mode, 0, false, reportAndGoOn);
+  ChooseAndInstall(mode, 0, false, prompts.reportAndGoOn);
 }

@@ -1,11 +1,11 @@
 #include "ui/closing.h"
 
-#include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
 #include "ui/failure_report.h"
+#include "ui/window_text.h"
 
 namespace {
 // Unsaved changes are written when the user answers Yes to the question.

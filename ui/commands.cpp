@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "core/display_text.h"
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
 #include "res/resource.h"
+#include "ui/failure_report.h"
 #include "ui/folder_import.h"
 #include "ui/list_editing.h"
 #include "ui/preview.h"
 #include "ui/settings_dialog.h"
 #include "ui/window_state.h"
-#include "ui/failure_report.h"
+#include "ui/window_text.h"
 
 namespace {
 

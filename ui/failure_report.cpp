@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/display_text.h"
 #include "core/failure.h"
 #include "core/rotation_state.h"
+#include "ui/window_text.h"
 
 namespace {
 const char kReportCaption[] = "Application Error";

@@ -7,13 +7,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/text_helpers.h"
 #include "ui/preview.h"
 #include "ui/window_state.h"
+#include "ui/window_text.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "ui/preview_box.h"
 #include "ui/viewer_popup.h"
 #include "ui/window_state.h"
+#include "ui/window_text.h"
 
 // Why a repaint is not a request. A JPEG that does not decode throws out of
 // ShowPicture, and the window procedure's guard shows the failure in a box.

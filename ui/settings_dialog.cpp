@@ -12,6 +12,7 @@
 #include "core/text_helpers.h"
 #include "res/resource.h"
 #include "ui/failure_report.h"
+#include "ui/window_text.h"
 
 namespace {
 

@@ -108,7 +108,7 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
         EXPECT_EQ(ReadBytes(SettingsFilePath() + ".tmp"), newIni);
         ResetRotationState();
             BoxAnswerer answerer;
-        LoadSettings();
+        LoadSettings([](const std::wstring&) { return false; });  // nothing is taken off the list
         iniWhole = ReadBytes(SettingsFilePath()) == newIni && !PathExists(SettingsFilePath() + ".tmp");
         EXPECT_TRUE(iniWhole);
         recovered += iniWhole;
