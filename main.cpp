@@ -1,26 +1,35 @@
 // The program block: seed the random source, take the first argument,
-// choose the run. Any argument selects the window-less run.
+// choose the run and how its change shows. Any argument selects the
+// window-less run.
 #include <windows.h>
+
+#include <string>
 
 #include "core/command_line.h"
 #include "core/failure.h"
 #include "core/random_source.h"
-#include "core/rotation_state.h"
 #include "core/window_less_run.h"
+#include "ui/failure_report.h"
 #include "ui/main_window.h"
+#include "ui/questions.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     SYSTEMTIME now;
     GetSystemTime(&now);
     SeedRandom(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
-    State.CommandArg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
-    // With the editor open, the next picture is its to choose.
-    if (IsNextPictureArg(State.CommandArg) && PassNextPictureToEditor()) return 0;
-    if (!State.CommandArg.empty())
-      RunWindowLess();
-    else
-      return RunWindow();
+    const std::string arg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
+    if (arg.empty()) return RunWindow();
+    const RunStart start = arg == ScheduledRunArg   ? RunStart::Scheduled
+                           : IsNextPictureArg(arg) ? RunStart::NextPicture
+                                                   : RunStart::Asked;
+    // The scheduled run stays away while the editor is open: its closing
+    // saves the list and makes its own choice. With the editor open, the
+    // next picture is the editor's to choose, in its own list.
+    if (start == RunStart::Scheduled && EditorWindowOpen()) return 0;
+    if (start == RunStart::NextPicture && PassNextPictureToEditor()) return 0;
+    // The run has no window: its reports are task-modal boxes of their own.
+    RunWindowLess(start, ApplyModeOf(arg), {[] { ReportFailureAndGoOn(nullptr); }, AskToRemoveMissingPictures});
     return 0;
   } catch (...) {
     ReportFailureAndExit();

@@ -49,7 +49,7 @@ class DroppedRows : public RowSink {
 
 void Conversion(const char* picture, const char* folder, int repeats) {
   const double t0 = NowMs();
-  ScreenDepth();
+  const int depth = ScreenBitsPerPixel();
   std::printf("screen depth query %.1f ms\n", NowMs() - t0);
   const std::string target = std::string(folder) + "\\Wallpaper.bmp";
   for (int i = 0; i < repeats; ++i) {
@@ -57,7 +57,7 @@ void Conversion(const char* picture, const char* folder, int repeats) {
     {
       JpegImage jpeg;
       jpeg.LoadFromFile(picture);
-      jpeg.StartDecode(ScreenDepth());
+      jpeg.StartDecode(depth);
       DroppedRows rows(jpeg.Form());
       jpeg.FinishDecode(rows);
     }
@@ -66,7 +66,7 @@ void Conversion(const char* picture, const char* folder, int repeats) {
     JpegImage jpeg;
     jpeg.LoadFromFile(picture);
     const double loaded = NowMs();
-    jpeg.StartDecode(ScreenDepth());
+    jpeg.StartDecode(depth);
     const double started = NowMs();
     SaveBmpFile(target, [&](HANDLE file) {
       BmpFileRows rows(file, jpeg.Form());
@@ -85,7 +85,7 @@ void Settings(int repeats) {
     const double start = NowMs();
     const std::string content = ReadWholeFile(SettingsFilePath());
     const double read = NowMs();
-    LoadSettings();
+    LoadSettings([](const std::wstring&) { return false; });  // a missing picture stays listed
     const double loaded = NowMs();
     int usable = 0;
     for (int k = 1; k <= State.Count; ++k) usable += FileUsable(State.Names[k]);
@@ -169,7 +169,7 @@ HWND MakeWindow(const char* className, DWORD style, int width, int height, HWND 
 // The main window's pieces that a preview touches, as the window run makes
 // them, and a selection change that shows the picture.
 void Preview(const char* picture, int repeats) {
-  ScreenDepth();
+  ScreenBitsPerPixel();
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);

@@ -35,7 +35,7 @@ void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<R
   // A DIB section is one block of the address space; beyond 2 GB it cannot
   // exist, and the size computation itself would overflow.
   const uint64_t rowBytes = (static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel) + 31) / 32 * 4;
-  if (rowBytes * static_cast<uint64_t>(height) > 0x7FFFFFFFu) ThrowFailure("EOutOfMemory", "Out of memory");
+  if (rowBytes * static_cast<uint64_t>(height) > 0x7FFFFFFFu) ThrowFailure(FailureKind::OutOfMemory, "Out of memory");
   // An 8-bit section is made with a full table of 256 entries whatever it
   // was given: CreateDIBSection reads 256 when it is told of none, and the
   // saved file must have a colour for every index too. Entries past the
@@ -61,8 +61,8 @@ void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<R
     // Memory is what a section of a sound size lacks; Wine says nothing.
     DWORD error = GetLastError();
     if (error == ERROR_SUCCESS || error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY)
-      ThrowFailure("EOutOfMemory", "Out of memory");
-    ThrowFailure("EOutOfResources", "Out of system resources");
+      ThrowFailure(FailureKind::OutOfMemory, "Out of memory");
+    ThrowFailure(FailureKind::OutOfResources, "Out of system resources");
   }
   Adopt(handle, entries ? &table : nullptr);
 }
@@ -99,7 +99,7 @@ void Bitmap::Adopt(HBITMAP handle, const std::vector<RGBQUAD>* knownPalette) {
   if (bits_ <= 8 && knownPalette) {
     // Wine reports a table of 2^bits entries whatever the section was made
     // with, and asking needs a device context, whose first creation in a
-    // process costs a good part of a second.
+    // process is slow.
     palette_ = *knownPalette;
   } else if (bits_ <= 8) {
     palette_.assign(size_t{1} << bits_, RGBQUAD{});
@@ -133,7 +133,7 @@ HBITMAP Bitmap::Handle() {
 HDC Bitmap::Canvas() {
   if (!canvas_) {
     canvas_ = CreateCompatibleDC(nullptr);
-    if (!canvas_) ThrowFailure("EOutOfResources", "Out of system resources");
+    if (!canvas_) ThrowFailure(FailureKind::OutOfResources, "Out of system resources");
     if (handle_) canvas_old_ = SelectObject(canvas_, handle_);
   }
   return canvas_;
@@ -157,13 +157,6 @@ bool BmpFileWhole(const std::string& bytes) {
   uint32_t size = 0;
   std::memcpy(&size, bytes.data() + 2, 4);
   return size == bytes.size();
-}
-
-int ScreenBits = 0;
-
-int ScreenDepth() {
-  if (ScreenBits == 0) ScreenBits = ScreenBitsPerPixel();
-  return ScreenBits;
 }
 
 int ScreenBitsPerPixel() {

@@ -73,12 +73,3 @@ bool BmpFileWhole(const std::string& bytes);
 // screen to ask.
 int ScreenBitsPerPixel();
 
-// Bits per pixel times planes of the screen as the program took it, once,
-// when a picture was first decoded (ScreenDepth); 0 until then.
-extern int ScreenBits;
-
-// ScreenBits, asked of the screen at the first call only. Not at start:
-// the window-less run that finds no change due (every logon but the few
-// that change the wallpaper) then never opens the display, which under
-// Wine costs it a fifth of its time.
-int ScreenDepth();

@@ -20,7 +20,7 @@ constexpr uint32_t kFileHeaderBytes = 14;
 constexpr uint32_t kCoreHeaderBytes = 12;  // BITMAPCOREHEADER
 constexpr uint32_t kLongestInfoHeader = sizeof(BITMAPV5HEADER);
 
-[[noreturn]] void CannotOpen(const std::string& path) { ThrowFailure("EFOpenError", "Cannot open file " + path); }
+[[noreturn]] void CannotOpen(const std::string& path) { ThrowFailure(FailureKind::FOpenError, "Cannot open file " + path); }
 
 [[noreturn]] void NoBitmap() {
   SetLastError(ERROR_INVALID_DATA);

@@ -62,7 +62,7 @@ std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vecto
 
 std::string SaveBmpFile(const std::string& path, const std::function<void(HANDLE file)>& write,
                         const std::string& beside) {
-  const auto cannotCreate = [&](DWORD) { ThrowFailure("EFCreateError", "Cannot create file " + path); };
+  const auto cannotCreate = [&](DWORD) { ThrowFailure(FailureKind::FCreateError, "Cannot create file " + path); };
   // Written beside the old file and swapped in whole: the file the
   // desktop setting names is never left torn. Made again from its picture
   // at every change, it is not worth a flush of many megabytes.
@@ -102,9 +102,8 @@ BmpFileRows::BmpFileRows(HANDLE file, const PictureForm& form, uint32_t blockByt
   // beyond its end has the system zero the gap first: the first block
   // written (the file's end) zeroes nearly the whole file, and each later
   // block is written over zeros, about one more pass over the file's bytes
-  // (mostly in the cache). Wine on Linux gives a file with a hole instead,
-  // which neither the tests nor the benchmarks can show; there a full disk
-  // fails at a later block. Both leave only the temporary file torn, which
+  // (mostly in the cache). Wine on Linux gives a file with a hole instead;
+  // there a full disk fails at a later block. Both leave only the temporary file torn, which
   // goes. SetFileValidData would skip the zeroing but needs a privilege
   // that only administrators hold, and the rows come top first while the
   // file stores them bottom-up: the cost is taken.

@@ -54,3 +54,7 @@ std::string NormalizeCommandArg(const std::string& argument) {
   if (normal[0] >= 'a' && normal[0] <= 'z') normal[0] = static_cast<char>(normal[0] - 32);
   return normal;
 }
+
+ApplyMode ApplyModeOf(const std::string& normalArg) {
+  return normalArg == "W" ? ApplyMode::AtNextLogon : ApplyMode::Now;
+}

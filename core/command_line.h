@@ -16,3 +16,12 @@ std::string NormalizeCommandArg(const std::string& argument);
 // The normalised argument asks for the next picture now: -next or /next,
 // in any letter case.
 bool IsNextPictureArg(const std::string& normalized);
+
+// When a change of the wallpaper shows: at once, or at the next logon,
+// when the system reads the setting written.
+enum class ApplyMode { AtNextLogon, Now };
+
+// What a normalised argument asks: "W" (the logon's -w) is for the next
+// logon, where the system shows the setting itself; every other applies
+// now.
+ApplyMode ApplyModeOf(const std::string& normalArg);

@@ -108,7 +108,7 @@ OrientedRows::OrientedRows(RowSink& target, const PictureForm& stored, int orien
     const uint64_t held = uint64_t{pixelBytes_} * static_cast<uint64_t>(std::max(stored.width, 0)) *
                           static_cast<uint64_t>(std::max(stored.height, 0));
     // The target's picture is about as large again.
-    if (2 * held > MaxPictureDecodeMemory) ThrowFailure("EOutOfMemory", "Out of memory");
+    if (2 * held > MaxPictureDecodeMemory) ThrowFailure(FailureKind::OutOfMemory, "Out of memory");
     held_.resize(held);
   }
 }

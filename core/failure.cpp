@@ -6,7 +6,6 @@
 
 #include "core/display_text.h"
 #include "core/module_path.h"
-#include "core/rotation_state.h"
 #include "core/text_helpers.h"
 
 std::string FileErrorMessage(DWORD code) {
@@ -26,30 +25,47 @@ std::string FileErrorMessage(DWORD code) {
   }
 }
 
+std::string FailureKindName(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::FileError: return "EFileError";
+    case FailureKind::FOpenError: return "EFOpenError";
+    case FailureKind::FCreateError: return "EFCreateError";
+    case FailureKind::Jpeg: return "EJPEG";
+    case FailureKind::Png: return "EPNG";
+    case FailureKind::Gif: return "EGIF";
+    case FailureKind::Webp: return "EWEBP";
+    case FailureKind::InvalidGraphic: return "EInvalidGraphic";
+    case FailureKind::OutOfMemory: return "EOutOfMemory";
+    case FailureKind::OutOfResources: return "EOutOfResources";
+    case FailureKind::Other: break;
+  }
+  return "Exception";
+}
+
 __attribute__((noinline)) void ThrowFileError(DWORD code) {
-  throw Failure("EFileError", FileErrorMessage(code), __builtin_return_address(0));
+  throw Failure(FailureKind::FileError, FileErrorMessage(code), __builtin_return_address(0));
 }
 
 __attribute__((noinline)) void ThrowLastFileError() {
   DWORD code = GetLastError();
-  throw Failure("EFileError", FileErrorMessage(code), __builtin_return_address(0));
+  throw Failure(FailureKind::FileError, FileErrorMessage(code), __builtin_return_address(0));
 }
 
 __attribute__((noinline)) void ThrowPictureFileError() {
   DWORD code = GetLastError();
-  throw Failure("EFileError", FileErrorMessage(code), __builtin_return_address(0), true);
+  throw Failure(FailureKind::FileError, FileErrorMessage(code), __builtin_return_address(0), true);
 }
 
-__attribute__((noinline)) void ThrowFailure(const char* kind, std::string message) {
+__attribute__((noinline)) void ThrowFailure(FailureKind kind, std::string message) {
   throw Failure(kind, std::move(message), __builtin_return_address(0));
 }
 
-std::wstring FormatFailureReport(const std::string& kind, const std::string& module,
+std::wstring FormatFailureReport(FailureKind kind, const std::string& module,
                                  const void* address, const std::string& message) {
   char where[16];
   std::snprintf(where, sizeof where, "%08lX",
                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)));
-  std::wstring text = ProgramText("Exception " + kind + " in module ") + PathText(module) +
+  std::wstring text = ProgramText("Exception " + FailureKindName(kind) + " in module ") + PathText(module) +
                       ProgramText(std::string(" at ") + where + ".\n") + PathText(message);
   if (!message.empty() && message.back() != '.') text += L'.';
   return text;
@@ -68,11 +84,8 @@ std::string ModuleNameAt(const void* address) {
 }
 }  // namespace
 
-namespace {
-// The report's text for the exception being handled; here stands for the
-// address of a failure that carries none.
 std::wstring CaughtFailureText(const void* here) noexcept {
-  std::string kind = "Exception";
+  FailureKind kind = FailureKind::Other;
   std::string message;
   const void* address = here;
   try {
@@ -82,7 +95,7 @@ std::wstring CaughtFailureText(const void* here) noexcept {
     message = failure.Message();
     if (failure.Address()) address = failure.Address();
   } catch (const std::bad_alloc&) {
-    kind = "EOutOfMemory";
+    kind = FailureKind::OutOfMemory;
     message = "Out of memory";
   } catch (const std::exception& other) {
     message = other.what();
@@ -90,41 +103,4 @@ std::wstring CaughtFailureText(const void* here) noexcept {
     message = "Unknown failure";
   }
   return FormatFailureReport(kind, ModuleNameAt(address), address, message);
-}
-
-const char kReportCaption[] = "Application Error";
-
-// Set while a failure that left a FailureEndsRun scope is on its way to
-// the guard, which judges it once.
-bool failureEndsRun = false;
-}  // namespace
-
-__attribute__((noinline)) void ReportFailureAndExit() noexcept {
-  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-  ExitProcess(1);
-}
-
-__attribute__((noinline)) void ReportFailureAndGoOn() noexcept {
-  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  if (State.MainWindow && IsWindow(State.MainWindow))
-    ShowBox(State.MainWindow, text, kReportCaption, MB_OK | MB_ICONSTOP);
-  else
-    ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-}
-
-FailureEndsRun::~FailureEndsRun() {
-  if (std::uncaught_exceptions() > inFlight_) failureEndsRun = true;
-}
-
-bool CaughtFailureEndsRun() noexcept {
-  const bool marked = std::exchange(failureEndsRun, false);
-  // A main window that is already gone has nothing left to go on with.
-  return marked || !State.MainWindow || !IsWindow(State.MainWindow);
-}
-
-__attribute__((noinline)) void ReportGuardedFailure() noexcept {
-  if (CaughtFailureEndsRun()) ReportFailureAndExit();
-  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  ShowBox(State.MainWindow, text, kReportCaption, MB_OK | MB_ICONSTOP);
 }

@@ -58,8 +58,8 @@ bool FileUsable(const std::string& path) {
   FILETIME written = {};
   // A path with no wildcard (the system's search reads < > and " as such
   // too) can only find its own entry, which one look-up gives as well: a
-  // search makes Wine read the whole folder, which made the check of a list
-  // of 1024 pictures in one folder take a good part of a second.
+  // search makes Wine read the whole folder, and a list of 1024 pictures in
+  // one folder is then checked in time linear in its length.
   if (path.find_first_of("*?<>\"") == std::string::npos) {
     WIN32_FILE_ATTRIBUTE_DATA entry;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &entry)) return false;

@@ -237,7 +237,7 @@ int Finish(Decoder* d) {
   return 0;
 }
 
-[[noreturn]] void ThrowJpegError(int code) { ThrowFailure("EJPEG", "JPEG error #" + std::to_string(code)); }
+[[noreturn]] void ThrowJpegError(int code) { ThrowFailure(FailureKind::Jpeg, "JPEG error #" + std::to_string(code)); }
 
 void Check(int code) {
   if (code != 0) ThrowJpegError(code);
@@ -273,12 +273,12 @@ JpegImage::~JpegImage() = default;
 void JpegImage::LoadFromFile(const std::string& path) {
   // A device (a port, a printer, a disk) is never opened: it cannot be
   // opened as a picture's file.
-  if (IsDeviceName(path)) ThrowFailure("EFOpenError", "Cannot open file " + path);
+  if (IsDeviceName(path)) ThrowFailure(FailureKind::FOpenError, "Cannot open file " + path);
   // Kept open until the decode, sharing only reading: the file decoded is
   // the one whose header was read.
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) ThrowFailure("EFOpenError", "Cannot open file " + path);
+  if (!file) ThrowFailure(FailureKind::FOpenError, "Cannot open file " + path);
   LARGE_INTEGER size = {};
   if (!GetFileSizeEx(file.Get(), &size)) ThrowPictureFileError();
 

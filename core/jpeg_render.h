@@ -1,19 +1,25 @@
-// The program's only JPEG decoder entry.
+// The program's JPEG decoder entries: a picture made the wallpaper file,
+// and a picture rendered for the screen.
 #pragma once
-
-#include <windows.h>
 
 #include <string>
 
+#include "core/path_helpers.h"
+
 class Bitmap;
 
-// convert true: decodes the JPEG file at path at its own size straight
-// into "Wallpaper.bmp" in the program's folder, or where that cannot be
-// replaced, into "Wallpaper2.bmp" beside it (the rectangle is not used);
-// image is left empty. Returns the file written.
-// convert false (fit): decodes it into image, stretched to exactly
-// rectangle.right x rectangle.bottom pixels, the aspect ratio not kept;
-// returns nothing.
+// Decodes the JPEG file at picture at its own size straight into
+// files.first, or where that cannot be replaced (another program holds it
+// open), into files.second, so that the file the desktop names is always a
+// whole picture. screenDepth (bits per pixel of the screen) decides the
+// file's form: a palette screen's gets the quantiser's palette. Returns
+// the file written.
 // Failures: "Cannot open file %s", "JPEG error #%d" (libjpeg's message
 // code), "Cannot create file %s".
-std::string RenderJpeg(const std::string& path, RECT rectangle, bool convert, Bitmap& image);
+std::string ConvertJpegToWallpaper(const std::string& picture, const WallpaperFiles& files, int screenDepth);
+
+// Decodes the JPEG file at picture into image, stretched to exactly width
+// x height pixels, the aspect ratio not kept, in the form a screen of
+// screenDepth bits per pixel shows best. Writes no file.
+// Failures: "Cannot open file %s", "JPEG error #%d".
+void RenderJpegForScreen(const std::string& picture, int width, int height, int screenDepth, Bitmap& image);

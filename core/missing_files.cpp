@@ -26,7 +26,7 @@ std::wstring ShownName(const std::wstring& name) {
 }
 }  // namespace
 
-void CheckMissingFiles() {
+void CheckMissingFiles(const MissingPicturesQuestion& askToRemove) {
   if (State.Count == 0) return;
   // The question is the program's text, the names are paths. A box shows
   // no text at all once its text is taller than the screen: the names past
@@ -48,7 +48,7 @@ void CheckMissingFiles() {
   if (found == 0) return;
   if (found > listed) text += ProgramText("и ещё файлов: " + std::to_string(found - listed) + "\r");
   text += ProgramText("Удалить их из списка ?");
-  if (ShowBox(nullptr, text, "Murivo", MB_YESNO | MB_ICONWARNING) != IDYES) return;
+  if (!askToRemove(text)) return;
 
   // Every entry is tested again: a file may have come back or gone while
   // the question was open. Each flag moves with its picture, and the places

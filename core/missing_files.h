@@ -1,6 +1,13 @@
 // The sweep for pictures whose files are gone.
 #pragma once
 
+#include <functional>
+#include <string>
+
+// Asks the user the question (the program's words and the pictures'
+// names), answered Yes (true) or No; each run shows it in its own box.
+using MissingPicturesQuestion = std::function<bool(const std::wstring& question)>;
+
 // Lists every entry that names no usable file in one question; on Yes
 // removes those entries from Names and from the list box.
-void CheckMissingFiles();
+void CheckMissingFiles(const MissingPicturesQuestion& askToRemove);

@@ -5,7 +5,8 @@
 
 bool IsJpegName(const std::string& path) {
   // The names users' pictures carry, from cameras, browsers and old
-  // programs alike; "jpg" alone, dot or not, as the list always took it.
+  // programs alike; a name ending in "jpg" counts with or without its dot,
+  // so that every entry of an existing list keeps being shown.
   const std::string lowered = LowerAscii(OpenedName(path));
   for (const char* tail : {"jpg", ".jpeg", ".jpe", ".jfif"})
     if (lowered.ends_with(tail)) return true;
@@ -61,3 +62,5 @@ std::string SettingsFilePath() { return ProgramDir() + "MV.ini"; }
 std::string WallpaperFilePath() { return ProgramDir() + "Wallpaper.bmp"; }
 
 std::string SecondWallpaperFilePath() { return ProgramDir() + "Wallpaper2.bmp"; }
+
+WallpaperFiles ProgramWallpaperFiles() { return {WallpaperFilePath(), SecondWallpaperFilePath()}; }

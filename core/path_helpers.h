@@ -38,3 +38,13 @@ std::string WallpaperFilePath();
 // "Wallpaper.bmp" cannot be replaced (another program holds it open), so
 // that the file the desktop setting names is always a whole picture.
 std::string SecondWallpaperFilePath();
+
+// Where a picture is converted to before it becomes the wallpaper: first,
+// and second while first cannot be replaced.
+struct WallpaperFiles {
+  std::string first;
+  std::string second;
+};
+
+// WallpaperFilePath() and SecondWallpaperFilePath().
+WallpaperFiles ProgramWallpaperFiles();

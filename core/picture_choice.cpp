@@ -66,7 +66,7 @@ bool WallpaperFileFailed(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const Failure& caught) {
-    return !caught.OfPicture() && (caught.Kind() == "EFileError" || caught.Kind() == "EFCreateError");
+    return !caught.OfPicture() && (caught.Kind() == FailureKind::FileError || caught.Kind() == FailureKind::FCreateError);
   } catch (...) {
     return false;  // the picture's own failure
   }
@@ -83,13 +83,13 @@ void PassOverConversions(Tried& tried) {
 // The picture the user chose: installed, and only then recorded. One that
 // fails leaves the state and the settings file as they were, and its
 // failure goes to the caller's report.
-void InstallChosen(const std::string& arg, int index, bool keepUnmarked) {
+void InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
   const bool shown = State.Were[index], due = State.ChangeDue;
   const int lastChange = State.LastChange, current = State.CurrentIndex;
   State.CurrentIndex = index;
   if (!keepUnmarked) State.Were[index] = true;
   try {
-    InstallWallpaper(State.Names[index], !keepUnmarked && arg != "W");
+    InstallWallpaper(State.Names[index], ProgramWallpaperFiles(), !keepUnmarked && mode == ApplyMode::Now);
   } catch (...) {
     State.Were[index] = shown;
     State.ChangeDue = due;
@@ -100,18 +100,18 @@ void InstallChosen(const std::string& arg, int index, bool keepUnmarked) {
   // A choice is a change made today, which restarts the interval.
   State.ChangeDue = true;
   CheckSchedule();
-  SaveSettings(State.MainWindow, false);
+  SaveSettings();
 }
 
 }  // namespace
 
-void ChooseAndInstall(const std::string& arg, int index, bool keepUnmarked) {
+void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn) {
   if (!State.ChangeDue && index == 0) return;
   // An emptied list installs nothing: what stood in it was removed.
   if (State.Count <= 0) return;
   if (index < 0 || index > MaxPictures) return;  // never outside Names
   if (index != 0) {
-    InstallChosen(arg, index, keepUnmarked);
+    InstallChosen(mode, index, keepUnmarked);
     return;
   }
 
@@ -133,7 +133,7 @@ void ChooseAndInstall(const std::string& arg, int index, bool keepUnmarked) {
     if (!keepUnmarked) State.Were[State.CurrentIndex] = true;
     tried.at[State.CurrentIndex] = true;
     try {
-      InstallWallpaper(State.Names[State.CurrentIndex], !keepUnmarked && arg != "W");
+      InstallWallpaper(State.Names[State.CurrentIndex], ProgramWallpaperFiles(), !keepUnmarked && mode == ApplyMode::Now);
       failure = nullptr;
       break;
     } catch (...) {
@@ -141,7 +141,7 @@ void ChooseAndInstall(const std::string& arg, int index, bool keepUnmarked) {
       failure = std::current_exception();
       if (WallpaperFileFailed(failure)) PassOverConversions(tried);
       if (!CandidateLeft(tried)) break;
-      ReportFailureAndGoOn();
+      reportAndGoOn();
     }
   }
   // The schedule takes a choice for a change made today, which restarts
@@ -149,6 +149,6 @@ void ChooseAndInstall(const std::string& arg, int index, bool keepUnmarked) {
   // interval has passed.
   State.ChangeDue = !newCycle;
   CheckSchedule();
-  SaveSettings(State.MainWindow, false);
+  SaveSettings();
   if (failure) std::rethrow_exception(failure);
 }

@@ -4,21 +4,21 @@
 
 uint64_t TrueColourBytes(uint64_t width, uint64_t height) { return (width * 24 + 31) / 32 * 4 * height; }
 
-std::string PictureFailureKind(PictureFormat format) {
+FailureKind PictureFailureKind(PictureFormat format) {
   switch (format) {
-    case PictureFormat::Png: return "EPNG";
-    case PictureFormat::Gif: return "EGIF";
-    case PictureFormat::Webp: return "EWEBP";
-    case PictureFormat::Jpeg: return "EJPEG";
-    case PictureFormat::Bmp: return "EInvalidGraphic";
+    case PictureFormat::Png: return FailureKind::Png;
+    case PictureFormat::Gif: return FailureKind::Gif;
+    case PictureFormat::Webp: return FailureKind::Webp;
+    case PictureFormat::Jpeg: return FailureKind::Jpeg;
+    case PictureFormat::Bmp: return FailureKind::InvalidGraphic;
     case PictureFormat::Unknown: break;
   }
-  return "EInvalidGraphic";
+  return FailureKind::InvalidGraphic;
 }
 
 void ThrowPictureError(PictureFormat format, const std::string& what) {
   const std::string name = format == PictureFormat::Unknown ? "Picture" : PictureFormatName(format);
-  ThrowFailure(PictureFailureKind(format).c_str(), name + " error: " + what);
+  ThrowFailure(PictureFailureKind(format), name + " error: " + what);
 }
 
 void BlendRowOver(const uint8_t* bgra, uint8_t* bgr, int width, COLORREF background) {
@@ -42,7 +42,7 @@ void FillRow(uint8_t* bgr, int width, COLORREF background) {
 FileHandle OpenPictureFile(const std::string& path) {
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) ThrowFailure("EFOpenError", "Cannot open file " + path);
+  if (!file) ThrowFailure(FailureKind::FOpenError, "Cannot open file " + path);
   return file;
 }
 

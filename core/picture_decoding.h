@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/failure.h"
 #include "core/picture_format.h"
 #include "core/win_handles.h"
 
@@ -23,10 +24,10 @@ constexpr size_t MaxPictureDecodeMemory = 512u << 20;
 // DIB section that holds it.
 uint64_t TrueColourBytes(uint64_t width, uint64_t height);
 
-// The failure of a picture of that format: its kind ("EPNG", "EGIF",
-// "EWEBP"; "EInvalidGraphic" for a file of no known format), its message
-// the format's name and what went wrong ("PNG error: CRC error").
-std::string PictureFailureKind(PictureFormat format);
+// The failure of a picture of that format: its kind (EPNG, EGIF, EWEBP;
+// EInvalidGraphic for a file of no known format), its message the
+// format's name and what went wrong ("PNG error: CRC error").
+FailureKind PictureFailureKind(PictureFormat format);
 [[noreturn]] void ThrowPictureError(PictureFormat format, const std::string& what);
 
 // Lays each pixel of a row of blue, green, red and alpha over the

@@ -32,7 +32,7 @@ PictureFormat PictureFormatOf(const uint8_t* bytes, size_t count) {
 PictureFormat PictureFormatOfFile(const std::string& path) {
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) ThrowFailure("EFOpenError", "Cannot open file " + path);
+  if (!file) ThrowFailure(FailureKind::FOpenError, "Cannot open file " + path);
   uint8_t bytes[PictureSignatureBytes];
   DWORD got = 0;
   // One read: a file system gives a file's first bytes whole, fewer only

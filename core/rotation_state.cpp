@@ -29,8 +29,8 @@ bool SortsAfterLastRow(const std::string& text) {
 
 int ListAddString(const std::string& text) {
   // A sorting list box finds a new row's place by a binary search of locale
-  // comparisons, under Wine 50 ms for the thousand names of a settings file.
-  // Those come in the list's own order (the file is written from it), so a
+  // comparisons, slow for the thousand names of a settings file. Those come
+  // in the list's own order (the file is written from it), so a
   // name that sorts after the last row is put at the end, where the search
   // would put it, for one comparison.
   if (State.ListBox && SortsAfterLastRow(text))

@@ -33,9 +33,6 @@ struct RotationState {
   // An install with immediate effect was made in this run; never cleared.
   bool WallpaperApplied = false;
 
-  // The normalised first argument; empty in the window run.
-  std::string CommandArg;
-
   // The two windows the core needs: the list box it keeps sorted, and the
   // owner of its boxes. Null throughout the window-less run.
   HWND MainWindow = nullptr;
@@ -44,7 +41,7 @@ struct RotationState {
 
 extern RotationState State;
 
-// Back to the initial values of a new process (tests start each case here).
+// Back to the initial values of a new process.
 void ResetRotationState();
 
 // The list-box operations the core relies on. Without a list box (the

@@ -4,7 +4,7 @@
 // unlock of the workstation and every day at noon (on waking, when the
 // computer slept then), only while the user is logged on, with the user's
 // own rights. Its name holds the program's folder, so every copy has its
-// own and a copy that moved no longer counts the old folder's as its own.
+// own and a copy that moved does not count the old folder's as its own.
 #pragma once
 
 #include <windows.h>

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/missing_files.h"
 #include "core/path_helpers.h"
@@ -83,7 +82,7 @@ bool ReadSettingsAsSaved(bool fillList) {
   return !values.rewrite;
 }
 
-void LoadSettings() {
+void LoadSettings(const MissingPicturesQuestion& askToRemove) {
   State.ChangeDue = false;
   State.IniPath = SettingsFilePath();
   RecoverSettingsFile();
@@ -103,16 +102,11 @@ void LoadSettings() {
   // as empty; one an editor saved in another encoding or with other line
   // ends would meet the same conversion at every start. Either is kept
   // whole as a damaged copy and written again from what was read, now.
-  if (!ReadSettingsAsSaved(true)) SaveSettings(nullptr, false);
-  if (State.Count > 0) CheckMissingFiles();
+  if (!ReadSettingsAsSaved(true)) SaveSettings();
+  if (State.Count > 0) CheckMissingFiles(askToRemove);
 }
 
-void SaveSettings(HWND owner, bool ask) {
-  if (ask) {
-    if (!State.Modified) return;
-    if (ShowBox(owner, "Были проведены изменения.\rСохранить ?", "WinMurivo", MB_YESNO | MB_ICONQUESTION) != IDYES)
-      return;
-  }
+void SaveSettings() {
   const int count = std::min(State.Count, MaxPictures);
   std::string text;
   text += "[MV]\r\n";

@@ -4,9 +4,12 @@
 
 #include <windows.h>
 
+#include "core/missing_files.h"
+
 // Creates the file with its default content when missing, reads it into
-// the state, and with a non-empty list runs the missing picture sweep.
-void LoadSettings();
+// the state, and with a non-empty list runs the missing picture sweep,
+// whose question goes to askToRemove.
+void LoadSettings(const MissingPicturesQuestion& askToRemove);
 
 // The file as it is into the values, the list and the flags; with
 // fillList the names go into the list box too. Nothing is made, mended or
@@ -16,6 +19,5 @@ void LoadSettings();
 // line ends than the writer's.
 bool ReadSettingsAsSaved(bool fillList);
 
-// Writes the whole file from the state. With ask, only when there are
-// unsaved changes and the user answers Yes to the question (owned by owner).
-void SaveSettings(HWND owner, bool ask);
+// Writes the whole file from the state.
+void SaveSettings();

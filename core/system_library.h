@@ -1,7 +1,7 @@
 // Functions of system libraries that only the window run needs (the
 // common controls, the shell, COM), found when first called: imported, the
 // libraries would be loaded at every start, also by the window-less run at
-// logon, which under Wine costs it a third of its start-up time and 5 MB.
+// logon, which needs none of them and must start quickly and small.
 #pragma once
 
 #include <windows.h>

@@ -12,13 +12,12 @@
 #include "core/rotation_state.h"
 #include "core/win_handles.h"
 
-void InstallWallpaper(const std::string& path, bool broadcast) {
+void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast) {
   std::string bitmapPath = path;
   if (IsJpegName(path)) {
-    // The conversion holds no picture, and a preview the window shows
-    // keeps its own rendering.
-    Bitmap none;
-    bitmapPath = RenderJpeg(path, RECT{0, 0, 0, 0}, true, none);
+    // The screen is asked only here: a run that changes no JPEG wallpaper
+    // never opens the display for it.
+    bitmapPath = ConvertJpegToWallpaper(path, files, ScreenBitsPerPixel());
   } else if (!path.empty()) {
     CheckBitmapFile(path);
   }
@@ -33,8 +32,7 @@ void InstallWallpaper(const std::string& path, bool broadcast) {
     // The second wallpaper file is of use only while the setting names
     // it; once it names another, it goes. The result is not looked at:
     // a program that holds it open keeps it until the next change.
-    const std::string second = SecondWallpaperFilePath();
-    if (bitmapPath != second) DeleteFileA(second.c_str());
+    if (bitmapPath != files.second) DeleteFileA(files.second.c_str());
   }
   if (broadcast) {
     // The path itself: a null one asks for the system's default wallpaper,

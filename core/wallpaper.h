@@ -3,12 +3,14 @@
 
 #include <string>
 
-// Converts a JPEG picture to the wallpaper file ("Wallpaper.bmp", or
-// "Wallpaper2.bmp" while that cannot be replaced), records the bitmap's
-// path as the user's WallPaper setting, and with broadcast asks the system
-// to apply it at once. Once the setting names another file,
-// "Wallpaper2.bmp" is removed.
-void InstallWallpaper(const std::string& path, bool broadcast);
+#include "core/path_helpers.h"
+
+// Converts a JPEG picture to the wallpaper file (files.first, or
+// files.second while that cannot be replaced) at the screen's depth,
+// records the bitmap's path as the user's WallPaper setting, and with
+// broadcast asks the system to apply it at once. Once the setting names
+// another file, files.second is removed.
+void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast);
 
 // At start: a conversion that was stopped (a kill, a full disk) may have
 // left "Wallpaper.bmp.tmp" or "Wallpaper2.bmp.tmp". Where the file itself

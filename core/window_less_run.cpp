@@ -24,24 +24,18 @@ bool ChangeDueAsSaved() {
   return State.ChangeDue;
 }
 
-// Whether the editor window of any copy of the program is open in this
-// session.
-bool EditorWindowOpen() { return FindWindowA("Murivo", nullptr) != nullptr; }
-
 }  // namespace
 
-void RunWindowLess() {
+void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts) {
   // From the read to the save and the wallpaper, the run has its folder's
   // files to itself among the runs started with it. The scheduled run goes
-  // only where nothing else works on the list: not beside another run, not
-  // while the editor is open (its closing saves the list and makes its own
-  // choice), and not when no change is due.
-  const bool scheduled = State.CommandArg == ScheduledRunArg;
-  if (scheduled && EditorWindowOpen()) return;
+  // only where nothing else works on the list: not beside another run and
+  // not when no change is due.
+  const bool scheduled = start == RunStart::Scheduled;
   const SettingsLock turn(ProgramDir(), scheduled ? SettingsLock::Wait::NotAtAll : SettingsLock::Wait::UntilFree);
   if (scheduled && (!turn.Held() || !ChangeDueAsSaved())) return;
-  LoadSettings();
+  LoadSettings(prompts.askToRemoveMissing);
   // The next picture asked for is a change made today, due or not.
-  CheckSchedule(IsNextPictureArg(State.CommandArg));
-  ChooseAndInstall(State.CommandArg, 0, false);
+  CheckSchedule(start == RunStart::NextPicture);
+  ChooseAndInstall(mode, 0, false, prompts.reportAndGoOn);
 }

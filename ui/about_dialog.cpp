@@ -8,6 +8,7 @@
 #include "core/system_library.h"
 #include "core/win_handles.h"
 #include "res/resource.h"
+#include "ui/failure_report.h"
 
 namespace {
 

@@ -4,9 +4,20 @@
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
+#include "ui/failure_report.h"
+#include "ui/window_text.h"
+
+namespace {
+// Unsaved changes are written when the user answers Yes to the question.
+void SaveIfTheUserWants(HWND owner) {
+  if (!State.Modified) return;
+  if (ShowBox(owner, "Были проведены изменения.\rСохранить ?", "WinMurivo", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  SaveSettings();
+}
+}  // namespace
 
 void SaveAndPrepareNextPicture(HWND owner) {
-  SaveSettings(owner, true);
+  SaveIfTheUserWants(owner);
   if (!State.WallpaperApplied || State.Frequence != 0) return;
   // Still unsaved: the user declined the edits. The choice then works on
   // the list as the file holds it, as the next logon's run will, and its
@@ -16,5 +27,5 @@ void SaveAndPrepareNextPicture(HWND owner) {
     ReadSettingsAsSaved(false);
     State.Modified = false;
   }
-  ChooseAndInstall(State.CommandArg, 0, true);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, [owner] { ReportFailureAndGoOn(owner); });
 }

@@ -4,17 +4,18 @@
 
 #include <string>
 
-#include "core/display_text.h"
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
 #include "core/schedule.h"
 #include "core/settings_file.h"
 #include "res/resource.h"
+#include "ui/failure_report.h"
 #include "ui/folder_import.h"
 #include "ui/list_editing.h"
 #include "ui/preview.h"
 #include "ui/settings_dialog.h"
 #include "ui/window_state.h"
+#include "ui/window_text.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ int NamesPositionOfSelection(int row, const std::string& text) {
 void InstallSelected() {
   const int row = ListGetCurSel();
   const std::string text = SelectedPath(-1);
-  ChooseAndInstall(text, NamesPositionOfSelection(row, text), false);
+  // A chosen picture that fails is reported by the command's guard.
+  ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
+                   [] { ReportFailureAndGoOn(State.MainWindow); });
   // An install with immediate effect repaints the desktop; the preview is
   // drawn again with the list box.
   if (State.WallpaperApplied) Window().ListRepaintPending = true;
@@ -42,7 +45,7 @@ void InstallSelected() {
 // one, installed at once, and recorded as today's change.
 void InstallNext() {
   CheckSchedule(true);
-  ChooseAndInstall(State.CommandArg, 0, false);
+  ChooseAndInstall(ApplyMode::Now, 0, false, [] { ReportFailureAndGoOn(State.MainWindow); });
   if (State.WallpaperApplied) Window().ListRepaintPending = true;
 }
 
@@ -61,7 +64,7 @@ void HandleCommand(HWND window, int id, int code) {
         case IDC_ADD: AddPicture({}, true); break;
         case IDC_DELETE: DeleteSelected(window); break;
         case IDC_VIEW: ShowPicture(SelectedPath(-1), true); break;
-        case IDC_SAVE: SaveSettings(window, false); break;
+        case IDC_SAVE: SaveSettings(); break;
         case IDC_SET: InstallSelected(); break;
         case IDC_NEXT_PICTURE: InstallNext(); break;
         case IDC_SETTINGS:

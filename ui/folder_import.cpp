@@ -17,6 +17,7 @@
 #include "core/text_helpers.h"
 #include "core/win_handles.h"
 #include "ui/list_editing.h"
+#include "ui/window_text.h"
 
 namespace {
 

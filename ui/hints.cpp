@@ -4,6 +4,7 @@
 #include "res/resource.h"
 #include "ui/preview_box.h"
 #include "ui/window_state.h"
+#include "ui/window_text.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "core/text_helpers.h"
 #include "ui/preview.h"
 #include "ui/window_state.h"
+#include "ui/window_text.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ std::string TypedPath() {
 
 // After every add Names holds the list's rows. Where Names already follows
 // the list, the new text goes in at its row, which gives the same Names
-// as reading the whole list again, without a folder import's cost growing
-// with the square of the list's length.
+// as reading the whole list again, so that a folder import's cost grows
+// linearly with the list's length.
 void InsertIntoNames(int row, const std::string& path) {
   if (!State.NamesFollowList || row < 0 || row > State.Count || State.Count >= MaxPictures ||
       ListGetCount() != State.Count + 1) {

@@ -16,11 +16,14 @@
 #include "ui/about_dialog.h"
 #include "ui/closing.h"
 #include "ui/commands.h"
+#include "ui/failure_report.h"
 #include "ui/hints.h"
 #include "ui/list_editing.h"
 #include "ui/preview.h"
+#include "ui/questions.h"
 #include "ui/viewer.h"
 #include "ui/window_state.h"
+#include "ui/window_text.h"
 
 namespace {
 
@@ -78,7 +81,7 @@ void MainWindow::OnShowWindow(WPARAM shown) {
   parts_.ListLoaded = true;
   // A window without the user's list must not go on as if it were empty.
   FailureEndsRun startUp;
-  LoadSettings();
+  LoadSettings(AskToRemoveMissingPictures);
 }
 
 // Whether the focus was given back, which replaces the default handling
@@ -311,3 +314,5 @@ int RunWindow() {
   window->Show();
   return RunMessageLoop();
 }
+
+bool EditorWindowOpen() { return FindWindowA(kMainClass, nullptr) != nullptr; }

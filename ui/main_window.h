@@ -19,7 +19,7 @@ class MainWindow {
   // popup and its eleven controls, not yet shown. The window is set into
   // State.MainWindow from its first message on. Null after the failure has
   // been reported in a box. The object must outlive its window; from
-  // WM_NCDESTROY on the window is no longer attached to it.
+  // WM_NCDESTROY on the window is not attached to it.
   static std::unique_ptr<MainWindow> Create();
 
   // The object attached to window; null for any other window.
@@ -65,6 +65,10 @@ int RunMessageLoop();
 // The window run: the single-instance test, the window made and shown,
 // the message loop. Returns the process's exit code.
 int RunWindow();
+
+// Whether the editor window of any copy of the program is open in this
+// session.
+bool EditorWindowOpen();
 
 // Where the editor window is open, hands it the next-picture command, so
 // that the change is made in its own list (whose closing would otherwise

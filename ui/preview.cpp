@@ -13,6 +13,7 @@
 #include "ui/preview_box.h"
 #include "ui/viewer_popup.h"
 #include "ui/window_state.h"
+#include "ui/window_text.h"
 
 // Why a repaint is not a request. A JPEG that does not decode throws out of
 // ShowPicture, and the window procedure's guard shows the failure in a box.
@@ -64,7 +65,7 @@ bool NeedsRendering(const std::string& path, bool fullScreen) {
 void Render(const std::string& path, bool fullScreen, const Target& target) {
   if (IsJpegName(path)) {
     Window().PreviewFailedPath = path;
-    RenderJpeg(path, RECT{0, 0, target.width, target.height}, false, ImageBitmap());
+    RenderJpegForScreen(path, target.width, target.height, ScreenBitsPerPixel(), ImageBitmap());
     Window().PreviewFailedPath.clear();
   } else {
     // A file that does not load as a bitmap leaves the bitmap empty, which

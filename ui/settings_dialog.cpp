@@ -11,6 +11,8 @@
 #include "core/settings_file.h"
 #include "core/text_helpers.h"
 #include "res/resource.h"
+#include "ui/failure_report.h"
+#include "ui/window_text.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ void OnOk(HWND dialog) {
   const int old = State.Frequence;
   State.Frequence = *days;
   try {
-    SaveSettings(State.MainWindow, false);
+    SaveSettings();
   } catch (...) {
     State.Frequence = old;
     throw;

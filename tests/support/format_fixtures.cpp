@@ -19,5 +19,10 @@ Failure FailureOf(const std::function<void()>& body) {
   } catch (const Failure& failure) {
     return failure;
   }
-  return Failure("none", "", nullptr);
+  return Failure(FailureKind::Other, "no failure", nullptr);
+}
+
+std::string KindOf(const Failure& failure) {
+  if (failure.Kind() == FailureKind::Other && failure.Message() == "no failure") return "none";
+  return FailureKindName(failure.Kind());
 }

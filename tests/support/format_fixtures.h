@@ -21,5 +21,9 @@ std::string FormatFixture(const std::string& name);
 // reference that cannot be read fails the test.
 Pixels FormatReference(const std::string& name);
 
-// Runs body; the Failure it threw, or one of kind "none".
+// Runs body; the Failure it threw, or one whose KindOf is "none".
 Failure FailureOf(const std::function<void()>& body);
+
+// The failure's kind as the report names it; "none" for FailureOf's
+// failure of a body that threw none.
+std::string KindOf(const Failure& failure);

@@ -141,7 +141,7 @@ TEST(CheckBitmapFile, PassesWholeBitmapsAndRefusesWhatTheirHeadersDoNotHold) {
       CheckBitmapFile(path);
       ADD_FAILURE() << "passed";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Kind(), "EFileError");
+      EXPECT_EQ(FailureKindName(failure.Kind()), "EFileError");
       EXPECT_EQ(failure.Message(), "I/O error 13");
       EXPECT_TRUE(failure.OfPicture());
     }
@@ -160,7 +160,7 @@ TEST(CheckBitmapFile, WhatIsNoFileCannotBeOpened) {
       CheckBitmapFile(path);
       ADD_FAILURE() << "passed";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Kind(), "EFOpenError");
+      EXPECT_EQ(FailureKindName(failure.Kind()), "EFOpenError");
       EXPECT_EQ(failure.Message(), "Cannot open file " + path);
     }
   }

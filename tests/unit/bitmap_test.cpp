@@ -70,7 +70,7 @@ TEST(Bitmap, PictureTooLargeForTheAddressSpaceIsOutOfMemory) {
       bitmap.Create(w, h, 24);
       ADD_FAILURE() << "no failure for " << w << "x" << h;
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Kind(), "EOutOfMemory");
+      EXPECT_EQ(FailureKindName(failure.Kind()), "EOutOfMemory");
       EXPECT_EQ(failure.Message(), "Out of memory");
     }
     EXPECT_TRUE(bitmap.Empty());
@@ -143,13 +143,8 @@ TEST(Bitmap, TakesOverALoadedBitmapFile) {
 
 }  // namespace
 
-// The screen is asked once, when a picture is first decoded, never at
-// start: a run that decodes nothing leaves the depth unknown.
-TEST(ScreenDepth, IsAskedOfTheScreenAtTheFirstUseOnly) {
-  ScreenBits = 0;  // as a new process has it
-  EXPECT_EQ(ScreenDepth(), ScreenBitsPerPixel());
-  EXPECT_EQ(ScreenBits, ScreenBitsPerPixel());
-  ScreenBits = 8;  // as a palette screen would have answered
-  EXPECT_EQ(ScreenDepth(), 8);
-  ScreenBits = 0;
+// The depth the decoders are given is one a screen has.
+TEST(ScreenBitsPerPixel, IsADepthOfAScreen) {
+  const int bits = ScreenBitsPerPixel();
+  EXPECT_TRUE(bits == 8 || bits == 16 || bits == 24 || bits == 32) << bits;
 }

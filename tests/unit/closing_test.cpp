@@ -95,6 +95,32 @@ class ClosingChoice : public ::testing::Test {
 
 }  // namespace
 
+// Without an install in this run closing only saves, and only unsaved
+// changes the user answers Да for.
+TEST_F(ClosingChoice, AsksBeforeSavingOnlyWithUnsavedChanges) {
+  const std::string before = "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
+  WriteBytes(State.IniPath, before);
+  State.Frequence = 9;
+  {  // nothing changed: nothing asked, nothing written
+    BoxAnswerer answerer;
+    SaveAndPrepareNextPicture(nullptr);
+    EXPECT_EQ(ReadBytes(State.IniPath), before);
+  }
+  State.Modified = true;
+  {
+    BoxAnswerer answerer({SaveQuestionBox(IDNO)});
+    SaveAndPrepareNextPicture(nullptr);
+    EXPECT_EQ(ReadBytes(State.IniPath), before);
+    EXPECT_TRUE(State.Modified);
+  }
+  {
+    BoxAnswerer answerer({SaveQuestionBox(IDYES)});
+    SaveAndPrepareNextPicture(nullptr);
+    EXPECT_EQ(ReadBytes(State.IniPath), "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
+    EXPECT_FALSE(State.Modified);
+  }
+}
+
 // The file holds a and b; the user has added c since the last write, and
 // answers the question. After Нет the choice works on the file as it is:
 // the declined add is never written, nor installed.

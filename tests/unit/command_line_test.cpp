@@ -37,6 +37,17 @@ TEST(NormalizeCommandArg, DropsTheFirstCharacterAndRaisesALetter) {
   for (const auto& c : cases) EXPECT_EQ(NormalizeCommandArg(c.argument), c.normal) << c.argument;
 }
 
+TEST(ApplyModeOf, OnlyTheLogonsArgumentWaitsForTheNextLogon) {
+  const struct {
+    const char* normal;
+    ApplyMode mode;
+  } cases[] = {
+      {"W", ApplyMode::AtNextLogon}, {"", ApplyMode::Now},  {"T", ApplyMode::Now},     {"w", ApplyMode::Now},
+      {"Wait", ApplyMode::Now},      {"W x", ApplyMode::Now}, {"-w", ApplyMode::Now},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ApplyModeOf(c.normal), c.mode) << c.normal;
+}
+
 TEST(FirstArgument, LongAndOddLinesPassWithoutOverrun) {
   std::string huge(200000, 'q');
   EXPECT_EQ(FirstArgument("Murivo.exe " + huge + " tail"), huge);

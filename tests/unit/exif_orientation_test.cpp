@@ -180,7 +180,7 @@ TEST(ExifOrientation, HoldsAPictureOnlyWithinTheBound) {
     SCOPED_TRACE(orientation);
     CapturedRows target(PictureForm{});
     const Failure failure = FailureOf([&] { OrientedRows rows(target, huge, orientation); });
-    EXPECT_EQ(failure.Kind(), orientation <= 2 ? "none" : "EOutOfMemory");
+    EXPECT_EQ(KindOf(failure), orientation <= 2 ? "none" : "EOutOfMemory");
     EXPECT_EQ(failure.Message(), orientation <= 2 ? "" : "Out of memory");
   }
 }

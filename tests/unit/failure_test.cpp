@@ -15,12 +15,25 @@ TEST(FileErrorMessage, NamesTheCommonCodes) {
   for (const auto& c : cases) EXPECT_EQ(FileErrorMessage(c.code), c.message) << c.code;
 }
 
+TEST(FailureKindName, IsTheNameTheReportPrints) {
+  const struct {
+    FailureKind kind;
+    const char* name;
+  } cases[] = {
+      {FailureKind::FileError, "EFileError"},         {FailureKind::FOpenError, "EFOpenError"},
+      {FailureKind::FCreateError, "EFCreateError"},
+      {FailureKind::Jpeg, "EJPEG"},                   {FailureKind::OutOfMemory, "EOutOfMemory"},
+      {FailureKind::OutOfResources, "EOutOfResources"}, {FailureKind::Other, "Exception"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureKindName(c.kind), c.name) << static_cast<int>(c.kind);
+}
+
 TEST(FormatFailureReport, AddsAFullStopOnlyWhereNeeded) {
   const void* at = reinterpret_cast<const void*>(0x0040ab1c);
-  EXPECT_EQ(FormatFailureReport("EFileError", "Murivo.exe", at, "File access denied"),
+  EXPECT_EQ(FormatFailureReport(FailureKind::FileError, "Murivo.exe", at, "File access denied"),
             L"Exception EFileError in module Murivo.exe at 0040AB1C.\nFile access denied.");
-  EXPECT_EQ(FormatFailureReport("EJPEG", "Murivo.exe", at, "Done."), L"Exception EJPEG in module Murivo.exe at 0040AB1C.\nDone.");
-  EXPECT_EQ(FormatFailureReport("X", "m.dll", nullptr, ""), L"Exception X in module m.dll at 00000000.\n");
+  EXPECT_EQ(FormatFailureReport(FailureKind::Jpeg, "Murivo.exe", at, "Done."), L"Exception EJPEG in module Murivo.exe at 0040AB1C.\nDone.");
+  EXPECT_EQ(FormatFailureReport(FailureKind::Other, "m.dll", nullptr, ""), L"Exception Exception in module m.dll at 00000000.\n");
 }
 
 // The report's own words are the program's text, read as Windows-1251;
@@ -46,7 +59,7 @@ TEST(FormatFailureReport, ShowsThePathsByTheSystemsCodePage) {
   const void* at = reinterpret_cast<const void*>(0x0040ab1c);
   for (const auto& c : cases) {
     if (c.codePage != GetACP()) continue;
-    EXPECT_EQ(FormatFailureReport("EFOpenError", c.module, at, std::string("Cannot open file ") + c.path), c.shown);
+    EXPECT_EQ(FormatFailureReport(FailureKind::FOpenError, c.module, at, std::string("Cannot open file ") + c.path), c.shown);
   }
 }
 
@@ -55,7 +68,7 @@ TEST(ThrowFileError, CarriesTheMessageAndACodeAddressInThisModule) {
     ThrowFileError(5);
     FAIL() << "no throw";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Kind(), "EFileError");
+    EXPECT_EQ(FailureKindName(failure.Kind()), "EFileError");
     EXPECT_STREQ(failure.what(), "File access denied");
     HMODULE module = nullptr;
     ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -64,4 +77,3 @@ TEST(ThrowFileError, CarriesTheMessageAndACodeAddressInThisModule) {
   }
 }
 
-TEST(Guarded, PassesTheResultThrough) { EXPECT_EQ(Guarded([] { return 42; }), 42); }

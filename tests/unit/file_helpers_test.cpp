@@ -147,7 +147,7 @@ TEST(ReadWholeFile, AFileItCannotOpenIsNothingOrTheFilesFailure) {
       ReadWholeFile(c.path);
       ADD_FAILURE() << "read";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Kind(), "EFileError");
+      EXPECT_EQ(FailureKindName(failure.Kind()), "EFileError");
       EXPECT_EQ(failure.Message(), c.message);
     }
   }
@@ -174,7 +174,7 @@ TEST(ReplaceFileContent, FailsWithTheSystemCodeAndKeepsTheOldFile) {
     ReplaceFileContent(path, "x");
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Kind(), "EFileError");
+    EXPECT_EQ(FailureKindName(failure.Kind()), "EFileError");
     EXPECT_STREQ(failure.what(), "I/O error 32");  // ERROR_SHARING_VIOLATION
   }
   holder.Reset();
@@ -186,7 +186,7 @@ TEST(ReplaceFileContent, FailsWithTheSystemCodeAndKeepsTheOldFile) {
     ReplaceFileContent(folder / "absent\\MV.ini", "x");
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Kind(), "EFileError");
+    EXPECT_EQ(FailureKindName(failure.Kind()), "EFileError");
     EXPECT_STREQ(failure.what(), "Invalid filename");  // ERROR_PATH_NOT_FOUND
   }
   EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"MV.ini"}));
@@ -306,12 +306,12 @@ TEST(ReplaceFileWith, ReportsAFileThatCannotBeOpenedItsOwnWay) {
         path, [](HANDLE file) { WriteWhole(file, "BM"); },
         [&](DWORD code) {
           reported = code;
-          ThrowFailure("EFCreateError", "Cannot create file");
+          ThrowFailure(FailureKind::FCreateError, "Cannot create file");
         },
         Content::Derived);
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Kind(), "EFCreateError");
+    EXPECT_EQ(FailureKindName(failure.Kind()), "EFCreateError");
   }
   EXPECT_EQ(reported, static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"Wallpaper.bmp"}));
@@ -534,10 +534,10 @@ TEST(ReplaceWholeOrBeside, TakesTheFileOrTheOneBesideItWholeOrNeither) {
             file, beside, [](HANDLE handle) { WriteWhole(handle, "the new picture"); },
             [&](DWORD code) {
               reported = code;
-              ThrowFailure("EFCreateError", "Cannot create file");
+              ThrowFailure(FailureKind::FCreateError, "Cannot create file");
             });
       } catch (const Failure& failure) {
-        EXPECT_EQ(failure.Kind(), "EFCreateError");
+        EXPECT_EQ(FailureKindName(failure.Kind()), "EFCreateError");
       }
     }
     const bool fileIsFolder = (GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -42,9 +42,8 @@ void SetList(int count, bool shown) {
 
 // The settings file and the wallpaper as one rotation writes them.
 void Save(const std::string& picture) {
-  SaveSettings(nullptr, false);
-  Bitmap image;
-  RenderJpeg(FixturePath(picture), RECT{}, true, image);
+  SaveSettings();
+  ConvertJpegToWallpaper(FixturePath(picture), ProgramWallpaperFiles(), ScreenBitsPerPixel());
 }
 
 }  // namespace
@@ -109,7 +108,7 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
         EXPECT_EQ(ReadBytes(SettingsFilePath() + ".tmp"), newIni);
         ResetRotationState();
             BoxAnswerer answerer;
-        LoadSettings();
+        LoadSettings([](const std::wstring&) { return false; });  // nothing is taken off the list
         iniWhole = ReadBytes(SettingsFilePath()) == newIni && !PathExists(SettingsFilePath() + ".tmp");
         EXPECT_TRUE(iniWhole);
         recovered += iniWhole;
@@ -131,10 +130,9 @@ TEST(FullDisk, AStreamedConversionLeavesTheOldWallpaperWhole) {
   TempFolder folder;
   SetProgramDirForTests(folder.Path());
   ResetRotationState();
-  Bitmap image;
-  RenderJpeg(FixturePath("colour.jpg"), RECT{}, true, image);
+  ConvertJpegToWallpaper(FixturePath("colour.jpg"), ProgramWallpaperFiles(), ScreenBitsPerPixel());
   const std::string oldWallpaper = ReadBytes(WallpaperFilePath());
-  RenderJpeg(FixturePath("restart.jpg"), RECT{}, true, image);
+  ConvertJpegToWallpaper(FixturePath("restart.jpg"), ProgramWallpaperFiles(), ScreenBitsPerPixel());
   const std::string newWallpaper = ReadBytes(WallpaperFilePath());
   const uint64_t block = BmpFileRows::BlockBytes, size = newWallpaper.size();
   ASSERT_GT(size, block);
@@ -151,7 +149,7 @@ TEST(FullDisk, AStreamedConversionLeavesTheOldWallpaperWhole) {
     SetDiskSpaceForTests(space);
     bool fails = false;
     try {
-      RenderJpeg(FixturePath("restart.jpg"), RECT{}, true, image);
+      ConvertJpegToWallpaper(FixturePath("restart.jpg"), ProgramWallpaperFiles(), ScreenBitsPerPixel());
     } catch (const Failure& failure) {
       fails = true;
       EXPECT_EQ(failure.Message(), "I/O error 112");

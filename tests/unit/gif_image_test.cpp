@@ -84,7 +84,7 @@ TEST(GifImage, RefusesAScreenOrFrameBeyondTheBoundsFromItsHeader) {
     GifImage gif;
     ASSERT_NO_THROW(gif.LoadFromFile(path));
     const Failure failure = FailureOf([&] { gif.StartDecode(24, kFixtureDesktop); });
-    EXPECT_EQ(failure.Kind(), "EGIF");
+    EXPECT_EQ(KindOf(failure), "EGIF");
     EXPECT_EQ(failure.Message(), "GIF error: picture too large");
     EXPECT_FALSE(gif.Decoding());
   }
@@ -127,7 +127,7 @@ TEST(GifImage, DamagedOrTruncatedFilesAreGifErrors) {
     const std::string path = folder / "damaged.gif";
     WriteBytes(path, c.bytes);
     const Failure failure = FailureOf([&] { DecodeGif(path); });
-    EXPECT_EQ(failure.Kind(), "EGIF");
+    EXPECT_EQ(KindOf(failure), "EGIF");
     EXPECT_EQ(failure.Message().rfind(c.message, 0), 0u) << failure.Message();
     EXPECT_GT(failure.Message().size(), std::string("GIF error: ").size()) << failure.Message();
   }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -28,6 +29,7 @@
 #include "support/bmp_reference.h"
 #include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
+#include "support/format_fixtures.h"
 #include "support/screen.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
@@ -108,32 +110,35 @@ Rgb MeanColour(const Picture& p) {
 
 std::string Code(int code) { return "JPEG error #" + std::to_string(code); }
 
-// Runs body; returns the Failure it threw, or a Failure of kind "none".
-Failure FailureOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const Failure& failure) {
-    return failure;
-  }
-  return Failure("none", "", nullptr);
-}
-
+// Runs body; returns the Failure it threw, or one of kind Other with the
+// message "no failure".
 class RenderJpegTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRotationState();
     SetProgramDirForTests(folder_.Path());
-    ScreenBits = 0;
+    screen_ = ScreenBitsPerPixel();
   }
   void TearDown() override { SetProgramDirForTests(""); }
 
   std::string WallpaperPath() const { return folder_ / "Wallpaper.bmp"; }
   std::string Wallpaper() const { return ReadBytes(WallpaperPath()); }
-  void Convert(const std::string& fixture) { RenderJpeg(FixturePath(fixture), RECT{0, 0, 0, 0}, true, image_); }
-  void Fit(const std::string& path, int w, int h) { RenderJpeg(path, RECT{0, 0, w, h}, false, image_); }
+  std::string ConvertPath(const std::string& path) {
+    return ConvertJpegToWallpaper(path, ProgramWallpaperFiles(), screen_);
+  }
+  void Convert(const std::string& fixture) { ConvertPath(FixturePath(fixture)); }
+  void Fit(const std::string& path, int w, int h) { RenderJpegForScreen(path, w, h, screen_, image_); }
+  // Either of the two, by convert.
+  void Render(const std::string& path, int w, int h, bool convert) {
+    if (convert)
+      ConvertPath(path);
+    else
+      Fit(path, w, h);
+  }
 
   TempFolder folder_;
   Bitmap image_;
+  int screen_ = 0;  // bits per pixel of the screen the decode is for
 };
 
 TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
@@ -217,7 +222,7 @@ TEST_F(RenderJpegTest, ConversionWritesTheBytesOfThePictureAsItWasSavedWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.screen) + " bits");
-    ScreenBits = c.screen;
+    screen_ = c.screen;
     ASSERT_NO_THROW(Convert(c.name));
     EXPECT_EQ(Sha256Hex(Wallpaper()), c.digest);
     EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
@@ -252,7 +257,7 @@ TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.screen) + " bits");
-    ScreenBits = c.screen;
+    screen_ = c.screen;
     JpegImage jpeg;
     jpeg.LoadFromFile(FixturePath(c.name));
     Bitmap whole;
@@ -260,21 +265,19 @@ TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
     const std::string expected = BmpFileOf(whole);
     whole.Clear();
 
-    image_.Create(20, 10, 24);  // a preview the conversion drops
     ASSERT_NO_THROW(Convert(c.name));
     const std::string file = Wallpaper();
     ASSERT_EQ(file.size(), expected.size());
     size_t first = 0;
     while (first < file.size() && file[first] == expected[first]) ++first;
     EXPECT_EQ(first, file.size()) << "the bytes differ first at " << first;
-    EXPECT_TRUE(image_.Empty());
     EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
   }
   // The fixtures are what their comments say.
   const std::string restart = ReadBytes(FixturePath("restart.jpg"));
   EXPECT_NE(restart.find("\xFF\xDD"), std::string::npos) << "no restart interval";
   EXPECT_NE(restart.find("\xFF\xD0"), std::string::npos) << "no restart marker";
-  ScreenBits = 32;
+  screen_ = 32;
   ASSERT_NO_THROW(Convert("restart.jpg"));
   EXPECT_GT(Wallpaper().size(), BmpFileRows::BlockBytes);
 }
@@ -332,7 +335,7 @@ TEST_F(RenderJpegTest, WideConversionHasTheExactBmpLayout) {
 TEST_F(RenderJpegTest, GreyscaleBecomesEightBitsWithAGreyColourTable) {
   for (int screen : {32, 8}) {
     SCOPED_TRACE(screen);
-    ScreenBits = screen;
+    screen_ = screen;
     ASSERT_NO_THROW(Convert("grey.jpg"));
     const std::string f = Wallpaper();
     const uint32_t colours = Field32(f, 46);
@@ -361,7 +364,7 @@ TEST_F(RenderJpegTest, GreyscaleBecomesEightBitsWithAGreyColourTable) {
 }
 
 TEST_F(RenderJpegTest, PaletteScreenGetsAtMost236Colours) {
-  ScreenBits = 8;
+  screen_ = 8;
   ASSERT_NO_THROW(Convert("colour.jpg"));
   const std::string f = Wallpaper();
   const uint32_t colours = Field32(f, 46);
@@ -382,7 +385,7 @@ TEST_F(RenderJpegTest, PaletteScreenGetsAtMost236Colours) {
 }
 
 TEST_F(RenderJpegTest, PaletteHoldsOnlyTheColoursTheQuantiserChose) {
-  ScreenBits = 8;
+  screen_ = 8;
   ASSERT_NO_THROW(Convert("flat.jpg"));
   const std::string f = Wallpaper();
   const uint32_t colours = Field32(f, 46);
@@ -457,7 +460,7 @@ TEST_F(RenderJpegTest, FitStretchesToExactlyTheRectangleByPickingPixels) {
     JpegImage jpeg;
     jpeg.LoadFromFile(FixturePath(c.name));
     Bitmap decoded;
-    jpeg.Decode(decoded, ScreenDepth());
+    jpeg.Decode(decoded, screen_);
     const Picture source = FromBitmap(decoded);
 
     ASSERT_NO_THROW(Fit(FixturePath(c.name), c.w, c.h));
@@ -486,7 +489,7 @@ TEST_F(RenderJpegTest, FitOnAPaletteScreenKeepsThePicturesColours) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.screen) + " bits");
-    ScreenBits = c.screen;
+    screen_ = c.screen;
     JpegImage jpeg;
     jpeg.LoadFromFile(FixturePath(c.name));
     Bitmap decoded;
@@ -513,7 +516,7 @@ TEST_F(RenderJpegTest, CmykAndYcckShowTheirColoursLikeImageMagicksConversion) {
   for (const char* name : {"ycck", "ycck_subsampled", "cmyk", "cmyk_unmarked"}) {
     for (int screen : {32, 8}) {
       SCOPED_TRACE(std::string(name) + " on " + std::to_string(screen) + " bits");
-      ScreenBits = screen;
+      screen_ = screen;
       ASSERT_NO_THROW(Convert(std::string(name) + ".jpg"));
       const Picture ours = ParseBmpPicture(Wallpaper());
       const Picture reference = ParseBmpPicture(ReadBytes(FixturePath(std::string(name) + ".ref.bmp")));
@@ -523,7 +526,7 @@ TEST_F(RenderJpegTest, CmykAndYcckShowTheirColoursLikeImageMagicksConversion) {
     }
   }
   // The preview's and the viewer's fit shows the same picture, stretched.
-  ScreenBits = 32;
+  screen_ = 32;
   JpegImage jpeg;
   jpeg.LoadFromFile(FixturePath("ycck.jpg"));
   Bitmap decoded;
@@ -533,7 +536,7 @@ TEST_F(RenderJpegTest, CmykAndYcckShowTheirColoursLikeImageMagicksConversion) {
   EXPECT_TRUE(PickedFrom(FromBitmap(decoded), FromBitmap(image_)));
   // On a palette screen the true-colour picture is averaged down, as any
   // colour picture the screen cannot show: its colours on the whole stay.
-  ScreenBits = 8;
+  screen_ = 8;
   ASSERT_NO_THROW(Fit(FixturePath("ycck.jpg"), 200, 150));
   EXPECT_EQ(image_.Width(), 200);
   EXPECT_EQ(image_.Height(), 150);
@@ -542,6 +545,52 @@ TEST_F(RenderJpegTest, CmykAndYcckShowTheirColoursLikeImageMagicksConversion) {
   EXPECT_NEAR(fitted.r, original.r, 8);
   EXPECT_NEAR(fitted.g, original.g, 8);
   EXPECT_NEAR(fitted.b, original.b, 8);
+}
+
+// The conversion writes the files it is handed, wherever they are, and
+// nothing in the program's folder; the depth it is given decides the
+// file's form whatever the screen has.
+TEST_F(RenderJpegTest, ConversionWritesTheFilesItIsHandedAtTheDepthItIsGiven) {
+  TempFolder elsewhere;
+  const WallpaperFiles files{elsewhere / "Desk.bmp", elsewhere / "Desk2.bmp"};
+  const struct {
+    int depth;
+    uint16_t bits;  // of the file written
+  } cases[] = {{8, 8}, {32, 24}, {16, 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    EXPECT_EQ(ConvertJpegToWallpaper(FixturePath("colour.jpg"), files, c.depth), files.first);
+    const std::string written = ReadBytes(files.first);
+    ASSERT_TRUE(BmpFileWhole(written));
+    uint16_t bits = 0;
+    std::memcpy(&bits, written.data() + 28, 2);
+    EXPECT_EQ(bits, c.bits);
+    EXPECT_FALSE(PathExists(files.second));
+    EXPECT_FALSE(PathExists(WallpaperPath()));
+  }
+  {
+    FileHandle holder(CreateFileA(files.first.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(ConvertJpegToWallpaper(FixturePath("colour.jpg"), files, 32), files.second);
+  }
+  EXPECT_TRUE(BmpFileWhole(ReadBytes(files.second)));
+  EXPECT_FALSE(PathExists(WallpaperPath()));
+}
+
+TEST_F(RenderJpegTest, RenderingForTheScreenKeepsAPaletteOnlyAtThePaletteDepthGiven) {
+  const struct {
+    int depth;
+    int bits;
+  } cases[] = {{8, 8}, {16, 24}, {32, 24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    RenderJpegForScreen(FixturePath("colour.jpg"), 40, 30, c.depth, image_);
+    EXPECT_EQ(image_.Width(), 40);
+    EXPECT_EQ(image_.Height(), 30);
+    EXPECT_EQ(image_.BitsPerPixel(), c.bits);
+  }
+  EXPECT_FALSE(PathExists(WallpaperPath()));
 }
 
 TEST_F(RenderJpegTest, SecondConversionReplacesTheFirstCompletely) {
@@ -571,8 +620,8 @@ TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     for (bool convert : {true, false}) {
-      Failure failure = FailureOf([&] { RenderJpeg(c.path, RECT{0, 0, 200, 150}, convert, image_); });
-      EXPECT_EQ(failure.Kind(), c.kind);
+      Failure failure = FailureOf([&] { Render(c.path, 200, 150, convert); });
+      EXPECT_EQ(FailureKindName(failure.Kind()), c.kind);
       EXPECT_EQ(failure.Message(), c.message);
     }
     EXPECT_EQ(Wallpaper(), "the earlier wallpaper");
@@ -584,7 +633,7 @@ TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
   ASSERT_NO_THROW(empty.LoadFromFile(FixturePath("empty.jpg")));
   Bitmap target;
   Failure failure = FailureOf([&] { empty.Decode(target, 24); });
-  EXPECT_EQ(failure.Kind(), "EJPEG");
+  EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
   EXPECT_EQ(failure.Message(), Code(JERR_INPUT_EMPTY));
   EXPECT_TRUE(target.Empty());
 
@@ -592,17 +641,17 @@ TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
   // bitmap loses what it holds.
   for (const char* name : {"bitmap.jpg", "damaged.jpg"}) {
     JpegImage jpeg;
-    EXPECT_EQ(FailureOf([&] { jpeg.LoadFromFile(FixturePath(name)); }).Kind(), "EJPEG") << name;
+    EXPECT_EQ(FailureKindName(FailureOf([&] { jpeg.LoadFromFile(FixturePath(name)); }).Kind()), "EJPEG") << name;
   }
-  ASSERT_NO_THROW(RenderJpeg(FixturePath("colour.jpg"), RECT{0, 0, 30, 20}, false, image_));
-  EXPECT_EQ(FailureOf([&] { RenderJpeg(FixturePath("bitmap.jpg"), RECT{0, 0, 30, 20}, false, image_); }).Kind(), "EJPEG");
+  ASSERT_NO_THROW(Fit(FixturePath("colour.jpg"), 30, 20));
+  EXPECT_EQ(FailureKindName(FailureOf([&] { Fit(FixturePath("bitmap.jpg"), 30, 20); }).Kind()), "EJPEG");
   EXPECT_EQ(image_.Width(), 30);
 }
 
 TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
   ASSERT_TRUE(CreateDirectoryA(WallpaperPath().c_str(), nullptr));
   Failure failure = FailureOf([&] { Convert("colour.jpg"); });
-  EXPECT_EQ(failure.Kind(), "EFCreateError");
+  EXPECT_EQ(FailureKindName(failure.Kind()), "EFCreateError");
   EXPECT_EQ(failure.Message(), "Cannot create file " + ProgramDir() + "Wallpaper.bmp");
 }
 
@@ -611,11 +660,11 @@ TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
 TEST_F(RenderJpegTest, ScanCountIsBounded) {
   const std::string path = folder_ / "scans.jpg";
   WriteBytes(path, JpegWithScans(JpegImage::MaxScans));
-  EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true, image_));
+  EXPECT_NO_THROW(ConvertPath(path));
   for (int scans : {JpegImage::MaxScans + 1, 5000}) {
     WriteBytes(path, JpegWithScans(scans));
-    Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true, image_); });
-    EXPECT_EQ(failure.Kind(), "EJPEG") << scans;
+    Failure failure = FailureOf([&] { ConvertPath(path); });
+    EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG") << scans;
     EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT)) << scans;
   }
 }
@@ -628,15 +677,15 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
   const std::string path = folder_ / "work.jpg";
   const uint64_t area = uint64_t{9440} * 9440;
   WriteBytes(path, JpegWithSize(JpegWithScans(490, "arithmetic.jpg"), 9440, 9440));
-  Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 0, 0}, true, image_); });
-  EXPECT_EQ(failure.Kind(), "EJPEG");
+  Failure failure = FailureOf([&] { ConvertPath(path); });
+  EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
   EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT));
   EXPECT_GT(area * 490, JpegImage::MaxScanPixels);
 
   // Its first scans alone, fewer than the bound allows, decode.
   const int within = static_cast<int>(JpegImage::MaxScanPixels / area);
   WriteBytes(path, JpegWithSize(JpegWithScans(within, "arithmetic.jpg"), 9440, 9440));
-  EXPECT_NO_THROW(RenderJpeg(path, RECT{0, 0, 0, 0}, true, image_));
+  EXPECT_NO_THROW(ConvertPath(path));
 }
 
 TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
@@ -665,9 +714,9 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
       for (bool convert : {false, true}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " on " + std::to_string(screen) + " bits" +
                      (convert ? ", converted" : ", fitted"));
-        ScreenBits = screen;
-        Failure failure = FailureOf([&] { RenderJpeg(path, RECT{0, 0, 200, 150}, convert, image_); });
-        EXPECT_EQ(failure.Kind(), "EJPEG");
+        screen_ = screen;
+        Failure failure = FailureOf([&] { Render(path, 200, 150, convert); });
+        EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
         EXPECT_EQ(failure.Message(), Code(c.code));
         EXPECT_EQ(Wallpaper(), "the earlier wallpaper");
         EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
@@ -696,7 +745,7 @@ class CountedRows : public RowSink {
   explicit CountedRows(int width, int failAt = -1) : row_(static_cast<size_t>(width) * 3), failAt_(failAt) {}
   uint8_t* Place(int) override { return row_.data(); }
   void Filled(int y) override {
-    if (y == failAt_) ThrowFailure("EInOutError", "the receiver fails");
+    if (y == failAt_) ThrowFailure(FailureKind::FileError, "the receiver fails");
     ++filled_;
   }
   int Count() const { return filled_; }
@@ -716,7 +765,7 @@ TEST_F(RenderJpegTest, ADecodeFailingAfterItsRowsLeavesTheOldWallpaperWhole) {
     WriteBytes(path, WithASecondScan(restart, cut));
     for (int screen : {32, 8}) {
       SCOPED_TRACE(std::to_string(cut) + " % of the scan, on " + std::to_string(screen) + " bits");
-      ScreenBits = screen;
+      screen_ = screen;
       // The rows all come before the failure.
       JpegImage jpeg;
       jpeg.LoadFromFile(path);
@@ -726,8 +775,8 @@ TEST_F(RenderJpegTest, ADecodeFailingAfterItsRowsLeavesTheOldWallpaperWhole) {
       EXPECT_EQ(late.Message(), Code(JERR_EOI_EXPECTED));
       EXPECT_EQ(rows.Count(), 500);
 
-      const Failure failure = FailureOf([&] { RenderJpeg(path, RECT{}, true, image_); });
-      EXPECT_EQ(failure.Kind(), "EJPEG");
+      const Failure failure = FailureOf([&] { ConvertPath(path); });
+      EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
       EXPECT_EQ(failure.Message(), Code(JERR_EOI_EXPECTED));
       const std::string now = Wallpaper();
       EXPECT_TRUE(now == old) << now.size() << " bytes, " << old.size() << " before";
@@ -769,7 +818,7 @@ TEST_F(RenderJpegTest, AWallpaperHeldOpenKeepsItsBytesAndTheNewOneGoesBesideIt) 
   std::string old = "the earlier wallpaper";
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.screen) + " bits");
-    ScreenBits = c.screen;
+    screen_ = c.screen;
     ASSERT_NO_THROW(Convert(c.name));
     const std::string expected = Wallpaper();
     ASSERT_TRUE(BmpFileWhole(expected));
@@ -806,8 +855,9 @@ TEST_F(RenderJpegTest, DamagedInputConvertsOrFailsCleanly) {
     SCOPED_TRACE(input.name);
     WriteBytes(path, input.bytes);
     for (bool convert : {true, false}) {
+      image_.Clear();
       try {
-        RenderJpeg(path, RECT{0, 0, 50, 40}, convert, image_);
+        Render(path, 50, 40, convert);
         ++converted;
         // A conversion leaves its picture in the file, a fit in the bitmap.
         EXPECT_EQ(image_.Empty(), convert);
@@ -816,8 +866,8 @@ TEST_F(RenderJpegTest, DamagedInputConvertsOrFailsCleanly) {
         }
       } catch (const Failure& failure) {
         ++failed;
-        EXPECT_TRUE(failure.Kind() == "EJPEG" || failure.Kind() == "EOutOfMemory")
-            << failure.Kind() << ": " << failure.Message();
+        EXPECT_TRUE(FailureKindName(failure.Kind()) == "EJPEG" || FailureKindName(failure.Kind()) == "EOutOfMemory")
+            << FailureKindName(failure.Kind()) << ": " << failure.Message();
       }
     }
   }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rotation_state.h"
-#include "support/box_answerer.h"
+#include "support/asked_questions.h"
 #include "support/list_box.h"
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
@@ -36,8 +36,8 @@ class MissingFiles : public ::testing::Test {
 
 TEST_F(MissingFiles, AllPresentAsksNothing) {
   Fill({true, true}, {false, true});
-  BoxAnswerer answerer;
-  CheckMissingFiles();
+  AskedQuestions asked;
+  CheckMissingFiles(asked.Answerer());
   EXPECT_EQ(State.Count, 2);
   EXPECT_FALSE(State.Modified);
 }
@@ -45,11 +45,10 @@ TEST_F(MissingFiles, AllPresentAsksNothing) {
 TEST_F(MissingFiles, YesRemovesTheMissingAndTheirFlagsGoWithThem) {
   Fill({true, false, false, true}, {false, false, true, true});
   const std::string first = State.Names[1], second = State.Names[2], third = State.Names[3], fourth = State.Names[4];
-  BoxAnswerer answerer({MissingPicturesBox({second, third}, IDYES)});
-  CheckMissingFiles();
+  AskedQuestions asked({MissingPicturesBox({second, third}, IDYES)});
+  CheckMissingFiles(asked.Answerer());
 
-  ASSERT_EQ(answerer.Boxes().size(), 1u);
-  EXPECT_EQ(answerer.Boxes()[0].owner, nullptr);
+  ASSERT_EQ(asked.Asked().size(), 1u);
 
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(State.Names[1], first);
@@ -67,8 +66,8 @@ TEST_F(MissingFiles, YesRemovesTheMissingAndTheirFlagsGoWithThem) {
 
 TEST_F(MissingFiles, NoChangesNothing) {
   Fill({true, false}, {false, false});
-  BoxAnswerer answerer({MissingPicturesBox({folder_ / "p2.bmp"}, IDNO)});
-  CheckMissingFiles();
+  AskedQuestions asked({MissingPicturesBox({folder_ / "p2.bmp"}, IDNO)});
+  CheckMissingFiles(asked.Answerer());
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(list_.Rows().size(), 2u);
   EXPECT_FALSE(State.Modified);
@@ -81,8 +80,8 @@ TEST_F(MissingFiles, TheLastAndAnEmptyEntryGoWithoutTouchingOtherRows) {
   State.Count = 4;
   State.Names[4] = State.Names[3];
   State.Names[3] = "";
-  BoxAnswerer answerer({MissingPicturesBox({"", folder_ / "p3.bmp"}, IDYES)});
-  CheckMissingFiles();
+  AskedQuestions asked({MissingPicturesBox({"", folder_ / "p3.bmp"}, IDYES)});
+  CheckMissingFiles(asked.Answerer());
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(list_.Rows(), (std::vector<std::string>{first, second}));
 }
@@ -90,16 +89,16 @@ TEST_F(MissingFiles, TheLastAndAnEmptyEntryGoWithoutTouchingOtherRows) {
 TEST_F(MissingFiles, AnOldFileCountsAsMissing) {
   Fill({true, true}, {false, false});
   SetFileDate(State.Names[2], 1975, 3, 3);
-  BoxAnswerer answerer({MissingPicturesBox({State.Names[2]}, IDYES)});
-  CheckMissingFiles();
+  AskedQuestions asked({MissingPicturesBox({State.Names[2]}, IDYES)});
+  CheckMissingFiles(asked.Answerer());
   EXPECT_EQ(State.Count, 1);
 }
 
 TEST_F(MissingFiles, WithoutAListBoxOnlyTheStateChanges) {
   State.ListBox = nullptr;  // the window-less run
   Fill({false, true}, {true, false});
-  BoxAnswerer answerer({MissingPicturesBox({folder_ / "p1.bmp"}, IDYES)});
-  CheckMissingFiles();
+  AskedQuestions asked({MissingPicturesBox({folder_ / "p1.bmp"}, IDYES)});
+  CheckMissingFiles(asked.Answerer());
   EXPECT_EQ(State.Count, 1);
   EXPECT_EQ(State.Names[1], folder_ / "p2.bmp");
   EXPECT_TRUE(list_.Rows().empty());
@@ -114,8 +113,8 @@ TEST_F(MissingFiles, AFileTooLongForTheAnsiCallsIsThereAndStays) {
   const std::string deep = FileAtLength(folder_.Path(), 300, "deep.jpg");
   State.Names[++State.Count] = deep;
   ListAddString(deep);
-  BoxAnswerer answerer({MissingPicturesBox({missing}, IDYES)});
-  CheckMissingFiles();
+  AskedQuestions asked({MissingPicturesBox({missing}, IDYES)});
+  CheckMissingFiles(asked.Answerer());
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(State.Names[1], present);
   EXPECT_EQ(State.Names[2], deep);
@@ -154,7 +153,7 @@ TEST_F(MissingFiles, TheQuestionNamesWhatFitsAndCountsTheRest) {
     }
     if (c.count > c.listed) text += "и ещё файлов: " + std::to_string(c.count - c.listed) + "\r";
     text += "Удалить их из списка ?";
-    BoxAnswerer answerer({{"Murivo", text, MB_YESNO, IDNO}});
-    CheckMissingFiles();
+    AskedQuestions asked({{"Murivo", text, MB_YESNO, IDNO}});
+    CheckMissingFiles(asked.Answerer());
   }
 }

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
+#include <vector>
+
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
 
 #include "core/failure.h"
 #include "core/path_helpers.h"
@@ -10,12 +17,16 @@
 #include "core/rotation_state.h"
 #include "core/schedule.h"
 #include "core/win_handles.h"
-#include "support/box_answerer.h"
 #include "support/fixtures.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+// For the cases where nothing fails: a report fails the test.
+FailureReport NoReport() {
+  return [] { ADD_FAILURE() << "a failure was reported"; };
+}
 
 // The draws the source will give, in order; running out fails the test.
 std::deque<int> draws;
@@ -31,8 +42,8 @@ int ScriptedDraw() {
   return r;
 }
 
-// The pictures' paths stay empty and the argument is "W": installing then
-// records nothing and applies nothing, so these cases never touch the
+// The pictures' paths stay empty and a change applies at the next logon:
+// installing then records nothing and applies nothing, so these cases never touch the
 // desktop settings the end-to-end tests check. The settings file goes to a
 // folder of the case's own.
 class PictureChoice : public ::testing::Test {
@@ -63,7 +74,7 @@ class PictureChoice : public ::testing::Test {
 
 TEST_F(PictureChoice, NothingHappensWhenNoChangeIsDue) {
   List({false, false});
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
   EXPECT_EQ(State.CurrentIndex, 0);
   EXPECT_FALSE(State.Were[1] || State.Were[2]);
   EXPECT_FALSE(PathExists(State.IniPath));
@@ -74,7 +85,7 @@ TEST_F(PictureChoice, DrawsUntilAnUnshownPositionAndMarksIt) {
   State.ChangeDue = true;
   State.LastChange = 739370;
   draws = {0, 1022, 4, 1};  // positions 1, 3, 1 are shown; 1 mod 4 + 1 = 2 is not
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
   EXPECT_EQ(draws_taken, 4);
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_TRUE(State.Were[2]);
@@ -99,7 +110,7 @@ TEST_F(PictureChoice, ADrawMapsByRemainderSoLowPositionsWeighMore) {
     for (int k = 1; k <= c.count; ++k) State.Were[k] = false;
     State.ChangeDue = true;
     draws = {c.r};
-    ChooseAndInstall("W", 0, false);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
     EXPECT_EQ(State.CurrentIndex, c.position) << c.count << ' ' << c.r;
   }
 }
@@ -108,7 +119,7 @@ TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
   List({true, true, true, true});
   State.ChangeDue = true;
   State.LastChange = TodayDayNumber();  // as the run's first check left it
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
@@ -120,12 +131,12 @@ TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
 TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
   List({false});
   State.ChangeDue = true;
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
   // Shown: a new cycle brings it again and its flag stays.
   State.ChangeDue = true;
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
   EXPECT_EQ(draws_taken, 0);
@@ -134,7 +145,7 @@ TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
 TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
   List({true, false, true, false});
   State.LastChange = 5;
-  ChooseAndInstall("W", 3, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 3, false, NoReport());
   EXPECT_EQ(State.CurrentIndex, 3);
   EXPECT_TRUE(State.Were[3]);
   EXPECT_TRUE(State.Were[1]);
@@ -142,7 +153,7 @@ TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
   EXPECT_EQ(State.LastChange, TodayDayNumber());  // the interval restarts
   // All shown and an index: still that picture, no new cycle.
   List({true, true});
-  ChooseAndInstall("W", 2, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 2, false, NoReport());
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_TRUE(State.Were[1] && State.Were[2]);
 }
@@ -151,13 +162,13 @@ TEST_F(PictureChoice, KeepUnmarkedLeavesTheChosenFlag) {
   List({true, false, true});
   State.ChangeDue = true;
   draws = {1};
-  ChooseAndInstall("", 0, true);
+  ChooseAndInstall(ApplyMode::Now, 0, true, NoReport());
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_FALSE(State.Were[2]);
   // When all are shown the other flags are still cleared.
   List({true, true, true});
   State.ChangeDue = true;
-  ChooseAndInstall("", 0, true);
+  ChooseAndInstall(ApplyMode::Now, 0, true, NoReport());
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
   EXPECT_FALSE(State.Were[2] || State.Were[3]);
@@ -168,12 +179,12 @@ TEST_F(PictureChoice, MoreThan1024PicturesMakeNoDraw) {
   State.Count = 2000;
   for (int k = 1; k <= MaxPictures; ++k) State.Were[k] = k % 2 == 0;
   State.ChangeDue = true;
-  ChooseAndInstall("W", 0, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(State.CurrentIndex, 1);
   for (int k = 2; k <= MaxPictures; ++k) ASSERT_FALSE(State.Were[k]) << k;
   // An explicit index within the first 1024 is installed as usual.
-  ChooseAndInstall("W", 700, false);
+  ChooseAndInstall(ApplyMode::AtNextLogon, 700, false, NoReport());
   EXPECT_EQ(State.CurrentIndex, 700);
   EXPECT_TRUE(State.Were[700]);
 }
@@ -189,7 +200,7 @@ TEST_F(PictureChoice, AnEmptiedListInstallsNothing) {
     State.Were[1] = false;
     State.CurrentIndex = 0;
     State.ChangeDue = true;  // a picture was installed earlier in the run
-    ChooseAndInstall("W", 0, keepUnmarked);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, keepUnmarked, NoReport());
     EXPECT_EQ(State.CurrentIndex, 0);
     EXPECT_FALSE(State.Were[1]);
     EXPECT_FALSE(PathExists(State.IniPath));
@@ -197,7 +208,25 @@ TEST_F(PictureChoice, AnEmptiedListInstallsNothing) {
   }
 }
 
-const ExpectedBox kJpegReport = FailureReportBox("EJPEG", "JPEG error #\\d+\\.", "murivo_core_tests.exe");
+// The failures the choice reports and goes on after, as kind and message,
+// in order.
+struct Reports {
+  std::vector<std::string> seen;
+  FailureReport Recorder() {
+    return [this] {
+      try {
+        throw;
+      } catch (const Failure& failure) {
+        seen.push_back(FailureKindName(failure.Kind()) + ": " + failure.Message());
+      } catch (...) {
+        seen.push_back("not a Failure");
+      }
+    };
+  }
+};
+
+// libjpeg's code for a file that is not a JPEG picture.
+const std::string kJpegReport = "EJPEG: JPEG error #" + std::to_string(JERR_NO_SOI);
 
 // A picture that fails to convert is skipped in the same call; the empty
 // name stands for one that installs (it records nothing).
@@ -209,11 +238,10 @@ TEST_F(PictureChoice, APictureThatFailsIsMarkedAndTheNextIsTried) {
   State.Names[3] = broken;
   State.ChangeDue = true;
   draws = {0, 0, 2, 1};  // 1 fails; 1 is tried already; 3 fails; 2 installs
-  {
-    // Each failure reported once.
-    BoxAnswerer answerer({kJpegReport, kJpegReport});
-    ChooseAndInstall("W", 0, false);
-  }
+  Reports reports;
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+  // Each failure reported once.
+  EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_TRUE(State.Were[1] && State.Were[2] && State.Were[3]);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
@@ -231,10 +259,9 @@ TEST_F(PictureChoice, TheLastUnshownPictureFailingBeginsTheNewCycleAtOnce) {
   State.Names[1] = broken;
   State.ChangeDue = true;
   draws = {0, 2};  // 1 is tried already; 3 installs
-  {
-    BoxAnswerer answerer({kJpegReport});
-    ChooseAndInstall("W", 0, false);
-  }
+  Reports reports;
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+  EXPECT_EQ(reports.seen, std::vector<std::string>{kJpegReport});
   EXPECT_EQ(State.CurrentIndex, 3);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
                          "\r\n[Names]\r\nName1=" + broken +
@@ -250,11 +277,10 @@ TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndTheLastFailureGoesOn
   State.Names[2] = broken;
   State.ChangeDue = true;
   draws = {1};
-  {
-    // The last failure is the caller's to report.
-    BoxAnswerer answerer({kJpegReport});
-    EXPECT_THROW(ChooseAndInstall("W", 0, true), Failure);
-  }
+  Reports reports;
+  EXPECT_THROW(ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, reports.Recorder()), Failure);
+  // The last failure is the caller's to report.
+  EXPECT_EQ(reports.seen, std::vector<std::string>{kJpegReport});
   EXPECT_TRUE(State.Were[1] && State.Were[2]);
   EXPECT_EQ(State.LastChange, TodayDayNumber());
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=1\r\n"), std::string::npos) << Saved();
@@ -268,8 +294,9 @@ TEST_F(PictureChoice, AChosenPictureThatFailsChangesNothing) {
   State.LastChange = 5;
   State.CurrentIndex = 1;
   WriteBytes(State.IniPath, "as it was");
-  BoxAnswerer none;
-  EXPECT_THROW(ChooseAndInstall(broken, 3, false), Failure);
+  Reports reports;
+  EXPECT_THROW(ChooseAndInstall(ApplyMode::Now, 3, false, reports.Recorder()), Failure);
+  EXPECT_TRUE(reports.seen.empty());
   EXPECT_FALSE(State.Were[3]);
   EXPECT_FALSE(State.ChangeDue);
   EXPECT_EQ(State.LastChange, 5);
@@ -286,14 +313,14 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverTheOtherJpegPic
   State.Names[2] = FixturePath("colour.jpg");
   State.ChangeDue = true;
   draws = {0, 0, 1, 2};  // 1 fails; 1 tried, 2 passed over; 3 installs
+  Reports reports;
   {
-    BoxAnswerer answerer({FailureReportBox("EFCreateError", LiteralPattern("Cannot create file " + WallpaperFilePath() + "."),
-                                           "murivo_core_tests.exe")});
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall("W", 0, false);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
   }
+  EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
   EXPECT_EQ(State.CurrentIndex, 3);
   EXPECT_TRUE(State.Were[1]);
   EXPECT_FALSE(State.Were[2]);
@@ -314,16 +341,15 @@ TEST_F(PictureChoice, APicturesOwnFileErrorDoesNotPassOverTheJpegPictures) {
   State.Names[3] = FixturePath("colour.jpg");
   State.ChangeDue = true;
   draws = {0, 1, 1, 2, 3};  // 1 fails; 2 fails; 2 tried, 3 passed over; 4 installs
+  Reports reports;
   {
-    BoxAnswerer answerer(
-        {FailureReportBox("EFileError", "I/O error 13\\.", "murivo_core_tests.exe"),
-         FailureReportBox("EFCreateError", LiteralPattern("Cannot create file " + WallpaperFilePath() + "."),
-                          "murivo_core_tests.exe")});
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall("W", 0, false);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
   }
+  EXPECT_EQ(reports.seen, (std::vector<std::string>{"EFileError: I/O error 13",
+                                                    "EFCreateError: Cannot create file " + WallpaperFilePath()}));
   EXPECT_EQ(State.CurrentIndex, 4);
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=1\r\nWas3=0\r\nWas4=1\r\n"), std::string::npos) << Saved();
   EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";

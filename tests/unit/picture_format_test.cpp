@@ -77,7 +77,7 @@ TEST(PictureFormat, AFileThatCannotBeOpenedIsAFailure) {
     PictureFormatOfFile(folder / "missing.png");
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Kind(), "EFOpenError");
+    EXPECT_EQ(FailureKindName(failure.Kind()), "EFOpenError");
     EXPECT_EQ(failure.Message(), "Cannot open file " + (folder / "missing.png"));
   }
 }

@@ -159,7 +159,7 @@ TEST(PngImage, RefusesAPictureBeyondTheBoundsFromItsHeader) {
     ASSERT_NO_THROW(png.LoadFromFile(path));
     EXPECT_EQ(static_cast<uint32_t>(png.Width()), c.width);
     const Failure failure = FailureOf([&] { png.StartDecode(24, kFixtureDesktop); });
-    EXPECT_EQ(failure.Kind(), "EPNG");
+    EXPECT_EQ(KindOf(failure), "EPNG");
     EXPECT_EQ(failure.Message(), "PNG error: picture too large");
     EXPECT_FALSE(png.Decoding());
   }
@@ -241,7 +241,7 @@ TEST(PngImage, DamagedOrTruncatedFilesArePngErrors) {
     const std::string path = folder / "damaged.png";
     WriteBytes(path, c.bytes);
     const Failure failure = FailureOf([&] { DecodePng(path); });
-    EXPECT_EQ(failure.Kind(), "EPNG");
+    EXPECT_EQ(KindOf(failure), "EPNG");
     EXPECT_EQ(failure.Message().rfind(c.message, 0), 0u) << failure.Message();
     EXPECT_GT(failure.Message().size(), std::string("PNG error: ").size()) << failure.Message();
   }
@@ -260,7 +260,7 @@ TEST(PngImage, StreamsARowAtATimeUnlessInterlaced) {
     PngImage png;
     png.LoadFromFile(path);
     const Failure atStart = FailureOf([&] { png.StartDecode(24, kFixtureDesktop); });
-    EXPECT_EQ(atStart.Kind(), interlaced ? "EPNG" : "none");
+    EXPECT_EQ(KindOf(atStart), interlaced ? "EPNG" : "none");
     if (interlaced) continue;
     CapturedRows rows(png.Form());
     const Failure atRows = FailureOf([&] { png.FinishDecode(rows); });
@@ -275,6 +275,6 @@ TEST(PngImage, AMissingFileCannotBeOpened) {
   TempFolder folder;
   PngImage png;
   const Failure failure = FailureOf([&] { png.LoadFromFile(folder / "none.png"); });
-  EXPECT_EQ(failure.Kind(), "EFOpenError");
+  EXPECT_EQ(KindOf(failure), "EFOpenError");
   EXPECT_EQ(failure.Message(), "Cannot open file " + (folder / "none.png"));
 }

@@ -27,7 +27,6 @@ class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRotationState();
-    ScreenBits = ScreenBitsPerPixel();
     windows_ = std::make_unique<EditorWindows>();
   }
   void TearDown() override {
@@ -257,7 +256,7 @@ TEST_F(PreviewTest, ADevicesNameIsNeverOpened) {
       ShowPicture(path, false);
       ADD_FAILURE() << path << " shown";
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.Kind(), "EFOpenError") << path;
+      EXPECT_EQ(FailureKindName(failure.Kind()), "EFOpenError") << path;
       EXPECT_EQ(failure.Message(), "Cannot open file " + path);
     }
     ExpectEmptyBox(path);

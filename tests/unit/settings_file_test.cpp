@@ -14,6 +14,7 @@
 #include "core/settings_format.h"
 #include "core/settings_recovery.h"
 #include "core/win_handles.h"
+#include "support/asked_questions.h"
 #include "support/box_answerer.h"
 #include "support/list_box.h"
 #include "support/program_boxes.h"
@@ -21,6 +22,14 @@
 #include "support/temp_folder.h"
 
 namespace {
+
+// For the loads that must ask nothing: a question fails the test.
+MissingPicturesQuestion NoQuestion() {
+  return [](const std::wstring&) {
+    ADD_FAILURE() << "the missing pictures question was asked";
+    return false;
+  };
+}
 
 const char kDefault[] = "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
 
@@ -52,7 +61,7 @@ class SettingsFile : public ::testing::Test {
 
 TEST_F(SettingsFile, MissingFileGetsTheDefaultContent) {
   BoxAnswerer answerer;
-  LoadSettings();
+  LoadSettings(NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), kDefault);
   EXPECT_EQ(State.IniPath, Ini());
   EXPECT_EQ(State.Frequence, 1);
@@ -65,7 +74,7 @@ TEST_F(SettingsFile, AnOldFileIsReadNotReplaced) {
   const std::string content = "[MV]\r\nFrequence=5\r\nCount=0\r\nLastChange=9\r\n[Names]\r\n[Were]\r\n";
   WriteBytes(Ini(), content);
   SetFileDate(Ini(), 1975, 1, 1);
-  LoadSettings();
+  LoadSettings(NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), content);
   EXPECT_EQ(State.Frequence, 5);
   EXPECT_EQ(State.LastChange, 9);
@@ -82,7 +91,7 @@ TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
   State.Were[1] = true;
   State.Were[3] = true;
   State.Modified = true;
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_FALSE(State.Modified);
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=3\r\nCount=2\r\nLastChange=739466\r\n[Names]\r\nName1=" +
                                   State.Names[1] + "\r\nName2=" + State.Names[2] +
@@ -91,7 +100,7 @@ TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
   const std::string names[] = {State.Names[1], State.Names[2]};
   ResetRotationState();
   TestListBox list;
-  LoadSettings();
+  LoadSettings(NoQuestion());
   EXPECT_EQ(State.Frequence, 3);
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(State.LastChange, 739466);
@@ -158,8 +167,8 @@ TEST_F(SettingsFile, ReadsEachValueByItsKey) {
     SCOPED_TRACE(c.content);
     ResetRotationState();
     WriteBytes(Ini(), c.content);
-    BoxAnswerer answerer(c.boxes);
-    LoadSettings();
+    AskedQuestions asked(c.boxes);
+    LoadSettings(asked.Answerer());
     EXPECT_EQ(State.Frequence, c.frequence);
     EXPECT_EQ(State.Count, c.count);
     EXPECT_EQ(State.LastChange, c.lastChange);
@@ -179,7 +188,7 @@ TEST_F(SettingsFile, TwoDigitPositionsShiftByOne) {
   content += "[Were]\r\n";
   for (int i = 1; i <= 12; ++i) content += "Was" + std::to_string(i) + "=" + (i % 3 == 0 ? "1" : "0") + "\r\n";
   WriteBytes(Ini(), content);
-  LoadSettings();
+  LoadSettings(NoQuestion());
   ASSERT_EQ(State.Count, 12);
   for (int i = 1; i <= 12; ++i) {
     EXPECT_EQ(State.Names[i], names[static_cast<size_t>(i - 1)]);
@@ -187,7 +196,7 @@ TEST_F(SettingsFile, TwoDigitPositionsShiftByOne) {
   }
   // What the program writes, it reads back the same.
   State.IniPath = Ini();
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), content);
 }
 
@@ -199,12 +208,12 @@ TEST_F(SettingsFile, MoreThan1024EntriesAreCutToTheFirst1024) {
   content += "[Were]\r\n";
   for (int i = 1; i <= stated; ++i) content += "Was" + std::to_string(i) + "=" + (i == 1024 ? "1" : "0") + "\r\n";
   WriteBytes(Ini(), content);
-  LoadSettings();
+  LoadSettings(NoQuestion());
   EXPECT_EQ(State.Count, 1024);
   EXPECT_TRUE(State.Were[1024]);
   EXPECT_FALSE(State.Were[1023]);
   State.IniPath = Ini();
-  SaveSettings(nullptr, false);
+  SaveSettings();
   const std::string saved = ReadBytes(Ini());
   EXPECT_NE(saved.find("Count=1024\r\n"), std::string::npos);
   EXPECT_NE(saved.find("Was1024=1\r\n"), std::string::npos);
@@ -231,8 +240,8 @@ TEST_F(SettingsFile, HugeCountsAndGarbageNeverReachOutsideTheList) {
     // the sweep offers to take off the list.
     std::vector<ExpectedBox> boxes;
     if (c.entries > 0) boxes.push_back(MissingPicturesBox(std::vector<std::string>(c.entries, ""), IDNO));
-    BoxAnswerer answerer(boxes);
-    LoadSettings();
+    AskedQuestions asked(boxes);
+    LoadSettings(asked.Answerer());
     EXPECT_EQ(std::max(State.Count, 0), c.entries);
     for (int i = 1; i <= c.entries; ++i) EXPECT_EQ(State.Names[i], "") << i;
   }
@@ -243,33 +252,8 @@ TEST_F(SettingsFile, NegativeCountIsWrittenBackWithNoEntries) {
   State.Frequence = -25;
   State.Count = -25;
   State.Names[1] = "never";
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=-25\r\nCount=-25\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
-}
-
-TEST_F(SettingsFile, AsksBeforeSavingOnlyWithUnsavedChanges) {
-  State.IniPath = Ini();
-  WriteBytes(Ini(), kDefault);
-  State.Frequence = 9;
-
-  {  // nothing changed: nothing asked, nothing written
-    BoxAnswerer answerer;
-    SaveSettings(nullptr, true);
-    EXPECT_EQ(ReadBytes(Ini()), kDefault);
-  }
-  State.Modified = true;
-  {
-    BoxAnswerer answerer({SaveQuestionBox(IDNO)});
-    SaveSettings(nullptr, true);
-    EXPECT_EQ(ReadBytes(Ini()), kDefault);
-    EXPECT_TRUE(State.Modified);
-  }
-  {
-    BoxAnswerer answerer({SaveQuestionBox(IDYES)});
-    SaveSettings(nullptr, true);
-    EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
-    EXPECT_FALSE(State.Modified);
-  }
 }
 
 namespace {
@@ -357,7 +341,7 @@ TEST_F(SettingsFile, StartUpRecoversOnlyWhatATornWriteLeft) {
     if (c.ini) WriteBytes(Ini(), *c.ini);
     WriteBytes(Ini() + ".tmp", c.temporary);
     BoxAnswerer answerer;
-    LoadSettings();
+    LoadSettings(NoQuestion());
     EXPECT_EQ(ReadBytes(Ini()), c.expected);
     EXPECT_FALSE(PathExists(Ini() + ".tmp"));
     EXPECT_EQ(PathExists(Ini() + ".damaged"), c.keptAside);
@@ -374,7 +358,7 @@ TEST_F(SettingsFile, AWholeTemporaryFileStaysWhereAFolderHasTheName) {
   const std::string saved = Written(2, Picture("p.bmp"));
   CreateDirectoryA(Ini().c_str(), nullptr);
   WriteBytes(Ini() + ".tmp", saved);
-  EXPECT_THROW(LoadSettings(), Failure);
+  EXPECT_THROW(LoadSettings(NoQuestion()), Failure);
   EXPECT_EQ(ReadBytes(Ini() + ".tmp"), saved);
   RemoveDirectoryA(Ini().c_str());
 }
@@ -386,11 +370,11 @@ TEST_F(SettingsFile, AReadOnlyTemporaryFileIsRecoveredWithoutItsAttribute) {
   const std::string saved = Written(2, Picture("p.bmp"));
   WriteBytes(Ini() + ".tmp", saved);
   SetFileAttributesA((Ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
-  LoadSettings();
+  LoadSettings(NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), saved);
   EXPECT_FALSE(GetFileAttributesA(Ini().c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), saved);
 
   // A read-only one beside a whole file is stale, and a save goes through
@@ -398,7 +382,7 @@ TEST_F(SettingsFile, AReadOnlyTemporaryFileIsRecoveredWithoutItsAttribute) {
   WriteBytes(Ini() + ".tmp", "stale");
   SetFileAttributesA((Ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
   State.Frequence = 4;
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_FALSE(GetFileAttributesA(Ini().c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(ReadBytes(Ini()).substr(0, 19), "[MV]\r\nFrequence=4\r\n");
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
@@ -412,7 +396,7 @@ TEST_F(SettingsFile, ATemporaryFileBeingWrittenIsLeftAlone) {
   FileHandle writer(CreateFileA((Ini() + ".tmp").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(writer);
-  LoadSettings();
+  LoadSettings(NoQuestion());
   writer.Reset();
   EXPECT_EQ(ReadBytes(Ini() + ".tmp"), "half");
   EXPECT_EQ(State.Count, 1);
@@ -423,10 +407,10 @@ TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
   const std::string damaged = "[MV]\r\r\nFrequence=0\r\r\nCount=+1\r\r\nLastChange=0\r\r\n[Names]\r\r\nName1=" + picture +
                               "\r\r\n[Were]\r\r\nWas1=0\r\r\n";
   WriteBytes(Ini(), damaged);
-  LoadSettings();
+  LoadSettings(NoQuestion());
   EXPECT_EQ(State.Count, 1);  // "+1" is no plain number: the names count
   EXPECT_FALSE(PathExists(Ini() + ".damaged")) << "reading alone keeps nothing";
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini() + ".damaged"), damaged);
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=0\r\nCount=1\r\nLastChange=0\r\n[Names]\r\nName1=" + picture +
                                   "\r\n[Were]\r\nWas1=0\r\n");
@@ -434,13 +418,13 @@ TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
   // The same damage again: one copy is enough. Other damage: a second
   // copy; the first is never written over. A whole file: no copy.
   WriteBytes(Ini(), damaged);
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_FALSE(PathExists(Ini() + ".damaged2"));
   WriteBytes(Ini(), "garbage");
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini() + ".damaged"), damaged);
   EXPECT_EQ(ReadBytes(Ini() + ".damaged2"), "garbage");
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_FALSE(PathExists(Ini() + ".damaged3"));
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
 }
@@ -450,7 +434,7 @@ TEST_F(SettingsFile, ACopyThatCannotBeMadeStopsTheSave) {
   State.IniPath = Ini();
   SetDiskSpaceForTests(3);
   try {
-    SaveSettings(nullptr, false);
+    SaveSettings();
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message(), "I/O error 112");
@@ -464,7 +448,7 @@ TEST_F(SettingsFile, TheCountWrittenIsTheCountOfEntriesWritten) {
   State.IniPath = Ini();
   State.Count = 1030;
   for (int i = 1; i <= MaxPictures; ++i) State.Names[i] = "p";
-  SaveSettings(nullptr, false);
+  SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), Written(1024, "p"));
 }
 
@@ -578,8 +562,8 @@ TEST_F(SettingsFile, AFilePastTheReadBoundIsKeptAsACopyAndWrittenAgain) {
     const bool listed = c.content.rfind("[MV]\r\nFrequence=", 0) == 0;
     std::vector<ExpectedBox> boxes;
     if (listed && c.pastTheBound) boxes.push_back(MissingPicturesBox({""}, IDNO));
-    BoxAnswerer answerer(boxes);
-    LoadSettings();
+    AskedQuestions asked(boxes);
+    LoadSettings(asked.Answerer());
     if (listed) {
       EXPECT_EQ(State.Count, 2);
       EXPECT_EQ(State.Names[1], a);
@@ -628,7 +612,7 @@ TEST_F(SettingsFile, AWholeTemporaryFileStaysWhileTheFileCannotBeOpened) {
           CreateFileA(Ini().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
       ASSERT_TRUE(holder);
       BoxAnswerer answerer;
-      EXPECT_THROW(LoadSettings(), Failure);
+      EXPECT_THROW(LoadSettings(NoQuestion()), Failure);
     }
     EXPECT_EQ(ReadBytes(Ini() + ".tmp"), c.temporary) << "the temporary file was not kept";
     EXPECT_EQ(ReadBytes(Ini()), c.ini);
@@ -636,7 +620,7 @@ TEST_F(SettingsFile, AWholeTemporaryFileStaysWhileTheFileCannotBeOpened) {
 
     ResetRotationState();
     BoxAnswerer answerer;
-    LoadSettings();
+    LoadSettings(NoQuestion());
     EXPECT_EQ(ReadBytes(Ini()), c.after);
     EXPECT_FALSE(PathExists(Ini() + ".tmp"));
     EXPECT_EQ(ReadBytes(Ini() + ".damaged"), c.keptAside ? c.temporary : "");
@@ -656,7 +640,7 @@ TEST_F(SettingsFile, AHeldTemporaryListBesideAMissingFileStopsTheStart) {
     ASSERT_TRUE(holder);
     BoxAnswerer answerer;
     try {
-      LoadSettings();
+      LoadSettings(NoQuestion());
       ADD_FAILURE() << "no throw";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.Message(), "I/O error 32");
@@ -666,7 +650,7 @@ TEST_F(SettingsFile, AHeldTemporaryListBesideAMissingFileStopsTheStart) {
   EXPECT_EQ(ReadBytes(Ini() + ".tmp"), saved);
   ResetRotationState();
   BoxAnswerer answerer;
-  LoadSettings();
+  LoadSettings(NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), saved);
   EXPECT_EQ(State.Count, 2);
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));

@@ -26,7 +26,6 @@ class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRotationState();
-    ScreenBits = ScreenBitsPerPixel();
     windows_ = std::make_unique<EditorWindows>();
     // Three pictures, in the list's sorted order, each with the independent
     // decoder's picture to compare the screen with.
@@ -297,7 +296,6 @@ TEST_F(ViewerTest, HidingAgainChangesNothing) {
 // and goes on; the box's modal loop repaints the uncovered main window.
 TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOncePerRequest) {
   ResetRotationState();
-  ScreenBits = ScreenBitsPerPixel();
   TempFolder folder;
   const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg"};
   WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
@@ -344,7 +342,6 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
 // paints nothing (a composing desktop, as Wine's).
 TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed) {
   ResetRotationState();
-  ScreenBits = ScreenBitsPerPixel();
   TempFolder folder;
   const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg", folder / "3.jpg"};
   WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));

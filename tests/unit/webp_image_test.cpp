@@ -107,7 +107,7 @@ TEST(WebpImage, RefusesAPictureBeyondTheBoundsFromItsHeader) {
     ASSERT_NO_THROW(webp.LoadFromFile(path));
     EXPECT_EQ(webp.Width(), c.width);
     const Failure failure = FailureOf([&] { webp.StartDecode(24, kFixtureDesktop); });
-    EXPECT_EQ(failure.Kind(), "EWEBP");
+    EXPECT_EQ(KindOf(failure), "EWEBP");
     EXPECT_EQ(failure.Message(), "WebP error: picture too large");
     EXPECT_FALSE(webp.Decoding());
   }
@@ -134,7 +134,7 @@ TEST(WebpImage, DamagedOrTruncatedFilesAreWebpErrors) {
     const std::string path = folder / "damaged.webp";
     WriteBytes(path, c.bytes);
     const Failure failure = FailureOf([&] { DecodeWebp(path); });
-    EXPECT_EQ(failure.Kind(), "EWEBP");
+    EXPECT_EQ(KindOf(failure), "EWEBP");
     EXPECT_EQ(failure.Message().rfind("WebP error: ", 0), 0u) << failure.Message();
     EXPECT_GT(failure.Message().size(), std::string("WebP error: ").size()) << failure.Message();
   }

@@ -2,6 +2,8 @@
 // failed command or paint is shown in a box owned by the main window and
 // the window goes on; at start-up, at closing and without a window the
 // failure ends the run through the last-resort report.
+#include "ui/failure_report.h"
+
 #include <gtest/gtest.h>
 
 #include "core/failure.h"
@@ -86,8 +88,8 @@ TEST(WindowGuard, AMainWindowThatIsGoneEndsTheRun) {
 
 TEST(WindowGuard, ShowsTheReportOwnedByTheMainWindowAndGoesOn) {
   MainWindowStandIn main;
-  BoxAnswerer answerer({FailureReportBox("EFileError", "File access denied\\.", "murivo_core_tests.exe"),
-                        FailureReportBox("EOutOfMemory", "Out of memory\\.", "murivo_core_tests.exe")});
+  BoxAnswerer answerer({FailureReportBox("EFileError", "File access denied\\.", "murivo_ui_tests.exe"),
+                        FailureReportBox("EOutOfMemory", "Out of memory\\.", "murivo_ui_tests.exe")});
   const LRESULT result = Guarded([]() -> LRESULT {
     FailToOpen();
     return 42;
@@ -107,3 +109,5 @@ TEST(WindowGuard, ShowsTheReportOwnedByTheMainWindowAndGoesOn) {
 }
 
 }  // namespace
+
+TEST(Guarded, PassesTheResultThrough) { EXPECT_EQ(Guarded([] { return 42; }), 42); }
