@@ -181,6 +181,6 @@ TEST(ExifOrientation, HoldsAPictureOnlyWithinTheBound) {
     CapturedRows target(PictureForm{});
     const Failure failure = FailureOf([&] { OrientedRows rows(target, huge, orientation); });
     EXPECT_EQ(KindOf(failure), orientation <= 2 ? "none" : "EOutOfMemory");
-    EXPECT_EQ(failure.Message(), orientation <= 2 ? "" : "Out of memory");
+    EXPECT_EQ(failure.Message(), orientation <= 2 ? "no failure" : "Out of memory");
   }
 }
