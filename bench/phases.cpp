@@ -31,6 +31,7 @@
 #include "res/resource.h"
 #include "ui/commands.h"
 #include "ui/folder_import.h"
+#include "ui/list_box.h"
 #include "ui/preview.h"
 #include "ui/window_state.h"
 

@@ -26,8 +26,9 @@ std::wstring ShownName(const std::wstring& name) {
 }
 }  // namespace
 
-void CheckMissingFiles(const MissingPicturesQuestion& askToRemove) {
-  if (State.Count == 0) return;
+std::vector<std::string> CheckMissingFiles(const MissingPicturesQuestion& askToRemove) {
+  std::vector<std::string> removed;
+  if (State.Count == 0) return removed;
   // The question is the program's text, the names are paths. A box shows
   // no text at all once its text is taller than the screen: the names past
   // the first that fit are only counted.
@@ -45,10 +46,10 @@ void CheckMissingFiles(const MissingPicturesQuestion& askToRemove) {
     length += name.size();
     ++listed;
   }
-  if (found == 0) return;
+  if (found == 0) return removed;
   if (found > listed) text += ProgramText("и ещё файлов: " + std::to_string(found - listed) + "\r");
   text += ProgramText("Удалить их из списка ?");
-  if (!askToRemove(text)) return;
+  if (!askToRemove(text)) return removed;
 
   // Every entry is tested again: a file may have come back or gone while
   // the question was open. Each flag moves with its picture, and the places
@@ -61,8 +62,7 @@ void CheckMissingFiles(const MissingPicturesQuestion& askToRemove) {
       continue;
     }
     --State.Count;
-    // An empty path has no row; a search for it would find the first one.
-    if (!State.Names[i].empty()) ListDeleteString(ListFindString(State.Names[i]));
+    removed.push_back(State.Names[i]);
     for (int j = i; j <= State.Count; ++j) {
       State.Names[j] = State.Names[j + 1];
       State.Were[j] = State.Were[j + 1];
@@ -73,4 +73,5 @@ void CheckMissingFiles(const MissingPicturesQuestion& askToRemove) {
     State.Were[j] = false;
   }
   State.Modified = true;
+  return removed;
 }

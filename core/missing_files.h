@@ -3,11 +3,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Asks the user the question (the program's words and the pictures'
 // names), answered Yes (true) or No; each run shows it in its own box.
 using MissingPicturesQuestion = std::function<bool(const std::wstring& question)>;
 
 // Lists every entry that names no usable file in one question; on Yes
-// removes those entries from Names and from the list box.
-void CheckMissingFiles(const MissingPicturesQuestion& askToRemove);
+// removes those entries from Names. Yields the names taken off, in the
+// order taken, for the list the user sees to lose them too.
+std::vector<std::string> CheckMissingFiles(const MissingPicturesQuestion& askToRemove);

@@ -33,8 +33,8 @@ struct RotationState {
   // An install with immediate effect was made in this run; never cleared.
   bool WallpaperApplied = false;
 
-  // The two windows the core needs: the list box it keeps sorted, and the
-  // owner of its boxes. Null throughout the window-less run.
+  // The main window and its sorted list box, which the window layer fills
+  // and reads. Null throughout the window-less run.
   HWND MainWindow = nullptr;
   HWND ListBox = nullptr;
 };
@@ -43,16 +43,3 @@ extern RotationState State;
 
 // Back to the initial values of a new process.
 void ResetRotationState();
-
-// The list-box operations the core relies on. Without a list box (the
-// window-less run) each does nothing and yields 0.
-int ListAddString(const std::string& text);
-int ListFindString(const std::string& prefix);
-int ListDeleteString(int row);
-int ListGetCount();
-int ListGetCurSel();
-int ListSetCurSel(int row);
-// While off, the list box does not draw itself; turned on, it draws anew.
-void ListSetRedraw(bool on);
-// The row's text; empty for a bad row or without a list box.
-std::string ListGetText(int row);

@@ -56,7 +56,7 @@ std::string AnsiPathOf(const std::wstring& text) {
 
 }  // namespace
 
-bool ReadSettingsAsSaved(bool fillList) {
+bool ReadSettingsAsSaved() {
   const int before = std::min(State.Count, MaxPictures);
   State.NamesFollowList = false;
   const SettingsValues values = ReadSettingsText(ReadWholeFile(State.IniPath, MaxSettingsBytes + 1), AnsiPathOf);
@@ -72,17 +72,10 @@ bool ReadSettingsAsSaved(bool fillList) {
     State.Names[i] = values.entries[static_cast<size_t>(i - 1)].name;
     State.Were[i] = values.entries[static_cast<size_t>(i - 1)].shown;
   }
-  if (fillList) {
-    // The list box is drawn once, when all its rows are in.
-    ListSetRedraw(false);
-    for (int i = 1; i <= State.Count; ++i)
-      if (!State.Names[i].empty()) ListAddString(State.Names[i]);  // sorted by the list box
-    ListSetRedraw(true);
-  }
   return !values.rewrite;
 }
 
-void LoadSettings(const MissingPicturesQuestion& askToRemove) {
+void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
   State.ChangeDue = false;
   State.IniPath = SettingsFilePath();
   RecoverSettingsFile();
@@ -102,8 +95,16 @@ void LoadSettings(const MissingPicturesQuestion& askToRemove) {
   // as empty; one an editor saved in another encoding or with other line
   // ends would meet the same conversion at every start. Either is kept
   // whole as a damaged copy and written again from what was read, now.
-  if (!ReadSettingsAsSaved(true)) SaveSettings();
-  if (State.Count > 0) CheckMissingFiles(askToRemove);
+  if (!ReadSettingsAsSaved()) SaveSettings();
+  if (shown.listed) {
+    // A negative count lists nothing.
+    const int count = std::clamp(State.Count, 0, MaxPictures);
+    shown.listed(std::vector<std::string>(State.Names + 1, State.Names + 1 + count));
+  }
+  if (State.Count > 0) {
+    const std::vector<std::string> removed = CheckMissingFiles(askToRemove);
+    if (shown.unlisted && !removed.empty()) shown.unlisted(removed);
+  }
 }
 
 void SaveSettings() {

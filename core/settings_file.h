@@ -4,20 +4,32 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/missing_files.h"
+
+// Where a run shows the list it loads. `listed` has the names read
+// (Names[1..Count]) once all are read, before the sweep asks anything;
+// `unlisted` the names the sweep then takes off, in the order taken. The
+// window-less run hands in neither.
+struct ShownList {
+  std::function<void(const std::vector<std::string>& names)> listed;
+  std::function<void(const std::vector<std::string>& names)> unlisted;
+};
 
 // Creates the file with its default content when missing, reads it into
 // the state, and with a non-empty list runs the missing picture sweep,
 // whose question goes to askToRemove.
-void LoadSettings(const MissingPicturesQuestion& askToRemove);
+void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& shown = {});
 
-// The file as it is into the values, the list and the flags; with
-// fillList the names go into the list box too. Nothing is made, mended or
+// The file as it is into the values, the list and the flags. Nothing is made, mended or
 // swept, and ChangeDue is left alone. False when the file is to be
 // written again: it goes on past the bound of what is read (its first
 // 8192 lines of its first 4 MB), or is in another encoding or with other
 // line ends than the writer's.
-bool ReadSettingsAsSaved(bool fillList);
+bool ReadSettingsAsSaved();
 
 // Writes the whole file from the state.
 void SaveSettings();

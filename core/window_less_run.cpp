@@ -18,7 +18,7 @@ namespace {
 bool ChangeDueAsSaved() {
   State.IniPath = SettingsFilePath();
   if (GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-  ReadSettingsAsSaved(false);
+  ReadSettingsAsSaved();
   State.ChangeDue = false;
   CheckSchedule();
   return State.ChangeDue;

@@ -24,7 +24,7 @@ void SaveAndPrepareNextPicture(HWND owner) {
   // write can never bring the declined edits back.
   if (State.Modified) {
     if (!FileExists(State.IniPath)) return;
-    ReadSettingsAsSaved(false);
+    ReadSettingsAsSaved();
     State.Modified = false;
   }
   ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, [owner] { ReportFailureAndGoOn(owner); });

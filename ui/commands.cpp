@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "ui/failure_report.h"
 #include "ui/folder_import.h"
+#include "ui/list_box.h"
 #include "ui/list_editing.h"
 #include "ui/preview.h"
 #include "ui/settings_dialog.h"

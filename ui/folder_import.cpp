@@ -16,6 +16,7 @@
 #include "core/system_library.h"
 #include "core/text_helpers.h"
 #include "core/win_handles.h"
+#include "ui/list_box.h"
 #include "ui/list_editing.h"
 #include "ui/window_text.h"
 

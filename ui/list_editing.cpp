@@ -13,6 +13,7 @@
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/text_helpers.h"
+#include "ui/list_box.h"
 #include "ui/preview.h"
 #include "ui/window_state.h"
 #include "ui/window_text.h"

@@ -18,6 +18,7 @@
 #include "ui/commands.h"
 #include "ui/failure_report.h"
 #include "ui/hints.h"
+#include "ui/list_box.h"
 #include "ui/list_editing.h"
 #include "ui/preview.h"
 #include "ui/questions.h"
@@ -81,7 +82,7 @@ void MainWindow::OnShowWindow(WPARAM shown) {
   parts_.ListLoaded = true;
   // A window without the user's list must not go on as if it were empty.
   FailureEndsRun startUp;
-  LoadSettings(AskToRemoveMissingPictures);
+  LoadSettings(AskToRemoveMissingPictures, {ListNames, UnlistNames});
 }
 
 // Whether the focus was given back, which replaces the default handling

@@ -5,6 +5,7 @@
 #include "core/failure.h"
 #include "core/rotation_state.h"
 #include "ui/failure_report.h"
+#include "ui/list_box.h"
 #include "ui/list_editing.h"
 #include "ui/preview.h"
 #include "ui/viewer_popup.h"

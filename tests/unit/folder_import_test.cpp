@@ -11,6 +11,7 @@
 
 #include "core/display_text.h"
 #include "core/rotation_state.h"
+#include "ui/list_box.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
 #include "support/list_box.h"

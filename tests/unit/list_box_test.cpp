@@ -5,8 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "ui/list_box.h"
+
+#include "core/path_helpers.h"
 #include "core/rotation_state.h"
+#include "core/settings_file.h"
+#include "support/asked_questions.h"
 #include "support/list_box.h"
+#include "support/program_boxes.h"
+#include "support/system_seam.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -51,6 +59,52 @@ TEST(ListAddString, PutsEveryNameWhereTheSortedListBoxPutsIt) {
       EXPECT_EQ(list.Rows(), reference.Rows());
     }
   }
+}
+
+// A list just read goes in whole, each name in its sorted row; an empty
+// name has no row.
+TEST(ListNames, PutsEachNameInItsSortedRowAndNoRowForAnEmptyOne) {
+  TestListBox list;
+  ListNames({"C:\\c.jpg", "", "C:\\Ёлка.jpg", "C:\\B.jpg", "C:\\ёж.jpg"});
+  EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\B.jpg", "C:\\c.jpg", "C:\\ёж.jpg", "C:\\Ёлка.jpg"}));
+  ListNames({"C:\\a.jpg", "C:\\я.jpg"});
+  EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\a.jpg", "C:\\B.jpg", "C:\\c.jpg", "C:\\ёж.jpg",
+                                                   "C:\\Ёлка.jpg", "C:\\я.jpg"}));
+}
+
+// Each name taken off takes its own row; an empty name takes none. Wine's
+// list box finds no row for an empty prefix, so under Wine this holds
+// even without the program's own care; Windows documents a search by
+// prefix, which an empty one would meet at the first row.
+TEST(UnlistNames, TakesOffTheRowOfEachNameAndNoneForAnEmptyOne) {
+  TestListBox list;
+  ListNames({"C:\\d.jpg", "C:\\c.jpg", "C:\\b.jpg", "C:\\a.jpg"});
+  UnlistNames({"C:\\c.jpg", "", "C:\\a.jpg"});
+  EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\b.jpg", "C:\\d.jpg"}));
+}
+
+// The window's load: the list box shows the file's names sorted, and loses
+// the rows of the missing pictures taken off.
+TEST(ListBoxLoad, ShowsTheFileSortedAndLosesTheRowsOfTheMissingTakenOff) {
+  TempFolder folder;
+  SetProgramDirForTests(folder.Path());
+  const std::string b = folder / "b.bmp", a = folder / "A.bmp", gone = folder / "c gone.bmp";
+  WriteBytes(b, "BM");
+  WriteBytes(a, "BM");
+  WriteBytes(folder / "MV.ini", "[MV]\r\nFrequence=1\r\nCount=3\r\nLastChange=0\r\n[Names]\r\nName1=" + b +
+                                    "\r\nName2=" + gone + "\r\nName3=" + a + "\r\n[Were]\r\n");
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    ResetRotationState();
+    TestListBox list;
+    AskedQuestions asked({MissingPicturesBox({gone}, answer)});
+    LoadSettings(asked.Answerer(), {ListNames, UnlistNames});
+    if (answer == IDYES)
+      EXPECT_EQ(list.Rows(), (std::vector<std::string>{a, b}));
+    else
+      EXPECT_EQ(list.Rows(), (std::vector<std::string>{a, b, gone}));
+  }
+  SetProgramDirForTests("");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/failure.h"
 #include "core/rotation_state.h"
+#include "ui/list_box.h"
 #include "support/box_answerer.h"
 #include "support/editor_windows.h"
 #include "support/fixtures.h"

@@ -4,7 +4,6 @@
 
 #include "core/rotation_state.h"
 #include "support/asked_questions.h"
-#include "support/list_box.h"
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
 
@@ -15,9 +14,8 @@ class MissingFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRotationState();
-    State.ListBox = list_.Handle();
   }
-  // Fills the list and its box; present[i] says whether picture i exists.
+  // Fills the list; present[i] says whether picture i exists.
   void Fill(const std::vector<bool>& present, const std::vector<bool>& flags) {
     State.Count = static_cast<int>(present.size());
     for (size_t i = 0; i < present.size(); ++i) {
@@ -25,11 +23,9 @@ class MissingFiles : public ::testing::Test {
       if (present[i]) WriteBytes(path, "BM");
       State.Names[i + 1] = path;
       State.Were[i + 1] = flags[i];
-      ListAddString(path);
     }
   }
   TempFolder folder_;
-  TestListBox list_;
 };
 
 }  // namespace
@@ -37,7 +33,7 @@ class MissingFiles : public ::testing::Test {
 TEST_F(MissingFiles, AllPresentAsksNothing) {
   Fill({true, true}, {false, true});
   AskedQuestions asked;
-  CheckMissingFiles(asked.Answerer());
+  EXPECT_TRUE(CheckMissingFiles(asked.Answerer()).empty());
   EXPECT_EQ(State.Count, 2);
   EXPECT_FALSE(State.Modified);
 }
@@ -46,14 +42,14 @@ TEST_F(MissingFiles, YesRemovesTheMissingAndTheirFlagsGoWithThem) {
   Fill({true, false, false, true}, {false, false, true, true});
   const std::string first = State.Names[1], second = State.Names[2], third = State.Names[3], fourth = State.Names[4];
   AskedQuestions asked({MissingPicturesBox({second, third}, IDYES)});
-  CheckMissingFiles(asked.Answerer());
+  const std::vector<std::string> removed = CheckMissingFiles(asked.Answerer());
 
   ASSERT_EQ(asked.Asked().size(), 1u);
 
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(State.Names[1], first);
   EXPECT_EQ(State.Names[2], fourth);
-  EXPECT_EQ(list_.Rows(), (std::vector<std::string>{first, fourth}));
+  EXPECT_EQ(removed, (std::vector<std::string>{second, third}));
   // Each picture keeps its own flag; the places given up hold nothing.
   EXPECT_FALSE(State.Were[1]);
   EXPECT_TRUE(State.Were[2]);
@@ -67,23 +63,22 @@ TEST_F(MissingFiles, YesRemovesTheMissingAndTheirFlagsGoWithThem) {
 TEST_F(MissingFiles, NoChangesNothing) {
   Fill({true, false}, {false, false});
   AskedQuestions asked({MissingPicturesBox({folder_ / "p2.bmp"}, IDNO)});
-  CheckMissingFiles(asked.Answerer());
+  EXPECT_TRUE(CheckMissingFiles(asked.Answerer()).empty());
   EXPECT_EQ(State.Count, 2);
-  EXPECT_EQ(list_.Rows().size(), 2u);
   EXPECT_FALSE(State.Modified);
 }
 
-TEST_F(MissingFiles, TheLastAndAnEmptyEntryGoWithoutTouchingOtherRows) {
+TEST_F(MissingFiles, TheLastAndAnEmptyEntryGoAndAreNamedInTheirOrder) {
   Fill({true, true, false}, {false, false, false});
   const std::string first = State.Names[1], second = State.Names[2];
-  // An empty path has no row of its own: removing it must not take one.
   State.Count = 4;
   State.Names[4] = State.Names[3];
   State.Names[3] = "";
   AskedQuestions asked({MissingPicturesBox({"", folder_ / "p3.bmp"}, IDYES)});
-  CheckMissingFiles(asked.Answerer());
+  EXPECT_EQ(CheckMissingFiles(asked.Answerer()), (std::vector<std::string>{"", folder_ / "p3.bmp"}));
   EXPECT_EQ(State.Count, 2);
-  EXPECT_EQ(list_.Rows(), (std::vector<std::string>{first, second}));
+  EXPECT_EQ(State.Names[1], first);
+  EXPECT_EQ(State.Names[2], second);
 }
 
 TEST_F(MissingFiles, AnOldFileCountsAsMissing) {
@@ -94,14 +89,13 @@ TEST_F(MissingFiles, AnOldFileCountsAsMissing) {
   EXPECT_EQ(State.Count, 1);
 }
 
-TEST_F(MissingFiles, WithoutAListBoxOnlyTheStateChanges) {
-  State.ListBox = nullptr;  // the window-less run
+TEST_F(MissingFiles, TheFirstEntryGoesAndTheNextTakesItsPlace) {
   Fill({false, true}, {true, false});
   AskedQuestions asked({MissingPicturesBox({folder_ / "p1.bmp"}, IDYES)});
-  CheckMissingFiles(asked.Answerer());
+  EXPECT_EQ(CheckMissingFiles(asked.Answerer()), (std::vector<std::string>{folder_ / "p1.bmp"}));
   EXPECT_EQ(State.Count, 1);
   EXPECT_EQ(State.Names[1], folder_ / "p2.bmp");
-  EXPECT_TRUE(list_.Rows().empty());
+  EXPECT_FALSE(State.Were[1]);
 }
 
 TEST_F(MissingFiles, AFileTooLongForTheAnsiCallsIsThereAndStays) {
@@ -112,13 +106,11 @@ TEST_F(MissingFiles, AFileTooLongForTheAnsiCallsIsThereAndStays) {
   const std::string present = State.Names[1], missing = State.Names[2];
   const std::string deep = FileAtLength(folder_.Path(), 300, "deep.jpg");
   State.Names[++State.Count] = deep;
-  ListAddString(deep);
   AskedQuestions asked({MissingPicturesBox({missing}, IDYES)});
-  CheckMissingFiles(asked.Answerer());
+  EXPECT_EQ(CheckMissingFiles(asked.Answerer()), (std::vector<std::string>{missing}));
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(State.Names[1], present);
   EXPECT_EQ(State.Names[2], deep);
-  EXPECT_EQ(list_.Rows().size(), 2u);
 }
 
 // However many names are missing and however long, the question names

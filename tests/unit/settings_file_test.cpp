@@ -16,7 +16,6 @@
 #include "core/win_handles.h"
 #include "support/asked_questions.h"
 #include "support/box_answerer.h"
-#include "support/list_box.h"
 #include "support/program_boxes.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
@@ -99,8 +98,8 @@ TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
 
   const std::string names[] = {State.Names[1], State.Names[2]};
   ResetRotationState();
-  TestListBox list;
-  LoadSettings(NoQuestion());
+  std::vector<std::string> listed;
+  LoadSettings(NoQuestion(), {[&](const std::vector<std::string>& names) { listed = names; }, {}});
   EXPECT_EQ(State.Frequence, 3);
   EXPECT_EQ(State.Count, 2);
   EXPECT_EQ(State.LastChange, 739466);
@@ -108,8 +107,50 @@ TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
   EXPECT_EQ(State.Names[2], names[1]);
   EXPECT_TRUE(State.Were[1]);
   EXPECT_FALSE(State.Were[2]);
-  EXPECT_EQ(list.Rows(), (std::vector<std::string>{names[0], names[1]}));
+  EXPECT_EQ(listed, (std::vector<std::string>{names[0], names[1]}));
   EXPECT_FALSE(State.ChangeDue);
+}
+
+// The run that shows the list sees every name read, in the file's order,
+// before the question about the missing ones; then the names taken off.
+// A run that shows none hands in nothing, and the load is the same.
+TEST_F(SettingsFile, ShowsTheNamesReadBeforeAskingAndThenThoseTakenOff) {
+  const std::string kept = Picture("kept.bmp"), gone = folder_ / "gone.bmp", later = folder_ / "a later.bmp";
+  const std::string content = "[MV]\r\nFrequence=1\r\nCount=4\r\nLastChange=0\r\n[Names]\r\nName1=" + gone +
+                              "\r\nName2=" + kept + "\r\nName3=\r\nName4=" + later +
+                              "\r\n[Were]\r\nWas1=0\r\nWas2=1\r\nWas3=0\r\nWas4=0\r\n";
+  for (const int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    ResetRotationState();
+    WriteBytes(Ini(), content);
+    AskedQuestions asked({MissingPicturesBox({gone, "", later}, answer)});
+    std::vector<std::string> events;
+    const auto question = asked.Answerer();
+    LoadSettings(
+        [&](const std::wstring& text) {
+          events.push_back("asked");
+          return question(text);
+        },
+        {[&](const std::vector<std::string>& names) {
+           for (const auto& name : names) events.push_back("listed " + name);
+         },
+         [&](const std::vector<std::string>& names) {
+           for (const auto& name : names) events.push_back("taken off " + name);
+         }});
+    std::vector<std::string> expected = {"listed " + gone, "listed " + kept, "listed ", "listed " + later, "asked"};
+    if (answer == IDYES) expected.insert(expected.end(), {"taken off " + gone, "taken off ", "taken off " + later});
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(State.Count, answer == IDYES ? 1 : 4);
+    EXPECT_EQ(State.Names[answer == IDYES ? 1 : 2], kept);
+  }
+  // Nothing handed in: the load alone.
+  ResetRotationState();
+  WriteBytes(Ini(), content);
+  AskedQuestions asked({MissingPicturesBox({gone, "", later}, IDYES)});
+  LoadSettings(asked.Answerer());
+  EXPECT_EQ(State.Count, 1);
+  EXPECT_EQ(State.Names[1], kept);
+  EXPECT_TRUE(State.Were[1]);
 }
 
 TEST_F(SettingsFile, ReadsEachValueByItsKey) {
