@@ -64,6 +64,7 @@ TEST(TestGroups, AFilterOfAGroupNamesTheTestsMarkedWithItAndNoOthers) {
       {"-@alone", {}, {alone, both, alsoItsOwn}},
       {"@cp1252-@alone", {cp1252, both, ofTheSuite, alsoItsOwn}, {alone, both, alsoItsOwn}},
       {"TestGroups.*:-TestGroups.MarkedForBoth", {"TestGroups.*"}, {both}},
+      {"@boxes", {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.filter);

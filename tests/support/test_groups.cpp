@@ -25,7 +25,8 @@ struct NamedGroup {
   const char* name;
   TestGroup group;
 };
-constexpr NamedGroup kGroupNames[] = {{"alone", kRunsAlone}, {"cp1252", kAlsoUnderCodePage1252}};
+constexpr NamedGroup kGroupNames[] = {
+    {"alone", kRunsAlone}, {"cp1252", kAlsoUnderCodePage1252}, {"boxes", kShowsBoxes}};
 
 bool Carries(const Mark& mark, const testing::TestInfo& test) {
   if (mark.suite) {
@@ -138,8 +139,9 @@ void TestGroupCheck::OnTestStart(const testing::TestInfo& test) {
   std::string problem;
   const unsigned found = ParseGroups(value, problem), marked = GroupsOf(test);
   // Found under a group it does not carry, or run with others though it
-  // must run alone.
-  if (!problem.empty() || (found & marked) != found || ((marked & kRunsAlone) && !(found & kRunsAlone)))
+  // must run alone or hold the screen.
+  const unsigned held = kRunsAlone | kShowsBoxes;
+  if (!problem.empty() || (found & marked) != found || (marked & held & ~found) != 0)
     ADD_FAILURE() << "CTest found this test under the groups \"" << value << "\", its marks are \"" << Names(marked)
                   << "\"" << (problem.empty() ? "" : ": " + problem);
 }

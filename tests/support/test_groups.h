@@ -30,6 +30,11 @@ enum TestGroup : unsigned {
   // CTest name ends in "@1252"), group "cp1252": the program's texts must
   // read the same on a system of another language.
   kAlsoUnderCodePage1252 = 1u << 1,
+  // Takes the screen as the end-to-end tests do (CTest's RESOURCE_LOCK
+  // desktop), group "boxes": it shows message boxes, answered at once but
+  // for a moment over the middle of the screen, where an end-to-end test
+  // may be about to click.
+  kShowsBoxes = 1u << 2,
 };
 
 // Records the groups of the test defined at that place of a source file,

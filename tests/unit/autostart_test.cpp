@@ -10,6 +10,7 @@
 
 #include "core/path_helpers.h"
 #include "support/system_seam.h"
+#include "support/test_groups.h"
 
 // These cases write the Run keys of the test's Wine prefix, the same keys a
 // user's Windows reads at logon; whatever they find there is put back.
@@ -100,6 +101,8 @@ class Autostart : public ::testing::Test {
 };
 
 }  // namespace
+
+GROUPED_SUITE(kRunsAlone, Autostart);
 
 TEST_F(Autostart, WritesTheQuotedCommandForAFolderWithBlanksAndCyrillicLetters) {
   EXPECT_EQ(AutostartCommand(), kCommand);

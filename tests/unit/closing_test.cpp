@@ -20,6 +20,7 @@
 #include "support/program_boxes.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ class ClosingChoice : public ::testing::Test {
 };
 
 }  // namespace
+
+GROUPED_SUITE(kRunsAlone, ClosingChoice);
 
 // Without an install in this run closing only saves, and only unsaved
 // changes the user answers Да for.

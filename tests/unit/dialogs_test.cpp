@@ -25,6 +25,7 @@
 #include "support/editor_windows.h"
 #include "ui/about_dialog.h"
 #include "ui/settings_dialog.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -324,6 +325,8 @@ std::vector<ControlLayout> ReadBack(DialogDriver& d, std::vector<ControlLayout> 
 
 }  // namespace
 
+GROUPED_SUITE(kRunsAlone, DialogTemplates);
+
 TEST_F(DialogTemplates, TheResourcesHoldTheTablesControlForControl) {
   for (const auto& [name, expected] : {std::pair{"SETTINGS", SettingsLayout()}, std::pair{"ABOUT", AboutLayout()}}) {
     SCOPED_TRACE(name);
@@ -408,6 +411,8 @@ DialogOutcome RunSettings(const DialogScript& script) {
 }
 
 }  // namespace
+
+GROUPED_SUITE(kRunsAlone, SettingsDialog);
 
 TEST_F(SettingsDialog, OpensWithTheIntervalAndWhetherTheEntryExistsNow) {
   const struct {
@@ -750,6 +755,8 @@ TEST_F(SettingsDialog, ASchedulerThatRefusesIsToldOnceAndTheBoxStaysCleared) {
     EXPECT_FALSE(RegisteredTaskXml(ScheduledTaskName()));
   }
 }
+
+GROUPED_SUITE(kRunsAlone, AboutBox);
 
 TEST_F(AboutBox, ShowsTheProgramAndTheMakersAddresses) {
   std::vector<std::string> texts;

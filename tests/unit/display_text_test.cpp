@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "res/resource.h"
+#include "support/test_groups.h"
+
+GROUPED_SUITE(kAlsoUnderCodePage1252, DisplayText);
 
 TEST(DisplayText, TheProgramsTextsAreWindows1251WhateverTheCodePage) {
   const struct {

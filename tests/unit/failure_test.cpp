@@ -1,4 +1,5 @@
 #include "core/failure.h"
+#include "support/test_groups.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ TEST(FailureKindName, IsTheNameTheReportPrints) {
   };
   for (const auto& c : cases) EXPECT_EQ(FailureKindName(c.kind), c.name) << static_cast<int>(c.kind);
 }
+
+GROUPED_SUITE(kAlsoUnderCodePage1252, FormatFailureReport);
 
 TEST(FormatFailureReport, AddsAFullStopOnlyWhereNeeded) {
   const void* at = reinterpret_cast<const void*>(0x0040ab1c);

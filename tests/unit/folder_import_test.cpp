@@ -18,6 +18,7 @@
 #include "support/program_boxes.h"
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ std::vector<std::string> Sorted(std::vector<std::string> rows) {
 }
 
 }  // namespace
+
+GROUPED_SUITE(kShowsBoxes, FolderImport);
 
 TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   const std::string a = File("a.JPG"), d = File("d.jpg"), x = File("xjpg");

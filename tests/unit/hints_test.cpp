@@ -7,6 +7,7 @@
 #include "core/rotation_state.h"
 #include "support/editor_windows.h"
 #include "ui/window_state.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ class Hints : public ::testing::Test {
 };
 
 }  // namespace
+
+GROUPED_SUITE(kRunsAlone, Hints);
 
 TEST_F(Hints, EachButtonShowsItsOwnHint) {
   const struct {

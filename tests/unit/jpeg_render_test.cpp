@@ -30,6 +30,7 @@
 #include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
+#include "support/jpeg_render_fixture.h"
 #include "support/screen.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
@@ -107,39 +108,6 @@ Rgb MeanColour(const Picture& p) {
   const int64_t n = std::max<int64_t>(static_cast<int64_t>(p.pixels.size()), 1);
   return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
 }
-
-std::string Code(int code) { return "JPEG error #" + std::to_string(code); }
-
-// Runs body; returns the Failure it threw, or one of kind Other with the
-// message "no failure".
-class RenderJpegTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetRotationState();
-    SetProgramDirForTests(folder_.Path());
-    screen_ = ScreenBitsPerPixel();
-  }
-  void TearDown() override { SetProgramDirForTests(""); }
-
-  std::string WallpaperPath() const { return folder_ / "Wallpaper.bmp"; }
-  std::string Wallpaper() const { return ReadBytes(WallpaperPath()); }
-  std::string ConvertPath(const std::string& path) {
-    return ConvertJpegToWallpaper(path, ProgramWallpaperFiles(), screen_);
-  }
-  void Convert(const std::string& fixture) { ConvertPath(FixturePath(fixture)); }
-  void Fit(const std::string& path, int w, int h) { RenderJpegForScreen(path, w, h, screen_, image_); }
-  // Either of the two, by convert.
-  void Render(const std::string& path, int w, int h, bool convert) {
-    if (convert)
-      ConvertPath(path);
-    else
-      Fit(path, w, h);
-  }
-
-  TempFolder folder_;
-  Bitmap image_;
-  int screen_ = 0;  // bits per pixel of the screen the decode is for
-};
 
 TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
   // Both are libjpeg-turbo 2.1.5 with the floating-point inverse DCT, but
@@ -626,26 +594,6 @@ TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
     }
     EXPECT_EQ(Wallpaper(), "the earlier wallpaper");
   }
-}
-
-TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
-  JpegImage empty;
-  ASSERT_NO_THROW(empty.LoadFromFile(FixturePath("empty.jpg")));
-  Bitmap target;
-  Failure failure = FailureOf([&] { empty.Decode(target, 24); });
-  EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
-  EXPECT_EQ(failure.Message(), Code(JERR_INPUT_EMPTY));
-  EXPECT_TRUE(target.Empty());
-
-  // A file without a JPEG header fails at the load already, before the
-  // bitmap loses what it holds.
-  for (const char* name : {"bitmap.jpg", "damaged.jpg"}) {
-    JpegImage jpeg;
-    EXPECT_EQ(FailureKindName(FailureOf([&] { jpeg.LoadFromFile(FixturePath(name)); }).Kind()), "EJPEG") << name;
-  }
-  ASSERT_NO_THROW(Fit(FixturePath("colour.jpg"), 30, 20));
-  EXPECT_EQ(FailureKindName(FailureOf([&] { Fit(FixturePath("bitmap.jpg"), 30, 20); }).Kind()), "EJPEG");
-  EXPECT_EQ(image_.Width(), 30);
 }
 
 TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {

@@ -17,12 +17,15 @@
 #include "support/list_box.h"
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
+#include "support/test_groups.h"
 
 namespace {
 
 std::vector<std::string> NamesInUse() {
   return std::vector<std::string>(State.Names + 1, State.Names + 1 + State.Count);
 }
+
+GROUPED_SUITE(kShowsBoxes, AddPicture);
 
 // Every add leaves Names exactly as reading the whole list would: the
 // rows in order, whether Names followed the list before (it goes in at its
@@ -197,6 +200,8 @@ TEST(AddPicture, ADevicesNameIsRefusedAsMissing) {
     EXPECT_FALSE(State.Modified) << typed;
   }
 }
+
+GROUPED_SUITE(kRunsAlone, ListEditingWindow);
 
 TEST(ListEditingWindow, AWildcardOrAFolderIsRefused) {
   ResetRotationState();

@@ -16,6 +16,7 @@
 #include "support/screen.h"
 #include "support/temp_folder.h"
 #include "ui/window_state.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ class PreviewTest : public ::testing::Test {
   TempFolder folder_;
   std::unique_ptr<EditorWindows> windows_;
 };
+
+GROUPED_SUITE(kRunsAlone, PreviewTest);
 
 TEST_F(PreviewTest, PicturesFillTheFramedBoxStretchedOrSqueezed) {
   // JPEG pictures are compared with the independent decoder's output,

@@ -19,6 +19,7 @@
 #include "ui/preview.h"
 #include "ui/viewer_popup.h"
 #include "ui/window_state.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -93,6 +94,8 @@ class ViewerTest : public ::testing::Test {
   std::unique_ptr<EditorWindows> windows_;
   std::vector<std::string> rows_, references_;
 };
+
+GROUPED_SUITE(kRunsAlone, ViewerTest);
 
 TEST_F(ViewerTest, ViewCoversTheScreenWithThePicture) {
   Open(1);
@@ -291,6 +294,8 @@ TEST_F(ViewerTest, HidingAgainChangesNothing) {
   ExpectHiddenWithTheListFocused("hidden again");
   EXPECT_EQ(GetActiveWindow(), active);
 }
+
+GROUPED_SUITE(kRunsAlone, ViewerAndMainWindowTest);
 
 // The program's guard shows the failure in a box owned by the main window
 // and goes on; the box's modal loop repaints the uncovered main window.
