@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -144,4 +145,16 @@ void TestGroupCheck::OnTestStart(const testing::TestInfo& test) {
   if (!problem.empty() || (found & marked) != found || (marked & held & ~found) != 0)
     ADD_FAILURE() << "CTest found this test under the groups \"" << value << "\", its marks are \"" << Names(marked)
                   << "\"" << (problem.empty() ? "" : ": " + problem);
+}
+
+bool UseTestGroups() {
+  std::string problem;
+  const std::string filter = ExpandGroupFilter(GTEST_FLAG_GET(filter), problem);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return false;
+  }
+  GTEST_FLAG_SET(filter, filter);
+  testing::UnitTest::GetInstance()->listeners().Append(new TestGroupCheck);
+  return true;
 }

@@ -58,6 +58,12 @@ class TestGroupCheck : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo& test) override;
 };
 
+// After testing::InitGoogleTest: the filter's "@group" patterns turned into
+// the names of the group's tests, and every test checked against the groups
+// CTest found it under. False, with the problem printed, where the filter
+// names no group of the program.
+bool UseTestGroups();
+
 #define MURIVO_GROUP_MARK_NAME_(line) murivo_test_groups_at_##line
 #define MURIVO_GROUP_MARK_(groups, line) \
   [[maybe_unused]] static const bool MURIVO_GROUP_MARK_NAME_(line) = MarkTestGroups(__FILE__, line, (groups));

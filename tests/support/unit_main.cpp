@@ -5,22 +5,12 @@
 // CTest found it under.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
-
 #include "support/test_groups.h"
 #include "support/unanswered_boxes.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  std::string problem;
-  const std::string filter = ExpandGroupFilter(GTEST_FLAG_GET(filter), problem);
-  if (!problem.empty()) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
-    return 1;
-  }
-  GTEST_FLAG_SET(filter, filter);
   testing::UnitTest::GetInstance()->listeners().Append(new UnansweredBoxGuard);
-  testing::UnitTest::GetInstance()->listeners().Append(new TestGroupCheck);
+  if (!UseTestGroups()) return 1;
   return RUN_ALL_TESTS();
 }
