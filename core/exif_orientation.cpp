@@ -45,6 +45,12 @@ int OrientationInTiff(const uint8_t* tiff, size_t size) {
 
 }  // namespace
 
+int ExifOrientationOfSegment(const uint8_t* body, size_t size) {
+  if (size < 6 || std::memcmp(body, "Exif\0\0", 6) != 0) return 0;
+  const int orientation = OrientationInTiff(body + 6, size - 6);
+  return orientation >= 1 && orientation <= 8 ? orientation : 0;
+}
+
 int ExifOrientationOf(const uint8_t* jpeg, size_t count) {
   if (count < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) return OrientationUpright;
   size_t at = 2;
@@ -66,10 +72,8 @@ int ExifOrientationOf(const uint8_t* jpeg, size_t count) {
     if (length < 2 || at + 2 + length > count) return OrientationUpright;
     const uint8_t* body = jpeg + at + 4;
     const size_t bodySize = length - 2;
-    if (marker == 0xE1 && bodySize >= 6 && std::memcmp(body, "Exif\0\0", 6) == 0) {
-      const int orientation = OrientationInTiff(body + 6, bodySize - 6);
-      return orientation >= 1 && orientation <= 8 ? orientation : OrientationUpright;
-    }
+    if (marker == 0xE1 && bodySize >= 6 && std::memcmp(body, "Exif\0\0", 6) == 0)
+      return std::max(ExifOrientationOfSegment(body, bodySize), int{OrientationUpright});
     at += 2 + length;
   }
   return OrientationUpright;
@@ -91,6 +95,8 @@ int ExifOrientationOfFile(const std::string& path) {
 
 bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
+bool OrientationHoldsPicture(int orientation) { return orientation > OrientationMirrored && orientation <= 8; }
+
 PictureForm OrientedForm(const PictureForm& stored, int orientation) {
   PictureForm shown = stored;
   if (OrientationSwapsSides(orientation)) std::swap(shown.width, shown.height);
@@ -103,7 +109,7 @@ OrientedRows::OrientedRows(RowSink& target, const PictureForm& stored, int orien
       shown_(OrientedForm(stored, orientation)),
       orientation_(orientation >= 1 && orientation <= 8 ? orientation : OrientationUpright),
       pixelBytes_(static_cast<size_t>(std::max(stored.bitsPerPixel / 8, 1))),
-      holds_(orientation_ > OrientationMirrored) {
+      holds_(OrientationHoldsPicture(orientation_)) {
   if (holds_) {
     const uint64_t held = uint64_t{pixelBytes_} * static_cast<uint64_t>(std::max(stored.width, 0)) *
                           static_cast<uint64_t>(std::max(stored.height, 0));

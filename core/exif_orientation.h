@@ -28,6 +28,11 @@ enum ExifOrientation : int {
 // or the segment is damaged. Reads nothing outside bytes[0, count).
 int ExifOrientationOf(const uint8_t* jpeg, size_t count);
 
+// The orientation tag of one APP1 segment's body (what follows its length):
+// 1 to 8 where it is an Exif segment that names one, else 0. Reads nothing
+// outside body[0, size).
+int ExifOrientationOfSegment(const uint8_t* body, size_t size);
+
 // The bytes of a file's start that ExifOrientationOfFile reads: its
 // segments before the picture's data (an Exif segment is at most 64 KB).
 constexpr size_t ExifSearchBytes = 256 * 1024;
@@ -38,6 +43,11 @@ int ExifOrientationOfFile(const std::string& path);
 
 // Whether the orientation makes the picture's rows its columns.
 bool OrientationSwapsSides(int orientation);
+
+// Whether showing the picture so needs it whole before its first row
+// (every orientation but upright and mirrored), so that OrientedRows holds
+// a copy of it.
+bool OrientationHoldsPicture(int orientation);
 
 // The form of the picture as it is shown: width and height swapped where
 // the orientation turns it by 90 degrees.

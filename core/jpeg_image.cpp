@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 // clang-format off
@@ -16,6 +17,7 @@
 // clang-format on
 
 #include "core/bitmap.h"
+#include "core/exif_orientation.h"
 #include "core/failure.h"
 #include "core/path_helpers.h"
 #include "core/win_handles.h"
@@ -137,7 +139,9 @@ struct Decoder {
 // through, else the message code of libjpeg's fatal error. Their frames
 // hold nothing with a destructor.
 
-int OpenAndReadHeader(Decoder* d, HANDLE file) {
+// keepExif: libjpeg keeps the APP1 segments it reads (at most 64 KB
+// each) for the orientation to be read from them.
+int OpenAndReadHeader(Decoder* d, HANDLE file, bool keepExif) {
   d->cinfo.err = jpeg_std_error(&d->error.pub);
   d->error.pub.error_exit = ErrorExit;
   d->error.pub.emit_message = EmitMessage;
@@ -163,6 +167,7 @@ int OpenAndReadHeader(Decoder* d, HANDLE file) {
   d->progress.maxWork = JpegImage::MaxScanPixels;
   d->cinfo.progress = &d->progress.pub;
 
+  if (keepExif) jpeg_save_markers(&d->cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&d->cinfo, TRUE);
   return 0;
 }
@@ -243,6 +248,19 @@ void Check(int code) {
   if (code != 0) ThrowJpegError(code);
 }
 
+// The orientation that the first Exif segment among the header's names.
+int OrientationOfHeader(const jpeg_decompress_struct& c) {
+  for (jpeg_saved_marker_ptr m = c.marker_list; m; m = m->next) {
+    if (m->marker != JPEG_APP0 + 1) continue;
+    const int orientation = ExifOrientationOfSegment(m->data, m->data_length);
+    if (orientation != 0) return orientation;
+    // Another APP1 (XMP) before it is passed over; a damaged Exif
+    // segment names none.
+    if (m->data_length >= 6 && std::equal(m->data, m->data + 6, "Exif\0\0")) return OrientationUpright;
+  }
+  return OrientationUpright;
+}
+
 // The bytes of the decoded picture, rows padded to 4 bytes as in the DIB
 // section that holds it.
 uint64_t PictureBytes(const Decoder& d, int bitsPerPixel) {
@@ -284,11 +302,14 @@ void JpegImage::LoadFromFile(const std::string& path) {
 
   // An empty file has no header to read yet; libjpeg reports it when the
   // picture is decoded.
+  int orientation = OrientationUpright;
   if (size.QuadPart > 0) {
     Session session;
-    Check(OpenAndReadHeader(session.Get(), file.Get()));
+    Check(OpenAndReadHeader(session.Get(), file.Get(), true));
+    orientation = OrientationOfHeader(session.Get()->cinfo);
   }
   file_ = std::move(file);
+  orientation_ = orientation;
 }
 
 void JpegImage::StartDecode(int screenBits) {
@@ -299,7 +320,7 @@ void JpegImage::StartDecode(int screenBits) {
   auto session = std::make_unique<Session>();
   Decoder* d = session->Get();
   // Nothing loaded reads as an empty file.
-  Check(OpenAndReadHeader(d, file_ ? file_.Get() : INVALID_HANDLE_VALUE));
+  Check(OpenAndReadHeader(d, file_ ? file_.Get() : INVALID_HANDLE_VALUE, false));
 
   const bool grey = d->cinfo.jpeg_color_space == JCS_GRAYSCALE;
   const bool inks = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
@@ -310,10 +331,16 @@ void JpegImage::StartDecode(int screenBits) {
   Check(Configure(d, inks ? JCS_CMYK : grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize));
   const int bits = quantize ? 8 : 24;
   const uint64_t pictureBytes = PictureBytes(*d, bits);
-  if (pictureBytes > MaxDecodeMemory) ThrowJpegError(JERR_OUT_OF_MEMORY);
+  // The copy that a photo to be turned is held in, its rows unpadded.
+  const uint64_t heldBytes = OrientationHoldsPicture(orientation_) ? uint64_t{d->cinfo.output_width} *
+                                                                         d->cinfo.output_height * (bits / 8)
+                                                                   : 0;
+  if (pictureBytes > MaxDecodeMemory || heldBytes > MaxDecodeMemory - pictureBytes)
+    ThrowJpegError(JERR_OUT_OF_MEMORY);
   // What is left of the bound is libjpeg's; it is never 0, which would
   // mean no bound at all.
-  d->cinfo.mem->max_memory_to_use = static_cast<long>(std::max<uint64_t>(MaxDecodeMemory - pictureBytes, 1));
+  d->cinfo.mem->max_memory_to_use =
+      static_cast<long>(std::max<uint64_t>(MaxDecodeMemory - pictureBytes - heldBytes, 1));
   // A colour picture for a palette screen goes through the two-pass
   // quantiser, which chooses its palette from the whole picture before it
   // gives the first row: libjpeg holds the picture then (within the
@@ -336,7 +363,8 @@ void JpegImage::StartDecode(int screenBits) {
       entry.rgbReserved = 0;
     }
   }
-  form_ = std::move(form);
+  form_ = OrientedForm(form, orientation_);
+  stored_ = std::move(form);
   session_ = std::move(session);
 }
 
@@ -345,10 +373,15 @@ void JpegImage::FinishDecode(RowSink& sink) {
   // Ended on every way out of here.
   const std::unique_ptr<Session> session = std::move(session_);
   Decoder* d = session->Get();
+  // The rows as stored go to sink turned upright; an upright photo's go
+  // to sink themselves.
+  std::optional<OrientedRows> turned;
+  if (orientation_ != OrientationUpright) turned.emplace(sink, stored_, orientation_);
+  RowSink& rows = turned ? static_cast<RowSink&>(*turned) : sink;
   while (d->cinfo.output_scanline < d->cinfo.output_height) {
     const int y = static_cast<int>(d->cinfo.output_scanline);
-    Check(ReadRow(d, sink.Place(y)));
-    sink.Filled(y);
+    Check(ReadRow(d, rows.Place(y)));
+    rows.Filled(y);
   }
   Check(Finish(d));
 }

@@ -152,13 +152,15 @@ TEST(ExifOrientation, TurnsTheRowsOfEachOrientation) {
 }
 
 TEST(ExifOrientation, TurnsAPhotoAsImageMagickTurnsItUpright) {
-  // The decoder's rows of each photo, turned: exact against the
-  // independent decoder's picture turned by ImageMagick's -auto-orient.
+  // The decoder's rows of the photo as stored (colour.jpg, of which each
+  // exif_N.jpg is a copy with an Exif segment), turned by the orientation
+  // each names: exact against the independent decoder's picture turned by
+  // ImageMagick's -auto-orient.
   for (int n = 1; n <= 8; ++n) {
     SCOPED_TRACE(n);
     const std::string name = "exif_" + std::to_string(n);
     JpegImage jpeg;
-    jpeg.LoadFromFile(FormatFixture(name + ".jpg"));
+    jpeg.LoadFromFile(FixturePath("colour.jpg"));
     jpeg.StartDecode(24);
     const int orientation = ExifOrientationOfFile(FormatFixture(name + ".jpg"));
     CapturedRows target(OrientedForm(jpeg.Form(), orientation));
