@@ -186,3 +186,65 @@ TEST(ExifOrientation, HoldsAPictureOnlyWithinTheBound) {
     EXPECT_EQ(failure.Message(), orientation <= 2 ? "no failure" : "Out of memory");
   }
 }
+
+TEST(ExifOrientation, TurnsPicturesOfManyRowsAndColumnsInBothDepths) {
+  // Sides of prime lengths: every pixel's colour names where it is stored
+  // (true colour: red x, green y; palette: an index of both).
+  struct Depth {
+    int bits, width, height;
+  } depths[] = {{24, 37, 23}, {8, 41, 19}};
+  // The stored pixel that shows at (x, y), for a stored picture W x H.
+  struct Turn {
+    int orientation;
+    int (*sx)(int x, int y, int W, int H);
+    int (*sy)(int x, int y, int W, int H);
+  } turns[] = {
+      {1, [](int x, int, int, int) { return x; }, [](int, int y, int, int) { return y; }},
+      {2, [](int x, int, int W, int) { return W - 1 - x; }, [](int, int y, int, int) { return y; }},
+      {3, [](int x, int, int W, int) { return W - 1 - x; }, [](int, int y, int, int H) { return H - 1 - y; }},
+      {4, [](int x, int, int, int) { return x; }, [](int, int y, int, int H) { return H - 1 - y; }},
+      {5, [](int, int y, int, int) { return y; }, [](int x, int, int, int) { return x; }},
+      {6, [](int, int y, int, int) { return y; }, [](int x, int, int, int H) { return H - 1 - x; }},
+      {7, [](int, int y, int W, int) { return W - 1 - y; }, [](int x, int, int, int H) { return H - 1 - x; }},
+      {8, [](int, int y, int W, int) { return W - 1 - y; }, [](int x, int, int, int) { return x; }},
+  };
+  auto index = [](int x, int y) { return (x * 7 + y * 13) & 0xFF; };
+  for (const Depth& d : depths) {
+    PictureForm stored;
+    stored.width = d.width;
+    stored.height = d.height;
+    stored.bitsPerPixel = d.bits;
+    if (d.bits == 8)
+      for (int i = 0; i < 256; ++i) stored.palette.push_back(RGBQUAD{0, static_cast<BYTE>(255 - i), static_cast<BYTE>(i), 0});
+    std::vector<std::string> rows;
+    for (int y = 0; y < d.height; ++y) {
+      std::string row;
+      for (int x = 0; x < d.width; ++x) {
+        if (d.bits == 8)
+          row += static_cast<char>(index(x, y));
+        else
+          row += std::string{static_cast<char>(x ^ y), static_cast<char>(y), static_cast<char>(x)};  // blue, green, red
+      }
+      rows.push_back(row);
+    }
+    for (const Turn& t : turns) {
+      SCOPED_TRACE(std::to_string(d.bits) + " bits, orientation " + std::to_string(t.orientation));
+      const PictureForm shown = OrientedForm(stored, t.orientation);
+      CapturedRows target(shown);
+      OrientedRows turned(target, stored, t.orientation);
+      Feed(turned, stored, rows);
+      const Pixels picture = target.Picture();
+      ASSERT_EQ(picture.problem, "");
+      ASSERT_EQ(picture.width, OrientationSwapsSides(t.orientation) ? d.height : d.width);
+      int wrong = 0;
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+          const int sx = t.sx(x, y, d.width, d.height), sy = t.sy(x, y, d.width, d.height);
+          const int i = index(sx, sy);
+          const Rgb want = d.bits == 8 ? Rgb{i, 255 - i, 0} : Rgb{sx, sy, sx ^ sy};
+          if (!(picture.At(x, y) == want) && wrong++ == 0) ADD_FAILURE() << "first at " << x << "," << y;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
