@@ -109,7 +109,7 @@ def conversion(runner, pictures, work, runs):
     apply = os.path.join(runner.build, "bench", "apply_wallpaper.exe")
     floor = os.path.join(runner.build, "bench", "decode_and_write.exe")
     rows = []
-    for name in ["mp2", "mp12", "mp24", "mp12p", "mp12r"]:
+    for name in ["mp2", "mp12", "mp24", "mp12p", "mp12r", "mp12u"]:
         picture = os.path.join(pictures, name + ".jpg")
         folders = {}
         for kind, due in [("due", True), ("idle", False)]:
@@ -204,12 +204,14 @@ def conversion(runner, pictures, work, runs):
     # The photo taken turned against the same photo stored upright: the
     # turn's own cost (the picture held whole and handed on turned).
     by_name = {r["name"]: r for r in rows}
-    if "mp12r" in by_name and "mp12" in by_name:
-        turned, plain = by_name["mp12r"], by_name["mp12"]
-        print(f"mp12r  the 12 MP photo with Exif orientation 6 (shown {turned['height']}x{turned['width']}) "
-              f"against mp12, the same photo upright (for information):")
+    for name, how in [("mp12r", "Exif orientation 6, turned by 90 degrees"), ("mp12u", "Exif orientation 3, upside down")]:
+        if name not in by_name or "mp12" not in by_name:
+            continue
+        turned, plain = by_name[name], by_name["mp12"]
+        print(f"{name}  the 12 MP photo with {how}, against mp12, the same photo upright (for information):")
         print(f"       logon run -w {ms(turned['logon'])} vs {ms(plain['logon'])}: "
               f"{turned['logon'] / plain['logon']:5.2f} x, {ms(turned['logon'] - plain['logon'])} more; "
+              f"beyond its own process {ms(turned['logon'] - turned['idle'])} vs {ms(plain['logon'] - plain['idle'])}; "
               f"memory {mb(turned['peak_logon'])} vs {mb(plain['peak_logon'])}")
 
     print("\n== Memory: peak working set of the logon run, beyond the same process finding no change due ==")

@@ -95,7 +95,10 @@ int ExifOrientationOfFile(const std::string& path) {
 
 bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
-bool OrientationHoldsPicture(int orientation) { return orientation > OrientationMirrored && orientation <= 8; }
+bool OrientationHoldsPicture(int orientation, bool targetTakesRowsBottomUp) {
+  if (orientation == OrientationUpsideDown || orientation == OrientationFlipped) return !targetTakesRowsBottomUp;
+  return OrientationSwapsSides(orientation);
+}
 
 PictureForm OrientedForm(const PictureForm& stored, int orientation) {
   PictureForm shown = stored;
@@ -109,7 +112,9 @@ OrientedRows::OrientedRows(RowSink& target, const PictureForm& stored, int orien
       shown_(OrientedForm(stored, orientation)),
       orientation_(orientation >= 1 && orientation <= 8 ? orientation : OrientationUpright),
       pixelBytes_(static_cast<size_t>(std::max(stored.bitsPerPixel / 8, 1))),
-      holds_(OrientationHoldsPicture(orientation_)) {
+      reversed_((orientation_ == OrientationUpsideDown || orientation_ == OrientationFlipped) &&
+                target.TakesRowsBottomUp()),
+      holds_(OrientationHoldsPicture(orientation_, target.TakesRowsBottomUp())) {
   if (holds_) {
     const uint64_t held = uint64_t{pixelBytes_} * static_cast<uint64_t>(std::max(stored.width, 0)) *
                           static_cast<uint64_t>(std::max(stored.height, 0));
@@ -122,18 +127,18 @@ OrientedRows::OrientedRows(RowSink& target, const PictureForm& stored, int orien
 uint8_t* OrientedRows::Place(int y) {
   // The target is asked for each row once: a mirrored row is turned
   // where it lies.
-  if (!holds_) return placed_ = target_.Place(y);
+  if (!holds_) return placed_ = target_.Place(reversed_ ? stored_.height - 1 - y : y);
   return held_.data() + static_cast<size_t>(y) * stored_.width * pixelBytes_;
 }
 
 void OrientedRows::Filled(int y) {
   if (!holds_) {
-    if (orientation_ == OrientationMirrored) {
+    if (orientation_ == OrientationMirrored || orientation_ == OrientationUpsideDown) {
       uint8_t* row = placed_;
       for (int left = 0, right = stored_.width - 1; left < right; ++left, --right)
         std::swap_ranges(row + left * pixelBytes_, row + (left + 1) * pixelBytes_, row + right * pixelBytes_);
     }
-    target_.Filled(y);
+    target_.Filled(reversed_ ? stored_.height - 1 - y : y);
     return;
   }
   if (y == stored_.height - 1) HandOn();

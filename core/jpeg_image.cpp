@@ -331,10 +331,12 @@ void JpegImage::StartDecode(int screenBits) {
   Check(Configure(d, inks ? JCS_CMYK : grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize));
   const int bits = quantize ? 8 : 24;
   const uint64_t pictureBytes = PictureBytes(*d, bits);
-  // The copy that a photo to be turned is held in, its rows unpadded.
-  const uint64_t heldBytes = OrientationHoldsPicture(orientation_) ? uint64_t{d->cinfo.output_width} *
-                                                                         d->cinfo.output_height * (bits / 8)
-                                                                   : 0;
+  // The copy that a photo turned by 90 degrees is held in, its rows
+  // unpadded; one upside down or flipped streams bottom row first to the
+  // wallpaper file and the bitmap.
+  const uint64_t heldBytes = OrientationSwapsSides(orientation_) ? uint64_t{d->cinfo.output_width} *
+                                                                       d->cinfo.output_height * (bits / 8)
+                                                                 : 0;
   if (pictureBytes > MaxDecodeMemory || heldBytes > MaxDecodeMemory - pictureBytes)
     ThrowJpegError(JERR_OUT_OF_MEMORY);
   // What is left of the bound is libjpeg's; it is never 0, which would
@@ -393,6 +395,7 @@ class BitmapRows : public RowSink {
   explicit BitmapRows(Bitmap& bitmap) : bitmap_(bitmap) {}
   uint8_t* Place(int y) override { return bitmap_.Row(y); }
   void Filled(int) override {}
+  bool TakesRowsBottomUp() const override { return true; }
 
  private:
   Bitmap& bitmap_;

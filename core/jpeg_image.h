@@ -22,11 +22,14 @@ class JpegImage {
   // progressive file keeps all its coefficients, the two-pass colour
   // quantiser the whole picture) plus the decoded picture, counted also
   // where its rows go straight to a file, so that a picture decodes or
-  // fails alike whoever receives it. A photo that is shown turned or
-  // flipped (every Exif orientation but upright and mirrored) is held
-  // whole once more to be turned, and that copy counts too. Beyond it:
-  // JERR_OUT_OF_MEMORY for the picture and its turned copy, before either
-  // is allocated, JERR_NO_BACKING_STORE for libjpeg's buffers.
+  // fails alike whoever receives it. A photo shown turned by 90 degrees
+  // (Exif orientations 5 to 8) is held whole once more to be turned, and
+  // that copy counts too. Beyond it: JERR_OUT_OF_MEMORY for the picture
+  // and its turned copy, before either is allocated, JERR_NO_BACKING_STORE
+  // for libjpeg's buffers. One upside down or flipped streams bottom row
+  // first to a receiver that takes rows so (the wallpaper file, the
+  // bitmap); any other receiver gets it held, within the bound, else "Out
+  // of memory" (EOutOfMemory) before its first row.
   static constexpr size_t MaxDecodeMemory = 512u << 20;
   // More scans than any encoder writes; a file with more is hostile (each
   // scan costs a pass over the whole picture): JERR_BAD_SCAN_SCRIPT.
@@ -71,8 +74,9 @@ class JpegImage {
   // the first row needs (a file in several scans: all of it), so that most
   // failures come before any row; Form() then gives the output's size
   // (the upright picture's), depth and palette. FinishDecode hands every
-  // row to sink, top row of the upright picture first, and ends the
-  // decode, also when it fails or the sink throws.
+  // row of the upright picture to sink, top row first (bottom row first,
+  // for a photo upside down or flipped, where sink takes rows so), and
+  // ends the decode, also when it fails or the sink throws.
   // Failures as Decode's.
   void StartDecode(int screenBits);
   bool Decoding() const { return session_ != nullptr; }

@@ -248,3 +248,72 @@ TEST(ExifOrientation, TurnsPicturesOfManyRowsAndColumnsInBothDepths) {
     }
   }
 }
+
+namespace {
+
+// Takes rows in either order, as the wallpaper file does, and keeps the
+// order they came in.
+class EitherOrderRows : public RowSink {
+ public:
+  explicit EitherOrderRows(const PictureForm& form)
+      : width_(form.width), rows_(static_cast<size_t>(form.height)) {}
+  uint8_t* Place(int y) override {
+    rows_[static_cast<size_t>(y)].assign(static_cast<size_t>(width_), '?');
+    return reinterpret_cast<uint8_t*>(rows_[static_cast<size_t>(y)].data());
+  }
+  void Filled(int y) override { order_.push_back(y); }
+  bool TakesRowsBottomUp() const override { return true; }
+  const std::vector<std::string>& Rows() const { return rows_; }
+  const std::vector<int>& Order() const { return order_; }
+
+ private:
+  int width_;
+  std::vector<std::string> rows_;
+  std::vector<int> order_;
+};
+
+}  // namespace
+
+TEST(ExifOrientation, StreamsAPictureUpsideDownOrFlippedBottomRowFirstWhereTheTargetTakesIt) {
+  // A stored picture of 3 x 3 palette indices:
+  //   a b c
+  //   d e f
+  //   g h i
+  PictureForm stored;
+  stored.width = 3;
+  stored.height = 3;
+  stored.bitsPerPixel = 8;
+  stored.palette.resize(256);
+  struct Case {
+    int orientation;
+    bool holds;
+    std::vector<int> order;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {1, false, {0, 1, 2}, {"abc", "def", "ghi"}}, {2, false, {0, 1, 2}, {"cba", "fed", "ihg"}},
+      {3, false, {2, 1, 0}, {"ihg", "fed", "cba"}}, {4, false, {2, 1, 0}, {"ghi", "def", "abc"}},
+      {5, true, {0, 1, 2}, {"adg", "beh", "cfi"}},  {6, true, {0, 1, 2}, {"gda", "heb", "ifc"}},
+      {7, true, {0, 1, 2}, {"ifc", "heb", "gda"}},  {8, true, {0, 1, 2}, {"cfi", "beh", "adg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    EitherOrderRows target(OrientedForm(stored, c.orientation));
+    OrientedRows rows(target, stored, c.orientation);
+    EXPECT_EQ(rows.Holds(), c.holds);
+    Feed(rows, stored, {"abc", "def", "ghi"});
+    EXPECT_EQ(target.Order(), c.order);
+    EXPECT_EQ(target.Rows(), c.shown);
+  }
+  // 600 MB of true colour streams upside down and flipped to such a
+  // target: nothing is held.
+  PictureForm huge;
+  huge.width = 20000;
+  huge.height = 10000;
+  huge.bitsPerPixel = 24;
+  for (int orientation : {3, 4}) {
+    SCOPED_TRACE(orientation);
+    EitherOrderRows target(PictureForm{});
+    const Failure failure = FailureOf([&] { OrientedRows rows(target, huge, orientation); });
+    EXPECT_EQ(KindOf(failure), "none");
+  }
+}

@@ -152,8 +152,10 @@ TEST_F(JpegOrientation, PaletteRowsOfAnEightBitScreenTurnToo) {
 
 TEST_F(JpegOrientation, ATurnedPictureBeyondTheBoundIsRefusedBeforeItsDecode) {
   // 12000 x 12000 in true colour: 432 MB of picture pass the bound of
-  // 512 MB; turned, a second copy of as much would be held, and the photo
-  // fails at the start of its decode, as any picture too large does.
+  // 512 MB; turned by 90 degrees, a second copy of as much would be held,
+  // and the photo fails at the start of its decode, as any picture too
+  // large does. Upside down or flipped it streams, as upright and
+  // mirrored do.
   static_assert(uint64_t{12000} * 12000 * 3 <= JpegImage::MaxDecodeMemory);
   static_assert(uint64_t{12000} * 12000 * 3 * 2 > JpegImage::MaxDecodeMemory);
   const std::string colour = ReadBytes(FixturePath("colour.jpg"));
@@ -163,7 +165,7 @@ TEST_F(JpegOrientation, ATurnedPictureBeyondTheBoundIsRefusedBeforeItsDecode) {
     SCOPED_TRACE(o.n);
     const std::string path = folder_ / "huge.jpg";
     WriteBytes(path, JpegWithSize(JpegWithExif(colour, ExifOrientationTiff(static_cast<unsigned>(o.n))), 12000, 12000));
-    const bool turned = o.n >= 3;
+    const bool turned = o.n >= 5;
     JpegImage jpeg;
     jpeg.LoadFromFile(path);
     const Failure failure = FailureOf([&] { jpeg.StartDecode(24); });
