@@ -6,6 +6,7 @@
 #include <jerror.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/bitmap.h"
@@ -116,8 +117,8 @@ TEST_F(JpegOrientation, RowsComeUprightAsImageMagickTurnsThePhoto) {
 
 TEST_F(JpegOrientation, PaletteRowsOfAnEightBitScreenTurnToo) {
   // The quantiser's picture of the photo as stored, and of each
-  // orientation: the same palette, each index where the orientation shows
-  // it.
+  // orientation, in a bitmap and in the wallpaper file: the same palette,
+  // each index where the orientation shows it.
   JpegImage plain;
   plain.LoadFromFile(FixturePath("colour.jpg"));
   Bitmap stored;
@@ -128,25 +129,32 @@ TEST_F(JpegOrientation, PaletteRowsOfAnEightBitScreenTurnToo) {
   ASSERT_EQ(W, 64);
   for (const Orientation& o : kOrientations) {
     SCOPED_TRACE(o.n);
+    const std::string photo = Photo(static_cast<unsigned>(o.n));
     JpegImage jpeg;
-    jpeg.LoadFromFile(Photo(static_cast<unsigned>(o.n)));
+    jpeg.LoadFromFile(photo);
     Bitmap shown;
     jpeg.Decode(shown, 8);
-    const BmpFile shownFile = ParseBmp(BmpFileOf(shown));
-    ASSERT_EQ(shownFile.bits, 8);
-    ASSERT_EQ(shownFile.pixels.width, o.shownWidth);
-    ASSERT_EQ(shownFile.pixels.height, o.shownHeight);
-    EXPECT_EQ(shownFile.palette, storedFile.palette);
-    int wrong = 0;
-    for (int y = 0; y < o.shownHeight; ++y)
-      for (int x = 0; x < o.shownWidth; ++x) {
-        int sx = 0, sy = 0;
-        o.from(x, y, W, H, sx, sy);
-        if (shownFile.indices[static_cast<size_t>(y) * o.shownWidth + x] !=
-            storedFile.indices[static_cast<size_t>(sy) * W + sx])
-          ++wrong;
-      }
-    EXPECT_EQ(wrong, 0);
+    const std::string wallpaper = folder_ / "Wallpaper.bmp";
+    ConvertJpegToWallpaper(photo, {wallpaper, ""}, 8);
+    for (const auto& [how, bytes] : {std::pair{"bitmap", BmpFileOf(shown)}, std::pair{"file", ReadBytes(wallpaper)}}) {
+      SCOPED_TRACE(how);
+      const BmpFile shownFile = ParseBmp(bytes);
+      EXPECT_EQ(shownFile.layoutProblem, "");
+      ASSERT_EQ(shownFile.bits, 8);
+      ASSERT_EQ(shownFile.pixels.width, o.shownWidth);
+      ASSERT_EQ(shownFile.pixels.height, o.shownHeight);
+      EXPECT_EQ(shownFile.palette, storedFile.palette);
+      int wrong = 0;
+      for (int y = 0; y < o.shownHeight; ++y)
+        for (int x = 0; x < o.shownWidth; ++x) {
+          int sx = 0, sy = 0;
+          o.from(x, y, W, H, sx, sy);
+          if (shownFile.indices[static_cast<size_t>(y) * o.shownWidth + x] !=
+              storedFile.indices[static_cast<size_t>(sy) * W + sx])
+            ++wrong;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
   }
 }
 
