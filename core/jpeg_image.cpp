@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -133,15 +134,57 @@ struct Decoder {
   FileSource source;
   ScanLimit progress;
   JSAMPROW inkRow;  // a CMYK picture's row as libjpeg gives it, else null
+  // The orientation of the first Exif segment read (ReadApp1), 0 before
+  // it, and the room for one segment's bytes that reading it takes.
+  int exifOrientation;
+  JOCTET* segment;
 };
+
+// Reads an APP1 segment as libjpeg meets it in the header: the first
+// Exif segment's bytes (at most 64 KB) for the orientation it names,
+// every other segment skipped unread, so that the header's read keeps one
+// segment at a time however many it holds. Our source never suspends.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+  // cinfo is the Decoder's first member.
+  Decoder* d = reinterpret_cast<Decoder*>(cinfo);
+  jpeg_source_mgr* source = cinfo->src;
+  auto nextByte = [&]() -> unsigned {
+    if (source->bytes_in_buffer == 0) (*source->fill_input_buffer)(cinfo);
+    --source->bytes_in_buffer;
+    return *source->next_input_byte++;
+  };
+  const unsigned high = nextByte();
+  const long length = static_cast<long>(high << 8 | nextByte()) - 2;
+  if (length <= 0) return TRUE;
+  if (d->exifOrientation != 0) {
+    (*source->skip_input_data)(cinfo, length);
+    return TRUE;
+  }
+  if (!d->segment)
+    d->segment = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, 0xFFFF));
+  size_t got = 0;
+  while (got < static_cast<size_t>(length)) {
+    if (source->bytes_in_buffer == 0) (*source->fill_input_buffer)(cinfo);
+    const size_t take = std::min(source->bytes_in_buffer, static_cast<size_t>(length) - got);
+    std::memcpy(d->segment + got, source->next_input_byte, take);
+    source->next_input_byte += take;
+    source->bytes_in_buffer -= take;
+    got += take;
+  }
+  // An XMP segment before it is passed over; a damaged Exif segment names
+  // none.
+  if (got >= 6 && std::memcmp(d->segment, "Exif\0\0", 6) == 0)
+    d->exifOrientation = std::max(ExifOrientationOfSegment(d->segment, got), int{OrientationUpright});
+  return TRUE;
+}
 
 // The steps of a decode. Each returns 0 when its library calls went
 // through, else the message code of libjpeg's fatal error. Their frames
 // hold nothing with a destructor.
 
-// keepExif: libjpeg keeps the APP1 segments it reads (at most 64 KB
-// each) for the orientation to be read from them.
-int OpenAndReadHeader(Decoder* d, HANDLE file, bool keepExif) {
+// readExif: the orientation of the header's first Exif segment is read
+// (ReadApp1).
+int OpenAndReadHeader(Decoder* d, HANDLE file, bool readExif) {
   d->cinfo.err = jpeg_std_error(&d->error.pub);
   d->error.pub.error_exit = ErrorExit;
   d->error.pub.emit_message = EmitMessage;
@@ -167,7 +210,7 @@ int OpenAndReadHeader(Decoder* d, HANDLE file, bool keepExif) {
   d->progress.maxWork = JpegImage::MaxScanPixels;
   d->cinfo.progress = &d->progress.pub;
 
-  if (keepExif) jpeg_save_markers(&d->cinfo, JPEG_APP0 + 1, 0xFFFF);
+  if (readExif) jpeg_set_marker_processor(&d->cinfo, JPEG_APP0 + 1, ReadApp1);
   jpeg_read_header(&d->cinfo, TRUE);
   return 0;
 }
@@ -248,19 +291,6 @@ void Check(int code) {
   if (code != 0) ThrowJpegError(code);
 }
 
-// The orientation that the first Exif segment among the header's names.
-int OrientationOfHeader(const jpeg_decompress_struct& c) {
-  for (jpeg_saved_marker_ptr m = c.marker_list; m; m = m->next) {
-    if (m->marker != JPEG_APP0 + 1) continue;
-    const int orientation = ExifOrientationOfSegment(m->data, m->data_length);
-    if (orientation != 0) return orientation;
-    // Another APP1 (XMP) before it is passed over; a damaged Exif
-    // segment names none.
-    if (m->data_length >= 6 && std::equal(m->data, m->data + 6, "Exif\0\0")) return OrientationUpright;
-  }
-  return OrientationUpright;
-}
-
 // The bytes of the decoded picture, rows padded to 4 bytes as in the DIB
 // section that holds it.
 uint64_t PictureBytes(const Decoder& d, int bitsPerPixel) {
@@ -306,7 +336,7 @@ void JpegImage::LoadFromFile(const std::string& path) {
   if (size.QuadPart > 0) {
     Session session;
     Check(OpenAndReadHeader(session.Get(), file.Get(), true));
-    orientation = OrientationOfHeader(session.Get()->cinfo);
+    orientation = std::max(session.Get()->exifOrientation, int{OrientationUpright});
   }
   file_ = std::move(file);
   orientation_ = orientation;

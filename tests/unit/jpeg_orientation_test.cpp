@@ -1,6 +1,7 @@
 // Phone photos taken turned come out of the JPEG decoder upright, for every
 // receiver of its rows: the wallpaper file, the preview and the viewer.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -13,6 +14,7 @@
 #include "core/jpeg_image.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
+#include "core/win_handles.h"
 #include "support/bmp_reference.h"
 #include "support/captured_rows.h"
 #include "support/damaged_jpegs.h"
@@ -187,4 +189,30 @@ TEST_F(JpegOrientation, ATurnedPictureBeyondTheBoundIsRefusedBeforeItsDecode) {
     EXPECT_EQ(ReadBytes(wallpaper), "the earlier wallpaper");
     EXPECT_FALSE(PathExists(wallpaper + ".tmp"));
   }
+}
+
+TEST_F(JpegOrientation, IsReadPastManyLargeSegmentsBeforeTheExifOne) {
+  // 200 APP1 segments of XMP, 64 KB each (13 MB), before the Exif one.
+  // Written a segment at a time: the test itself holds no more than one.
+  const std::string colour = ReadBytes(FixturePath("colour.jpg"));
+  std::string xmp = std::string("\xFF\xE1\xFF\xFF", 4) + "http://ns.adobe.com/xap/1.0/";
+  xmp.resize(2 + 0xFFFF, ' ');
+  const std::string path = folder_ / "photo.jpg";
+  {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    auto write = [&](const std::string& bytes) {
+      DWORD written = 0;
+      return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+             written == bytes.size();
+    };
+    ASSERT_TRUE(write(colour.substr(0, 2)));
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(write(xmp));
+    ASSERT_TRUE(write(JpegWithExif(colour, ExifOrientationTiff(6)).substr(2)));
+  }
+  JpegImage jpeg;
+  jpeg.LoadFromFile(path);
+  EXPECT_EQ(jpeg.Orientation(), 6);
+  jpeg.StartDecode(24);
+  EXPECT_EQ(jpeg.Form().width, 48);
 }
