@@ -59,9 +59,9 @@ PictureForm OrientedForm(const PictureForm& stored, int orientation);
 // stream, each row on to target as it comes, top row first; upside down
 // and flipped ones stream too, bottom row first, to a target that takes
 // rows so. Every other orientation, and those two for a target that takes
-// rows top row first only, needs the picture's last row for its first, and
-// holds the picture until its last row has come. The picture held, with the one the
-// target receives, stays within the decode's memory bound
+// rows top row first only, needs the picture's last row for its first,
+// and holds the picture until its last row has come. The picture held,
+// with the one the target receives, stays within the decode's memory bound
 // (MaxPictureDecodeMemory): beyond it the construction fails with "Out of
 // memory" (EOutOfMemory), before any row.
 class OrientedRows : public RowSink {

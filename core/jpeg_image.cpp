@@ -140,10 +140,11 @@ struct Decoder {
   JOCTET* segment;
 };
 
-// Reads an APP1 segment as libjpeg meets it in the header: the first
-// Exif segment's bytes (at most 64 KB) for the orientation it names,
-// every other segment skipped unread, so that the header's read keeps one
-// segment at a time however many it holds. Our source never suspends.
+// Reads an APP1 segment as libjpeg meets it in the header: each into the
+// room of one segment (at most 64 KB) until the first Exif segment, for the
+// orientation it names, every segment after that skipped unread, so that
+// the header's read keeps one segment at a time however many it holds.
+// Our source never suspends.
 boolean ReadApp1(j_decompress_ptr cinfo) {
   // cinfo is the Decoder's first member.
   Decoder* d = reinterpret_cast<Decoder*>(cinfo);
