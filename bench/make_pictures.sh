@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the benchmark pictures in folder $1 (once; kept between runs):
 # camera-like JPEG files of 2, 12 and 24 megapixels with 4:2:0 sampling,
-# a progressive 12-megapixel one, and a tiny one. Seeded, so every run gets
+# a progressive 12-megapixel one, the 12-megapixel one as a photo taken
+# turned (Exif orientation 6) and upside down (3), and a tiny one. Seeded, so every run gets
 # the same.
 set -euo pipefail
 out=$1
@@ -20,6 +21,21 @@ make mp2 1632 1224
 make mp12 4000 3000
 make mp24 6000 4000
 make mp12p 4000 3000 -progressive
+# The same 12-megapixel photo as a phone held turned stores it: an Exif
+# segment (little-endian) after its start marker naming orientation 6
+# (shown upright, it is 3000 x 4000) and 3 (upside down).
+exif() {  # FROM TO ORIENTATION
+  [ -s "$2" ] && return 0
+  python3 - "$@" <<'PY'
+import struct, sys
+jpeg = open(sys.argv[1], "rb").read()
+tiff = b"II" + struct.pack("<HIH", 42, 8, 1) + struct.pack("<HHIHH", 0x0112, 3, 1, int(sys.argv[3]), 0) + b"\0" * 4
+body = b"Exif\0\0" + tiff
+open(sys.argv[2], "wb").write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body + jpeg[2:])
+PY
+}
+exif mp12.jpg mp12r.jpg 6
+exif mp12.jpg mp12u.jpg 3
 # The 24-megapixel picture as a PNG file, true colour, not interlaced.
 [ -s mp24.png ] || convert -seed 7 -size 1500x1000 plasma:fractal -resize '6000x4000!' \
   -seed 7 -attenuate 0.4 +noise Gaussian PNG24:mp24.png

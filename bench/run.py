@@ -109,7 +109,7 @@ def conversion(runner, pictures, work, runs):
     apply = os.path.join(runner.build, "bench", "apply_wallpaper.exe")
     floor = os.path.join(runner.build, "bench", "decode_and_write.exe")
     rows = []
-    for name in ["mp2", "mp12", "mp24", "mp12p"]:
+    for name in ["mp2", "mp12", "mp24", "mp12p", "mp12r", "mp12u"]:
         picture = os.path.join(pictures, name + ".jpg")
         folders = {}
         for kind, due in [("due", True), ("idle", False)]:
@@ -201,6 +201,19 @@ def conversion(runner, pictures, work, runs):
             line += f"; vs djpeg {r['now'] / r['djpeg']:5.2f} x"
         print(line)
 
+    # The photo taken turned against the same photo stored upright: the
+    # turn's own cost (the picture held whole and handed on turned).
+    by_name = {r["name"]: r for r in rows}
+    for name, how in [("mp12r", "Exif orientation 6, turned by 90 degrees"), ("mp12u", "Exif orientation 3, upside down")]:
+        if name not in by_name or "mp12" not in by_name:
+            continue
+        turned, plain = by_name[name], by_name["mp12"]
+        print(f"{name}  the 12 MP photo with {how}, against mp12, the same photo upright (for information):")
+        print(f"       logon run -w {ms(turned['logon'])} vs {ms(plain['logon'])}: "
+              f"{turned['logon'] / plain['logon']:5.2f} x, {ms(turned['logon'] - plain['logon'])} more; "
+              f"beyond its own process {ms(turned['logon'] - turned['idle'])} vs {ms(plain['logon'] - plain['idle'])}; "
+              f"memory {mb(turned['peak_logon'])} vs {mb(plain['peak_logon'])}")
+
     print("\n== Memory: peak working set of the logon run, beyond the same process finding no change due ==")
     print("goal: at most 8 MB beyond it; a progressive file also libjpeg's coefficients "
           "(1.5 coefficients of 2 bytes a pixel at 4:2:0)")
@@ -211,9 +224,16 @@ def conversion(runner, pictures, work, runs):
         if r["name"].endswith("p"):
             coefficients = int(r["width"] * r["height"] * 1.5 * 2)
             allowed += coefficients
+        held = 0
+        if r["name"].endswith("r"):
+            # A photo shown turned by 90 degrees is held whole, 3 bytes a
+            # pixel, before its first row goes out.
+            held = r["width"] * r["height"] * 3
+            allowed += held
         line = (f"{r['name']:6}: logon run {mb(r['peak_logon'])}, no change due {mb(r['peak_idle'])}: beyond "
                 f"{mb(beyond)}; allowed {mb(allowed)}"
                 + (f" (coefficients {mb(coefficients)} + 8 MB)" if coefficients else "")
+                + (f" (the turned copy {mb(held)} + 8 MB)" if held else "")
                 + f": {beyond / allowed:5.2f} of it ({verdict(beyond <= allowed)})")
         if have_djpeg:
             line += f"; djpeg {mb(r['peak_djpeg'])}"

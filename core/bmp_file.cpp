@@ -121,8 +121,30 @@ uint64_t BmpFileRows::RowOffset(int y) const {
   return headers_.size() + uint64_t{rowSize_} * static_cast<uint64_t>(height_ - 1 - y);
 }
 
+// Rows bottom row first fill the file from its start: the first block is
+// the file's first, its headers' bytes left zero until Finish.
+void BmpFileRows::StartFromTheFileStart() {
+  bottomUp_ = true;
+  blockStart_ = 0;
+  blockEnd_ = std::min<uint64_t>(blockBytes_, fileSize_);
+}
+
 uint8_t* BmpFileRows::Place(int y) {
+  if (!askedAny_) {
+    askedAny_ = true;
+    if (y == height_ - 1 && height_ > 1) StartFromTheFileStart();
+  }
   const uint64_t at = RowOffset(y);
+  if (bottomUp_) {
+    if (at + rowSize_ <= blockEnd_) {
+      uint8_t* row = block_.data() + (at - blockStart_);
+      std::memset(row + pixelBytes_, 0, rowSize_ - pixelBytes_);
+      return row;
+    }
+    if (crossing_.empty()) crossing_.assign(rowSize_, 0);
+    crossingInUse_ = true;
+    return crossing_.data();
+  }
   if (at >= blockStart_) {
     // Straight into the block; the padding, which the decoder leaves, is
     // zero in the file.
@@ -137,6 +159,22 @@ uint8_t* BmpFileRows::Place(int y) {
 
 void BmpFileRows::Filled(int y) {
   const uint64_t at = RowOffset(y);
+  if (bottomUp_) {
+    const uint64_t end = at + rowSize_;
+    if (crossingInUse_) {
+      // The row's start belongs to this block, its end to the next ones.
+      for (uint64_t from = at; from < end;) {
+        const uint64_t to = std::min(end, blockEnd_);
+        std::memcpy(block_.data() + (from - blockStart_), crossing_.data() + (from - at), static_cast<size_t>(to - from));
+        from = to;
+        if (from == blockEnd_) WriteBlockForward();
+      }
+      crossingInUse_ = false;
+    } else if (end == blockEnd_) {
+      WriteBlockForward();
+    }
+    return;
+  }
   if (crossingInUse_) {
     // The row's end belongs to this block, its start to the next ones.
     uint64_t end = at + rowSize_;
@@ -153,8 +191,24 @@ void BmpFileRows::Filled(int y) {
 }
 
 void BmpFileRows::Finish() {
+  if (bottomUp_) {
+    // Every block is out; the headers alone make the file whole.
+    LARGE_INTEGER at = {};
+    if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) ThrowLastFileError();
+    WriteWhole(file_, headers_.data(), headers_.size());
+    return;
+  }
   std::memcpy(block_.data(), headers_.data(), headers_.size());
   WriteBlock();
+}
+
+void BmpFileRows::WriteBlockForward() {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(blockStart_);
+  if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) ThrowLastFileError();
+  WriteWhole(file_, block_.data(), static_cast<size_t>(blockEnd_ - blockStart_));
+  blockStart_ = blockEnd_;
+  blockEnd_ = std::min<uint64_t>(blockStart_ + blockBytes_, fileSize_);
 }
 
 void BmpFileRows::WriteBlock() {

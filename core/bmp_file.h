@@ -42,7 +42,10 @@ bool BmpFileWholeAt(const std::string& path);
 // copy of the picture: the file is sized first, and each row goes to its
 // place near the file's end (rows are stored bottom-up), gathered in blocks
 // that cover whole pages of the file and are written as they fill. The
-// headers go out with the last block, the file's first.
+// headers go out with the last block, the file's first. Rows handed bottom
+// row first (the order of the first row asked decides) go the same way
+// from the file's start on, and the headers go out last on their own: a
+// file cut short never begins as a whole one.
 class BmpFileRows : public RowSink {
  public:
   // The file's pages are its system's: a block of a megabyte holds whole
@@ -58,12 +61,15 @@ class BmpFileRows : public RowSink {
 
   uint8_t* Place(int y) override;
   void Filled(int y) override;
+  bool TakesRowsBottomUp() const override { return true; }
   // After the last row: the headers and the block that holds them.
   void Finish();
 
  private:
   uint64_t RowOffset(int y) const;
   void WriteBlock();
+  void StartFromTheFileStart();
+  void WriteBlockForward();
 
   HANDLE file_;
   std::string headers_;
@@ -76,4 +82,6 @@ class BmpFileRows : public RowSink {
   // A row that crosses from one block into the next is decoded here first.
   std::vector<uint8_t> crossing_;
   bool crossingInUse_ = false;
+  bool askedAny_ = false;
+  bool bottomUp_ = false;  // the rows come bottom row first
 };

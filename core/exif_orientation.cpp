@@ -45,6 +45,12 @@ int OrientationInTiff(const uint8_t* tiff, size_t size) {
 
 }  // namespace
 
+int ExifOrientationOfSegment(const uint8_t* body, size_t size) {
+  if (size < 6 || std::memcmp(body, "Exif\0\0", 6) != 0) return 0;
+  const int orientation = OrientationInTiff(body + 6, size - 6);
+  return orientation >= 1 && orientation <= 8 ? orientation : 0;
+}
+
 int ExifOrientationOf(const uint8_t* jpeg, size_t count) {
   if (count < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) return OrientationUpright;
   size_t at = 2;
@@ -66,10 +72,8 @@ int ExifOrientationOf(const uint8_t* jpeg, size_t count) {
     if (length < 2 || at + 2 + length > count) return OrientationUpright;
     const uint8_t* body = jpeg + at + 4;
     const size_t bodySize = length - 2;
-    if (marker == 0xE1 && bodySize >= 6 && std::memcmp(body, "Exif\0\0", 6) == 0) {
-      const int orientation = OrientationInTiff(body + 6, bodySize - 6);
-      return orientation >= 1 && orientation <= 8 ? orientation : OrientationUpright;
-    }
+    if (marker == 0xE1 && bodySize >= 6 && std::memcmp(body, "Exif\0\0", 6) == 0)
+      return std::max(ExifOrientationOfSegment(body, bodySize), int{OrientationUpright});
     at += 2 + length;
   }
   return OrientationUpright;
@@ -91,6 +95,11 @@ int ExifOrientationOfFile(const std::string& path) {
 
 bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
+bool OrientationHoldsPicture(int orientation, bool targetTakesRowsBottomUp) {
+  if (orientation == OrientationUpsideDown || orientation == OrientationFlipped) return !targetTakesRowsBottomUp;
+  return OrientationSwapsSides(orientation);
+}
+
 PictureForm OrientedForm(const PictureForm& stored, int orientation) {
   PictureForm shown = stored;
   if (OrientationSwapsSides(orientation)) std::swap(shown.width, shown.height);
@@ -103,7 +112,9 @@ OrientedRows::OrientedRows(RowSink& target, const PictureForm& stored, int orien
       shown_(OrientedForm(stored, orientation)),
       orientation_(orientation >= 1 && orientation <= 8 ? orientation : OrientationUpright),
       pixelBytes_(static_cast<size_t>(std::max(stored.bitsPerPixel / 8, 1))),
-      holds_(orientation_ > OrientationMirrored) {
+      reversed_((orientation_ == OrientationUpsideDown || orientation_ == OrientationFlipped) &&
+                target.TakesRowsBottomUp()),
+      holds_(OrientationHoldsPicture(orientation_, target.TakesRowsBottomUp())) {
   if (holds_) {
     const uint64_t held = uint64_t{pixelBytes_} * static_cast<uint64_t>(std::max(stored.width, 0)) *
                           static_cast<uint64_t>(std::max(stored.height, 0));
@@ -116,47 +127,93 @@ OrientedRows::OrientedRows(RowSink& target, const PictureForm& stored, int orien
 uint8_t* OrientedRows::Place(int y) {
   // The target is asked for each row once: a mirrored row is turned
   // where it lies.
-  if (!holds_) return placed_ = target_.Place(y);
+  if (!holds_) return placed_ = target_.Place(reversed_ ? stored_.height - 1 - y : y);
   return held_.data() + static_cast<size_t>(y) * stored_.width * pixelBytes_;
 }
 
 void OrientedRows::Filled(int y) {
   if (!holds_) {
-    if (orientation_ == OrientationMirrored) {
+    if (orientation_ == OrientationMirrored || orientation_ == OrientationUpsideDown) {
       uint8_t* row = placed_;
       for (int left = 0, right = stored_.width - 1; left < right; ++left, --right)
         std::swap_ranges(row + left * pixelBytes_, row + (left + 1) * pixelBytes_, row + right * pixelBytes_);
     }
-    target_.Filled(y);
+    target_.Filled(reversed_ ? stored_.height - 1 - y : y);
     return;
   }
   if (y == stored_.height - 1) HandOn();
 }
 
+namespace {
+
+// A row's pixels in reverse order, N bytes each.
+template <size_t N>
+void ReversedRow(const uint8_t* from, uint8_t* to, int width) {
+  from += static_cast<size_t>(width - 1) * N;
+  for (int x = 0; x < width; ++x, from -= N, to += N) std::memcpy(to, from, N);
+}
+
+// count of the picture's columns, from first on by step (1 or -1), as the
+// rows of strip (shownRow bytes apart), each column read top-down
+// (bottomUp: the column's bottom pixel first). A stored row's pixels of
+// neighbouring columns lie side by side, so a strip of columns reads each
+// stored row's stretch of them at once rather than one pixel a row.
+template <size_t N>
+void ColumnsAsRows(const uint8_t* held, size_t storedRow, int height, int first, int step, int count, bool bottomUp,
+                   uint8_t* strip, size_t shownRow) {
+  const ptrdiff_t next = static_cast<ptrdiff_t>(step) * static_cast<ptrdiff_t>(N);
+  for (int sy = 0; sy < height; ++sy) {
+    const uint8_t* from = held + static_cast<size_t>(sy) * storedRow + static_cast<size_t>(first) * N;
+    uint8_t* to = strip + static_cast<size_t>(bottomUp ? height - 1 - sy : sy) * N;
+    for (int k = 0; k < count; ++k, from += next, to += shownRow) std::memcpy(to, from, N);
+  }
+}
+
+// Rows of a picture turned by 90 degrees made at once: what the strip of
+// them costs beside the held picture stays small (a few MB for the
+// tallest picture).
+constexpr int kStripRows = 16;
+
+}  // namespace
+
 void OrientedRows::HandOn() {
   const int width = stored_.width, height = stored_.height;
-  for (int y = 0; y < shown_.height; ++y) {
-    uint8_t* row = target_.Place(y);
-    if (orientation_ == OrientationFlipped) {
-      std::memcpy(row, held_.data() + static_cast<size_t>(height - 1 - y) * width * pixelBytes_, width * pixelBytes_);
+  const size_t storedRow = static_cast<size_t>(width) * pixelBytes_;
+  const bool threeBytes = pixelBytes_ == 3;
+  if (!OrientationSwapsSides(orientation_)) {
+    // Upside down or flipped: the stored rows from the bottom up.
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* from = held_.data() + static_cast<size_t>(height - 1 - y) * storedRow;
+      uint8_t* row = target_.Place(y);
+      if (orientation_ == OrientationFlipped)
+        std::memcpy(row, from, storedRow);
+      else if (threeBytes)
+        ReversedRow<3>(from, row, width);
+      else
+        ReversedRow<1>(from, row, width);
       target_.Filled(y);
-      continue;
     }
-    for (int x = 0; x < shown_.width; ++x) {
-      // The stored pixel that shows at (x, y).
-      int sx = 0, sy = 0;
-      switch (orientation_) {
-        case OrientationUpsideDown: sx = width - 1 - x, sy = height - 1 - y; break;
-        case OrientationTransposed: sx = y, sy = x; break;
-        case OrientationTurnedLeft: sx = y, sy = height - 1 - x; break;
-        case OrientationTransversed: sx = width - 1 - y, sy = height - 1 - x; break;
-        case OrientationTurnedRight: sx = width - 1 - y, sy = x; break;
-        default: sx = x, sy = y; break;
+  } else {
+    // Shown row y is a stored column: column y (transposed, turned left)
+    // or width - 1 - y (transversed, turned right), read from the bottom
+    // up where the stored picture's bottom shows at the left.
+    const bool fromLeft = orientation_ == OrientationTransposed || orientation_ == OrientationTurnedLeft;
+    const bool bottomUp = orientation_ == OrientationTurnedLeft || orientation_ == OrientationTransversed;
+    const size_t shownRow = static_cast<size_t>(height) * pixelBytes_;
+    std::vector<uint8_t> strip(shownRow * kStripRows);
+    for (int y0 = 0; y0 < shown_.height; y0 += kStripRows) {
+      const int count = std::min(kStripRows, shown_.height - y0);
+      const int first = fromLeft ? y0 : width - 1 - y0;
+      const int step = fromLeft ? 1 : -1;
+      if (threeBytes)
+        ColumnsAsRows<3>(held_.data(), storedRow, height, first, step, count, bottomUp, strip.data(), shownRow);
+      else
+        ColumnsAsRows<1>(held_.data(), storedRow, height, first, step, count, bottomUp, strip.data(), shownRow);
+      for (int k = 0; k < count; ++k) {
+        std::memcpy(target_.Place(y0 + k), strip.data() + static_cast<size_t>(k) * shownRow, shownRow);
+        target_.Filled(y0 + k);
       }
-      std::memcpy(row + x * pixelBytes_, held_.data() + (static_cast<size_t>(sy) * width + sx) * pixelBytes_,
-                  pixelBytes_);
     }
-    target_.Filled(y);
   }
   held_.clear();
   held_.shrink_to_fit();

@@ -28,6 +28,11 @@ enum ExifOrientation : int {
 // or the segment is damaged. Reads nothing outside bytes[0, count).
 int ExifOrientationOf(const uint8_t* jpeg, size_t count);
 
+// The orientation tag of one APP1 segment's body (what follows its length):
+// 1 to 8 where it is an Exif segment that names one, else 0. Reads nothing
+// outside body[0, size).
+int ExifOrientationOfSegment(const uint8_t* body, size_t size);
+
 // The bytes of a file's start that ExifOrientationOfFile reads: its
 // segments before the picture's data (an Exif segment is at most 64 KB).
 constexpr size_t ExifSearchBytes = 256 * 1024;
@@ -39,16 +44,24 @@ int ExifOrientationOfFile(const std::string& path);
 // Whether the orientation makes the picture's rows its columns.
 bool OrientationSwapsSides(int orientation);
 
+// Whether showing the picture so needs it whole before its first row, so
+// that OrientedRows holds a copy of it: turned by 90 degrees (5 to 8)
+// always; upside down and flipped (3, 4) unless the target takes rows
+// bottom row first (RowSink::TakesRowsBottomUp).
+bool OrientationHoldsPicture(int orientation, bool targetTakesRowsBottomUp);
+
 // The form of the picture as it is shown: width and height swapped where
 // the orientation turns it by 90 degrees.
 PictureForm OrientedForm(const PictureForm& stored, int orientation);
 
 // Receives a picture's rows as they are stored, top row first, and hands
-// them on to target as they are to be seen, top row first. Upright and
-// mirrored pictures stream, each row on to target as it comes; every other
-// orientation needs the picture's last row for its first, and holds the
-// picture until its last row has come. The picture held, with the one the
-// target receives, stays within the decode's memory bound
+// them on to target as they are to be seen. Upright and mirrored pictures
+// stream, each row on to target as it comes, top row first; upside down
+// and flipped ones stream too, bottom row first, to a target that takes
+// rows so. Every other orientation, and those two for a target that takes
+// rows top row first only, needs the picture's last row for its first,
+// and holds the picture until its last row has come. The picture held,
+// with the one the target receives, stays within the decode's memory bound
 // (MaxPictureDecodeMemory): beyond it the construction fails with "Out of
 // memory" (EOutOfMemory), before any row.
 class OrientedRows : public RowSink {
@@ -71,6 +84,7 @@ class OrientedRows : public RowSink {
   PictureForm stored_, shown_;
   int orientation_;
   size_t pixelBytes_;
+  bool reversed_;  // rows streamed bottom row first
   bool holds_;
   std::vector<uint8_t> held_;
   uint8_t* placed_ = nullptr;  // the target's place of the row streamed

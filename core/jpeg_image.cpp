@@ -6,8 +6,10 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 // clang-format off
@@ -16,6 +18,7 @@
 // clang-format on
 
 #include "core/bitmap.h"
+#include "core/exif_orientation.h"
 #include "core/failure.h"
 #include "core/path_helpers.h"
 #include "core/win_handles.h"
@@ -131,13 +134,58 @@ struct Decoder {
   FileSource source;
   ScanLimit progress;
   JSAMPROW inkRow;  // a CMYK picture's row as libjpeg gives it, else null
+  // The orientation of the first Exif segment read (ReadApp1), 0 before
+  // it, and the room for one segment's bytes that reading it takes.
+  int exifOrientation;
+  JOCTET* segment;
 };
+
+// Reads an APP1 segment as libjpeg meets it in the header: each into the
+// room of one segment (at most 64 KB) until the first Exif segment, for the
+// orientation it names, every segment after that skipped unread, so that
+// the header's read keeps one segment at a time however many it holds.
+// Our source never suspends.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+  // cinfo is the Decoder's first member.
+  Decoder* d = reinterpret_cast<Decoder*>(cinfo);
+  jpeg_source_mgr* source = cinfo->src;
+  auto nextByte = [&]() -> unsigned {
+    if (source->bytes_in_buffer == 0) (*source->fill_input_buffer)(cinfo);
+    --source->bytes_in_buffer;
+    return *source->next_input_byte++;
+  };
+  const unsigned high = nextByte();
+  const long length = static_cast<long>(high << 8 | nextByte()) - 2;
+  if (length <= 0) return TRUE;
+  if (d->exifOrientation != 0) {
+    (*source->skip_input_data)(cinfo, length);
+    return TRUE;
+  }
+  if (!d->segment)
+    d->segment = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, 0xFFFF));
+  size_t got = 0;
+  while (got < static_cast<size_t>(length)) {
+    if (source->bytes_in_buffer == 0) (*source->fill_input_buffer)(cinfo);
+    const size_t take = std::min(source->bytes_in_buffer, static_cast<size_t>(length) - got);
+    std::memcpy(d->segment + got, source->next_input_byte, take);
+    source->next_input_byte += take;
+    source->bytes_in_buffer -= take;
+    got += take;
+  }
+  // An XMP segment before it is passed over; a damaged Exif segment names
+  // none.
+  if (got >= 6 && std::memcmp(d->segment, "Exif\0\0", 6) == 0)
+    d->exifOrientation = std::max(ExifOrientationOfSegment(d->segment, got), int{OrientationUpright});
+  return TRUE;
+}
 
 // The steps of a decode. Each returns 0 when its library calls went
 // through, else the message code of libjpeg's fatal error. Their frames
 // hold nothing with a destructor.
 
-int OpenAndReadHeader(Decoder* d, HANDLE file) {
+// readExif: the orientation of the header's first Exif segment is read
+// (ReadApp1).
+int OpenAndReadHeader(Decoder* d, HANDLE file, bool readExif) {
   d->cinfo.err = jpeg_std_error(&d->error.pub);
   d->error.pub.error_exit = ErrorExit;
   d->error.pub.emit_message = EmitMessage;
@@ -163,6 +211,7 @@ int OpenAndReadHeader(Decoder* d, HANDLE file) {
   d->progress.maxWork = JpegImage::MaxScanPixels;
   d->cinfo.progress = &d->progress.pub;
 
+  if (readExif) jpeg_set_marker_processor(&d->cinfo, JPEG_APP0 + 1, ReadApp1);
   jpeg_read_header(&d->cinfo, TRUE);
   return 0;
 }
@@ -284,11 +333,14 @@ void JpegImage::LoadFromFile(const std::string& path) {
 
   // An empty file has no header to read yet; libjpeg reports it when the
   // picture is decoded.
+  int orientation = OrientationUpright;
   if (size.QuadPart > 0) {
     Session session;
-    Check(OpenAndReadHeader(session.Get(), file.Get()));
+    Check(OpenAndReadHeader(session.Get(), file.Get(), true));
+    orientation = std::max(session.Get()->exifOrientation, int{OrientationUpright});
   }
   file_ = std::move(file);
+  orientation_ = orientation;
 }
 
 void JpegImage::StartDecode(int screenBits) {
@@ -299,7 +351,7 @@ void JpegImage::StartDecode(int screenBits) {
   auto session = std::make_unique<Session>();
   Decoder* d = session->Get();
   // Nothing loaded reads as an empty file.
-  Check(OpenAndReadHeader(d, file_ ? file_.Get() : INVALID_HANDLE_VALUE));
+  Check(OpenAndReadHeader(d, file_ ? file_.Get() : INVALID_HANDLE_VALUE, false));
 
   const bool grey = d->cinfo.jpeg_color_space == JCS_GRAYSCALE;
   const bool inks = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
@@ -310,10 +362,18 @@ void JpegImage::StartDecode(int screenBits) {
   Check(Configure(d, inks ? JCS_CMYK : grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize));
   const int bits = quantize ? 8 : 24;
   const uint64_t pictureBytes = PictureBytes(*d, bits);
-  if (pictureBytes > MaxDecodeMemory) ThrowJpegError(JERR_OUT_OF_MEMORY);
+  // The copy that a photo turned by 90 degrees is held in, its rows
+  // unpadded; one upside down or flipped streams bottom row first to the
+  // wallpaper file and the bitmap.
+  const uint64_t heldBytes = OrientationSwapsSides(orientation_) ? uint64_t{d->cinfo.output_width} *
+                                                                       d->cinfo.output_height * (bits / 8)
+                                                                 : 0;
+  if (pictureBytes > MaxDecodeMemory || heldBytes > MaxDecodeMemory - pictureBytes)
+    ThrowJpegError(JERR_OUT_OF_MEMORY);
   // What is left of the bound is libjpeg's; it is never 0, which would
   // mean no bound at all.
-  d->cinfo.mem->max_memory_to_use = static_cast<long>(std::max<uint64_t>(MaxDecodeMemory - pictureBytes, 1));
+  d->cinfo.mem->max_memory_to_use =
+      static_cast<long>(std::max<uint64_t>(MaxDecodeMemory - pictureBytes - heldBytes, 1));
   // A colour picture for a palette screen goes through the two-pass
   // quantiser, which chooses its palette from the whole picture before it
   // gives the first row: libjpeg holds the picture then (within the
@@ -336,7 +396,8 @@ void JpegImage::StartDecode(int screenBits) {
       entry.rgbReserved = 0;
     }
   }
-  form_ = std::move(form);
+  form_ = OrientedForm(form, orientation_);
+  stored_ = std::move(form);
   session_ = std::move(session);
 }
 
@@ -345,10 +406,15 @@ void JpegImage::FinishDecode(RowSink& sink) {
   // Ended on every way out of here.
   const std::unique_ptr<Session> session = std::move(session_);
   Decoder* d = session->Get();
+  // The rows as stored go to sink turned upright; an upright photo's go
+  // to sink themselves.
+  std::optional<OrientedRows> turned;
+  if (orientation_ != OrientationUpright) turned.emplace(sink, stored_, orientation_);
+  RowSink& rows = turned ? static_cast<RowSink&>(*turned) : sink;
   while (d->cinfo.output_scanline < d->cinfo.output_height) {
     const int y = static_cast<int>(d->cinfo.output_scanline);
-    Check(ReadRow(d, sink.Place(y)));
-    sink.Filled(y);
+    Check(ReadRow(d, rows.Place(y)));
+    rows.Filled(y);
   }
   Check(Finish(d));
 }
@@ -360,6 +426,7 @@ class BitmapRows : public RowSink {
   explicit BitmapRows(Bitmap& bitmap) : bitmap_(bitmap) {}
   uint8_t* Place(int y) override { return bitmap_.Row(y); }
   void Filled(int) override {}
+  bool TakesRowsBottomUp() const override { return true; }
 
  private:
   Bitmap& bitmap_;

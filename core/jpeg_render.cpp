@@ -13,8 +13,9 @@ std::string ConvertJpegToWallpaper(const std::string& picture, const WallpaperFi
   // A file that cannot be read or has no JPEG header fails before the
   // wallpaper file is touched.
   jpeg.LoadFromFile(picture);
-  // Nothing shows the picture at its own size, so it is never held: each
-  // row goes to the wallpaper file as it is decoded. A picture that fails
+  // Nothing shows the picture at its own size, so it is never held (but
+  // for a photo turned by 90 degrees, which the decoder holds to turn):
+  // each row goes to the wallpaper file as it is decoded. A picture that fails
   // at the start of its decode fails before the file is touched.
   jpeg.StartDecode(screenDepth);
   return SaveBmpFile(

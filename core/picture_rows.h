@@ -18,8 +18,12 @@ class RowSink {
  public:
   virtual ~RowSink() = default;
   // Where row y (0 is the top) goes: room for the row's pixel bytes. Asked
-  // for each row once, in order.
+  // for each row once, in order: top row first, or, for a receiver that
+  // takes them so, bottom row first.
   virtual uint8_t* Place(int y) = 0;
   // Row y is in its place now.
   virtual void Filled(int y) = 0;
+  // Whether the receiver also takes the rows bottom row first, which
+  // streams a photo shown upside down or flipped instead of holding it.
+  virtual bool TakesRowsBottomUp() const { return false; }
 };

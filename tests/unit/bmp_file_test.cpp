@@ -16,9 +16,11 @@ namespace {
 
 uint8_t PixelByte(int x, int y) { return static_cast<uint8_t>(x * 7 + y * 13 + 1); }
 
-// The same picture written row by row, top row first, with blocks of every
-// kind of fit: rows that cross one block boundary or several, rows that
-// end exactly on one, a file within one block; 8-bit with a palette.
+// The same picture written row by row, top row first and bottom row first
+// (a photo shown upside down), with blocks of every kind of fit: rows that
+// cross one block boundary or several, rows that end exactly on one, a
+// file within one block; 8-bit with a palette. Until the last row is in,
+// the file does not begin as a whole BMP file does.
 TEST(BmpFileRows, WritesTheBytesOfTheWholePictureSaved) {
   const struct {
     int width, height, bits;
@@ -30,9 +32,9 @@ TEST(BmpFileRows, WritesTheBytesOfTheWholePictureSaved) {
       {101, 30, 8, 256},  {7, 3, 24, BmpFileRows::BlockBytes},
   };
   const std::vector<RGBQUAD> palette = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
-  for (const auto& c : cases) {
+  for (const auto& c : cases) for (const bool bottomUp : {false, true}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.bits) +
-                 " in blocks of " + std::to_string(c.block));
+                 " in blocks of " + std::to_string(c.block) + (bottomUp ? ", bottom row first" : ""));
     const std::vector<RGBQUAD> colours = c.bits == 8 ? palette : std::vector<RGBQUAD>{};
     Bitmap whole;
     whole.Create(c.width, c.height, c.bits, colours);
@@ -42,7 +44,7 @@ TEST(BmpFileRows, WritesTheBytesOfTheWholePictureSaved) {
 
     TempFolder folder;
     const std::string path = folder / "streamed.bmp";
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                 nullptr));
     ASSERT_TRUE(file);
     BmpFileRows rows(file.Get(), PictureForm{c.width, c.height, c.bits, colours}, c.block);
@@ -50,11 +52,20 @@ TEST(BmpFileRows, WritesTheBytesOfTheWholePictureSaved) {
     LARGE_INTEGER size = {};
     ASSERT_TRUE(GetFileSizeEx(file.Get(), &size));
     EXPECT_EQ(static_cast<size_t>(size.QuadPart), BmpFileOf(whole).size());
-    for (int y = 0; y < c.height; ++y) {
+    EXPECT_TRUE(rows.TakesRowsBottomUp());
+    for (int i = 0; i < c.height; ++i) {
+      const int y = bottomUp ? c.height - 1 - i : i;
       uint8_t* place = rows.Place(y);
       for (int x = 0; x < pixelBytes; ++x) place[x] = PixelByte(x, y);
       rows.Filled(y);
     }
+    std::string start(2, '\0');
+    DWORD got = 0;
+    FileHandle reader(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(ReadFile(reader.Get(), start.data(), 2, &got, nullptr));
+    EXPECT_NE(start, "BM") << "the headers before the last row";
     rows.Finish();
     file.Reset();
     EXPECT_EQ(ReadBytes(path), BmpFileOf(whole));

@@ -152,13 +152,15 @@ TEST(ExifOrientation, TurnsTheRowsOfEachOrientation) {
 }
 
 TEST(ExifOrientation, TurnsAPhotoAsImageMagickTurnsItUpright) {
-  // The decoder's rows of each photo, turned: exact against the
-  // independent decoder's picture turned by ImageMagick's -auto-orient.
+  // The decoder's rows of the photo as stored (colour.jpg, of which each
+  // exif_N.jpg is a copy with an Exif segment), turned by the orientation
+  // each names: exact against the independent decoder's picture turned by
+  // ImageMagick's -auto-orient.
   for (int n = 1; n <= 8; ++n) {
     SCOPED_TRACE(n);
     const std::string name = "exif_" + std::to_string(n);
     JpegImage jpeg;
-    jpeg.LoadFromFile(FormatFixture(name + ".jpg"));
+    jpeg.LoadFromFile(FixturePath("colour.jpg"));
     jpeg.StartDecode(24);
     const int orientation = ExifOrientationOfFile(FormatFixture(name + ".jpg"));
     CapturedRows target(OrientedForm(jpeg.Form(), orientation));
@@ -182,5 +184,136 @@ TEST(ExifOrientation, HoldsAPictureOnlyWithinTheBound) {
     const Failure failure = FailureOf([&] { OrientedRows rows(target, huge, orientation); });
     EXPECT_EQ(KindOf(failure), orientation <= 2 ? "none" : "EOutOfMemory");
     EXPECT_EQ(failure.Message(), orientation <= 2 ? "no failure" : "Out of memory");
+  }
+}
+
+TEST(ExifOrientation, TurnsPicturesOfManyRowsAndColumnsInBothDepths) {
+  // Sides of prime lengths: every pixel's colour names where it is stored
+  // (true colour: red x, green y; palette: an index of both).
+  struct Depth {
+    int bits, width, height;
+  } depths[] = {{24, 37, 23}, {8, 41, 19}};
+  // The stored pixel that shows at (x, y), for a stored picture W x H.
+  struct Turn {
+    int orientation;
+    int (*sx)(int x, int y, int W, int H);
+    int (*sy)(int x, int y, int W, int H);
+  } turns[] = {
+      {1, [](int x, int, int, int) { return x; }, [](int, int y, int, int) { return y; }},
+      {2, [](int x, int, int W, int) { return W - 1 - x; }, [](int, int y, int, int) { return y; }},
+      {3, [](int x, int, int W, int) { return W - 1 - x; }, [](int, int y, int, int H) { return H - 1 - y; }},
+      {4, [](int x, int, int, int) { return x; }, [](int, int y, int, int H) { return H - 1 - y; }},
+      {5, [](int, int y, int, int) { return y; }, [](int x, int, int, int) { return x; }},
+      {6, [](int, int y, int, int) { return y; }, [](int x, int, int, int H) { return H - 1 - x; }},
+      {7, [](int, int y, int W, int) { return W - 1 - y; }, [](int x, int, int, int H) { return H - 1 - x; }},
+      {8, [](int, int y, int W, int) { return W - 1 - y; }, [](int x, int, int, int) { return x; }},
+  };
+  auto index = [](int x, int y) { return (x * 7 + y * 13) & 0xFF; };
+  for (const Depth& d : depths) {
+    PictureForm stored;
+    stored.width = d.width;
+    stored.height = d.height;
+    stored.bitsPerPixel = d.bits;
+    if (d.bits == 8)
+      for (int i = 0; i < 256; ++i) stored.palette.push_back(RGBQUAD{0, static_cast<BYTE>(255 - i), static_cast<BYTE>(i), 0});
+    std::vector<std::string> rows;
+    for (int y = 0; y < d.height; ++y) {
+      std::string row;
+      for (int x = 0; x < d.width; ++x) {
+        if (d.bits == 8)
+          row += static_cast<char>(index(x, y));
+        else
+          row += std::string{static_cast<char>(x ^ y), static_cast<char>(y), static_cast<char>(x)};  // blue, green, red
+      }
+      rows.push_back(row);
+    }
+    for (const Turn& t : turns) {
+      SCOPED_TRACE(std::to_string(d.bits) + " bits, orientation " + std::to_string(t.orientation));
+      const PictureForm shown = OrientedForm(stored, t.orientation);
+      CapturedRows target(shown);
+      OrientedRows turned(target, stored, t.orientation);
+      Feed(turned, stored, rows);
+      const Pixels picture = target.Picture();
+      ASSERT_EQ(picture.problem, "");
+      ASSERT_EQ(picture.width, OrientationSwapsSides(t.orientation) ? d.height : d.width);
+      int wrong = 0;
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+          const int sx = t.sx(x, y, d.width, d.height), sy = t.sy(x, y, d.width, d.height);
+          const int i = index(sx, sy);
+          const Rgb want = d.bits == 8 ? Rgb{i, 255 - i, 0} : Rgb{sx, sy, sx ^ sy};
+          if (!(picture.At(x, y) == want) && wrong++ == 0) ADD_FAILURE() << "first at " << x << "," << y;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+namespace {
+
+// Takes rows in either order, as the wallpaper file does, and keeps the
+// order they came in.
+class EitherOrderRows : public RowSink {
+ public:
+  explicit EitherOrderRows(const PictureForm& form)
+      : width_(form.width), rows_(static_cast<size_t>(form.height)) {}
+  uint8_t* Place(int y) override {
+    rows_[static_cast<size_t>(y)].assign(static_cast<size_t>(width_), '?');
+    return reinterpret_cast<uint8_t*>(rows_[static_cast<size_t>(y)].data());
+  }
+  void Filled(int y) override { order_.push_back(y); }
+  bool TakesRowsBottomUp() const override { return true; }
+  const std::vector<std::string>& Rows() const { return rows_; }
+  const std::vector<int>& Order() const { return order_; }
+
+ private:
+  int width_;
+  std::vector<std::string> rows_;
+  std::vector<int> order_;
+};
+
+}  // namespace
+
+TEST(ExifOrientation, StreamsAPictureUpsideDownOrFlippedBottomRowFirstWhereTheTargetTakesIt) {
+  // A stored picture of 3 x 3 palette indices:
+  //   a b c
+  //   d e f
+  //   g h i
+  PictureForm stored;
+  stored.width = 3;
+  stored.height = 3;
+  stored.bitsPerPixel = 8;
+  stored.palette.resize(256);
+  struct Case {
+    int orientation;
+    bool holds;
+    std::vector<int> order;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {1, false, {0, 1, 2}, {"abc", "def", "ghi"}}, {2, false, {0, 1, 2}, {"cba", "fed", "ihg"}},
+      {3, false, {2, 1, 0}, {"ihg", "fed", "cba"}}, {4, false, {2, 1, 0}, {"ghi", "def", "abc"}},
+      {5, true, {0, 1, 2}, {"adg", "beh", "cfi"}},  {6, true, {0, 1, 2}, {"gda", "heb", "ifc"}},
+      {7, true, {0, 1, 2}, {"ifc", "heb", "gda"}},  {8, true, {0, 1, 2}, {"cfi", "beh", "adg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    EitherOrderRows target(OrientedForm(stored, c.orientation));
+    OrientedRows rows(target, stored, c.orientation);
+    EXPECT_EQ(rows.Holds(), c.holds);
+    Feed(rows, stored, {"abc", "def", "ghi"});
+    EXPECT_EQ(target.Order(), c.order);
+    EXPECT_EQ(target.Rows(), c.shown);
+  }
+  // 600 MB of true colour streams upside down and flipped to such a
+  // target: nothing is held.
+  PictureForm huge;
+  huge.width = 20000;
+  huge.height = 10000;
+  huge.bitsPerPixel = 24;
+  for (int orientation : {3, 4}) {
+    SCOPED_TRACE(orientation);
+    EitherOrderRows target(PictureForm{});
+    const Failure failure = FailureOf([&] { OrientedRows rows(target, huge, orientation); });
+    EXPECT_EQ(KindOf(failure), "none");
   }
 }
