@@ -67,6 +67,9 @@ REVIEWED_IMPORTS = {
         "CreateMutexA", "ReleaseMutex",
         # Murivo's own wallpaper file told from the user's earlier one.
         "lstrcmpiW",
+        # Whether the desktop fits and fills a wallpaper itself (Windows 7
+        # on) or the file holds it placed (every version).
+        "GetVersionExA",
         # The C and C++ runtime, exception unwinding and libwinpthread.
         "AddVectoredExceptionHandler", "CreateEventA", "CreateSemaphoreA",
         "DeleteCriticalSection", "DuplicateHandle", "EnterCriticalSection",
