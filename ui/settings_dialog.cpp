@@ -144,6 +144,8 @@ void OnOk(HWND dialog) {
     State.Placement = oldPlacement;
     throw;
   }
+  // The preview shows the picture as the new placement puts it.
+  if (State.Placement != oldPlacement && State.MainWindow) InvalidateRect(State.MainWindow, nullptr, FALSE);
   SetAutostart(Checked(dialog, IDC_AUTOSTART));
   EndDialog(dialog, 1);
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/bitmap.h"
 #include "core/jpeg_image.h"
 #include "core/placed_picture.h"
 #include "support/bmp_reference.h"
@@ -74,16 +73,7 @@ class ReportedVersion {
 };
 
 // A bitmap of one colour, made by the test, width x height.
-std::string FlatBitmap(int width, int height) {
-  Bitmap picture;
-  picture.Create(width, height, 24);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      uint8_t* pixel = picture.Row(y) + 3 * x;
-      pixel[0] = 40, pixel[1] = 160, pixel[2] = 220;
-    }
-  return BmpFileOf(picture);
-}
+std::string FlatBitmap(int width, int height) { return FlatBmpFile(width, height, 220, 160, 40); }
 
 std::optional<RegistryValue> DesktopValue(const std::string& name) { return ReadUserValue(kDesktopKey, name); }
 

@@ -2,13 +2,17 @@
 // with real clicks and keys, kept in the settings file, shown again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "res/resource.h"
+#include "support/bmp_reference.h"
 #include "support/murivo_driver.h"
 #include "support/run_keys.h"
+#include "support/screen.h"
 #include "support/test_groups.h"
+#include "ui/preview_box.h"
 
 namespace {
 
@@ -98,4 +102,89 @@ GROUPED_TEST(kAlsoUnderCodePage1252, PlacementInTheSettingsWindow, ListsTheChoic
   EXPECT_TRUE(WaitGone(run, dialog));
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty());
+}
+
+namespace {
+
+constexpr Rgb kPictureColour = {220, 160, 40};
+
+Rgb DesktopColour() {
+  const COLORREF colour = GetSysColor(COLOR_BACKGROUND);
+  return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+// Each row of an area of the screen: 'p' all the picture's colour, 'd' all
+// the desktop's, '?' anything else.
+std::string RowKinds(const Pixels& shot, int left, int top, int width, int height) {
+  std::string kinds;
+  for (int y = top; y < top + height; ++y) {
+    char kind = 0;
+    for (int x = left; x < left + width && kind != '?'; ++x) {
+      const Rgb& at = shot.At(x, y);
+      const char here = at == kPictureColour ? 'p' : at == DesktopColour() ? 'd' : '?';
+      kind = kind == 0 || kind == here ? here : '?';
+    }
+    kinds += kind;
+  }
+  return kinds;
+}
+
+// Rows of kinds, written out: first count of 'd', then 'p', then 'd'.
+std::string Bands(int desktopAbove, int picture, int desktopBelow) {
+  return std::string(static_cast<size_t>(desktopAbove), 'd') + std::string(static_cast<size_t>(picture), 'p') +
+         std::string(static_cast<size_t>(desktopBelow), 'd');
+}
+
+// Screenshots until the rows come as expected; the last rows seen.
+std::string WaitForRows(WindowRun& run, const std::string& expected,
+                        const std::function<std::string(const Pixels&)>& rows) {
+  std::string last;
+  run.WaitUntil(
+      [&] {
+        last = rows(CaptureScreen());
+        return last == expected;
+      },
+      5000);
+  return last;
+}
+
+}  // namespace
+
+// A picture of 90 x 10 on the 4:3 screen of 1024 x 768: fitted, it is a
+// band 1024 x 114 from row 327, the desktop's colour above and below. The
+// preview's 200 x 150 is the screen's shape at its scale, the band there
+// rows 63 to 85; the viewer is the screen itself. With the system's own
+// setting the preview is the picture stretched over the whole box.
+GROUPED_TEST(kRunsAlone, PlacementInThePreview, ShowsThePictureFittedWithTheDesktopRoundIt) {
+  ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  constexpr int kX = PreviewPicture.left, kY = PreviewPicture.top;
+  constexpr int kW = PreviewPicture.right - PreviewPicture.left, kH = PreviewPicture.bottom - PreviewPicture.top;
+  ASSERT_EQ(kW, 200);
+  ASSERT_EQ(kH, 150);
+  ProgramFolder folder;
+  const std::string picture = folder.AddFile("wide.bmp", FlatBmpFile(90, 10, 220, 160, 40));
+  for (const char* placement : {"", "fit"}) {
+    SCOPED_TRACE(placement);
+    const std::string key = *placement ? std::string("Placement=") + placement + "\r\n" : "";
+    folder.WriteIni(SettingsText({.names = {picture}, .shown = "0"}) + key);
+    WindowRun run(folder);
+    ASSERT_TRUE(run.WaitUntilReady());
+    ASSERT_TRUE(run.SelectRow(0));
+    POINT origin = {0, 0};
+    ClientToScreen(run.MainWindow(), &origin);
+    const std::string preview = *placement ? Bands(63, 23, 64) : std::string(kH, 'p');
+    EXPECT_EQ(WaitForRows(run, preview,
+                          [&](const Pixels& shot) { return RowKinds(shot, origin.x + kX, origin.y + kY, kW, kH); }),
+              preview);
+    if (*placement) {
+      ASSERT_TRUE(run.Press(IDC_VIEW));
+      const std::string viewer = Bands(327, 114, 327);
+      EXPECT_EQ(WaitForRows(run, viewer, [&](const Pixels& shot) { return RowKinds(shot, 0, 0, 1024, 768); }),
+                viewer);
+      ASSERT_TRUE(RealInput("key Escape"));
+    }
+    EXPECT_EQ(run.Close(), 0u);
+    EXPECT_TRUE(run.Boxes().empty());
+  }
 }

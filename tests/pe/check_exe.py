@@ -113,6 +113,9 @@ REVIEWED_IMPORTS = {
         "GetDeviceCaps", "GetObjectA", "GetStockObject", "Rectangle", "SelectObject",
         "SetBkColor", "SetBkMode", "SetBrushOrgEx", "SetDIBColorTable",
         "SetStretchBltMode", "SetTextColor", "StretchBlt", "StretchDIBits",
+        # The preview of a placed picture: the screen drawn clipped, a
+        # tiled picture's brush.
+        "CreatePatternBrush", "IntersectClipRect", "SelectClipRgn",
     },
     "advapi32.dll": {
         "GetUserNameW", "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",
