@@ -154,7 +154,8 @@ std::string WaitForRows(WindowRun& run, const std::string& expected,
 // band 1024 x 114 from row 327, the desktop's colour above and below. The
 // preview's 200 x 150 is the screen's shape at its scale, the band there
 // rows 63 to 85; the viewer is the screen itself. With the system's own
-// setting the preview is the picture stretched over the whole box.
+// setting the preview is the picture stretched over the whole box, until
+// the settings choose the fit.
 GROUPED_TEST(kRunsAlone, PlacementInThePreview, ShowsThePictureFittedWithTheDesktopRoundIt) {
   ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
   ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
@@ -162,6 +163,7 @@ GROUPED_TEST(kRunsAlone, PlacementInThePreview, ShowsThePictureFittedWithTheDesk
   constexpr int kW = PreviewPicture.right - PreviewPicture.left, kH = PreviewPicture.bottom - PreviewPicture.top;
   ASSERT_EQ(kW, 200);
   ASSERT_EQ(kH, 150);
+  RunKeysKept runKeys;
   ProgramFolder folder;
   const std::string picture = folder.AddFile("wide.bmp", FlatBmpFile(90, 10, 220, 160, 40));
   for (const char* placement : {"", "fit"}) {
@@ -177,7 +179,23 @@ GROUPED_TEST(kRunsAlone, PlacementInThePreview, ShowsThePictureFittedWithTheDesk
     EXPECT_EQ(WaitForRows(run, preview,
                           [&](const Pixels& shot) { return RowKinds(shot, origin.x + kX, origin.y + kY, kW, kH); }),
               preview);
-    if (*placement) {
+    if (!*placement) {
+      // Chosen in the settings, the placement shows in the preview at once
+      // (the dialog covers none of it).
+      HWND dialog = OpenSettings(run);
+      ASSERT_NE(dialog, nullptr);
+      HWND list = GetDlgItem(dialog, IDC_PLACEMENT);
+      ASSERT_TRUE(ClickOn(list));
+      ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) != 0; }, 5000));
+      ASSERT_TRUE(RealInput("key --clearmodifiers --delay 50 Down Down Return"));
+      ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETCURSEL) == 2; }, 5000));
+      ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
+      ASSERT_TRUE(WaitGone(run, dialog));
+      const std::string fitted = Bands(63, 23, 64);
+      EXPECT_EQ(WaitForRows(run, fitted,
+                            [&](const Pixels& shot) { return RowKinds(shot, origin.x + kX, origin.y + kY, kW, kH); }),
+                fitted);
+    } else {
       ASSERT_TRUE(run.Press(IDC_VIEW));
       const std::string viewer = Bands(327, 114, 327);
       EXPECT_EQ(WaitForRows(run, viewer, [&](const Pixels& shot) { return RowKinds(shot, 0, 0, 1024, 768); }),
