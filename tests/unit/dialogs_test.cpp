@@ -75,8 +75,8 @@ TemplateLayout SettingsLayout() {
        "Менять фоновое изображение при загрузке операционной системы"},
       {276, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 83, 137, 32,
        "Менять и после спящего режима (раз в день и при разблокировке)"},
-      {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 24, 123, 48, 8, "Расположение:"},
-      {278, "combobox", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 74, 121, 102, 100, ""},
+      {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 7, 123, 56, 8, "Расположение:"},
+      {278, "combobox", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 65, 121, 111, 100, ""},
   };
   return layout;
 }
@@ -684,13 +684,14 @@ std::pair<int, int> InkRows(HWND control, int fromX) {
 
 // Every line of the check boxes' texts shows: a copy of the box as high as
 // the dialog, laid out by the control itself, needs no more rows for its
-// text than the box has, and the box itself shows all of them. Every
-// choice of the list fits its field beside the arrow.
+// text than the box has, and the box itself shows all of them. The row's
+// label fits on its line, and every choice of the list fits its field
+// beside the arrow.
 // Wine centres a wrapped text by the height of a wider wrap than the one
 // it draws (two lines where it draws three), so the text sits lower in the
 // box than Windows puts it; each box is high enough for either (three
 // lines centred by Windows need 39 of its 48 pixels).
-TEST_F(SettingsDialog, TheCheckBoxesAndTheListShowTheirWholeTexts) {
+TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
   struct Measured {
     int id;
     std::string text;
@@ -698,7 +699,7 @@ TEST_F(SettingsDialog, TheCheckBoxesAndTheListShowTheirWholeTexts) {
     int height = 0;
   };
   std::vector<Measured> boxes = {{IDC_AUTOSTART, "", {}, {}, 0}, {IDC_SCHEDULED_TASK, "", {}, {}, 0}};
-  int widest = 0, field = 0;
+  int widest = 0, field = 0, labelNeeds = 0, labelWidth = 0;
   const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
     d.InDialogThread([&] {
       // Right of the square and the gap beside it.
@@ -727,6 +728,15 @@ TEST_F(SettingsDialog, TheCheckBoxesAndTheListShowTheirWholeTexts) {
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
         widest = std::max(widest, static_cast<int>(size.cx));
       }
+      HWND label = GetWindow(list, GW_HWNDPREV);
+      const std::wstring labelText = ShownText(label);
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+      SIZE size = {};
+      GetTextExtentPoint32W(dc, labelText.c_str(), static_cast<int>(labelText.size()), &size);
+      labelNeeds = size.cx;
+      RECT client = {};
+      GetClientRect(label, &client);
+      labelWidth = client.right;
       ReleaseDC(list, dc);
       COMBOBOXINFO info = {};
       info.cbSize = sizeof info;
@@ -746,6 +756,8 @@ TEST_F(SettingsDialog, TheCheckBoxesAndTheListShowTheirWholeTexts) {
   }
   EXPECT_GT(widest, 0);
   EXPECT_LE(widest, field);
+  EXPECT_GT(labelNeeds, 0);
+  EXPECT_LE(labelNeeds, labelWidth) << "the row's label";
 }
 
 TEST_F(SettingsDialog, EnterActsAsOkFromTheFieldAndFromTheCheckBox) {
