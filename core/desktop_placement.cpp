@@ -22,8 +22,8 @@ bool PlacedInFile(Placement placement) {
 }
 
 void WriteDesktopStyle(HKEY desktop, Placement placement, PictureSize picture) {
-  // Before Windows 7 a fit or a fill is in the file (a bitmap shows at its
-  // own size there): the desktop only centres it.
+  // Before Windows 7 a fit or a fill is in the wallpaper file: the desktop
+  // only centres it.
   const std::optional<DesktopStyle> style =
       PlacedInFile(placement) ? DesktopStyleFor(Placement::Centre, picture, PrimaryScreenSize())
                               : DesktopStyleFor(placement, picture, PrimaryScreenSize());

@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
+#include "core/path_helpers.h"
 #include "core/picture_rows.h"
 #include "core/placement.h"
 
@@ -28,3 +30,12 @@ WallpaperLayout WallpaperLayoutFor(Placement placement);
 // PlacedRows where the layout says so.
 void WriteWallpaperRows(HANDLE file, const PictureForm& picture, const WallpaperLayout& layout,
                         const std::function<void(RowSink& rows)>& decode);
+
+// A bitmap picture (one CheckBitmapFile passed) written into files.first,
+// or where that cannot be replaced into files.second, placed as the
+// layout says, for a desktop that cannot place it; the picture's own file
+// stays as it is. Returns the file written. "I/O error 13" when the
+// system does not load the bitmap, "Cannot create file %s" when nothing
+// could be written.
+std::string PlaceBitmapAsWallpaper(const std::string& picture, const WallpaperFiles& files,
+                                   const WallpaperLayout& layout);

@@ -25,6 +25,9 @@ void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool
     bitmapPath = ConvertJpegToWallpaper(path, files, ScreenBitsPerPixel(), WallpaperLayoutFor(placement), &picture);
   } else if (!path.empty()) {
     picture = CheckBitmapFile(path);
+    // Before Windows 7 a fit or a fill is the wallpaper file's, placed.
+    const WallpaperLayout layout = WallpaperLayoutFor(placement);
+    if (layout.placed) bitmapPath = PlaceBitmapAsWallpaper(path, files, layout);
   }
   // Registry and shell results are deliberately not checked: the user is
   // told nothing either way, and the flags below are set all the same.

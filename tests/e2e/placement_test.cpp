@@ -232,6 +232,37 @@ TEST(PlacementBeforeWindows7, WritesTheFileFittedOrFilledAtTheScreensSize) {
   }
 }
 
+// A bitmap there goes the same way: the portrait 30 x 60 fitted on 1024 x
+// 768 is 384 columns wide from column 320, in its own colour (a flat
+// picture averages to itself), on the background; the setting names the
+// wallpaper file, and the bitmap stays as it was.
+TEST(PlacementBeforeWindows7, WritesABitmapFittedIntoTheWallpaperFile) {
+  ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+  ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  PlacementValuesKept kept;
+  WallpaperSentinel sentinel;
+  ReportedVersion xp("winxp");
+  ProgramFolder folder;
+  const std::string bytes = FlatBitmap(30, 60);
+  const std::string picture = folder.AddFile("portrait.bmp", bytes);
+  const Installed installed = RunWithPlacement(folder, picture, "fit");
+  EXPECT_EQ(installed.exitCode, 0u);
+  EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder.WallpaperPath()));
+  EXPECT_EQ(DesktopValue("WallpaperStyle"), StringValue("0"));
+  EXPECT_EQ(DesktopValue("TileWallpaper"), StringValue("0"));
+  EXPECT_EQ(ReadBytes(picture), bytes);
+  const BmpFile file = ParseBmp(ReadBytes(folder.WallpaperPath()));
+  ASSERT_EQ(file.pixels.problem, "");
+  EXPECT_EQ(file.layoutProblem, "");
+  ASSERT_EQ(file.pixels.width, 1024);
+  ASSERT_EQ(file.pixels.height, 768);
+  int wrong = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x)
+      wrong += file.pixels.At(x, y) == (x >= 320 && x < 704 ? Rgb{220, 160, 40} : DesktopColour()) ? 0 : 1;
+  EXPECT_EQ(wrong, 0);
+}
+
 // From Windows 7 the file holds the picture as decoded, and the desktop
 // fits it itself.
 TEST(PlacementFromWindows7, LeavesTheFileAsDecodedAndAsksTheDesktop) {
