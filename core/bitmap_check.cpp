@@ -39,8 +39,8 @@ bool KnownHeaderSize(uint32_t size) {
          size == sizeof(BITMAPV4HEADER) || size == sizeof(BITMAPV5HEADER);
 }
 
-// The headers' claims against the file's length.
-void CheckHeaders(const unsigned char* bytes, uint64_t got, uint64_t fileSize) {
+// The headers' claims against the file's length; the picture's size.
+PictureSize CheckHeaders(const unsigned char* bytes, uint64_t got, uint64_t fileSize) {
   if (got < kFileHeaderBytes + 4 || bytes[0] != 'B' || bytes[1] != 'M') NoBitmap();
   const uint64_t pixelsAt = Field32(bytes + 10);
   const unsigned char* info = bytes + kFileHeaderBytes;
@@ -90,11 +90,12 @@ void CheckHeaders(const unsigned char* bytes, uint64_t got, uint64_t fileSize) {
                                          : (static_cast<uint64_t>(width) * bits + 31) / 32 * 4 *
                                                static_cast<uint64_t>(height);
   if (pixelsAt + pixelBytes > fileSize) NoBitmap();
+  return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 }  // namespace
 
-void CheckBitmapFile(const std::string& path) {
+PictureSize CheckBitmapFile(const std::string& path) {
   if (IsDeviceName(path)) CannotOpen(path);
   // A folder does not open without backup semantics; anything else that
   // opens but is no disk file (a pipe) is no picture either.
@@ -109,5 +110,5 @@ void CheckBitmapFile(const std::string& path) {
   unsigned char bytes[kFileHeaderBytes + kLongestInfoHeader] = {};
   DWORD got = 0;
   if (!ReadFile(file.Get(), bytes, sizeof bytes, &got, nullptr)) ThrowPictureFileError();
-  CheckHeaders(bytes, got, fileSize);
+  return CheckHeaders(bytes, got, fileSize);
 }

@@ -8,7 +8,8 @@
 #include "core/bmp_file.h"
 #include "core/jpeg_image.h"
 
-std::string ConvertJpegToWallpaper(const std::string& picture, const WallpaperFiles& files, int screenDepth) {
+std::string ConvertJpegToWallpaper(const std::string& picture, const WallpaperFiles& files, int screenDepth,
+                                   const WallpaperLayout& layout, PictureSize* size) {
   JpegImage jpeg;
   // A file that cannot be read or has no JPEG header fails before the
   // wallpaper file is touched.
@@ -18,15 +19,14 @@ std::string ConvertJpegToWallpaper(const std::string& picture, const WallpaperFi
   // each row goes to the wallpaper file as it is decoded. A picture that fails
   // at the start of its decode fails before the file is touched.
   jpeg.StartDecode(screenDepth);
+  if (size) *size = {jpeg.Form().width, jpeg.Form().height};
   return SaveBmpFile(
       files.first,
       [&](HANDLE file) {
         // Asked a second time where the swap cannot be made after all and
         // the file beside it is written: the decode runs again.
         if (!jpeg.Decoding()) jpeg.StartDecode(screenDepth);
-        BmpFileRows rows(file, jpeg.Form());
-        jpeg.FinishDecode(rows);
-        rows.Finish();
+        WriteWallpaperRows(file, jpeg.Form(), layout, [&](RowSink& rows) { jpeg.FinishDecode(rows); });
       },
       files.second);
 }

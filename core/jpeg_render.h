@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/path_helpers.h"
+#include "core/placed_wallpaper.h"
+#include "core/placement.h"
 
 class Bitmap;
 
@@ -12,11 +14,13 @@ class Bitmap;
 // files.first, or where that cannot be replaced (another program holds it
 // open), into files.second, so that the file the desktop names is always a
 // whole picture. screenDepth (bits per pixel of the screen) decides the
-// file's form: a palette screen's gets the quantiser's palette. Returns
-// the file written.
+// file's form: a palette screen's gets the quantiser's palette. The layout
+// places it at the screen's size where it says so (24 bits). Returns the
+// file written, and in size, where given, the picture's own size.
 // Failures: "Cannot open file %s", "JPEG error #%d" (libjpeg's message
 // code), "Cannot create file %s".
-std::string ConvertJpegToWallpaper(const std::string& picture, const WallpaperFiles& files, int screenDepth);
+std::string ConvertJpegToWallpaper(const std::string& picture, const WallpaperFiles& files, int screenDepth,
+                                   const WallpaperLayout& layout = {}, PictureSize* size = nullptr);
 
 // Decodes the JPEG file at picture into image, stretched to exactly width
 // x height pixels, the aspect ratio not kept, in the form a screen of

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "core/placement.h"
+
 inline constexpr int MaxPictures = 1024;
 
 struct RotationState {
@@ -20,6 +22,8 @@ struct RotationState {
   int LastChange = 0;
   bool ChangeDue = false;
   int CurrentIndex = 0;
+  // How the wallpaper is placed on the screen, kept with the interval.
+  ::Placement Placement = ::Placement::AsWindowsHas;
 
   // The settings file and unsaved changes.
   std::string IniPath;

@@ -9,6 +9,7 @@
 #include "core/file_helpers.h"
 #include "core/missing_files.h"
 #include "core/path_helpers.h"
+#include "core/placement.h"
 #include "core/rotation_state.h"
 #include "core/settings_format.h"
 #include "core/settings_recovery.h"
@@ -63,6 +64,7 @@ bool ReadSettingsAsSaved() {
   State.Frequence = values.frequence;
   State.Count = values.count;
   State.LastChange = values.lastChange;
+  State.Placement = values.placement;
   // Every place past the entries read is empty and unshown.
   for (int i = 1; i <= std::max(State.Count, before); ++i) {
     State.Names[i].clear();
@@ -120,6 +122,11 @@ void SaveSettings() {
   for (int i = 1; i <= count; ++i) text += "Name" + std::to_string(i) + "=" + State.Names[i] + "\r\n";
   text += "[Were]\r\n";
   for (int i = 1; i <= count; ++i) text += "Was" + std::to_string(i) + "=" + (State.Were[i] ? "1" : "0") + "\r\n";
+  // After the entries, so that a reader that knows only the lines above
+  // reads the same list; the system's own setting is no key at all, and the
+  // file of a user who never chose stays as it was.
+  if (State.Placement != Placement::AsWindowsHas)
+    text += std::string(PlacementKey) + "=" + PlacementValue(State.Placement) + "\r\n";
   KeepDamagedSettingsCopy();
   ReplaceFileContent(State.IniPath, text);
   State.Modified = false;

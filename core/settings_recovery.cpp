@@ -10,6 +10,7 @@
 
 #include "core/failure.h"
 #include "core/file_helpers.h"
+#include "core/placement.h"
 #include "core/rotation_state.h"
 #include "core/settings_format.h"
 #include "core/text_helpers.h"
@@ -62,6 +63,16 @@ std::optional<int64_t> WriterCount(const std::vector<std::string>& lines) {
   const std::optional<int64_t> count = KeyNumber(lines[2], "Count=");
   if (!count || *count > MaxPictures) return std::nullopt;
   return std::max<int64_t>(*count, 0);
+}
+
+// "Placement=" and a value as the writer writes it: one of the chosen
+// placements, never the system's own, which the writer leaves out.
+bool PlacementLine(const std::string& line) {
+  const std::string key = std::string(PlacementKey) + "=";
+  if (line.compare(0, key.size(), key) != 0) return false;
+  const std::string value = line.substr(key.size());
+  const Placement placement = ParsePlacement(value);
+  return placement != Placement::AsWindowsHas && value == PlacementValue(placement);
 }
 
 // The copies kept of damaged files: "MV.ini.damaged", then
@@ -148,7 +159,10 @@ bool SettingsWrittenWhole(const std::string& content) {
   const std::optional<int64_t> count = WriterCount(*lines);
   if (!count) return false;
   const size_t n = static_cast<size_t>(*count);
-  if (lines->size() != 6 + 2 * n || (*lines)[4] != "[Names]" || (*lines)[5 + n] != "[Were]") return false;
+  // The placement's line after the entries, with a value the writer writes.
+  const bool placed = lines->size() == 7 + 2 * n && PlacementLine(lines->back());
+  if ((lines->size() != 6 + 2 * n && !placed) || (*lines)[4] != "[Names]" || (*lines)[5 + n] != "[Were]")
+    return false;
   for (size_t i = 1; i <= n; ++i) {
     const std::string number = std::to_string(i);
     if ((*lines)[4 + i].compare(0, 5 + number.size(), "Name" + number + "=") != 0) return false;

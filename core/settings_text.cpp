@@ -183,6 +183,16 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
       if (!*value && SameLowerAscii(key->first, name)) *value = key->second;
   }
 
+  // The placement, past the head: the writer puts it after the entries, a
+  // hand edit may put it anywhere among them. The first line counts.
+  for (size_t i = n; i < lines.size(); ++i) {
+    const auto key = KeyLine(lines[i]);
+    if (key && SameLowerAscii(key->first, PlacementKey)) {
+      values.placement = ParsePlacement(key->second);
+      break;
+    }
+  }
+
   // The entries, each at the position its key names; the first line for a
   // position counts.
   std::vector<std::optional<std::string>> names(MaxPictures + 1), flags(MaxPictures + 1);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/placement.h"
+
 struct SettingsEntry {
   std::string name;
   bool shown = false;
@@ -23,6 +25,9 @@ struct SettingsValues {
   // Entry i at [i - 1], one for every place up to the count: an entry the
   // file lacks is an empty, unshown one.
   std::vector<SettingsEntry> entries;
+  // The key "Placement" on a line past the head; the system's own setting
+  // where the file has none or names no known placement.
+  Placement placement = Placement::AsWindowsHas;
   // The file is to be written again now, from these values: it goes on
   // past what is read, or its encoding or line ends are not the writer's,
   // so every later read would meet the same conversion again.

@@ -5,27 +5,37 @@
 #include "core/bitmap.h"
 #include "core/bitmap_check.h"
 #include "core/bmp_file.h"
+#include "core/desktop_placement.h"
 #include "core/earlier_wallpaper.h"
 #include "core/file_helpers.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
+#include "core/placed_wallpaper.h"
+#include "core/placement.h"
 #include "core/rotation_state.h"
 #include "core/win_handles.h"
 
 void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast) {
+  const Placement placement = State.Placement;
   std::string bitmapPath = path;
+  PictureSize picture;
   if (IsJpegName(path)) {
     // The screen is asked only here: a run that changes no JPEG wallpaper
     // never opens the display for it.
-    bitmapPath = ConvertJpegToWallpaper(path, files, ScreenBitsPerPixel());
+    bitmapPath = ConvertJpegToWallpaper(path, files, ScreenBitsPerPixel(), WallpaperLayoutFor(placement), &picture);
   } else if (!path.empty()) {
-    CheckBitmapFile(path);
+    picture = CheckBitmapFile(path);
+    // Before Windows 7 a fit or a fill is the wallpaper file's, placed.
+    const WallpaperLayout layout = WallpaperLayoutFor(placement);
+    if (layout.placed) bitmapPath = PlaceBitmapAsWallpaper(path, files, layout);
   }
   // Registry and shell results are deliberately not checked: the user is
   // told nothing either way, and the flags below are set all the same.
   RegKey desktop;
   desktop.Open(HKEY_CURRENT_USER, "Control Panel\\Desktop", KEY_ALL_ACCESS);
   if (!bitmapPath.empty() && desktop) KeepEarlierWallpaper(desktop.Get());
+  // The placement goes first: the system reads it with the wallpaper.
+  if (!bitmapPath.empty() && desktop) WriteDesktopStyle(desktop.Get(), placement, picture);
   if (!bitmapPath.empty() && desktop &&
       RegSetValueExA(desktop.Get(), "WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(bitmapPath.c_str()),
                      static_cast<DWORD>(bitmapPath.size() + 1)) == ERROR_SUCCESS) {

@@ -9,7 +9,9 @@
 // files.second while that cannot be replaced) at the screen's depth,
 // records the bitmap's path as the user's WallPaper setting, and with
 // broadcast asks the system to apply it at once. Once the setting names
-// another file, files.second is removed.
+// another file, files.second is removed. A chosen placement goes to the
+// desktop's values first; where the desktop cannot fit or fill, the
+// wallpaper file holds the picture (a bitmap too) placed.
 void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast);
 
 // At start: a conversion that was stopped (a kill, a full disk) may have

@@ -31,6 +31,7 @@
 #define IDC_INTERVAL 273
 #define IDC_AUTOSTART 275
 #define IDC_SCHEDULED_TASK 276
+#define IDC_PLACEMENT 278
 
 // The About box (template ABOUT); its OK button is IDOK.
 #define IDD_ABOUT "ABOUT"

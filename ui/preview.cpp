@@ -8,8 +8,10 @@
 #include "core/display_text.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
+#include "core/placement.h"
 #include "core/rotation_state.h"
 #include "core/win_handles.h"
+#include "ui/placed_view.h"
 #include "ui/preview_box.h"
 #include "ui/viewer_popup.h"
 #include "ui/window_state.h"
@@ -57,16 +59,33 @@ Bitmap& ImageBitmap() {
 
 bool NeedsRendering(const std::string& path, bool fullScreen) {
   return !path.empty() && (Window().PreviewPath.empty() || ImageBitmap().Empty() || Window().PreviewPath != path ||
-                           Window().PreviewFullScreen != fullScreen);
+                           Window().PreviewFullScreen != fullScreen || Window().PreviewPlacement != State.Placement);
+}
+
+// Round a picture placed on the screen drawn: the box's own wipe, or the
+// viewer's background as its class paints it.
+HBRUSH OutsideOfScreen(bool fullScreen) {
+  return fullScreen ? reinterpret_cast<HBRUSH>(GetClassLongPtrA(Window().ViewerWindow, GCLP_HBRBACKGROUND))
+                    : static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
 }
 
 // A failure (only a JPEG's decode can fail) leaves the cache as it was, so
 // that the next request for the path tries again.
 void Render(const std::string& path, bool fullScreen, const Target& target) {
+  // A chosen placement shows as the desktop will show it; the system's own
+  // fills the area with the whole picture.
+  const bool placed = State.Placement != Placement::AsWindowsHas;
   if (IsJpegName(path)) {
     Window().PreviewFailedPath = path;
-    RenderJpegForScreen(path, target.width, target.height, ScreenBitsPerPixel(), ImageBitmap());
+    if (placed)
+      RenderPlacedPicture(path, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),
+                          ImageBitmap());
+    else
+      RenderJpegForScreen(path, target.width, target.height, ScreenBitsPerPixel(), ImageBitmap());
     Window().PreviewFailedPath.clear();
+  } else if (placed) {
+    RenderPlacedPicture(path, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),
+                        ImageBitmap());
   } else {
     // A file that does not load as a bitmap leaves the bitmap empty, which
     // makes the next call try again; nothing is said. A device is never
@@ -78,6 +97,7 @@ void Render(const std::string& path, bool fullScreen, const Target& target) {
   }
   Window().PreviewPath = path;
   Window().PreviewFullScreen = fullScreen;
+  Window().PreviewPlacement = State.Placement;
 }
 
 // The rendering is drawn only where it is of this path and mode; otherwise
@@ -85,7 +105,7 @@ void Render(const std::string& path, bool fullScreen, const Target& target) {
 // leave an old picture under a new caption.
 bool HasRenderingOf(const std::string& path, bool fullScreen) {
   return !path.empty() && Window().PreviewPath == path && Window().PreviewFullScreen == fullScreen &&
-         Window().ImageBitmap && !Window().ImageBitmap->Empty();
+         Window().PreviewPlacement == State.Placement && Window().ImageBitmap && !Window().ImageBitmap->Empty();
 }
 
 void DrawFrame(HDC dc, bool wipe) {

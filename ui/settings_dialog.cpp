@@ -6,6 +6,7 @@
 #include "core/autostart.h"
 #include "core/display_text.h"
 #include "core/failure.h"
+#include "core/placement.h"
 #include "core/rotation_state.h"
 #include "core/scheduled_task.h"
 #include "core/settings_file.h"
@@ -31,8 +32,26 @@ void ReportSchedulerRefused(HWND dialog) {
           "Ошибка", MB_ICONWARNING);
 }
 
+// The placement's list: its choices in their order, the held one selected.
+void FillPlacementList(HWND dialog) {
+  HWND list = GetDlgItem(dialog, IDC_PLACEMENT);
+  for (int i = 0; i < PlacementCount; ++i) {
+    // The program's own Windows-1251 texts, shown through the wide call.
+    const std::wstring label = ProgramText(PlacementLabel(static_cast<Placement>(i)));
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
+  }
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(State.Placement), 0);
+}
+
+// The choice in the list; the system's own where none is selected.
+Placement ChosenPlacement(HWND dialog) {
+  const LRESULT row = SendMessageW(GetDlgItem(dialog, IDC_PLACEMENT), CB_GETCURSEL, 0, 0);
+  return row >= 0 && row < PlacementCount ? static_cast<Placement>(row) : Placement::AsWindowsHas;
+}
+
 void OnInitDialog(HWND dialog) {
   SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(State.Frequence)));
+  FillPlacementList(dialog);
   SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
   // Windows XP has no Task Scheduler 2.0: the box stays, disabled.
   if (!TaskSchedulerPresent()) {
@@ -112,16 +131,21 @@ void OnOk(HWND dialog) {
     return;
   }
   if (!StoreScheduledTask(dialog)) return;
-  // A save that fails leaves the old interval, which the file still holds:
-  // the next save must not write the one that was not stored.
+  // A save that fails leaves the old interval and placement, which the
+  // file still holds: the next save must not write what was not stored.
   const int old = State.Frequence;
+  const Placement oldPlacement = State.Placement;
   State.Frequence = *days;
+  State.Placement = ChosenPlacement(dialog);
   try {
     SaveSettings();
   } catch (...) {
     State.Frequence = old;
+    State.Placement = oldPlacement;
     throw;
   }
+  // The preview shows the picture as the new placement puts it.
+  if (State.Placement != oldPlacement && State.MainWindow) InvalidateRect(State.MainWindow, nullptr, FALSE);
   SetAutostart(Checked(dialog, IDC_AUTOSTART));
   EndDialog(dialog, 1);
 }

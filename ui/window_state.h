@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/bitmap.h"
+#include "core/placement.h"
 
 struct WindowState {
   // Null until the main window makes them; nothing changes them afterwards.
@@ -31,6 +32,8 @@ struct WindowState {
   std::unique_ptr<Bitmap> ImageBitmap;
   std::string PreviewPath;
   bool PreviewFullScreen = false;
+  // The placement it shows the picture with.
+  Placement PreviewPlacement = Placement::AsWindowsHas;
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
 

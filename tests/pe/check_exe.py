@@ -67,6 +67,9 @@ REVIEWED_IMPORTS = {
         "CreateMutexA", "ReleaseMutex",
         # Murivo's own wallpaper file told from the user's earlier one.
         "lstrcmpiW",
+        # Whether the desktop fits and fills a wallpaper itself (Windows 7
+        # on) or the file holds it placed (every version).
+        "GetVersionExA",
         # The C and C++ runtime, exception unwinding and libwinpthread.
         "AddVectoredExceptionHandler", "CreateEventA", "CreateSemaphoreA",
         "DeleteCriticalSection", "DuplicateHandle", "EnterCriticalSection",
@@ -110,6 +113,9 @@ REVIEWED_IMPORTS = {
         "GetDeviceCaps", "GetObjectA", "GetStockObject", "Rectangle", "SelectObject",
         "SetBkColor", "SetBkMode", "SetBrushOrgEx", "SetDIBColorTable",
         "SetStretchBltMode", "SetTextColor", "StretchBlt", "StretchDIBits",
+        # The preview of a placed picture: the screen drawn clipped, a
+        # tiled picture's brush.
+        "CreatePatternBrush", "IntersectClipRect", "SelectClipRgn",
     },
     "advapi32.dll": {
         "GetUserNameW", "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",

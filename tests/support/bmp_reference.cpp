@@ -46,3 +46,16 @@ std::string BmpFileOf(const Bitmap& picture) {
   }
   return out;
 }
+
+std::string FlatBmpFile(int width, int height, int red, int green, int blue) {
+  Bitmap picture;
+  picture.Create(width, height, 24);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* pixel = picture.Row(y) + 3 * x;
+      pixel[0] = static_cast<uint8_t>(blue);
+      pixel[1] = static_cast<uint8_t>(green);
+      pixel[2] = static_cast<uint8_t>(red);
+    }
+  return BmpFileOf(picture);
+}

@@ -10,3 +10,6 @@
 class Bitmap;
 
 std::string BmpFileOf(const Bitmap& picture);
+
+// The 24-bit BMP file of a picture of one colour (red, green, blue).
+std::string FlatBmpFile(int width, int height, int red, int green, int blue);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "core/autostart.h"
+#include "core/display_text.h"
+#include "core/placement.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/scheduled_task.h"
@@ -57,21 +60,23 @@ TemplateLayout SettingsLayout() {
   TemplateLayout layout;
   layout.style = 0x80C800C0;
   layout.cx = 186;
-  layout.cy = 128;
+  layout.cy = 162;
   layout.caption = "Установки программы";
   layout.pointSize = 8;
   layout.face = "MS Sans Serif";
   layout.items = {
-      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 107, 50, 14, "OK"},
-      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 107, 50, 14, "Отмена"},
+      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 141, 50, 14, "OK"},
+      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 141, 50, 14, "Отмена"},
       {0xFFFF, "button", kChild | BS_GROUPBOX, 0, 7, 7, 169, 35, "Изменять изображения"},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 53, 24, 22, 8, "Раз в "},
       {273, "edit", kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 75, 22, 17, 12, ""},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 97, 25, 17, 8, "дней"},
-      {275, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 49, 137, 20,
+      {275, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 49, 137, 32,
        "Менять фоновое изображение при загрузке операционной системы"},
-      {276, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 71, 137, 32,
+      {276, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 83, 137, 32,
        "Менять и после спящего режима (раз в день и при разблокировке)"},
+      {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 7, 123, 56, 8, "Расположение:"},
+      {278, "combobox", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 65, 121, 111, 100, ""},
   };
   return layout;
 }
@@ -288,6 +293,12 @@ ControlLayout AsCreated(ControlLayout item) {
   }
   if (item.className == "static" && (item.style & SS_SUNKEN)) item.exStyle |= WS_EX_STATICEDGE;
   if (item.className == "static" && (item.style & SS_TYPEMASK) == SS_ICON) item.cx = item.cy = -1;
+  // A drop-down list is as high as its field (the template's height is
+  // the list's when it drops), and its scroll bar is the list's.
+  if (item.className == "combobox") {
+    item.cy = -1;
+    item.style &= ~WS_VSCROLL;
+  }
   return item;
 }
 
@@ -313,11 +324,13 @@ std::vector<ControlLayout> ReadBack(DialogDriver& d, std::vector<ControlLayout> 
       want.right = want.left + GetSystemMetrics(SM_CXICON);
       want.bottom = want.top + GetSystemMetrics(SM_CYICON);
     }
+    const bool dropDown = e.className == "combobox";
+    if (dropDown) want.bottom = s.rect.bottom;
     const bool same = i < units.size() && EqualRect(&s.rect, &want);
     item.x = same ? e.x : static_cast<int>(s.rect.left);
     item.y = same ? e.y : static_cast<int>(s.rect.top);
     item.cx = same ? (icon ? -1 : e.cx) : static_cast<int>(s.rect.right - s.rect.left);
-    item.cy = same ? (icon ? -1 : e.cy) : static_cast<int>(s.rect.bottom - s.rect.top);
+    item.cy = same ? (icon || dropDown ? -1 : e.cy) : static_cast<int>(s.rect.bottom - s.rect.top);
     items.push_back(item);
   }
   return items;
@@ -393,7 +406,10 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
 
     std::vector<ControlLayout> expected = c.layout.items;
     for (ControlLayout& e : expected) e = AsCreated(e);
-    if (std::string(c.name) == IDD_SETTINGS) expected[4].text = "0";  // the interval, IntToText(0)
+    if (std::string(c.name) == IDD_SETTINGS) {
+      expected[4].text = "0";                      // the interval, IntToText(0)
+      expected[9].text = "Как задано в Windows";  // the drop-down list's choice
+    }
     ExpectSameItems(seen, expected, c.name);
   }
 }
@@ -542,6 +558,206 @@ TEST_F(SettingsDialog, OkWritesTheFileEvenWhenNothingChanged) {
   const DialogOutcome outcome = RunSettings([](DialogDriver& d) { d.Click(IDC_SETTINGS_OK); });
   ASSERT_TRUE(outcome.appeared);
   EXPECT_EQ(Ini(), IniWith(3, picture));
+}
+
+namespace {
+
+// A drop-down list's rows as the screen shows them, read as UTF-16.
+std::vector<std::string> DropDownRows(HWND list) {
+  std::vector<std::string> rows;
+  const LRESULT count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring text(static_cast<size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    text.resize(static_cast<size_t>(SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+    rows.push_back(Utf8(text));
+  }
+  return rows;
+}
+
+const char* const kPlacementRows[] = {"Как задано в Windows", "Заполнение", "По размеру", "Растянуть",
+                                      "По центру",            "Замостить",  "Авто"};
+
+}  // namespace
+
+// The row under the options: its label, the seven choices in their order,
+// the one the settings hold selected, under any code page.
+GROUPED_TEST_F(kAlsoUnderCodePage1252, SettingsDialog, ThePlacementRowListsTheChoicesWithTheHeldOneSelected) {
+  std::vector<std::string> expected;
+  for (const char* row : kPlacementRows) expected.push_back(Utf8(ProgramText(row)));
+  for (const auto& [placement, selected] : {std::pair{Placement::AsWindowsHas, 0}, std::pair{Placement::Fit, 2},
+                                            std::pair{Placement::Auto, 6}}) {
+    SCOPED_TRACE(selected);
+    State.Placement = placement;
+    std::vector<std::string> rows;
+    std::string label, shown;
+    LRESULT chosen = -1;
+    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+      HWND list = d.Item(IDC_PLACEMENT);
+      rows = DropDownRows(list);
+      chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
+      shown = Utf8(ShownText(list));
+      label = Utf8(ShownText(GetWindow(list, GW_HWNDPREV)));
+      d.Click(IDC_SETTINGS_CANCEL);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_EQ(label, Utf8(ProgramText("Расположение:")));
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(chosen, selected);
+    EXPECT_EQ(shown, expected[static_cast<size_t>(selected)]);
+  }
+}
+
+// OK keeps the choice with the interval; the system's own is no key in
+// the file. Cancel keeps nothing.
+TEST_F(SettingsDialog, OkStoresThePlacementChosenAndCancelKeepsTheOld) {
+  const std::string picture = PendingPicture();
+  const struct {
+    Placement held;
+    int downs;  // presses of the Down key on the list
+    int close;
+    Placement stored;
+    std::string tail;
+  } cases[] = {
+      {Placement::AsWindowsHas, 2, IDC_SETTINGS_OK, Placement::Fit, "Placement=fit\r\n"},
+      {Placement::Fit, 4, IDC_SETTINGS_OK, Placement::Auto, "Placement=auto\r\n"},
+      {Placement::Centre, 1, IDC_SETTINGS_CANCEL, Placement::Centre, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    State.Frequence = 3;
+    State.Placement = c.held;
+    WriteBytes(folder_ / "MV.ini", "");
+    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+      for (int i = 0; i < c.downs; ++i) d.Key(VK_DOWN, false, d.Item(IDC_PLACEMENT));
+      d.Click(c.close);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_EQ(State.Placement, c.stored);
+    EXPECT_EQ(Ini(), c.close == IDC_SETTINGS_OK ? IniWith(3, picture) + c.tail : "");
+  }
+  // Back to the system's own: the key goes.
+  State.Placement = Placement::Tile;
+  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    for (int i = 0; i < 5; ++i) d.Key(VK_UP, false, d.Item(IDC_PLACEMENT));
+    d.Click(IDC_SETTINGS_OK);
+  });
+  ASSERT_TRUE(outcome.appeared);
+  EXPECT_EQ(State.Placement, Placement::AsWindowsHas);
+  EXPECT_EQ(Ini(), IniWith(3, picture));
+}
+
+namespace {
+
+// The first and the last row of a button's client area where its own
+// drawing (WM_PRINTCLIENT) leaves anything but the button face, right of
+// column fromX; {-1, -1} for none.
+std::pair<int, int> InkRows(HWND control, int fromX) {
+  RECT client = {};
+  GetClientRect(control, &client);
+  const int width = client.right, height = client.bottom;
+  BITMAPINFO info = {};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP picture = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, picture);
+  FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
+  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  GdiFlush();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const uint32_t faceBits = GetBValue(face) | GetGValue(face) << 8 | GetRValue(face) << 16;
+  std::pair<int, int> rows = {-1, -1};
+  for (int y = 0; y < height; ++y)
+    for (int x = fromX; x < width; ++x)
+      if ((static_cast<const uint32_t*>(bits)[y * width + x] & 0xFFFFFF) != faceBits) {
+        if (rows.first < 0) rows.first = y;
+        rows.second = y;
+        break;
+      }
+  SelectObject(memory, old);
+  DeleteObject(picture);
+  DeleteDC(memory);
+  return rows;
+}
+
+}  // namespace
+
+// Every line of the check boxes' texts shows: a copy of the box as high as
+// the dialog, laid out by the control itself, needs no more rows for its
+// text than the box has, and the box itself shows all of them. The row's
+// label fits on its line, and every choice of the list fits its field
+// beside the arrow.
+// Wine centres a wrapped text by the height of a wider wrap than the one
+// it draws (two lines where it draws three), so the text sits lower in the
+// box than Windows puts it; each box is high enough for either (three
+// lines centred by Windows need 39 of its 48 pixels).
+TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
+  struct Measured {
+    int id;
+    std::string text;
+    std::pair<int, int> tall, own;
+    int height = 0;
+  };
+  std::vector<Measured> boxes = {{IDC_AUTOSTART, "", {}, {}, 0}, {IDC_SCHEDULED_TASK, "", {}, {}, 0}};
+  int widest = 0, field = 0, labelNeeds = 0, labelWidth = 0;
+  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    d.InDialogThread([&] {
+      // Right of the square and the gap beside it.
+      const int textFrom = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+      for (Measured& box : boxes) {
+        HWND control = d.Item(box.id);
+        const std::wstring text = ShownText(control);
+        box.text = Utf8(text);
+        RECT client = {};
+        GetClientRect(control, &client);
+        box.height = client.bottom;
+        HWND tall = CreateWindowExW(0, L"button", text.c_str(),
+                                    WS_CHILD | (static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & 0xFFFF), 0,
+                                    0, client.right, 400, d.Dialog(), nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(tall, WM_SETFONT, SendMessageW(control, WM_GETFONT, 0, 0), FALSE);
+        box.tall = InkRows(tall, textFrom);
+        DestroyWindow(tall);
+        box.own = InkRows(control, textFrom);
+      }
+      HWND list = d.Item(IDC_PLACEMENT);
+      HDC dc = GetDC(list);
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+      for (const char* row : kPlacementRows) {
+        const std::wstring text = ProgramText(row);
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+      }
+      HWND label = GetWindow(list, GW_HWNDPREV);
+      const std::wstring labelText = ShownText(label);
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+      SIZE size = {};
+      GetTextExtentPoint32W(dc, labelText.c_str(), static_cast<int>(labelText.size()), &size);
+      labelNeeds = size.cx;
+      RECT client = {};
+      GetClientRect(label, &client);
+      labelWidth = client.right;
+      ReleaseDC(list, dc);
+      COMBOBOXINFO info = {};
+      info.cbSize = sizeof info;
+      if (GetComboBoxInfo(list, &info)) field = info.rcItem.right - info.rcItem.left;
+    });
+    d.Click(IDC_SETTINGS_CANCEL);
+  });
+  ASSERT_TRUE(outcome.appeared);
+  for (const Measured& box : boxes) {
+    SCOPED_TRACE(box.text);
+    ASSERT_GE(box.tall.first, 0) << "the copy shows its text";
+    const int needed = box.tall.second - box.tall.first + 1;
+    // Three lines of the dialog's font at this width.
+    EXPECT_GT(needed, 24);
+    EXPECT_LE(needed, box.height);
+    EXPECT_EQ(box.own.second - box.own.first + 1, needed) << "rows of the text the box itself shows";
+  }
+  EXPECT_GT(widest, 0);
+  EXPECT_LE(widest, field);
+  EXPECT_GT(labelNeeds, 0);
+  EXPECT_LE(labelNeeds, labelWidth) << "the row's label";
 }
 
 TEST_F(SettingsDialog, EnterActsAsOkFromTheFieldAndFromTheCheckBox) {

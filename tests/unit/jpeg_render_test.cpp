@@ -826,3 +826,55 @@ TEST_F(RenderJpegTest, DamagedInputConvertsOrFailsCleanly) {
 }
 
 }  // namespace
+
+// Where the desktop cannot place the wallpaper itself, the file holds the
+// picture placed at the screen's size (24 bits whatever the screen's
+// depth): the flat 16 x 16 picture fitted on a 24 x 12 screen is a square
+// of 12 from column 6 on the background, filled it covers the screen; Auto
+// fits a square on a screen twice as wide. The picture's own size comes
+// back for the desktop's values.
+TEST_F(RenderJpegTest, PlacedConversionFitsOrFillsThePictureAtTheScreensSize) {
+  const Rgb background = {10, 20, 30}, flat = {200, 100, 50};
+  const struct {
+    Placement placement;
+    int firstPicture, lastPicture;  // columns
+  } cases[] = {{Placement::Fit, 6, 17}, {Placement::Fill, 0, 23}, {Placement::Auto, 6, 17}};
+  for (const int depth : {24, 8}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(depth) + " bits, placement " + std::to_string(static_cast<int>(c.placement)));
+      WallpaperLayout layout;
+      layout.placed = true;
+      layout.placement = c.placement;
+      layout.screen = {24, 12};
+      layout.background = RGB(background.r, background.g, background.b);
+      PictureSize size;
+      ConvertJpegToWallpaper(FixturePath("flat.jpg"), ProgramWallpaperFiles(), depth, layout, &size);
+      EXPECT_EQ(size.width, 16);
+      EXPECT_EQ(size.height, 16);
+      const BmpFile file = ParseBmp(Wallpaper());
+      ASSERT_EQ(file.pixels.problem, "");
+      EXPECT_EQ(file.layoutProblem, "");
+      EXPECT_EQ(file.bits, 24);
+      ASSERT_EQ(file.pixels.width, 24);
+      ASSERT_EQ(file.pixels.height, 12);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x) {
+          const Rgb& at = file.pixels.At(x, y);
+          if (x < c.firstPicture || x > c.lastPicture) {
+            EXPECT_EQ(at, background) << x << ", " << y;
+          } else {
+            EXPECT_NEAR(at.r, flat.r, 4) << x << ", " << y;
+            EXPECT_NEAR(at.g, flat.g, 4) << x << ", " << y;
+            EXPECT_NEAR(at.b, flat.b, 4) << x << ", " << y;
+          }
+        }
+    }
+  }
+  // Not placed: the picture at its own size.
+  PictureSize size;
+  ConvertJpegToWallpaper(FixturePath("flat.jpg"), ProgramWallpaperFiles(), 24, WallpaperLayout{}, &size);
+  EXPECT_EQ(size.width, 16);
+  const BmpFile file = ParseBmp(Wallpaper());
+  EXPECT_EQ(file.pixels.width, 16);
+  EXPECT_EQ(file.pixels.height, 16);
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/failure.h"
+#include "core/placement.h"
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
@@ -192,6 +193,128 @@ TEST_F(SettingsFile, ReadsEachValueByItsKey) {
     for (size_t i = 0; i < c.flags.size(); ++i) EXPECT_EQ(State.Were[i + 1], c.flags[i]) << i + 1;
     EXPECT_EQ(ReadBytes(Ini()), c.content) << "reading never writes";
   }
+}
+
+// The placement goes after the entries, and only when it is not the
+// system's own: a user who never chooses keeps the file as before.
+TEST_F(SettingsFile, WritesAChosenPlacementAfterTheEntriesAndReadsItBack) {
+  const std::string a = Picture("a.bmp"), b = Picture("b.jpg");
+  const std::string entries = "[MV]\r\nFrequence=2\r\nCount=2\r\nLastChange=7\r\n[Names]\r\nName1=" + a +
+                              "\r\nName2=" + b + "\r\n[Were]\r\nWas1=0\r\nWas2=1\r\n";
+  const struct {
+    Placement placement;
+    std::string tail;
+  } cases[] = {
+      {Placement::AsWindowsHas, ""},          {Placement::Fill, "Placement=fill\r\n"},
+      {Placement::Fit, "Placement=fit\r\n"},  {Placement::Stretch, "Placement=stretch\r\n"},
+      {Placement::Centre, "Placement=centre\r\n"}, {Placement::Tile, "Placement=tile\r\n"},
+      {Placement::Auto, "Placement=auto\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    RemoveSettingsFiles();
+    ResetRotationState();
+    State.IniPath = Ini();
+    State.Frequence = 2;
+    State.LastChange = 7;
+    State.Count = 2;
+    State.Names[1] = a;
+    State.Names[2] = b;
+    State.Were[2] = true;
+    State.Placement = c.placement;
+    SaveSettings();
+    EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
+
+    // Read back as the writer's own file: the next save keeps no damaged
+    // copy of it and writes the same.
+    ResetRotationState();
+    LoadSettings(NoQuestion());
+    EXPECT_EQ(State.Placement, c.placement);
+    EXPECT_EQ(State.Count, 2);
+    EXPECT_EQ(State.Names[2], b);
+    EXPECT_TRUE(State.Were[2]);
+    SaveSettings();
+    EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
+    EXPECT_EQ(FolderEntries(folder_.Path()), (std::vector<std::string>{"MV.ini", "a.bmp", "b.jpg"}));
+  }
+}
+
+namespace {
+
+// The file read as its first readers read it, by line position alone: the
+// interval on line 2 from its 11th character, the count on line 3 from its
+// 7th, the last change on line 4 from its 12th, line 5 skipped, then the
+// count's name lines (the name after "Name", the digits and "="), one line
+// skipped, and the count's flag lines (the one character after "Was", the
+// digits and "="). Lines end at LF; the CR before it is no part of them.
+struct PositionalList {
+  std::string frequence, count, lastChange;
+  std::vector<std::string> names;
+  std::string flags;
+};
+
+PositionalList ReadByPosition(const std::string& content) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < content.size();) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  size_t next = 0;
+  auto line = [&]() { return next < lines.size() ? lines[next++] : std::string(); };
+  auto from = [](const std::string& text, size_t position) {
+    return text.size() >= position ? text.substr(position - 1) : std::string();
+  };
+  PositionalList list;
+  line();
+  list.frequence = from(line(), 11);
+  list.count = from(line(), 7);
+  list.lastChange = from(line(), 12);
+  line();
+  const int count = std::stoi(list.count);
+  for (int i = 1; i <= count; ++i) list.names.push_back(from(line(), std::to_string(i).size() + 6));
+  line();
+  for (int i = 1; i <= count; ++i) {
+    const std::string flag = from(line(), std::to_string(i).size() + 5);
+    list.flags += flag.empty() ? '-' : flag[0];
+  }
+  return list;
+}
+
+}  // namespace
+
+// A reader that knows only the first keys and reads by line position gets
+// the same list from a file with a placement as from one without.
+TEST_F(SettingsFile, AFileWithAPlacementReadsTheSameByLinePosition) {
+  State.IniPath = Ini();
+  State.Frequence = 12;
+  State.LastChange = 739466;
+  State.Count = 11;
+  for (int i = 1; i <= 11; ++i) {
+    State.Names[i] = "C:\\Pictures\\p=" + std::to_string(i) + ".jpg";
+    State.Were[i] = i % 3 == 0;
+  }
+  SaveSettings();
+  const std::string without = ReadBytes(Ini());
+  State.Placement = Placement::Auto;
+  SaveSettings();
+  const std::string with = ReadBytes(Ini());
+  ASSERT_EQ(with, without + "Placement=auto\r\n");
+
+  const PositionalList read = ReadByPosition(with);
+  EXPECT_EQ(read.frequence, "12");
+  EXPECT_EQ(read.count, "11");
+  EXPECT_EQ(read.lastChange, "739466");
+  ASSERT_EQ(read.names.size(), 11u);
+  EXPECT_EQ(read.names[0], "C:\\Pictures\\p=1.jpg");
+  EXPECT_EQ(read.names[10], "C:\\Pictures\\p=11.jpg");
+  EXPECT_EQ(read.flags, "00100100100");
+  const PositionalList old = ReadByPosition(without);
+  EXPECT_EQ(read.names, old.names);
+  EXPECT_EQ(read.flags, old.flags);
 }
 
 TEST_F(SettingsFile, TwoDigitPositionsShiftByOne) {

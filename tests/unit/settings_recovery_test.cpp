@@ -54,6 +54,29 @@ TEST(SettingsLayout, TellsTheWritersFilesFromOthers) {
   for (const std::string& text : damaged) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
 }
 
+// A file with the placement the writer adds after the entries is still
+// the writer's own: it is read as it stands, never kept as damaged.
+TEST(SettingsLayout, TakesThePlacementLineTheWriterAddsAsItsOwn) {
+  for (const char* value : {"fill", "fit", "stretch", "centre", "tile", "auto"}) {
+    EXPECT_TRUE(SettingsWrittenWhole(Written(2) + "Placement=" + value + "\r\n")) << value;
+    EXPECT_TRUE(SettingsWrittenWhole(Written(0) + "Placement=" + value + "\r\n")) << value;
+  }
+  const std::string whole = Written(2);
+  const std::string others[] = {
+      // The writer never names the default: it writes no key.
+      whole + "Placement=windows\r\n",
+      whole + "Placement=Fit\r\n",
+      whole + "Placement= fit\r\n",
+      whole + "Placement=zoom\r\n",
+      whole + "Placement=fit",
+      whole + "Placement=fit\r\nPlacement=fit\r\n",
+      whole + "Placement=fit\r\nWas3=0\r\n",
+      kDefault + std::string("Placement=fit\r\n"),
+      whole.substr(0, whole.find("Was1")) + "Placement=fit\r\n" + whole.substr(whole.find("Was1")),
+  };
+  for (const std::string& text : others) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
+}
+
 namespace {
 
 // Sets a file's last-write time to `seconds` past a fixed moment.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/placement.h"
 #include "core/settings_format.h"
 
 namespace {
@@ -83,6 +84,48 @@ TEST(ReadSettingsText, ReadsTheHeadAndTheEntriesByTheirKeys) {
     EXPECT_EQ(names, c.expected.names);
     EXPECT_EQ(shown, c.expected.shown);
     EXPECT_EQ(values.rewrite, c.expected.rewrite);
+  }
+}
+
+// The placement is one more key after the entries, written only when it is
+// not the system's own; read by its key wherever it stands past the head.
+TEST(ReadSettingsText, ReadsThePlacementByItsKeyPastTheHead) {
+  const struct {
+    const char* name;
+    std::string content;
+    Placement placement;
+  } cases[] = {
+      {"no key", kWritten, Placement::AsWindowsHas},
+      {"as the program writes it", kWritten + "Placement=fit\r\n", Placement::Fit},
+      {"each value", kWritten + "Placement=fill\r\n", Placement::Fill},
+      {"stretch", kWritten + "Placement=stretch\r\n", Placement::Stretch},
+      {"centre", kWritten + "Placement=centre\r\n", Placement::Centre},
+      {"tile", kWritten + "Placement=tile\r\n", Placement::Tile},
+      {"auto", kWritten + "Placement=auto\r\n", Placement::Auto},
+      {"the system's own named", kWritten + "Placement=windows\r\n", Placement::AsWindowsHas},
+      {"blanks and letter case", kWritten + " pLACEMENT \t=  Tile \r\n", Placement::Tile},
+      {"among the entries", Replaced(kWritten, "[Were]\r\n", "[Were]\r\nPlacement=centre\r\n"),
+       Placement::Centre},
+      {"the first line of the key counts", kWritten + "Placement=fill\r\nPlacement=fit\r\n", Placement::Fill},
+      {"an unknown value", kWritten + "Placement=zoom\r\n", Placement::AsWindowsHas},
+      {"an empty value", kWritten + "Placement=\r\n", Placement::AsWindowsHas},
+      {"commented", kWritten + ";Placement=fit\r\n", Placement::AsWindowsHas},
+      {"in the head it is no key of the file", Replaced(kWritten, "[Names]", "Placement=fit\r\n[Names]"),
+       Placement::AsWindowsHas},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsValues values = ReadSettingsText(c.content, Marked);
+    EXPECT_EQ(values.placement, c.placement);
+    // The rest of the file reads as it did without the key.
+    EXPECT_EQ(values.frequence, 3);
+    EXPECT_EQ(values.count, 2);
+    ASSERT_EQ(values.entries.size(), 2u);
+    EXPECT_EQ(values.entries[0].name, "C:\\a.bmp");
+    EXPECT_TRUE(values.entries[0].shown);
+    EXPECT_EQ(values.entries[1].name, "C:\\b.jpg");
+    EXPECT_FALSE(values.entries[1].shown);
+    EXPECT_FALSE(values.rewrite);
   }
 }
 
