@@ -11,5 +11,6 @@
 // pixel data the headers claim. Only the headers are read. Otherwise the
 // desktop would go blank for the day: "Cannot open file %s" (EFOpenError)
 // for what cannot be opened as a file, "I/O error 13" (EFileError, the
-// picture's own) for a file that is no such bitmap.
+// picture's own) for a file that is no such bitmap, with why: no bitmap
+// at all, a form the system does not take, too large, or damaged.
 void CheckBitmapFile(const std::string& path);

@@ -6,6 +6,7 @@
 
 #include "core/bitmap.h"
 #include "core/display_text.h"
+#include "core/failure.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
@@ -65,7 +66,8 @@ bool NeedsRendering(const std::string& path, bool fullScreen) {
 void Render(const std::string& path, bool fullScreen, const Target& target) {
   if (IsJpegName(path)) {
     Window().PreviewFailedPath = path;
-    RenderJpegForScreen(path, target.width, target.height, ScreenBitsPerPixel(), ImageBitmap());
+    // A picture that cannot be shown is reported by its name.
+    NamingPicture(path, [&] { RenderJpegForScreen(path, target.width, target.height, ScreenBitsPerPixel(), ImageBitmap()); });
     Window().PreviewFailedPath.clear();
   } else {
     // A file that does not load as a bitmap leaves the bitmap empty, which
