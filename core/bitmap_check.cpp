@@ -47,10 +47,12 @@ bool KnownHeaderSize(uint32_t size) {
 // The headers' claims against the file's length.
 void CheckHeaders(const unsigned char* bytes, uint64_t got, uint64_t fileSize) {
   // A picture of another kind under a bitmap's name is one the program
-  // cannot show as a bitmap; a file of no kind is no picture.
-  if (got < kFileHeaderBytes + 4 || bytes[0] != 'B' || bytes[1] != 'M')
+  // cannot show as a bitmap; a file of no kind is no picture; a bitmap
+  // that ends in its headers is cut short.
+  if (got < 2 || bytes[0] != 'B' || bytes[1] != 'M')
     NoBitmap(PictureFormatOf(bytes, static_cast<size_t>(got)) != PictureFormat::Unknown ? PictureProblem::UnsupportedFormat
                                                                                        : PictureProblem::NotAPicture);
+  if (got < kFileHeaderBytes + 4) Damaged();
   const uint64_t pixelsAt = Field32(bytes + 10);
   const unsigned char* info = bytes + kFileHeaderBytes;
   const uint32_t headerSize = Field32(info);
