@@ -148,10 +148,6 @@ std::wstring PictureFailureText(const std::string& path, PictureProblem problem,
 // is not a Failure of a picture.
 PictureProblem CaughtPictureProblem() noexcept;
 
-// What a run hands in to report the failure being handled (called inside
-// its catch) before the run goes on; it returns when the user has seen it.
-using FailureReport = std::function<void()>;
-
 // What a run hands in to report the failure being handled of the picture
 // at path (called inside its catch) before the next picture is tried: a
 // picture's own failure names the picture and asks whether to take it off

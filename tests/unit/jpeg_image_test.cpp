@@ -45,11 +45,24 @@ TEST_F(RenderJpegTest, EachFailureSaysWhyThePictureCannotBeShown) {
   WriteBytes(text, "This is a letter, not a picture.\r\n");
   const std::string huge = folder_ / "huge.jpg";
   WriteBytes(huge, JpegWithSize(ReadBytes(FixturePath("colour.jpg")), 60000, 60000));
+  // The colour fixture's frame header made one of 12 bits per sample, and
+  // one of the lossless process (SOF3): forms this libjpeg does not decode.
+  std::string twelveBits, lossless;
+  for (const std::string& segment : JpegSegments(ReadBytes(FixturePath("colour.jpg")))) {
+    const bool frame = segment.size() > 4 && static_cast<unsigned char>(segment[1]) == 0xC0;
+    twelveBits += frame ? segment.substr(0, 4) + '\x0C' + segment.substr(5) : segment;
+    lossless += frame ? segment.substr(0, 1) + '\xC3' + segment.substr(2) : segment;
+  }
+  const std::string twelve = folder_ / "twelve.jpg", lossy = folder_ / "lossless.jpg";
+  WriteBytes(twelve, twelveBits);
+  WriteBytes(lossy, lossless);
   const struct {
     std::string path;
     PictureProblem problem;
   } cases[] = {
       {text, PictureProblem::NotAPicture},
+      {twelve, PictureProblem::UnsupportedFormat},
+      {lossy, PictureProblem::UnsupportedFormat},
       {FixturePath("bitmap.jpg"), PictureProblem::UnsupportedFormat},
       {FixturePath("damaged.jpg"), PictureProblem::Damaged},
       {FixturePath("empty.jpg"), PictureProblem::Damaged},
