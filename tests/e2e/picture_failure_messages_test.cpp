@@ -217,6 +217,33 @@ TEST(PictureFailureAtClosing, NoKeepsThePictureShownForThisCycle) {
                                                     .shown = "10"}));
 }
 
+// The next-picture command while the editor is open: the editor chooses,
+// asks in a box of its own, and on Yes the row leaves its list box too, so
+// the list it shows is the list saved.
+TEST(PictureFailureInTheEditor, TheNextPictureCommandAsksAndYesTakesTheRowOff) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string good = folder.AddFile("good.bmp", TinyBitmap());
+  const std::string broken = folder.AddFile("letter.jpg", kLetter);
+  folder.WriteIni(SettingsText({.frequence = 5, .lastChange = 0, .names = {good, broken}, .shown = "10"}));
+  const std::string after =
+      SettingsText({.frequence = 5, .lastChange = TodayDayNumber(), .names = {good}, .shown = "1"});
+  WindowRun editor(folder, {.boxes = {PictureQuestionBox(broken, kNotAPicture, IDYES)}});
+  ASSERT_TRUE(editor.WaitUntilReady());
+  ProgramRun command(folder, "-next");
+  EXPECT_EQ(command.WaitForExit(), 0u);
+  EXPECT_TRUE(command.Boxes().empty()) << "the editor asks, not the command";
+  EXPECT_TRUE(editor.WaitUntil([&] { return folder.ReadIni() == after; }, 10000)) << folder.ReadIni();
+  ASSERT_TRUE(editor.Settle());
+  ASSERT_EQ(editor.Boxes().size(), 1u);
+  EXPECT_EQ(editor.Boxes()[0].owner, editor.MainWindow());
+  EXPECT_EQ(editor.ListRows(), std::vector<std::string>{good});
+  EXPECT_EQ(ReadWallpaperSetting(), StringValue(good));
+  EXPECT_EQ(editor.Close(), 0u);
+  EXPECT_EQ(editor.Boxes().size(), 1u) << "nothing is left unsaved";
+  EXPECT_EQ(folder.ReadIni(), after);
+}
+
 // ---------------------------------------------------------------------------
 // The editor: the preview and the install command name the picture without
 // a question (the editor has its delete command).
