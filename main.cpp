@@ -29,7 +29,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (start == RunStart::Scheduled && EditorWindowOpen()) return 0;
     if (start == RunStart::NextPicture && PassNextPictureToEditor()) return 0;
     // The run has no window: its reports are task-modal boxes of their own.
-    RunWindowLess(start, ApplyModeOf(arg), {[] { ReportFailureAndGoOn(nullptr); }, AskToRemoveMissingPictures});
+    RunWindowLess(start, ApplyModeOf(arg),
+                  {[](const std::string& picture) { return ReportPictureFailureAndAsk(nullptr, picture); },
+                   AskToRemoveMissingPictures});
     return 0;
   } catch (...) {
     ReportFailureAndExit();

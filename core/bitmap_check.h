@@ -11,8 +11,8 @@
 // decoder's 65500, and a picture that as true colour stays within the
 // JPEG decoder's memory bound; and the file holds the palette and the
 // pixel data the headers claim. Only the headers are read. Gives the
-// picture's size. Otherwise the
-// desktop would go blank for the day: "Cannot open file %s" (EFOpenError)
+// picture's size. Otherwise the desktop would go blank for the day: "Cannot open file %s" (EFOpenError)
 // for what cannot be opened as a file, "I/O error 13" (EFileError, the
-// picture's own) for a file that is no such bitmap.
+// picture's own) for a file that is no such bitmap, with why: no bitmap
+// at all, a form the system does not take, too large, or damaged.
 PictureSize CheckBitmapFile(const std::string& path);

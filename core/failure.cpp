@@ -53,7 +53,16 @@ __attribute__((noinline)) void ThrowLastFileError() {
 
 __attribute__((noinline)) void ThrowPictureFileError() {
   DWORD code = GetLastError();
-  throw Failure(FailureKind::FileError, FileErrorMessage(code), __builtin_return_address(0), true);
+  throw Failure(FailureKind::FileError, FileErrorMessage(code), __builtin_return_address(0),
+                PictureProblem::CannotOpen);
+}
+
+__attribute__((noinline)) void ThrowNoPicture(PictureProblem problem) {
+  throw Failure(FailureKind::FileError, FileErrorMessage(ERROR_INVALID_DATA), __builtin_return_address(0), problem);
+}
+
+__attribute__((noinline)) void ThrowPictureFailure(FailureKind kind, std::string message, PictureProblem problem) {
+  throw Failure(kind, std::move(message), __builtin_return_address(0), problem);
 }
 
 __attribute__((noinline)) void ThrowFailure(FailureKind kind, std::string message) {
@@ -84,15 +93,58 @@ std::string ModuleNameAt(const void* address) {
 }
 }  // namespace
 
+std::string ActivityLine(FailureActivity activity) {
+  switch (activity) {
+    case FailureActivity::ReadingList: return "Не удалось прочитать список картинок (MV.ini).";
+    case FailureActivity::SavingList: return "Не удалось сохранить список картинок (MV.ini).";
+    case FailureActivity::WritingWallpaper: return "Не удалось записать рисунок Wallpaper.bmp.";
+    case FailureActivity::None: break;
+  }
+  return "";
+}
+
+namespace {
+std::string ProblemSentence(PictureProblem problem) {
+  switch (problem) {
+    case PictureProblem::Damaged: return "Файл повреждён или записан не до конца.";
+    case PictureProblem::NotAPicture: return "Файл не является картинкой.";
+    case PictureProblem::UnsupportedFormat: return "Программа не умеет показывать картинки такого формата.";
+    case PictureProblem::TooLarge: return "Картинка слишком велика.";
+    case PictureProblem::CannotOpen: return "Файл не удаётся открыть.";
+    case PictureProblem::None: break;
+  }
+  return "";
+}
+}  // namespace
+
+std::wstring PictureFailureText(const std::string& path, PictureProblem problem, bool ask) {
+  std::wstring text = ProgramText("Не удаётся показать картинку:\r") + PathText(path) +
+                      ProgramText("\r" + ProblemSentence(problem));
+  if (ask) text += ProgramText("\rУбрать её из списка?");
+  return text;
+}
+
+PictureProblem CaughtPictureProblem() noexcept {
+  try {
+    throw;
+  } catch (const Failure& failure) {
+    return failure.Problem();
+  } catch (...) {
+    return PictureProblem::None;  // no picture's own failure: reported as it is
+  }
+}
+
 std::wstring CaughtFailureText(const void* here) noexcept {
   FailureKind kind = FailureKind::Other;
   std::string message;
   const void* address = here;
+  std::string line;
   try {
     throw;
   } catch (const Failure& failure) {
     kind = failure.Kind();
     message = failure.Message();
+    line = ActivityLine(failure.Activity());
     if (failure.Address()) address = failure.Address();
   } catch (const std::bad_alloc&) {
     kind = FailureKind::OutOfMemory;
@@ -102,5 +154,6 @@ std::wstring CaughtFailureText(const void* here) noexcept {
   } catch (...) {
     message = "Unknown failure";
   }
-  return FormatFailureReport(kind, ModuleNameAt(address), address, message);
+  const std::wstring report = FormatFailureReport(kind, ModuleNameAt(address), address, message);
+  return line.empty() ? report : ProgramText(line + "\n") + report;
 }

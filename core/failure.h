@@ -23,6 +23,21 @@ enum class FailureKind {
   Other,           // no failure of the program's own
 };
 
+// Why a picture cannot be shown, as the user is told it: None for a
+// failure that is not the picture's own (the wallpaper file, the list).
+enum class PictureProblem {
+  None,
+  Damaged,            // the data break off or make no sense: damaged or cut short
+  NotAPicture,        // the file is of no picture format at all (a text)
+  UnsupportedFormat,  // a picture of a kind or form the program cannot show
+  TooLarge,           // larger than the program can decode
+  CannotOpen,         // the file cannot be opened or read
+};
+
+// What the program was doing when a failure that is not a picture's arose,
+// as the report's first line says it; None: no such line.
+enum class FailureActivity { None, ReadingList, SavingList, WritingWallpaper };
+
 // The kind's name in the report: "EFileError", "EFOpenError",
 // "EFCreateError", "EJPEG", "EPNG", "EGIF", "EWEBP", "EInvalidGraphic",
 // "EOutOfMemory", "EOutOfResources"; "Exception" for Other.
@@ -33,34 +48,79 @@ std::string FailureKindName(FailureKind kind);
 // carries the file's path.
 class Failure : public std::exception {
  public:
-  Failure(FailureKind kind, std::string message, const void* address, bool ofPicture = false)
-      : kind_(kind), message_(std::move(message)), address_(address), ofPicture_(ofPicture) {}
+  Failure(FailureKind kind, std::string message, const void* address,
+          PictureProblem problem = PictureProblem::None)
+      : kind_(kind), message_(std::move(message)), address_(address), problem_(problem) {}
   const char* what() const noexcept override { return message_.c_str(); }
   FailureKind Kind() const { return kind_; }
   const std::string& Message() const { return message_; }
   // The code address where the failure arose.
   const void* Address() const { return address_; }
   // The failure is the picture's own (its file could not be opened or
-  // read), not the wallpaper file's: the other pictures may still show.
-  bool OfPicture() const { return ofPicture_; }
+  // read, or holds no picture the program can show), not the wallpaper
+  // file's: the other pictures may still show.
+  bool OfPicture() const { return problem_ != PictureProblem::None; }
+  PictureProblem Problem() const { return problem_; }
+  // The picture's path as the list holds it, once the code that knows it
+  // has named it; empty before.
+  const std::string& Picture() const { return picture_; }
+  void NamePicture(const std::string& path) {
+    if (picture_.empty()) picture_ = path;
+  }
+  FailureActivity Activity() const { return activity_; }
+  // The innermost activity that a failure leaves is the one it names.
+  void MarkActivity(FailureActivity activity) {
+    if (activity_ == FailureActivity::None) activity_ = activity;
+  }
 
  private:
   FailureKind kind_;
   std::string message_;
   const void* address_;
-  bool ofPicture_;
+  PictureProblem problem_;
+  std::string picture_;
+  FailureActivity activity_ = FailureActivity::None;
 };
+
+// Runs body; a Failure that leaves it names activity as what the program
+// was doing (unless an inner call named its own), and goes on.
+template <class F>
+decltype(auto) WhileDoing(FailureActivity activity, F&& body) {
+  try {
+    return body();
+  } catch (Failure& failure) {
+    failure.MarkActivity(activity);
+    throw;
+  }
+}
 
 // The message of a failed file operation, by its system error code.
 std::string FileErrorMessage(DWORD code);
+
+// Runs body; a picture's own Failure that leaves it names path as the
+// picture, for its report, and goes on.
+template <class F>
+decltype(auto) NamingPicture(const std::string& path, F&& body) {
+  try {
+    return body();
+  } catch (Failure& failure) {
+    if (failure.OfPicture()) failure.NamePicture(path);
+    throw;
+  }
+}
 
 // Each throws with the address of its caller as the failure's address.
 [[noreturn]] void ThrowFileError(DWORD code);
 [[noreturn]] void ThrowLastFileError();  // GetLastError() of the failed call
 [[noreturn]] void ThrowFailure(FailureKind kind, std::string message);
+// A failure of a picture, with why it cannot be shown.
+[[noreturn]] void ThrowPictureFailure(FailureKind kind, std::string message, PictureProblem problem);
 // A failed read of a picture's own file, by GetLastError(): reported as
-// any file error, and marked as the picture's.
+// any file error, and marked as the picture's (it cannot be opened).
 [[noreturn]] void ThrowPictureFileError();
+// A file that opens but holds no picture the program can show: the
+// message of a file error ERROR_INVALID_DATA ("I/O error 13"), with why.
+[[noreturn]] void ThrowNoPicture(PictureProblem problem);
 
 // "Exception %s in module %s at %p.\n%s%s", with the full-stop rule, as it
 // is shown: the report's own words are the program's text, the module's
@@ -70,10 +130,27 @@ std::wstring FormatFailureReport(FailureKind kind, const std::string& module,
                                  const void* address, const std::string& message);
 
 // The report's text for the exception being handled: a Failure's kind,
-// message and address; any other exception as "Exception" with its text,
-// at here.
+// message and address, under the line of its activity; any other
+// exception as "Exception" with its text, at here.
 std::wstring CaughtFailureText(const void* here) noexcept;
 
-// What a run hands in to report the failure being handled (called inside
-// its catch) before the run goes on; it returns when the user has seen it.
-using FailureReport = std::function<void()>;
+// The report's first line for what the program was doing, in the
+// program's text: "Не удалось сохранить список картинок (MV.ini)." and so
+// on; empty for None.
+std::string ActivityLine(FailureActivity activity);
+
+// The message naming a picture that cannot be shown, in the program's
+// text with the path by its own code page: the picture, why, and with ask
+// the question whether to take it off the list.
+std::wstring PictureFailureText(const std::string& path, PictureProblem problem, bool ask);
+
+// The picture problem of the exception being handled: None for any that
+// is not a Failure of a picture.
+PictureProblem CaughtPictureProblem() noexcept;
+
+// What a run hands in to report the failure being handled of the picture
+// at path (called inside its catch) before the next picture is tried: a
+// picture's own failure names the picture and asks whether to take it off
+// the list, any other is reported as it is. True when the user answered
+// that the picture goes.
+using PictureFailureReport = std::function<bool(const std::string& path)>;

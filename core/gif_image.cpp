@@ -14,11 +14,17 @@
 
 namespace {
 
-[[noreturn]] void ThrowGifError(const std::string& what) { ThrowPictureError(PictureFormat::Gif, what); }
+[[noreturn]] void ThrowGifError(const std::string& what, PictureProblem problem = PictureProblem::Damaged) {
+  ThrowPictureError(PictureFormat::Gif, what, problem);
+}
 
 [[noreturn]] void ThrowGiflibError(int code) {
   const char* words = GifErrorString(code);
-  ThrowGifError(words ? words : "error " + std::to_string(code));
+  const PictureProblem problem = code == D_GIF_ERR_OPEN_FAILED || code == D_GIF_ERR_READ_FAILED ? PictureProblem::CannotOpen
+                                 : code == D_GIF_ERR_NOT_GIF_FILE                            ? PictureProblem::NotAPicture
+                                 : code == D_GIF_ERR_NOT_ENOUGH_MEM                          ? PictureProblem::TooLarge
+                                                                                             : PictureProblem::Damaged;
+  ThrowGifError(words ? words : "error " + std::to_string(code), problem);
 }
 
 // giflib reads through this: the file as it comes, a short count at its
@@ -105,7 +111,7 @@ void GifImage::StartDecode(int, COLORREF background) {
   RewindPictureFile(file_.Get());
   GifFile gif(file_.Get());
   const uint64_t screenWidth = static_cast<unsigned>(gif->SWidth), screenHeight = static_cast<unsigned>(gif->SHeight);
-  if (TrueColourBytes(screenWidth, screenHeight) > MaxDecodeMemory) ThrowGifError("picture too large");
+  if (TrueColourBytes(screenWidth, screenHeight) > MaxDecodeMemory) ThrowGifError("picture too large", PictureProblem::TooLarge);
 
   auto frame = std::make_unique<Frame>();
   frame->background = background;
@@ -137,7 +143,7 @@ void GifImage::StartDecode(int, COLORREF background) {
   const uint64_t frameBytes = static_cast<uint64_t>(desc.Width) * static_cast<unsigned>(desc.Height);
   if (desc.Width < 0 || desc.Height < 0 ||
       TrueColourBytes(screenWidth, screenHeight) + frameBytes > MaxDecodeMemory)
-    ThrowGifError("picture too large");
+    ThrowGifError("picture too large", PictureProblem::TooLarge);
   if (screenWidth == 0 || screenHeight == 0) ThrowGifError("picture of no size");
 
   // The frame's own colours, else the file's; indices beyond them are black.

@@ -21,6 +21,7 @@
 #include "core/exif_orientation.h"
 #include "core/failure.h"
 #include "core/path_helpers.h"
+#include "core/picture_format.h"
 #include "core/win_handles.h"
 
 namespace {
@@ -286,7 +287,34 @@ int Finish(Decoder* d) {
   return 0;
 }
 
-[[noreturn]] void ThrowJpegError(int code) { ThrowFailure(FailureKind::Jpeg, "JPEG error #" + std::to_string(code)); }
+// Why libjpeg's fatal error means the picture cannot be shown.
+PictureProblem ProblemOf(int code) {
+  switch (code) {
+    case JERR_NO_SOI: return PictureProblem::NotAPicture;
+    // The picture's size, or the work of its scans (the scan limit), is
+    // past what a decode may take.
+    case JERR_OUT_OF_MEMORY:
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+    case JERR_BAD_SCAN_SCRIPT: return PictureProblem::TooLarge;
+    // A JPEG file of a form this libjpeg does not decode (12 bits per
+    // sample, lossless, hierarchical).
+    case JERR_BAD_PRECISION:
+    case JERR_SOF_UNSUPPORTED:
+    case JERR_ARITH_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_NOTIMPL:
+    case JERR_CCIR601_NOTIMPL:
+    case JERR_CONVERSION_NOTIMPL: return PictureProblem::UnsupportedFormat;
+    case JERR_FILE_READ: return PictureProblem::CannotOpen;
+    default: return PictureProblem::Damaged;
+  }
+}
+
+[[noreturn]] void ThrowJpegError(int code, PictureProblem problem) {
+  ThrowPictureFailure(FailureKind::Jpeg, "JPEG error #" + std::to_string(code), problem);
+}
+[[noreturn]] void ThrowJpegError(int code) { ThrowJpegError(code, ProblemOf(code)); }
 
 void Check(int code) {
   if (code != 0) ThrowJpegError(code);
@@ -322,12 +350,13 @@ JpegImage::~JpegImage() = default;
 void JpegImage::LoadFromFile(const std::string& path) {
   // A device (a port, a printer, a disk) is never opened: it cannot be
   // opened as a picture's file.
-  if (IsDeviceName(path)) ThrowFailure(FailureKind::FOpenError, "Cannot open file " + path);
+  if (IsDeviceName(path))
+    ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
   // Kept open until the decode, sharing only reading: the file decoded is
   // the one whose header was read.
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) ThrowFailure(FailureKind::FOpenError, "Cannot open file " + path);
+  if (!file) ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
   LARGE_INTEGER size = {};
   if (!GetFileSizeEx(file.Get(), &size)) ThrowPictureFileError();
 
@@ -336,7 +365,12 @@ void JpegImage::LoadFromFile(const std::string& path) {
   int orientation = OrientationUpright;
   if (size.QuadPart > 0) {
     Session session;
-    Check(OpenAndReadHeader(session.Get(), file.Get(), true));
+    const int code = OpenAndReadHeader(session.Get(), file.Get(), true);
+    // No JPEG start: a picture of another kind under a JPEG name is one
+    // of a format the program cannot show here, anything else no picture.
+    if (code == JERR_NO_SOI && PictureFormatOfFile(path) != PictureFormat::Unknown)
+      ThrowJpegError(code, PictureProblem::UnsupportedFormat);
+    Check(code);
     orientation = std::max(session.Get()->exifOrientation, int{OrientationUpright});
   }
   file_ = std::move(file);

@@ -5,6 +5,7 @@
 
 #include "core/failure.h"
 #include "core/path_helpers.h"
+#include "core/picture_removal.h"
 #include "core/random_source.h"
 #include "core/rotation_state.h"
 #include "core/schedule.h"
@@ -72,6 +73,24 @@ bool WallpaperFileFailed(const std::exception_ptr& failure) {
   }
 }
 
+// The picture that failed was taken off the list: the positions after it
+// move up a place, with what this call has tried of them.
+void RemoveTried(Tried& tried, int position) {
+  RemovePictureAt(position);
+  for (int k = position; k < MaxPictures; ++k) tried.at[k] = tried.at[k + 1];
+  tried.at[MaxPictures] = false;
+}
+
+// A picture's own failure (it cannot be shown), which its report names;
+// not the wallpaper file's nor any other.
+bool PictureFailed(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (...) {
+    return CaughtPictureProblem() != PictureProblem::None;
+  }
+}
+
 // Leaves the JPEG pictures out of this call without marking them: they
 // stay unshown for the next run, and only bitmaps, shown as they are, are
 // still tried.
@@ -105,7 +124,7 @@ void InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
 
 }  // namespace
 
-void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn) {
+void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn) {
   if (!State.ChangeDue && index == 0) return;
   // An emptied list installs nothing: what stood in it was removed.
   if (State.Count <= 0) return;
@@ -116,10 +135,12 @@ void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const Failur
   }
 
   // A picture that cannot be shown (a damaged file, a full disk) is
-  // reported, marked so the cycle moves past it, and the next one is tried
-  // at once: the desktop changes when it is due, not an interval later.
-  // The date and the flags are written once a picture is installed, or
-  // once every candidate has failed; the last failure then ends the call.
+  // reported, marked so the cycle moves past it (or taken off the list,
+  // where the user answers so), and the next one is tried at once: the
+  // desktop changes when it is due, not an interval later. The date and
+  // the flags are written once a picture is installed, or once every
+  // candidate has failed; a last failure that is no picture's own then
+  // ends the call.
   Tried tried;
   std::exception_ptr failure;
   bool newCycle = false;
@@ -140,8 +161,12 @@ void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const Failur
       State.Were[State.CurrentIndex] = true;
       failure = std::current_exception();
       if (WallpaperFileFailed(failure)) PassOverConversions(tried);
+      const bool ofPicture = PictureFailed(failure);
+      if (!ofPicture && !CandidateLeft(tried)) break;
+      if (reportAndGoOn(State.Names[State.CurrentIndex]) && ofPicture) RemoveTried(tried, State.CurrentIndex);
+      // Reported, and the question answered: nothing is left to go on.
+      if (ofPicture) failure = nullptr;
       if (!CandidateLeft(tried)) break;
-      reportAndGoOn();
     }
   }
   // The schedule takes a choice for a change made today, which restarts

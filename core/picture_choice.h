@@ -9,7 +9,9 @@
 // it, and then writes the settings file. The change shows as mode says;
 // with keepUnmarked (a choice made for the next run) at the next logon.
 // With index 0 a picture that fails is reported through reportAndGoOn,
-// marked, and the next candidate tried, each once; when all fail, the file is written and the
-// last failure goes on. Names[index] that fails changes nothing, in memory
-// or in the file, and its failure goes on.
-void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn);
+// marked (or taken off the list when reportAndGoOn says so), and the next
+// candidate tried, each once; when all fail, the file is written and the
+// last failure goes on, unless it was a picture's own, already reported.
+// Names[index] that fails changes nothing, in memory or in the file, and
+// its failure goes on.
+void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn);

@@ -16,9 +16,9 @@ FailureKind PictureFailureKind(PictureFormat format) {
   return FailureKind::InvalidGraphic;
 }
 
-void ThrowPictureError(PictureFormat format, const std::string& what) {
+void ThrowPictureError(PictureFormat format, const std::string& what, PictureProblem problem) {
   const std::string name = format == PictureFormat::Unknown ? "Picture" : PictureFormatName(format);
-  ThrowFailure(PictureFailureKind(format), name + " error: " + what);
+  ThrowPictureFailure(PictureFailureKind(format), name + " error: " + what, problem);
 }
 
 void BlendRowOver(const uint8_t* bgra, uint8_t* bgr, int width, COLORREF background) {
@@ -42,13 +42,13 @@ void FillRow(uint8_t* bgr, int width, COLORREF background) {
 FileHandle OpenPictureFile(const std::string& path) {
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) ThrowFailure(FailureKind::FOpenError, "Cannot open file " + path);
+  if (!file) ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
   return file;
 }
 
 void RewindPictureFile(HANDLE file) {
   LARGE_INTEGER start = {};
-  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) ThrowLastFileError();
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) ThrowPictureFileError();
 }
 
 long ReadPictureBytes(HANDLE file, void* into, size_t count) {

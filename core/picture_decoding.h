@@ -26,9 +26,11 @@ uint64_t TrueColourBytes(uint64_t width, uint64_t height);
 
 // The failure of a picture of that format: its kind (EPNG, EGIF, EWEBP;
 // EInvalidGraphic for a file of no known format), its message the
-// format's name and what went wrong ("PNG error: CRC error").
+// format's name and what went wrong ("PNG error: CRC error"), and why it
+// cannot be shown (the library's errors on the data: damaged).
 FailureKind PictureFailureKind(PictureFormat format);
-[[noreturn]] void ThrowPictureError(PictureFormat format, const std::string& what);
+[[noreturn]] void ThrowPictureError(PictureFormat format, const std::string& what,
+                                    PictureProblem problem = PictureProblem::Damaged);
 
 // Lays each pixel of a row of blue, green, red and alpha over the
 // background (a COLORREF, as GetSysColor gives it): a pixel of alpha a
@@ -44,9 +46,10 @@ inline uint8_t BlendOver(unsigned colour, unsigned alpha, unsigned background) {
 void FillRow(uint8_t* bgr, int width, COLORREF background);
 
 // Opens a picture file for reading, shared with other readers only.
-// "Cannot open file %s" (EFOpenError).
+// "Cannot open file %s" (EFOpenError), a picture that cannot be opened.
 FileHandle OpenPictureFile(const std::string& path);
-// Back to the file's start. The system's message on failure.
+// Back to the file's start. The system's message on failure, as the
+// picture's own.
 void RewindPictureFile(HANDLE file);
 // Reads up to count bytes; the count read (0 at the end), -1 on a failed
 // read.

@@ -114,7 +114,9 @@ int ReadImage(Decoder* d, png_bytepp rows) {
   return 0;
 }
 
-[[noreturn]] void ThrowPngError(const std::string& what) { ThrowPictureError(PictureFormat::Png, what); }
+[[noreturn]] void ThrowPngError(const std::string& what, PictureProblem problem = PictureProblem::Damaged) {
+  ThrowPictureError(PictureFormat::Png, what, problem);
+}
 
 // The bytes of the file's own rows (with their filter byte), as they
 // inflate: the decode's work.
@@ -185,7 +187,7 @@ void PngImage::StartDecode(int, COLORREF background) {
   // Our rows: 4 bytes a pixel at most; libpng keeps two of the file's rows.
   const uint64_t heldBytes = interlaced ? width * 4 * height : width * 4;
   const uint64_t memory = TrueColourBytes(width, height) + heldBytes + 2 * fileRowBytes;
-  if (dataBytes > MaxImageDataBytes || memory > MaxDecodeMemory) ThrowPngError("picture too large");
+  if (dataBytes > MaxImageDataBytes || memory > MaxDecodeMemory) ThrowPngError("picture too large", PictureProblem::TooLarge);
 
   session->Check(Configure(d));
   session->channels = png_get_channels(d->png, d->info);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "core/file_helpers.h"
 #include "core/missing_files.h"
 #include "core/path_helpers.h"
@@ -60,7 +61,9 @@ std::string AnsiPathOf(const std::wstring& text) {
 bool ReadSettingsAsSaved() {
   const int before = std::min(State.Count, MaxPictures);
   State.NamesFollowList = false;
-  const SettingsValues values = ReadSettingsText(ReadWholeFile(State.IniPath, MaxSettingsBytes + 1), AnsiPathOf);
+  const SettingsValues values = ReadSettingsText(
+      WhileDoing(FailureActivity::ReadingList, [] { return ReadWholeFile(State.IniPath, MaxSettingsBytes + 1); }),
+      AnsiPathOf);
   State.Frequence = values.frequence;
   State.Count = values.count;
   State.LastChange = values.lastChange;
@@ -77,7 +80,9 @@ bool ReadSettingsAsSaved() {
   return !values.rewrite;
 }
 
-void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
+namespace {
+
+void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
   State.ChangeDue = false;
   State.IniPath = SettingsFilePath();
   RecoverSettingsFile();
@@ -109,7 +114,7 @@ void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& s
   }
 }
 
-void SaveSettings() {
+void WriteSettings() {
   const int count = std::min(State.Count, MaxPictures);
   std::string text;
   text += "[MV]\r\n";
@@ -131,3 +136,13 @@ void SaveSettings() {
   ReplaceFileContent(State.IniPath, text);
   State.Modified = false;
 }
+
+}  // namespace
+
+// A failure names what the program was doing in its report: the list's
+// read or its save, apart from a picture's or the wallpaper file's.
+void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
+  WhileDoing(FailureActivity::ReadingList, [&] { LoadAndSweep(askToRemove, shown); });
+}
+
+void SaveSettings() { WhileDoing(FailureActivity::SavingList, WriteSettings); }

@@ -14,7 +14,9 @@
 
 namespace {
 
-[[noreturn]] void ThrowWebpError(const std::string& what) { ThrowPictureError(PictureFormat::Webp, what); }
+[[noreturn]] void ThrowWebpError(const std::string& what, PictureProblem problem = PictureProblem::Damaged) {
+  ThrowPictureError(PictureFormat::Webp, what, problem);
+}
 
 // libwebp's results in words.
 std::string StatusWords(VP8StatusCode status) {
@@ -42,7 +44,7 @@ std::vector<uint8_t> ReadUpTo(HANDLE file, uint64_t count) {
   size_t at = 0;
   while (at < bytes.size()) {
     const long got = ReadPictureBytes(file, bytes.data() + at, std::min<size_t>(bytes.size() - at, 1u << 20));
-    if (got < 0) ThrowLastFileError();
+    if (got < 0) ThrowPictureFileError();
     if (got == 0) break;
     at += static_cast<size_t>(got);
   }
@@ -52,7 +54,7 @@ std::vector<uint8_t> ReadUpTo(HANDLE file, uint64_t count) {
 
 uint64_t FileSize(HANDLE file) {
   LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file, &size)) ThrowLastFileError();
+  if (!GetFileSizeEx(file, &size)) ThrowPictureFileError();
   return static_cast<uint64_t>(size.QuadPart);
 }
 
@@ -92,7 +94,7 @@ void WebpImage::StartDecode(int, COLORREF background) {
   if (!file_) ThrowWebpError("no picture loaded");
   const uint64_t fileBytes = FileSize(file_.Get());
   // Not even the 24-bit rows of a single pixel besides the file.
-  if (fileBytes > MaxDecodeMemory) ThrowWebpError("picture too large");
+  if (fileBytes > MaxDecodeMemory) ThrowWebpError("picture too large", PictureProblem::TooLarge);
   RewindPictureFile(file_.Get());
   // The header first: the file is read whole only for a picture within
   // the bound.
@@ -103,7 +105,7 @@ void WebpImage::StartDecode(int, COLORREF background) {
   // larger than its canvas.
   const uint64_t width = static_cast<unsigned>(features.width), height = static_cast<unsigned>(features.height);
   const uint64_t memory = fileBytes + 8 * width * height + TrueColourBytes(width, height);
-  if (memory > MaxDecodeMemory) ThrowWebpError("picture too large");
+  if (memory > MaxDecodeMemory) ThrowWebpError("picture too large", PictureProblem::TooLarge);
 
   RewindPictureFile(file_.Get());
   const std::vector<uint8_t> bytes = ReadUpTo(file_.Get(), fileBytes);

@@ -15,8 +15,9 @@ enum class RunStart { Scheduled, NextPicture, Asked };
 
 // What the run hands in for what the user must see.
 struct RunPrompts {
-  // A picture that cannot be shown is reported, and the next one tried.
-  FailureReport reportAndGoOn;
+  // A picture that cannot be shown is reported (and on the user's word
+  // taken off the list), and the next one tried.
+  PictureFailureReport reportAndGoOn;
   // The pictures whose files are gone: taken off the list on Yes.
   MissingPicturesQuestion askToRemoveMissing;
 };

@@ -4,7 +4,7 @@
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
-#include "ui/failure_report.h"
+#include "ui/picture_failures.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -27,5 +27,5 @@ void SaveAndPrepareNextPicture(HWND owner) {
     ReadSettingsAsSaved();
     State.Modified = false;
   }
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, [owner] { ReportFailureAndGoOn(owner); });
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, EditorPictureFailureReport(owner));
 }

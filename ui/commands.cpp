@@ -4,15 +4,16 @@
 
 #include <string>
 
+#include "core/failure.h"
 #include "core/picture_choice.h"
 #include "core/rotation_state.h"
 #include "core/schedule.h"
 #include "core/settings_file.h"
 #include "res/resource.h"
-#include "ui/failure_report.h"
 #include "ui/folder_import.h"
 #include "ui/list_box.h"
 #include "ui/list_editing.h"
+#include "ui/picture_failures.h"
 #include "ui/preview.h"
 #include "ui/settings_dialog.h"
 #include "ui/window_state.h"
@@ -33,9 +34,12 @@ int NamesPositionOfSelection(int row, const std::string& text) {
 void InstallSelected() {
   const int row = ListGetCurSel();
   const std::string text = SelectedPath(-1);
-  // A chosen picture that fails is reported by the command's guard.
-  ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
-                   [] { ReportFailureAndGoOn(State.MainWindow); });
+  // A chosen picture that fails is reported by the command's guard, by
+  // its name.
+  NamingPicture(text, [&] {
+    ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
+                     EditorPictureFailureReport(State.MainWindow));
+  });
   // An install with immediate effect repaints the desktop; the preview is
   // drawn again with the list box.
   if (State.WallpaperApplied) Window().ListRepaintPending = true;
@@ -46,7 +50,7 @@ void InstallSelected() {
 // one, installed at once, and recorded as today's change.
 void InstallNext() {
   CheckSchedule(true);
-  ChooseAndInstall(ApplyMode::Now, 0, false, [] { ReportFailureAndGoOn(State.MainWindow); });
+  ChooseAndInstall(ApplyMode::Now, 0, false, EditorPictureFailureReport(State.MainWindow));
   if (State.WallpaperApplied) Window().ListRepaintPending = true;
 }
 

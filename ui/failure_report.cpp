@@ -8,6 +8,7 @@
 
 namespace {
 const char kReportCaption[] = "Application Error";
+const char kPictureCaption[] = "Murivo";
 
 // Set while a failure that left a FailureEndsRun scope is on its way to
 // the guard, which judges it once.
@@ -30,6 +31,18 @@ __attribute__((noinline)) void ReportFailureAndGoOn(HWND owner) noexcept {
     ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
+bool ReportPictureFailureAndAsk(HWND owner, const std::string& path) noexcept {
+  const PictureProblem problem = CaughtPictureProblem();
+  if (problem == PictureProblem::None) {
+    ReportFailureAndGoOn(owner);
+    return false;
+  }
+  const std::wstring text = PictureFailureText(path, problem, true);
+  const UINT style = MB_YESNO | MB_ICONWARNING;
+  const HWND shownBy = IsMainWindow(owner) ? owner : nullptr;
+  return ShowBox(shownBy, text, kPictureCaption, shownBy ? style : style | MB_TASKMODAL) == IDYES;
+}
+
 FailureEndsRun::~FailureEndsRun() {
   if (std::uncaught_exceptions() > inFlight_) failureEndsRun = true;
 }
@@ -40,8 +53,27 @@ bool CaughtFailureEndsRun() noexcept {
   return marked || !IsMainWindow(State.MainWindow);
 }
 
+namespace {
+// The picture a picture's own failure being handled names; empty for any
+// other failure, or one whose picture no caller named.
+std::string CaughtPicture() noexcept {
+  try {
+    throw;
+  } catch (const Failure& failure) {
+    return failure.OfPicture() ? failure.Picture() : std::string();
+  } catch (...) {
+    return {};  // not a picture's: reported as it is
+  }
+}
+}  // namespace
+
 __attribute__((noinline)) void ReportGuardedFailure() noexcept {
   if (CaughtFailureEndsRun()) ReportFailureAndExit();
+  if (const std::string picture = CaughtPicture(); !picture.empty()) {
+    ShowBox(State.MainWindow, PictureFailureText(picture, CaughtPictureProblem(), false), kPictureCaption,
+            MB_OK | MB_ICONWARNING);
+    return;
+  }
   const std::wstring text = CaughtFailureText(__builtin_return_address(0));
   ShowBox(State.MainWindow, text, kReportCaption, MB_OK | MB_ICONSTOP);
 }

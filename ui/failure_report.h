@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <string>
 
 // The last-resort report of the exception being handled: a task-modal stop
 // box without owner, then the process ends with exit code 1.
@@ -16,6 +17,14 @@
 // by owner while that is a window (the main window), else the last-resort
 // report's task-modal box. Returns when the user has closed it.
 void ReportFailureAndGoOn(HWND owner) noexcept;
+
+// The report of the failure being handled of the picture at path (as the
+// list holds it), where the run goes on to the next picture: a picture's
+// own failure is a warning box "Murivo" that names the picture and why it
+// cannot be shown, and asks whether to take it off the list (Yes, No);
+// any other failure is the box of ReportFailureAndGoOn. Owned as that one
+// is. True when the user answered Yes.
+bool ReportPictureFailureAndAsk(HWND owner, const std::string& path) noexcept;
 
 // Marks the calls whose failure ends the run even in the window run: the
 // settings file read at start-up and the save at closing, where going on
@@ -40,7 +49,10 @@ bool CaughtFailureEndsRun() noexcept;
 // The guard's end of the exception being handled. In the window run a
 // failed command or paint must not close the editor with the user's
 // unsaved list: the report's text is shown in a stop box owned by the main
-// window, and this returns. Otherwise the last-resort report ends the run.
+// window, and this returns; a picture's own failure that names its
+// picture is told as the picture's, in a warning box without a question
+// (the editor has its own command to take a picture off the list).
+// Otherwise the last-resort report ends the run.
 void ReportGuardedFailure() noexcept;
 
 // Every window and dialog procedure runs its body through this: exceptions

@@ -6,6 +6,7 @@
 
 #include "core/bitmap.h"
 #include "core/display_text.h"
+#include "core/failure.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
 #include "core/placement.h"
@@ -77,11 +78,14 @@ void Render(const std::string& path, bool fullScreen, const Target& target) {
   const bool placed = State.Placement != Placement::AsWindowsHas;
   if (IsJpegName(path)) {
     Window().PreviewFailedPath = path;
-    if (placed)
-      RenderPlacedPicture(path, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),
-                          ImageBitmap());
-    else
-      RenderJpegForScreen(path, target.width, target.height, ScreenBitsPerPixel(), ImageBitmap());
+    // A picture that cannot be shown is reported by its name.
+    NamingPicture(path, [&] {
+      if (placed)
+        RenderPlacedPicture(path, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),
+                            ImageBitmap());
+      else
+        RenderJpegForScreen(path, target.width, target.height, ScreenBitsPerPixel(), ImageBitmap());
+    });
     Window().PreviewFailedPath.clear();
   } else if (placed) {
     RenderPlacedPicture(path, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),

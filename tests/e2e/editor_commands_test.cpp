@@ -420,10 +420,13 @@ TEST(InstallCommand, WithIntervalZeroButNothingInstalledClosingDoesNothing) {
 // Failures inside a command.
 
 const char kReportPattern[] = "Exception \\w+ in module Murivo\\.exe at [0-9A-F]{8}\\.\n.+\\.";
+// The same under the line that says the list was not saved.
+const std::string kSaveReportPattern = LiteralPattern(std::string(kSavingListLine) + "\n") + kReportPattern;
 
 // Another program holds MV.ini open without sharing write access: the save
-// fails, the user is told in a box owned by the window, and the window
-// goes on with the unsaved list, which is saved once the file is free.
+// fails, the user is told in a box owned by the window that the list was
+// not saved, and the window goes on with the unsaved list, which is saved
+// once the file is free.
 TEST(FailedCommand, ASaveThatFailsLeavesTheWindowAndTheListAsTheyWere) {
   ProgramFolder folder;
   const auto paths = AddPictures(folder, {"a.bmp", "b.bmp"});
@@ -431,7 +434,7 @@ TEST(FailedCommand, ASaveThatFailsLeavesTheWindowAndTheListAsTheyWere) {
   folder.WriteIni(content);
   std::vector<std::string> rowsUnderTheBox;
   WindowRun* self = nullptr;
-  WindowRun run(folder, {.boxes = {FailureReportBox("EFileError", "I/O error 32\\.")},
+  WindowRun run(folder, {.boxes = {FailureReportBoxAfter(kSavingListLine, "EFileError", "I/O error 32\\.")},
                          .onBox = [&](const BoxSeen&) { rowsUnderTheBox = self->ListRows(); }});
   self = &run;
   ASSERT_TRUE(run.WaitUntilReady());
@@ -446,7 +449,7 @@ TEST(FailedCommand, ASaveThatFailsLeavesTheWindowAndTheListAsTheyWere) {
   EXPECT_EQ(box.owner, run.MainWindow());
   EXPECT_EQ(box.icon, IconColour::Red);
   EXPECT_TRUE(box.hasOk && !box.hasYes && !box.hasNo);
-  EXPECT_TRUE(std::regex_match(box.text, std::regex(kReportPattern))) << box.text;
+  EXPECT_TRUE(std::regex_match(box.text, std::regex(kSaveReportPattern))) << box.text;
   EXPECT_EQ(rowsUnderTheBox, paths);
   EXPECT_TRUE(run.Running());
   EXPECT_EQ(run.ListRows(), paths);
@@ -460,6 +463,7 @@ TEST(FailedCommand, ASaveThatFailsLeavesTheWindowAndTheListAsTheyWere) {
 }
 
 // A picture that vanished while the window was open: installing it fails,
+// the picture is named as one that cannot be opened, without a question,
 // and the window goes on. The settings file stays as it was: nothing was
 // installed.
 TEST(FailedCommand, InstallingAVanishedPictureLeavesTheWindowGoing) {
@@ -469,7 +473,7 @@ TEST(FailedCommand, InstallingAVanishedPictureLeavesTheWindowGoing) {
   const auto paths = AddPictures(folder, {"b.bmp"});
   folder.WriteIni(SettingsText({.frequence = 3, .names = {jpeg, paths[0]}, .shown = "00"}));
   // The preview reports the vanished picture, then the installation.
-  const ExpectedBox vanished = FailureReportBox("EFOpenError", LiteralPattern("Cannot open file " + jpeg + "."));
+  const ExpectedBox vanished = PictureFailureBox(jpeg, kPictureCannotBeOpened);
   WindowRun run(folder, {.boxes = {vanished, vanished}});
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_TRUE(DeleteFileA(jpeg.c_str()));
@@ -477,9 +481,8 @@ TEST(FailedCommand, InstallingAVanishedPictureLeavesTheWindowGoing) {
   ASSERT_TRUE(run.Press(kSet));
   ASSERT_FALSE(run.Boxes().empty());
   for (const BoxSeen& box : run.Boxes()) {
-    EXPECT_EQ(box.caption, "Application Error");
     EXPECT_EQ(box.owner, run.MainWindow());
-    EXPECT_TRUE(std::regex_match(box.text, std::regex(kReportPattern))) << box.text;
+    EXPECT_EQ(box.icon, IconColour::Yellow);
   }
   EXPECT_TRUE(run.Running());
   EXPECT_EQ(run.ListRows(), (std::vector<std::string>{jpeg, paths[0]}));
@@ -495,7 +498,8 @@ TEST(FailedCommand, ASaveThatFailsAtClosingEndsWithTheReport) {
   const auto paths = AddPictures(folder, {"a.bmp", "b.bmp"});
   const std::string content = SettingsText({.names = {paths[0]}, .shown = "0"});
   folder.WriteIni(content);
-  WindowRun run(folder, {.boxes = {SaveQuestionBox(IDYES), FailureReportBox("EFileError", "I/O error 32\\.")}});
+  WindowRun run(folder, {.boxes = {SaveQuestionBox(IDYES),
+                                   FailureReportBoxAfter(kSavingListLine, "EFileError", "I/O error 32\\.")}});
   ASSERT_TRUE(run.WaitUntilReady());
   run.SetPathText(paths[1]);
   ASSERT_TRUE(run.Press(kAdd));
@@ -505,7 +509,7 @@ TEST(FailedCommand, ASaveThatFailsAtClosingEndsWithTheReport) {
   const BoxSeen& report = run.Boxes()[1];
   EXPECT_EQ(report.caption, "Application Error");
   EXPECT_EQ(report.owner, nullptr);
-  EXPECT_TRUE(std::regex_match(report.text, std::regex(kReportPattern))) << report.text;
+  EXPECT_TRUE(std::regex_match(report.text, std::regex(kSaveReportPattern))) << report.text;
   held.Reset();
   EXPECT_EQ(folder.ReadIni(), content);
 }

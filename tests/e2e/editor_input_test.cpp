@@ -127,7 +127,7 @@ TEST(KeyboardAfterABox, GoesOnWhereItWas) {
   // STATUS_DEBUGGER_INACTIVE (0xC0000354) after the preview's box, as if
   // its debugger had gone, depending on how the executable is laid out;
   // untraced it goes on as a user's does.
-  WindowRun run(folder, {.boxes = {MissingFileBox(), FailureReportBox("EJPEG", "JPEG error #\\d+\\."),
+  WindowRun run(folder, {.boxes = {MissingFileBox(), PictureFailureBox(bad, kDamagedPicture),
                                    SaveQuestionBox(IDNO)}, .traceSystemParameters = false});
   ASSERT_TRUE(run.WaitUntilReady());
 
@@ -206,7 +206,7 @@ TEST(KeyboardAfterABox, AFailedPreviewLeavesOneRowLit) {
   const std::string bad = folder.AddFile("b.jpg", "\xFF\xD8 no picture after the start marker");
   const std::string c = folder.AddFile("c.bmp", TinyBitmap());
   folder.WriteIni(SettingsText({.names = {a, bad, c}, .shown = "000"}));
-  WindowRun run(folder, {.boxes = {FailureReportBox("EJPEG", "JPEG error #\\d+\\.")}});
+  WindowRun run(folder, {.boxes = {PictureFailureBox(bad, kDamagedPicture)}});
   ASSERT_TRUE(run.WaitUntilReady());
   HWND list = run.Control(WindowRun::kListId);
   const RECT rect = WindowRect(list);

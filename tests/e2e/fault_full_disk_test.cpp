@@ -14,10 +14,19 @@
 #include "core/win_handles.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 #include "support/whole_files.h"
 #include "support/window_less_runs.h"
 
 namespace {
+
+// The report's first line says what did not get written: the list, or
+// the wallpaper file, as each case allows.
+bool SaysWhatWasNotWritten(const std::string& text, std::initializer_list<const char*> lines) {
+  for (const char* line : lines)
+    if (text.rfind(std::string(line) + "\n", 0) == 0) return true;
+  return false;
+}
 
 // A size-limited file system for the program's folder, mounted by the test
 // set-up where the machine allows it (tests/fixtures/full_disk.sh).
@@ -133,6 +142,9 @@ TEST(FaultSuite, AFullDiskLeavesWholeFiles) {
         EXPECT_TRUE(box.text.find("I/O error 112.") != std::string::npos ||
                     box.text.find("Disk full.") != std::string::npos)
             << box.text;
+      for (const BoxSeen& box : ended.boxes)
+        EXPECT_TRUE(SaysWhatWasNotWritten(box.text, {kReadingListLine, kSavingListLine, kWritingWallpaperLine}))
+            << box.text;
 
       const std::string nowIni = ReadBytes(folder + "MV.ini"), nowWallpaper = ReadBytes(folder + "Wallpaper.bmp");
       bool whole = WholeBitmap(nowWallpaper);
@@ -218,6 +230,8 @@ TEST(FaultSuite, AFullDiskInAStreamedConversionKeepsTheOldWallpaper) {
       EXPECT_TRUE(box.text.find("I/O error 112.") != std::string::npos ||
                   box.text.find("Disk full.") != std::string::npos)
           << box.text;
+    for (const BoxSeen& box : ended.boxes)
+      EXPECT_TRUE(SaysWhatWasNotWritten(box.text, {kWritingWallpaperLine, kSavingListLine})) << box.text;
     const bool fails = ended.exitCode == 1;
     failed += fails;
     if (space == inside) failedInside = fails;
@@ -272,6 +286,7 @@ TEST(FaultSuite, ADamagedCopyThatDoesNotFitIsNeverLeftTorn) {
       EXPECT_TRUE(box.text.find("I/O error 112.") != std::string::npos ||
                   box.text.find("Disk full.") != std::string::npos)
           << box.text;
+    for (const BoxSeen& box : ended.boxes) EXPECT_TRUE(SaysWhatWasNotWritten(box.text, {kSavingListLine})) << box.text;
     bool kept = ReadBytes(folder + "MV.ini") == ini;
     EXPECT_TRUE(kept) << "MV.ini changed";
     for (const std::string& name : FolderEntries(folder))

@@ -1,8 +1,9 @@
 // Pictures that cannot be shown, met by the window-less run of the real
 // Murivo.exe: hostile and damaged JPEG files, text under a picture's name,
 // devices, broken bitmaps, and missing pictures by the hundred. Each ends
-// in its box or a picture, is reported once, and the run goes on to the
-// next picture.
+// in its box or a picture, is named once with the question whether to
+// take it off the list (answered No: it stays, shown), and the run goes on
+// to the next picture.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -41,24 +42,30 @@ TEST(FaultSuite, HostilePicturesEndInTheirBoxOrAPicture) {
     const bool own = EndedInItsOwnWay(ended);
     EXPECT_TRUE(own) << "exit code " << ended.exitCode;
     crashes += !own;
-    if (ended.exitCode == 0) {
+    // Told and answered, a picture that cannot be shown ends the run as
+    // one that changed nothing.
+    EXPECT_EQ(ended.exitCode, 0u);
+    if (ended.boxes.empty()) {
       ++pictured;
       const bool wallpaperWhole = WholeBitmap(ReadBytes(folder.WallpaperPath()));
       EXPECT_TRUE(wallpaperWhole);
       lost += !wallpaperWhole;
-    } else if (!ended.boxes.empty()) {
+    } else {
       ++reported;
-      EXPECT_NE(ended.boxes.back().text.find("\nJPEG error #"), std::string::npos) << ended.boxes.back().text;
+      EXPECT_EQ(ended.boxes.size(), 1u);
+      EXPECT_EQ(KindOf(ended.boxes.back()), WindowLessKind::kPictureQuestion) << ended.boxes.back().text;
+      EXPECT_EQ(ended.boxes.back().text.rfind(kPictureFailureHead + picture + "\r", 0), 0u) << ended.boxes.back().text;
     }
     if (name == "work bound") {
       ASSERT_EQ(ended.boxes.size(), 1u);
-      EXPECT_NE(ended.boxes[0].text.find("\nJPEG error #19."), std::string::npos) << ended.boxes[0].text;
+      EXPECT_EQ(ended.boxes[0].text, PictureFailureText(picture, kTooLargePicture, true));
     }
     const bool settingsWhole = WholeSettings(folder.ReadIni()).has_value();
     EXPECT_TRUE(settingsWhole);
     lost += !settingsWhole;
   }
-  std::printf("hostile pictures: %d became the wallpaper, %d ended in the JPEG error report\n", pictured, reported);
+  std::printf("hostile pictures: %d became the wallpaper, %d were named as pictures that cannot be shown\n",
+              pictured, reported);
   PrintFigures("hostile pictures", tried, crashes, hangs, lost);
 }
 
@@ -92,7 +99,7 @@ TEST(FaultSuite, ThePictureThatCannotBeShownIsSkippedInTheSameRun) {
     EXPECT_EQ(ended.exitCode, 0u);
     EXPECT_EQ(ReadWallpaperSetting(), StringValue(good));
     EXPECT_LE(ended.boxes.size(), 1u) << "a picture reported twice";
-    for (const BoxSeen& box : ended.boxes) EXPECT_NE(box.text.find("\nJPEG error #"), std::string::npos) << box.text;
+    for (const BoxSeen& box : ended.boxes) EXPECT_EQ(box.text, PictureFailureText(broken, kNotAPicture, true));
     skipped += !ended.boxes.empty();
     // Both pictures flagged when the broken one was tried first.
     const std::string after = folder.ReadIni();
@@ -155,13 +162,12 @@ TEST(FaultSuite, AJpegThatCannotBeReadIsSkippedForTheOtherJpeg) {
     std::vector<BoxSeen> reports;
     for (const BoxSeen& box : ended.boxes) {
       EXPECT_NE(KindOf(box), WindowLessKind::kNone) << box.caption << ": " << box.text;
-      if (KindOf(box) == WindowLessKind::kReport) reports.push_back(box);
+      if (KindOf(box) == WindowLessKind::kPictureQuestion) reports.push_back(box);
     }
     EXPECT_EQ(reports.size(), c.reported ? 1u : 0u) << "a picture reported twice, or a run that ended";
     // A device is never opened: the picture cannot be opened, as a file
     // that is not there.
-    for (const BoxSeen& box : reports)
-      EXPECT_NE(box.text.find("\nCannot open file " + device + "."), std::string::npos) << box.text;
+    for (const BoxSeen& box : reports) EXPECT_EQ(box.text, PictureFailureText(device, kPictureCannotBeOpened, true));
     const std::string after = folder.ReadIni();
     EXPECT_EQ(after, SettingsText({.frequence = 1, .lastChange = TodayDayNumber(), .names = names, .shown = c.after}));
     lost += !ListOf(after) || ListOf(after) != ListOf(before);
@@ -187,18 +193,20 @@ TEST(FaultSuite, ABrokenBitmapIsSkippedForTheGoodOne) {
     const char* name;
     std::optional<std::string> bytes;  // none: not made (a folder, a device)
     bool folder;
-    const char* message;
+    const char* reason;
   } cases[] = {
-      {"empty.bmp", std::string(), false, "I/O error 13"},
-      {"text.bmp", std::string("Dear user,\r\nthis is no picture.\r\n"), false, "I/O error 13"},
-      {"huge.bmp", huge, false, "I/O error 13"},
-      {"cut.bmp", TinyBitmap().substr(0, 56), false, "I/O error 13"},
-      {"folder.bmp", std::nullopt, true, nullptr},
-      {"NUL.bmp", std::nullopt, false, nullptr},
-      {"nul.bmp..", std::nullopt, false, nullptr},
-      {"LPT1.bmp", std::nullopt, false, nullptr},
-      {"AUX", std::nullopt, false, nullptr},
-      {"\\\\.\\PhysicalDrive0", std::nullopt, false, nullptr},
+      {"empty.bmp", std::string(), false, kNotAPicture},
+      {"text.bmp", std::string("Dear user,\r\nthis is no picture.\r\n"), false, kNotAPicture},
+      // Larger than any picture the program decodes, before its missing
+      // pixels are looked at.
+      {"huge.bmp", huge, false, kTooLargePicture},
+      {"cut.bmp", TinyBitmap().substr(0, 56), false, kDamagedPicture},
+      {"folder.bmp", std::nullopt, true, kPictureCannotBeOpened},
+      {"NUL.bmp", std::nullopt, false, kPictureCannotBeOpened},
+      {"nul.bmp..", std::nullopt, false, kPictureCannotBeOpened},
+      {"LPT1.bmp", std::nullopt, false, kPictureCannotBeOpened},
+      {"AUX", std::nullopt, false, kPictureCannotBeOpened},
+      {"\\\\.\\PhysicalDrive0", std::nullopt, false, kPictureCannotBeOpened},
   };
   int tried = 0, crashes = 0, hangs = 0, lost = 0;
   for (const auto& c : cases) {
@@ -227,13 +235,10 @@ TEST(FaultSuite, ABrokenBitmapIsSkippedForTheGoodOne) {
       std::vector<BoxSeen> reports;
       for (const BoxSeen& box : ended.boxes) {
         EXPECT_NE(KindOf(box), WindowLessKind::kNone) << box.caption << ": " << box.text;
-        if (KindOf(box) == WindowLessKind::kReport) reports.push_back(box);
+        if (KindOf(box) == WindowLessKind::kPictureQuestion) reports.push_back(box);
       }
       EXPECT_EQ(reports.size(), 1u) << "a broken bitmap not reported, or reported twice";
-      // The report ends its message with a full stop unless it ends in one.
-      const std::string message = c.message ? std::string(c.message) + "." : "Cannot open file " + broken +
-                                                                                  (broken.ends_with("..") ? "" : ".");
-      for (const BoxSeen& box : reports) EXPECT_TRUE(box.text.ends_with("\n" + message)) << box.text;
+      for (const BoxSeen& box : reports) EXPECT_EQ(box.text, PictureFailureText(broken, c.reason, true));
       const std::string after = folder.ReadIni();
       // The broken one marked; the good one, after a new cycle, is
       // picture 1 or shown with the broken one.

@@ -27,9 +27,9 @@ TEST(HostilePictures, EachShowsOrGivesOneBoxAndTheWindowGoesOn) {
   ASSERT_GE(names.size(), 300u);
   folder.WriteIni(SettingsText({.names = names, .shown = std::string(names.size(), '0')}));
 
-  // Which cases fail is the decoder's to say: every box is the JPEG report,
-  // counted case by case below.
-  WindowRun run(folder, {.boxes = {AnyNumberOf(FailureReportBox("EJPEG", "JPEG error #\\d+\\."))}});
+  // Which cases fail is the decoder's to say: every box names a picture
+  // that cannot be shown, counted case by case below.
+  WindowRun run(folder, {.boxes = {AnyNumberOf(AnyPictureFailureBox())}});
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_EQ(run.ListRows().size(), names.size());
 
@@ -64,8 +64,8 @@ TEST(HostilePictures, EachShowsOrGivesOneBoxAndTheWindowGoesOn) {
   const bool crashed = !run.Running();
   EXPECT_FALSE(crashed);
   for (const BoxSeen& box : run.Boxes()) {
-    EXPECT_EQ(box.caption, "Application Error");
-    EXPECT_NE(box.text.find("JPEG error #"), std::string::npos) << box.text;
+    EXPECT_EQ(box.caption, "Murivo");
+    EXPECT_EQ(box.text.rfind(kPictureFailureHead + folder.Path(), 0), 0u) << box.text;
   }
   std::printf("hostile pictures: %zu cases, %d shown, %d boxes, %d cases with more than one box per attempt, "
               "%d crashes, %d hangs\n",

@@ -245,7 +245,7 @@ TEST_F(ImportWindow, APictureTheImportSelectedThatFailsGivesItsOneBoxAndStaysSel
   const std::string earlier = Picture("earlier.bmp");
   folder_.WriteIni(SettingsText({.names = {earlier}, .shown = "0"}));
 
-  WindowRun run(folder_, {.boxes = {FailureReportBox("EJPEG", "JPEG error #\\d+\\."), SaveQuestionBox(IDNO)}});
+  WindowRun run(folder_, {.boxes = {PictureFailureBox(added, kDamagedPicture), SaveQuestionBox(IDNO)}});
   ASSERT_TRUE(run.WaitUntilReady());
   ASSERT_TRUE(run.SelectRow(0));
   ImportBesideTheWindow(run, root);

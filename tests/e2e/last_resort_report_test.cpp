@@ -1,6 +1,8 @@
 // A failure that nothing handles ends the run with one report: the box
-// "Application Error" naming the failure's kind, the module and the code
-// address, then its message; exit code 1. The settings file stays whole.
+// "Application Error" saying what the program was doing (where it knows),
+// naming the failure's kind, the module and the code address, then its
+// message; exit code 1. The settings file stays whole. A picture that
+// cannot be shown is no such failure: it is named and asked about.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,14 +17,17 @@
 
 #include "core/win_handles.h"
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 #include "support/test_groups.h"
 
 namespace {
 
-// Checks the one box of a failed run and the end that follows it. The
+// Checks the one box of a failed run and the end that follows it: under
+// the line of what the program was doing (none when doing is empty). The
 // message is matched whole, so the full stop that the report adds to a
 // message without one is part of it.
-void ExpectReport(const ProgramRun& run, DWORD exitCode, const std::string& kind, const std::string& messagePattern) {
+void ExpectReport(const ProgramRun& run, DWORD exitCode, const std::string& kind, const std::string& messagePattern,
+                  const std::string& doing = {}) {
   EXPECT_EQ(exitCode, 1u);
   ASSERT_EQ(run.Boxes().size(), 1u);
   const BoxSeen& box = run.Boxes()[0];
@@ -31,8 +36,11 @@ void ExpectReport(const ProgramRun& run, DWORD exitCode, const std::string& kind
   EXPECT_FALSE(box.hasYes || box.hasNo);
   EXPECT_EQ(box.owner, nullptr);
   EXPECT_EQ(box.icon, IconColour::Red);
+  const std::string line = doing.empty() ? std::string() : doing + "\n";
+  ASSERT_EQ(box.text.substr(0, line.size()), line) << box.text;
+  const std::string report = box.text.substr(line.size());
   std::smatch parts;
-  ASSERT_TRUE(std::regex_match(box.text, parts,
+  ASSERT_TRUE(std::regex_match(report, parts,
                                std::regex("Exception (\\w+) in module Murivo\\.exe at ([0-9A-F]{8})\\.\n(.*)")))
       << box.text;
   EXPECT_EQ(parts[1].str(), kind);
@@ -58,9 +66,9 @@ TEST(LastResortReport, IsTaskModalInTheWindowRun) {
   FileHandle held = HoldOpen(folder.IniPath(), 0);
 
   // The settings file is read when the main window is first shown.
-  ProgramRun run(folder, "", {.boxes = {FailureReportBox("EFileError", Literal("I/O error 32."))}});
+  ProgramRun run(folder, "", {.boxes = {FailureReportBoxAfter(kReadingListLine, "EFileError", Literal("I/O error 32."))}});
   const DWORD exitCode = run.WaitForExit();
-  ExpectReport(run, exitCode, "EFileError", Literal("I/O error 32."));
+  ExpectReport(run, exitCode, "EFileError", Literal("I/O error 32."), kReadingListLine);
   ASSERT_EQ(run.Boxes().size(), 1u);
   bool mainWindowSeen = false;
   for (const WindowSeen& other : run.Boxes()[0].otherWindows)
@@ -81,29 +89,41 @@ struct FailureCase {
   std::function<void(const ProgramFolder&)> prepare;
   const char* kind;
   std::function<std::string(const ProgramFolder&)> message;  // a pattern
+  // Why the picture cannot be shown, as its question says; null where the
+  // failure is not the picture's and ends in the report.
+  const char* reason = nullptr;
+  const char* doing = "";  // the report's line of what the program was doing
 };
 
 const std::string kAnyJpegError = "JPEG error #[1-9][0-9]*\\.";
 
 const FailureCase kFailureCases[] = {
-    {"DamagedJpeg", "damaged.jpg", nullptr, "EJPEG", [](const ProgramFolder&) { return kAnyJpegError; }},
-    {"EmptyJpeg", "empty.jpg", nullptr, "EJPEG", [](const ProgramFolder&) { return kAnyJpegError; }},
+    {"DamagedJpeg", "damaged.jpg", nullptr, "EJPEG", [](const ProgramFolder&) { return kAnyJpegError; },
+     kDamagedPicture},
+    {"EmptyJpeg", "empty.jpg", nullptr, "EJPEG", [](const ProgramFolder&) { return kAnyJpegError; },
+     kDamagedPicture},
+    // A bitmap under a JPEG name is a picture of a kind the JPEG decoder
+    // does not show.
     {"BitmapNamedJpg", "bitmap.jpg", nullptr, "EJPEG",
-     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); }},
+     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); },
+     kUnsupportedPicture},
     {"BitmapNamedJpeg", "bitmap.jpeg", nullptr, "EJPEG",
-     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); }},
+     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); },
+     kUnsupportedPicture},
     {"BitmapNamedDotJpgAlone", ".jpg", nullptr, "EJPEG",
-     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); }},
+     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); },
+     kUnsupportedPicture},
     {"WallpaperFileCannotBeCreated", "colour.jpg",
      [](const ProgramFolder& folder) { CreateDirectoryA(folder.WallpaperPath().c_str(), nullptr); }, "EFCreateError",
-     [](const ProgramFolder& folder) { return Literal("Cannot create file " + folder.WallpaperPath() + "."); }},
+     [](const ProgramFolder& folder) { return Literal("Cannot create file " + folder.WallpaperPath() + "."); },
+     nullptr, kWritingWallpaperLine},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class FailurePath : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(FailurePath, EndsInTheReportWithTheSettingsWritten) {
+TEST_P(FailurePath, EndsInItsBoxWithTheSettingsWritten) {
   const FailureCase& c = GetParam();
   WallpaperSentinel sentinel;
   ProgramFolder folder;
@@ -112,13 +132,22 @@ TEST_P(FailurePath, EndsInTheReportWithTheSettingsWritten) {
   if (c.prepare) c.prepare(folder);
   const bool wallpaperFolder = PathExists(folder.WallpaperPath());
 
-  ProgramRun run(folder, "-now", {.boxes = {FailureReportBox(c.kind, c.message(folder))}});
+  ProgramRun run(folder, "-now",
+                 {.boxes = {c.reason ? PictureQuestionBox(picture, c.reason, IDNO)
+                                     : FailureReportBoxAfter(c.doing, c.kind, c.message(folder))}});
   const DWORD exitCode = run.WaitForExit();
   // The settings go to the file before the picture is installed: it stays
   // recorded as shown, and the file is whole.
   EXPECT_EQ(folder.ReadIni(),
             SettingsText({.frequence = 1, .lastChange = TodayDayNumber(), .names = {picture}, .shown = "1"}));
-  ExpectReport(run, exitCode, c.kind, c.message(folder));
+  if (c.reason) {
+    // Told, and answered: the run ends as one that changed nothing.
+    EXPECT_EQ(exitCode, 0u);
+    ASSERT_EQ(run.Boxes().size(), 1u);
+    EXPECT_EQ(run.Boxes()[0].owner, nullptr);
+  } else {
+    ExpectReport(run, exitCode, c.kind, c.message(folder), c.doing);
+  }
   // Nothing is recorded or applied after a failed conversion, and no
   // wallpaper file is left.
   EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value());
@@ -163,12 +192,14 @@ TEST_P(SettingsFileHeldOpen, ByAnotherProcess) {
   FileHandle held = HoldOpen(folder.IniPath(), c.share);
 
   std::vector<ExpectedBox> boxes;
-  if (c.failsOnRead || c.failsOnWrite) boxes.push_back(FailureReportBox("EFileError", Literal("I/O error 32.")));
+  const char* doing = c.failsOnRead ? kReadingListLine : kSavingListLine;
+  if (c.failsOnRead || c.failsOnWrite)
+    boxes.push_back(FailureReportBoxAfter(doing, "EFileError", Literal("I/O error 32.")));
   ProgramRun run(folder, "-w", {.boxes = boxes});
   const DWORD exitCode = run.WaitForExit();
   held.Reset();
   if (c.failsOnRead || c.failsOnWrite) {
-    ExpectReport(run, exitCode, "EFileError", Literal("I/O error 32."));
+    ExpectReport(run, exitCode, "EFileError", Literal("I/O error 32."), doing);
     EXPECT_EQ(folder.ReadIni(), before);
     // The picture is installed before its flag is written: a save that
     // fails then leaves it shown but not recorded.

@@ -59,8 +59,9 @@ TEST_P(NextPicture, IsInstalledAtOnceAndRecordedAsTodaysChange) {
 INSTANTIATE_TEST_SUITE_P(Table, NextPicture, testing::ValuesIn(kNextCases),
                          [](const testing::TestParamInfo<NextCase>& info) { return info.param.name; });
 
-// The only unshown picture cannot be shown: it is reported, marked, and
-// the cycle begins again with the picture that can.
+// The only unshown picture cannot be shown: it is named and asked about;
+// kept (No), it is marked, and the cycle begins again with the picture
+// that can.
 TEST(NextPictureCommand, PassesOverAPictureThatCannotBeShown) {
   WallpaperSentinel sentinel;
   ProgramFolder folder;
@@ -68,7 +69,7 @@ TEST(NextPictureCommand, PassesOverAPictureThatCannotBeShown) {
   const std::string good = folder.AddFile("good.bmp", TinyBitmap());
   folder.WriteIni(SettingsText({.frequence = 5, .lastChange = TodayDayNumber(), .names = {broken, good}, .shown = "01"}));
 
-  ProgramRun run(folder, "-next", {.boxes = {FailureReportBox("EJPEG", "JPEG error #\\d+\\.")}});
+  ProgramRun run(folder, "-next", {.boxes = {PictureQuestionBox(broken, kDamagedPicture, IDNO)}});
   EXPECT_EQ(run.WaitForExit(), 0u);
   EXPECT_EQ(folder.ReadIni(),
             SettingsText({.frequence = 5, .lastChange = TodayDayNumber(), .names = {broken, good}, .shown = "11"}));

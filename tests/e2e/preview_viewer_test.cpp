@@ -272,7 +272,7 @@ TEST_F(PreviewViewerTest, TheCaptionShowsALongPathOnOneLine) {
 TEST_F(PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) {
   const auto paths = List({{"picture.bmp", "a.bmp"}, {"damaged.jpg", "b damaged.jpg"}});
   const std::string added = folder_.CopyFixture("colour.jpg", "c.jpg");
-  const ExpectedBox report = FailureReportBox("EJPEG", "JPEG error #\\d+\\.");
+  const ExpectedBox report = PictureFailureBox(paths[1], kDamagedPicture);
   WindowRun run(folder_, {.boxes = {report, report, report}});
   ASSERT_TRUE(run.WaitUntilReady());
   // An edit not yet saved.
@@ -284,10 +284,9 @@ TEST_F(PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) 
   ASSERT_TRUE(run.SelectRow(1));
   ASSERT_EQ(run.Boxes().size(), 1u);
   const BoxSeen box = run.Boxes()[0];
-  EXPECT_EQ(box.caption, "Application Error");
-  EXPECT_EQ(box.text.rfind("Exception EJPEG in module Murivo.exe at ", 0), 0u) << box.text;
+  EXPECT_EQ(box.caption, "Murivo");
   EXPECT_EQ(box.owner, run.MainWindow());
-  EXPECT_EQ(box.icon, IconColour::Red);
+  EXPECT_EQ(box.icon, IconColour::Yellow);
   // The window goes on: the caption names the picture, the box is empty,
   // and repaints say nothing more.
   EXPECT_EQ(WaitForPreview(run, {}), "");

@@ -204,8 +204,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ChangeDue, testing::ValuesIn(kPictureCases),
                          [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 // A name that is no JPEG name is a bitmap's: a JPEG file under it has no
-// bitmap's headers, and would leave the desktop blank. It is reported,
-// marked, and the next picture (after the new cycle, the first) shown.
+// bitmap's headers, and would leave the desktop blank. It is named as a
+// picture of a kind not shown under that name, kept (No), marked, and the
+// next picture (after the new cycle, the first) shown.
 TEST(ChangeDue, AJpegUnderAnotherExtensionIsNoBitmapAndTheNextIsShown) {
   WallpaperSentinel sentinel;
   ProgramFolder folder;
@@ -214,7 +215,7 @@ TEST(ChangeDue, AJpegUnderAnotherExtensionIsNoBitmapAndTheNextIsShown) {
   const std::string third = folder.AddFile("third.bmp", TinyBitmap());
   folder.WriteIni(SettingsText({.frequence = 2, .lastChange = 0, .names = {first, picture, third}, .shown = "101"}));
 
-  ProgramRun run(folder, "-now", {.boxes = {FailureReportBox("EFileError", "I/O error 13\\.")}});
+  ProgramRun run(folder, "-now", {.boxes = {PictureQuestionBox(picture, kUnsupportedPicture, IDNO)}});
   EXPECT_EQ(run.WaitForExit(), 0u);
   EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 2,
                                             .lastChange = TodayDayNumber(),

@@ -144,6 +144,13 @@ ExpectedBox FailureReportBox(const std::string& kind, const std::string& message
           MB_OK, IDOK};
 }
 
+ExpectedBox FailureReportBoxAfter(const std::string& doing, const std::string& kind, const std::string& messagePattern,
+                                  const std::string& module) {
+  ExpectedBox box = FailureReportBox(kind, messagePattern, module);
+  box.text.text = LiteralPattern(doing + "\n") + box.text.text;
+  return box;
+}
+
 std::string Quoted(const std::string& text) {
   std::string shown;
   for (char c : text) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);

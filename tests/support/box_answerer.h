@@ -67,6 +67,10 @@ inline ExpectedBox AnyNumberOf(ExpectedBox box) {
 // with that message (a pattern: LiteralPattern for a text as it stands).
 ExpectedBox FailureReportBox(const std::string& kind, const std::string& messagePattern,
                              const std::string& module = "Murivo.exe");
+// The same under the line that says what the program was doing
+// (kSavingListLine and the others, program_boxes.h).
+ExpectedBox FailureReportBoxAfter(const std::string& doing, const std::string& kind, const std::string& messagePattern,
+                                  const std::string& module = "Murivo.exe");
 
 // What differs between the box and the one expected, empty when nothing.
 std::string BoxMismatch(const ExpectedBox& expected, const SeenBox& seen);

@@ -21,6 +21,44 @@ inline constexpr char kPathTooLongText[] =
 inline constexpr char kMissingPicturesHead[] =
     "Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r";
 
+// Why a picture cannot be shown, as its box says it.
+inline constexpr char kDamagedPicture[] = "Файл повреждён или записан не до конца.";
+inline constexpr char kNotAPicture[] = "Файл не является картинкой.";
+inline constexpr char kUnsupportedPicture[] = "Программа не умеет показывать картинки такого формата.";
+inline constexpr char kTooLargePicture[] = "Картинка слишком велика.";
+inline constexpr char kPictureCannotBeOpened[] = "Файл не удаётся открыть.";
+inline constexpr char kPictureFailureHead[] = "Не удаётся показать картинку:\r";
+inline constexpr char kRemovePictureQuestion[] = "\rУбрать её из списка?";
+
+// What the program was doing, the first line of a report of a failure that
+// is not a picture's.
+inline constexpr char kReadingListLine[] = "Не удалось прочитать список картинок (MV.ini).";
+inline constexpr char kSavingListLine[] = "Не удалось сохранить список картинок (MV.ini).";
+inline constexpr char kWritingWallpaperLine[] = "Не удалось записать рисунок Wallpaper.bmp.";
+
+// A picture that cannot be shown, named by its path (as the list holds
+// it, ASCII or Windows-1251), with why: in the rotation with the question
+// whether to take it off the list (Yes, No), in the editor without (OK).
+inline std::string PictureFailureText(const std::string& path, const std::string& reason, bool ask) {
+  return kPictureFailureHead + path + "\r" + reason + (ask ? kRemovePictureQuestion : "");
+}
+inline ExpectedBox PictureQuestionBox(const std::string& path, const std::string& reason, int press) {
+  return {"Murivo", PictureFailureText(path, reason, true), MB_YESNO, press};
+}
+inline ExpectedBox PictureFailureBox(const std::string& path, const std::string& reason) {
+  return {"Murivo", PictureFailureText(path, reason, false)};
+}
+
+// The editor's box for any picture that cannot be shown, for whatever
+// reason: for a run that cannot know which pictures fail, nor why.
+inline ExpectedBox AnyPictureFailureBox() {
+  std::string reasons;
+  for (const char* reason :
+       {kDamagedPicture, kNotAPicture, kUnsupportedPicture, kTooLargePicture, kPictureCannotBeOpened})
+    reasons += (reasons.empty() ? "" : "|") + LiteralPattern(reason);
+  return {"Murivo", Matching(LiteralPattern(kPictureFailureHead) + "[^\r]+\r(" + reasons + ")")};
+}
+
 // "Save the changes?", at closing or before a save.
 inline ExpectedBox SaveQuestionBox(int press) { return {"WinMurivo", kSaveQuestionText, MB_YESNO, press}; }
 inline ExpectedBox ListFullBox() { return {"WinMurivo", kListFullText}; }

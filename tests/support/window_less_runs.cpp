@@ -10,9 +10,14 @@
 
 WindowLessKind KindOf(const BoxSeen& box) {
   if (box.caption == "Murivo" && box.text.rfind(kMissingPicturesHead, 0) == 0) return WindowLessKind::kQuestion;
-  // The report's first line; the message after it may be of any length.
-  static const std::regex report("Exception \\w+ in module Murivo\\.exe at [0-9A-F]{8}\\.");
-  const size_t line = box.text.find('\n');
+  if (box.caption == "Murivo" && box.text.rfind(kPictureFailureHead, 0) == 0) return WindowLessKind::kPictureQuestion;
+  // The report's line of the failure, under the line of what the program
+  // was doing where there is one; the message after it may be of any
+  // length.
+  static const std::regex report("(Не удалось [^\n]+\\.\n)?Exception \\w+ in module Murivo\\.exe at [0-9A-F]{8}\\.");
+  const size_t first = box.text.find('\n');
+  const size_t line = first != std::string::npos && box.text.rfind("Exception ", 0) != 0 ? box.text.find('\n', first + 1)
+                                                                                        : first;
   if (box.caption == "Application Error" && line != std::string::npos &&
       std::regex_match(box.text.substr(0, line), report))
     return WindowLessKind::kReport;
@@ -29,6 +34,9 @@ std::unique_ptr<ProgramRun> StartWindowLess(const std::string& folder, const std
       case WindowLessKind::kQuestion:
         EXPECT_EQ(seen.buttons, static_cast<UINT>(MB_YESNO)) << "The question shows other buttons: " << Describe(seen);
         return rule(seen);
+      case WindowLessKind::kPictureQuestion:
+        EXPECT_EQ(seen.buttons, static_cast<UINT>(MB_YESNO)) << "The question shows other buttons: " << Describe(seen);
+        return IDNO;
       case WindowLessKind::kReport:
         EXPECT_EQ(seen.buttons, static_cast<UINT>(MB_OK)) << "The report shows other buttons: " << Describe(seen);
         return IDOK;
@@ -99,7 +107,7 @@ bool EndedInItsOwnWay(const Ended& ended) {
   if (ended.exitCode == 0) return true;
   if (ended.exitCode != 1 || ended.boxes.empty()) return false;
   const BoxSeen& last = ended.boxes.back();
-  return last.caption == "Application Error" && last.text.rfind("Exception ", 0) == 0;
+  return KindOf(last) == WindowLessKind::kReport;
 }
 
 bool UsedBoundedMemory(const Ended& e, const char* what) {

@@ -18,16 +18,18 @@
 inline constexpr DWORD kHangMs = 20000;
 
 // The only boxes a run without a window has: the question about missing
-// pictures (Yes and No) and the last-resort report (OK alone). The cases
-// cannot say in advance which of them each run meets; any other box fails
-// the test. The question names the entries as read, and a damaged file's
-// name may hold a zero byte, where the box's text ends: only its head is
-// sure. (A name of 2 MB makes a text no pattern should be run over.)
-enum class WindowLessKind { kNone, kQuestion, kReport };
+// pictures (Yes and No), the question about a picture that cannot be shown
+// (Yes and No) and the last-resort report (OK alone). The cases cannot say
+// in advance which of them each run meets; any other box fails the test.
+// The questions name the entries as read, and a damaged file's name may
+// hold a zero byte, where the box's text ends: only its head is sure. (A
+// name of 2 MB makes a text no pattern should be run over.)
+enum class WindowLessKind { kNone, kQuestion, kPictureQuestion, kReport };
 WindowLessKind KindOf(const BoxSeen& box);
 
 // The answer to the question about missing pictures (IDYES or IDNO); the
-// last-resort report is always answered by its OK.
+// question about a picture that cannot be shown is always answered No
+// (the picture stays, shown), the last-resort report by its OK.
 int AnswerYes(const BoxSeen&);
 int AnswerNo(const BoxSeen&);
 

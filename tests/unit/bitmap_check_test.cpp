@@ -83,6 +83,8 @@ TEST(CheckBitmapFile, PassesWholeBitmapsAndRefusesWhatTheirHeadersDoNotHold) {
     const char* what;
     std::string bytes;
     Verdict verdict;
+    // Why the picture cannot be shown, as its message says.
+    PictureProblem problem = PictureProblem::None;
   } cases[] = {
       {"24 bits", good, Verdict::kShown},
       {"1 bit", MakeBitmap(17, 3, 1), Verdict::kShown},
@@ -98,35 +100,37 @@ TEST(CheckBitmapFile, PassesWholeBitmapsAndRefusesWhatTheirHeadersDoNotHold) {
       {"core header, 8 bits", MakeCoreBitmap(4, 3, 8), Verdict::kShown},
       {"65500 wide", MakeBitmap(65500, 1, 1), Verdict::kShown},
       {"the true-colour bound", MakeBitmap(8192, 21845, 1), Verdict::kShown},
-      {"empty", "", Verdict::kNoBitmap},
-      {"text", "This is a text file and no picture at all.\r\n", Verdict::kNoBitmap},
-      {"BM alone", "BM", Verdict::kNoBitmap},
-      {"file header alone", good.substr(0, 14), Verdict::kNoBitmap},
-      {"info header cut", good.substr(0, 40), Verdict::kNoBitmap},
-      {"one pixel byte short", good.substr(0, good.size() - 1), Verdict::kNoBitmap},
-      {"no pixels", good.substr(0, 54), Verdict::kNoBitmap},
-      {"bm in lower case", Changed(good, 0, 'b' | 'm' << 8, 2), Verdict::kNoBitmap},
-      {"header size 41", Changed(good, 14, 41), Verdict::kNoBitmap},
-      {"header size 0", Changed(good, 14, 0), Verdict::kNoBitmap},
-      {"30000 x 30000", Changed(Changed(good, 18, 30000), 22, 30000), Verdict::kNoBitmap},
-      {"width 0", Changed(good, 18, 0), Verdict::kNoBitmap},
-      {"height 0", Changed(good, 22, 0), Verdict::kNoBitmap},
-      {"negative width", Changed(good, 18, static_cast<uint32_t>(-3)), Verdict::kNoBitmap},
-      {"65501 wide", Changed(MakeBitmap(65500, 1, 1), 18, 65501), Verdict::kNoBitmap},
-      {"beyond the true-colour bound", MakeBitmap(8192, 21846, 1), Verdict::kNoBitmap},
-      {"two planes", Changed(good, 26, 2, 2), Verdict::kNoBitmap},
-      {"depth 0", Changed(good, 28, 0, 2), Verdict::kNoBitmap},
-      {"depth 7", Changed(good, 28, 7, 2), Verdict::kNoBitmap},
-      {"depth 48", Changed(good, 28, 48, 2), Verdict::kNoBitmap},
-      {"a JPEG inside", Changed(good, 30, BI_JPEG), Verdict::kNoBitmap},
-      {"unknown compression", Changed(good, 30, 9), Verdict::kNoBitmap},
-      {"run lengths of 8 bits at 24", Changed(good, 30, BI_RLE8), Verdict::kNoBitmap},
-      {"run lengths, no length", Changed(rle, 34, 0), Verdict::kNoBitmap},
-      {"run lengths longer than the file", Changed(rle, 34, 5000), Verdict::kNoBitmap},
-      {"pixels past the end", Changed(good, 10, 60), Verdict::kNoBitmap},
-      {"pixels inside the header", Changed(good, 10, 20), Verdict::kNoBitmap},
-      {"palette cut", MakeBitmap(2, 2, 8).substr(0, 54 + 100), Verdict::kNoBitmap},
-      {"core header cut short", MakeCoreBitmap(4, 3, 24).substr(0, 40), Verdict::kNoBitmap},
+      {"empty", "", Verdict::kNoBitmap, PictureProblem::NotAPicture},
+      {"text", "This is a text file and no picture at all.\r\n", Verdict::kNoBitmap, PictureProblem::NotAPicture},
+      {"BM alone", "BM", Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"file header alone", good.substr(0, 14), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"info header cut", good.substr(0, 40), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"one pixel byte short", good.substr(0, good.size() - 1), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"no pixels", good.substr(0, 54), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"a PNG picture", std::string("\x89PNG\r\n\x1A\n", 8) + std::string(40, '\0'), Verdict::kNoBitmap,
+       PictureProblem::UnsupportedFormat},
+      {"bm in lower case", Changed(good, 0, 'b' | 'm' << 8, 2), Verdict::kNoBitmap, PictureProblem::NotAPicture},
+      {"header size 41", Changed(good, 14, 41), Verdict::kNoBitmap, PictureProblem::UnsupportedFormat},
+      {"header size 0", Changed(good, 14, 0), Verdict::kNoBitmap, PictureProblem::UnsupportedFormat},
+      {"30000 x 30000", Changed(Changed(good, 18, 30000), 22, 30000), Verdict::kNoBitmap, PictureProblem::TooLarge},
+      {"width 0", Changed(good, 18, 0), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"height 0", Changed(good, 22, 0), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"negative width", Changed(good, 18, static_cast<uint32_t>(-3)), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"65501 wide", Changed(MakeBitmap(65500, 1, 1), 18, 65501), Verdict::kNoBitmap, PictureProblem::TooLarge},
+      {"beyond the true-colour bound", MakeBitmap(8192, 21846, 1), Verdict::kNoBitmap, PictureProblem::TooLarge},
+      {"two planes", Changed(good, 26, 2, 2), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"depth 0", Changed(good, 28, 0, 2), Verdict::kNoBitmap, PictureProblem::UnsupportedFormat},
+      {"depth 7", Changed(good, 28, 7, 2), Verdict::kNoBitmap, PictureProblem::UnsupportedFormat},
+      {"depth 48", Changed(good, 28, 48, 2), Verdict::kNoBitmap, PictureProblem::UnsupportedFormat},
+      {"a JPEG inside", Changed(good, 30, BI_JPEG), Verdict::kNoBitmap, PictureProblem::UnsupportedFormat},
+      {"unknown compression", Changed(good, 30, 9), Verdict::kNoBitmap, PictureProblem::UnsupportedFormat},
+      {"run lengths of 8 bits at 24", Changed(good, 30, BI_RLE8), Verdict::kNoBitmap, PictureProblem::UnsupportedFormat},
+      {"run lengths, no length", Changed(rle, 34, 0), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"run lengths longer than the file", Changed(rle, 34, 5000), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"pixels past the end", Changed(good, 10, 60), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"pixels inside the header", Changed(good, 10, 20), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"palette cut", MakeBitmap(2, 2, 8).substr(0, 54 + 100), Verdict::kNoBitmap, PictureProblem::Damaged},
+      {"core header cut short", MakeCoreBitmap(4, 3, 24).substr(0, 40), Verdict::kNoBitmap, PictureProblem::Damaged},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -144,6 +148,7 @@ TEST(CheckBitmapFile, PassesWholeBitmapsAndRefusesWhatTheirHeadersDoNotHold) {
       EXPECT_EQ(FailureKindName(failure.Kind()), "EFileError");
       EXPECT_EQ(failure.Message(), "I/O error 13");
       EXPECT_TRUE(failure.OfPicture());
+      EXPECT_EQ(static_cast<int>(failure.Problem()), static_cast<int>(c.problem));
     }
   }
 }
@@ -162,6 +167,7 @@ TEST(CheckBitmapFile, WhatIsNoFileCannotBeOpened) {
     } catch (const Failure& failure) {
       EXPECT_EQ(FailureKindName(failure.Kind()), "EFOpenError");
       EXPECT_EQ(failure.Message(), "Cannot open file " + path);
+      EXPECT_EQ(static_cast<int>(failure.Problem()), static_cast<int>(PictureProblem::CannotOpen));
     }
   }
 }

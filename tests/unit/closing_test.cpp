@@ -179,9 +179,10 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
   }
 }
 
-// The closing choice meets a picture that cannot be shown: it is reported
-// once and passed over, and the next picture is installed in the same
-// close. The file is written once, after the good one is in.
+// The closing choice meets a picture that cannot be shown: it is named
+// once with the question, kept at No and passed over, and the next
+// picture is installed in the same close. The file is written once, after
+// the good one is in.
 TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "This is a letter, not a picture.\r\n");
@@ -199,7 +200,7 @@ TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
   unscripted = 0;
   std::vector<std::string> whileReported;
   {
-    BoxAnswerer answerer({FailureReportBox("EJPEG", "JPEG error #\\d+\\.", "murivo_ui_tests.exe")},
+    BoxAnswerer answerer({PictureQuestionBox(broken, kNotAPicture, IDNO)},
                          [&](const SeenBox&) { whileReported.push_back(ReadBytes(State.IniPath)); });
     SaveAndPrepareNextPicture(nullptr);
   }

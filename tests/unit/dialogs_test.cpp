@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "support/box_answerer.h"
 #include "support/dialog_driver.h"
+#include "support/program_boxes.h"
 #include "support/run_keys.h"
 #include "support/scheduled_tasks.h"
 #include "support/shell_open_recorder.h"
@@ -537,7 +538,8 @@ TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
   State.Frequence = 5;
   WriteBytes(State.IniPath, "[MV]\r\n");
   SetFileAttributesA(State.IniPath.c_str(), FILE_ATTRIBUTE_READONLY);
-  BoxAnswerer answerer({FailureReportBox("EFileError", "File access denied\\.", "murivo_ui_tests.exe")});
+  BoxAnswerer answerer(
+      {FailureReportBoxAfter(kSavingListLine, "EFileError", "File access denied\\.", "murivo_ui_tests.exe")});
   bool openAfterOk = false;
   const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
     d.SetText(IDC_INTERVAL, "9");

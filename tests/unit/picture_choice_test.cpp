@@ -24,8 +24,11 @@
 namespace {
 
 // For the cases where nothing fails: a report fails the test.
-FailureReport NoReport() {
-  return [] { ADD_FAILURE() << "a failure was reported"; };
+PictureFailureReport NoReport() {
+  return [](const std::string& path) {
+    ADD_FAILURE() << "a failure was reported: " << path;
+    return false;
+  };
 }
 
 // The draws the source will give, in order; running out fails the test.
@@ -209,11 +212,15 @@ TEST_F(PictureChoice, AnEmptiedListInstallsNothing) {
 }
 
 // The failures the choice reports and goes on after, as kind and message,
-// in order.
+// in order, with the pictures they were reported for; each answered with
+// `remove` (Yes: the picture leaves the list).
 struct Reports {
   std::vector<std::string> seen;
-  FailureReport Recorder() {
-    return [this] {
+  std::vector<std::string> pictures;
+  bool remove = false;
+  PictureFailureReport Recorder() {
+    return [this](const std::string& path) {
+      pictures.push_back(path);
       try {
         throw;
       } catch (const Failure& failure) {
@@ -221,6 +228,7 @@ struct Reports {
       } catch (...) {
         seen.push_back("not a Failure");
       }
+      return remove;
     };
   }
 };
@@ -268,7 +276,9 @@ TEST_F(PictureChoice, TheLastUnshownPictureFailingBeginsTheNewCycleAtOnce) {
                          "\r\nName2=\r\nName3=\r\n[Were]\r\nWas1=1\r\nWas2=0\r\nWas3=1\r\n");
 }
 
-TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndTheLastFailureGoesOn) {
+// Each picture's own failure is reported with its picture, the last one
+// too: nothing is left for the caller to report.
+TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndEachIsReported) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "not a picture");
   // All shown: the new cycle's picture 1 fails, then 2; nothing is left.
@@ -278,12 +288,68 @@ TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndTheLastFailureGoesOn
   State.ChangeDue = true;
   draws = {1};
   Reports reports;
-  EXPECT_THROW(ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, reports.Recorder()), Failure);
-  // The last failure is the caller's to report.
-  EXPECT_EQ(reports.seen, std::vector<std::string>{kJpegReport});
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, reports.Recorder());
+  EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
+  EXPECT_EQ(reports.pictures, (std::vector<std::string>{broken, broken}));
   EXPECT_TRUE(State.Were[1] && State.Were[2]);
   EXPECT_EQ(State.LastChange, TodayDayNumber());
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=1\r\n"), std::string::npos) << Saved();
+}
+
+// Answered Yes, the picture that failed leaves the list, the pictures
+// after it move up with their flags, and what this call tried moves with
+// them: the next candidate is drawn among the pictures still listed.
+TEST_F(PictureChoice, APictureTheUserTakesOffLeavesTheListAndTheNextIsTried) {
+  const std::string broken = folder_ / "broken.jpg";
+  WriteBytes(broken, "not a picture");
+  List({false, true, false, true});
+  State.Names[2] = "shown";
+  State.Names[3] = broken;
+  State.Names[4] = "last";
+  State.ChangeDue = true;
+  draws = {2, 0};  // 3 fails and goes; then 1 (of the three left) installs
+  Reports reports;
+  reports.remove = true;
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+  EXPECT_EQ(reports.pictures, std::vector<std::string>{broken});
+  EXPECT_EQ(State.Count, 3);
+  EXPECT_EQ(State.CurrentIndex, 1);
+  EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
+                         "\r\n[Names]\r\nName1=\r\nName2=shown\r\nName3=last\r\n[Were]\r\nWas1=1\r\nWas2=1\r\nWas3=1\r\n");
+  EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+}
+
+// The only picture goes: the list saved is empty, and nothing is left to
+// report. An empty list makes no change due, and the date stays.
+TEST_F(PictureChoice, TheOnlyPictureTakenOffLeavesAnEmptyList) {
+  const std::string broken = folder_ / "broken.jpg";
+  WriteBytes(broken, "not a picture");
+  List({false});
+  State.Names[1] = broken;
+  State.ChangeDue = true;
+  Reports reports;
+  reports.remove = true;
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+  EXPECT_EQ(reports.pictures, std::vector<std::string>{broken});
+  EXPECT_EQ(State.Count, 0);
+  EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
+}
+
+// A last failure that is no picture's own (the wallpaper file) goes on to
+// the caller's report, and no picture leaves the list for it.
+TEST_F(PictureChoice, AWallpaperFileFailingLastGoesOnAndTakesNothingOff) {
+  List({false});
+  State.Names[1] = FixturePath("colour.jpg");
+  State.ChangeDue = true;
+  Reports reports;
+  reports.remove = true;
+  FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder);
+  EXPECT_THROW(ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder()), Failure);
+  EXPECT_TRUE(reports.seen.empty());
+  EXPECT_EQ(State.Count, 1);
+  EXPECT_NE(Saved().find("\r\nCount=1\r\n"), std::string::npos) << Saved();
 }
 
 TEST_F(PictureChoice, AChosenPictureThatFailsChangesNothing) {

@@ -12,6 +12,7 @@
 #include "core/rotation_state.h"
 #include "support/box_answerer.h"
 #include "support/editor_windows.h"
+#include "support/program_boxes.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
@@ -308,7 +309,7 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
   {
     EditorWindows windows;
     windows.Fill(rows);
-    const ExpectedBox report = FailureReportBox("EJPEG", "JPEG error #\\d+\\.", "murivo_ui_tests.exe");
+    const ExpectedBox report = PictureFailureBox(rows[1], kDamagedPicture);
     BoxAnswerer boxes({report, report});
     SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
     ShowPicture(rows[0], true);

@@ -1,0 +1,14 @@
+#include "ui/picture_failures.h"
+
+#include <string>
+
+#include "ui/failure_report.h"
+#include "ui/list_box.h"
+
+PictureFailureReport EditorPictureFailureReport(HWND owner) {
+  return [owner](const std::string& picture) {
+    if (!ReportPictureFailureAndAsk(owner, picture)) return false;
+    UnlistNames({picture});
+    return true;
+  };
+}
