@@ -37,7 +37,7 @@ PictureFormat PictureFormatOfFile(const std::string& path) {
   DWORD got = 0;
   // One read: a file system gives a file's first bytes whole, fewer only
   // where the file is shorter.
-  if (!ReadFile(file.Get(), bytes, sizeof bytes, &got, nullptr)) ThrowLastFileError();
+  if (!ReadFile(file.Get(), bytes, sizeof bytes, &got, nullptr)) ThrowPictureFileError();
   return PictureFormatOf(bytes, got);
 }
 
