@@ -7,17 +7,22 @@
 #include "core/bmp_file.h"
 #include "core/earlier_wallpaper.h"
 #include "core/file_helpers.h"
-#include "core/jpeg_render.h"
+#include "core/picture_decoder.h"
+#include "core/picture_render.h"
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/win_handles.h"
 
 void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast) {
   std::string bitmapPath = path;
-  if (IsJpegName(path)) {
-    // The screen is asked only here: a run that changes no JPEG wallpaper
-    // never opens the display for it.
-    bitmapPath = ConvertJpegToWallpaper(path, files, ScreenBitsPerPixel());
+  // The decoder is chosen by what the file holds; a bitmap is handed to
+  // the system as it is.
+  const PictureFormat format = path.empty() ? PictureFormat::Bmp : FormatToDecode(path);
+  if (format != PictureFormat::Bmp) {
+    // The screen and its desktop colour are asked only here: a run that
+    // converts no picture never opens the display for them.
+    bitmapPath =
+        ConvertPictureToWallpaper(path, format, files, ScreenBitsPerPixel(), GetSysColor(COLOR_DESKTOP));
   } else if (!path.empty()) {
     CheckBitmapFile(path);
   }

@@ -6,8 +6,11 @@
 
 #include "core/bitmap.h"
 #include "core/display_text.h"
-#include "core/jpeg_render.h"
+#include "core/failure.h"
 #include "core/path_helpers.h"
+#include "core/picture_decoder.h"
+#include "core/picture_names.h"
+#include "core/picture_render.h"
 #include "core/rotation_state.h"
 #include "core/win_handles.h"
 #include "ui/preview_box.h"
@@ -15,7 +18,7 @@
 #include "ui/window_state.h"
 #include "ui/window_text.h"
 
-// Why a repaint is not a request. A JPEG that does not decode throws out of
+// Why a repaint is not a request. A picture that does not decode throws out of
 // ShowPicture, and the window procedure's guard shows the failure in a box.
 // That box (its modal loop, and closing it) repaints the main window, and a
 // repaint that decoded again would fail again and show a second box, and so on
@@ -60,14 +63,29 @@ bool NeedsRendering(const std::string& path, bool fullScreen) {
                            Window().PreviewFullScreen != fullScreen);
 }
 
-// A failure (only a JPEG's decode can fail) leaves the cache as it was, so
-// that the next request for the path tries again.
+// The decoder the preview hands the path to, by what the file holds. A
+// file that cannot be opened fails as the picture its name promises (a
+// JPEG, PNG, GIF or WebP name), or shows as a bitmap that does not load.
+PictureFormat PreviewFormatOf(const std::string& path) {
+  try {
+    return FormatToDecode(path);
+  } catch (const Failure&) {
+    if (IsImportedPictureName(path)) throw;
+    return PictureFormat::Bmp;
+  }
+}
+
+// A failure (only a converted picture's decode can fail) leaves the cache
+// as it was, so that the next request for the path tries again.
 void Render(const std::string& path, bool fullScreen, const Target& target) {
-  if (IsJpegName(path)) {
-    Window().PreviewFailedPath = path;
-    RenderJpegForScreen(path, target.width, target.height, ScreenBitsPerPixel(), ImageBitmap());
+  Window().PreviewFailedPath = path;
+  const PictureFormat format = PreviewFormatOf(path);
+  if (format != PictureFormat::Bmp) {
+    RenderPictureForScreen(path, format, target.width, target.height, ScreenBitsPerPixel(),
+                           GetSysColor(COLOR_DESKTOP), ImageBitmap());
     Window().PreviewFailedPath.clear();
   } else {
+    Window().PreviewFailedPath.clear();
     // A file that does not load as a bitmap leaves the bitmap empty, which
     // makes the next call try again; nothing is said. A device is never
     // opened, and shows as such a file.
