@@ -70,22 +70,22 @@ PictureFormat PreviewFormatOf(const std::string& path) {
   try {
     return FormatToDecode(path);
   } catch (const Failure&) {
-    if (IsImportedPictureName(path)) throw;
-    return PictureFormat::Bmp;
+    if (!IsImportedPictureName(path)) return PictureFormat::Bmp;
+    Window().PreviewFailedPath = path;
+    throw;
   }
 }
 
 // A failure (only a converted picture's decode can fail) leaves the cache
 // as it was, so that the next request for the path tries again.
 void Render(const std::string& path, bool fullScreen, const Target& target) {
-  Window().PreviewFailedPath = path;
   const PictureFormat format = PreviewFormatOf(path);
   if (format != PictureFormat::Bmp) {
+    Window().PreviewFailedPath = path;
     RenderPictureForScreen(path, format, target.width, target.height, ScreenBitsPerPixel(),
                            GetSysColor(COLOR_DESKTOP), ImageBitmap());
     Window().PreviewFailedPath.clear();
   } else {
-    Window().PreviewFailedPath.clear();
     // A file that does not load as a bitmap leaves the bitmap empty, which
     // makes the next call try again; nothing is said. A device is never
     // opened, and shows as such a file.
