@@ -235,6 +235,32 @@ TEST_P(DamagedPng, IsOneReportAndTheNextPictureIsShown) {
 INSTANTIATE_TEST_SUITE_P(Table, DamagedPng, testing::ValuesIn(kDamageCases),
                          [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
+// The editor's install command converts the selected GIF picture; with an
+// interval of 0 days closing the window converts the only other picture,
+// a WebP one, for the next logon.
+TEST(InstallCommandAndClosingChoice, ConvertGifAndWebpPicturesIntoTheWallpaperFile) {
+  WallpaperSentinel sentinel;
+  DesktopColour desktop(kFixtureDesktop);
+  ProgramFolder folder;
+  const std::vector<std::string> paths = {folder.CopyFixture("formats\\gif_animated.gif", "a.gif"),
+                                          folder.CopyFixture("formats\\webp_lossy_alpha.webp", "b.webp")};
+  folder.WriteIni(SettingsText({.frequence = 0, .lastChange = 0, .names = paths, .shown = "00"}));
+  WindowRun run(folder);
+  ASSERT_TRUE(run.WaitUntilReady());
+  ASSERT_TRUE(run.SelectRow(0));
+  ASSERT_TRUE(run.Press(IDC_SET));
+  EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder.WallpaperPath()));
+  EXPECT_EQ(MaxChannelDifference(WallpaperPixels(folder.WallpaperPath()), FormatReference("gif_animated")), 0);
+  ASSERT_EQ(run.WallpaperCalls().size(), 1u);
+  EXPECT_EQ(run.WallpaperCalls()[0].wallpaperPath, folder.WallpaperPath());
+
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
+  EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder.WallpaperPath()));
+  EXPECT_EQ(MaxChannelDifference(WallpaperPixels(folder.WallpaperPath()), FormatReference("webp_lossy_alpha")), 0);
+  EXPECT_EQ(run.WallpaperCalls().size(), 1u) << "the closing choice has no immediate effect";
+}
+
 // ---------------------------------------------------------------------------
 // The preview and the viewer, read from the screen.
 
