@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-#include <jerror.h>
-
 #include "core/win_handles.h"
 #include "support/murivo_driver.h"
 #include "support/test_groups.h"
@@ -88,12 +85,6 @@ const std::string kAnyJpegError = "JPEG error #[1-9][0-9]*\\.";
 const FailureCase kFailureCases[] = {
     {"DamagedJpeg", "damaged.jpg", nullptr, "EJPEG", [](const ProgramFolder&) { return kAnyJpegError; }},
     {"EmptyJpeg", "empty.jpg", nullptr, "EJPEG", [](const ProgramFolder&) { return kAnyJpegError; }},
-    {"BitmapNamedJpg", "bitmap.jpg", nullptr, "EJPEG",
-     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); }},
-    {"BitmapNamedJpeg", "bitmap.jpeg", nullptr, "EJPEG",
-     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); }},
-    {"BitmapNamedDotJpgAlone", ".jpg", nullptr, "EJPEG",
-     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); }},
     {"WallpaperFileCannotBeCreated", "colour.jpg",
      [](const ProgramFolder& folder) { CreateDirectoryA(folder.WallpaperPath().c_str(), nullptr); }, "EFCreateError",
      [](const ProgramFolder& folder) { return Literal("Cannot create file " + folder.WallpaperPath() + "."); }},

@@ -135,6 +135,8 @@ const ContentCase kContentCases[] = {
     {"WebpNamedBmp", "formats\\webp_lossless.webp", "sea.bmp", Outcome::Converted, "formats\\webp_lossless.ref.bmp", 0},
     {"GifNamedWithoutExtension", "formats\\gif_still.gif", "sea", Outcome::Converted, "formats\\gif_still.ref.bmp", 0},
     {"BitmapNamedJpg", "picture.bmp", "sea.jpg", Outcome::ShownAsItIs},
+    {"BitmapNamedJpeg", "bitmap.jpeg", "sea.jpeg", Outcome::ShownAsItIs},
+    {"BitmapNamedDotJpgAlone", "picture.bmp", ".jpg", Outcome::ShownAsItIs},
     {"TextNamedPng", "", "sea.png", Outcome::Reported, nullptr, 0, "EInvalidGraphic", "Picture error: unknown format\\."},
     {"TextNamedWebp", "", "sea.webp", Outcome::Reported, nullptr, 0, "EInvalidGraphic", "Picture error: unknown format\\."},
     {"TextNamedBmp", "", "sea.bmp", Outcome::Reported, nullptr, 0, "EFileError", "I/O error 13\\."},
