@@ -4,7 +4,7 @@
 //     and the decode alone
 //   phases.exe settings REPEATS                        read the MV.ini beside
 //     phases.exe, as the program reads the one beside itself; sweep
-//   phases.exe preview PICTURE.jpg REPEATS             preview and viewer
+//   phases.exe preview PICTURE.jpg|.png REPEATS        preview and viewer
 //     against the bare decode of the same picture
 //   phases.exe import FOLDER REPEATS                   the folder import
 //     against a bare walk of the same tree that adds every name to a
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bare_decode.h"
+#include "bench/bare_png.h"
 #include "bench/clock.h"
 #include "core/bitmap.h"
 #include "core/bmp_file.h"
@@ -188,7 +189,11 @@ void Preview(const char* picture, int repeats) {
   for (int i = 0; i < repeats; ++i) {
     BarePicture bare;
     double start = NowMs();
-    BareDecode(picture, bare);
+    // The decode of the picture's own format, by its name.
+    if (std::string(picture).ends_with(".png"))
+      BarePngDecode(picture, bare);
+    else
+      BareDecode(picture, bare);
     const double decode = NowMs() - start;
     bare = BarePicture();
 

@@ -344,6 +344,72 @@ def png_decode(runner, pictures, runs):
     print(f"the program's decoder {ms(ours)}: {ratio:5.2f} x (goal <= 1.10: {verdict(ratio <= 1.1)})")
 
 
+def png_logon(runner, pictures, work, runs):
+    """The logon run (-w) converting a 24-megapixel PNG picture (true colour,
+    not interlaced), against its limit: a process that does nothing, plus a
+    minimal libpng decode and one write of the same bytes inside one
+    process; and its peak working set beyond the same process finding no
+    change due."""
+    picture = os.path.join(pictures, "mp24.png")
+    minimal = os.path.join(runner.build, "bench", "minimal_gui.exe")
+    floor = os.path.join(runner.build, "bench", "png_decode_and_write.exe")
+    folders = {}
+    for kind, due in [("due", True), ("idle", False)]:
+        folder = os.path.join(work, "png-" + kind)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        shutil.copy(runner.murivo, os.path.join(folder, "Murivo.exe"))
+        with open(os.path.join(folder, "MV.ini"), "wb") as f:
+            f.write(one_picture_settings(windows_path(picture), due))
+        folders[kind] = folder
+    processes = [("logon", os.path.join(folders["due"], "Murivo.exe"), ["-w"], folders["due"]),
+                 ("idle", os.path.join(folders["idle"], "Murivo.exe"), ["-w"], folders["idle"]),
+                 ("minimal", minimal, [], folders["due"])]
+    times = {key: [] for key, *_ in processes}
+    peaks = {key: [] for key, *_ in processes}
+    for i in range(runs):
+        turn = processes[i % len(processes):] + processes[:i % len(processes)]
+        for key, exe, args, cwd in turn:
+            elapsed, peak, _ = runner.run(exe, *args, cwd=cwd)
+            times[key].append(elapsed)
+            peaks[key].append(peak)
+    wallpaper = os.path.join(folders["due"], "Wallpaper.bmp")
+    if not os.path.exists(wallpaper):
+        raise RuntimeError("png: the run wrote no Wallpaper.bmp")
+    _, _, output = runner.run(floor, windows_path(picture), windows_path(os.path.join(folders["due"], "floor.bin")),
+                              str(runs))
+    samples = [line.split() for line in output.splitlines() if line.strip()]
+    decode = median(float(s[0]) for s in samples) / 1000
+    write = median(float(s[1]) for s in samples) / 1000
+    width, height = int(samples[0][2]), int(samples[0][3])
+    logon, idle, process = (median(times[k]) for k in ("logon", "idle", "minimal"))
+    limit = process + decode + write
+    print("\n== PNG conversion: Murivo.exe -w with a 24-megapixel PNG due, process start to exit ==")
+    print(f"median of {runs} runs each; limit = empty GUI process + minimal libpng decode + one write")
+    print(f"{width}x{height}: limit {ms(limit)} (process {ms(process)}, decode {ms(decode)}, write {ms(write)}); "
+          f"no change due {ms(idle)} (for information)")
+    print(f"logon run -w {ms(logon)}: vs limit {logon / limit:5.2f} x (goal <= 1.15: {verdict(logon <= 1.15 * limit)})")
+    beyond = median(peaks["logon"]) - median(peaks["idle"])
+    allowed = 8 * 2**20
+    print(f"memory: logon run {mb(median(peaks['logon']))}, no change due {mb(median(peaks['idle']))}: beyond "
+          f"{mb(beyond)}; allowed {mb(allowed)}: {verdict(beyond <= allowed)}")
+
+
+def png_preview(runner, pictures, runs):
+    """The preview and the viewer of a 24-megapixel PNG, in one process,
+    against the minimal libpng decode of the same file in that process."""
+    phases = os.path.join(runner.build, "bench", "phases.exe")
+    picture = windows_path(os.path.join(pictures, "mp24.png"))
+    _, _, out = runner.run(phases, "preview", picture, str(runs))
+    samples = [[float(v) / 1000 for v in line.split()] for line in out.splitlines() if line.strip()]
+    decode, selected, repaint, viewer = (median(s[i] for s in samples) for i in range(4))
+    print("\n== Preview of a 24-megapixel PNG, in one process ==")
+    print(f"minimal libpng decode {ms(decode)}")
+    print(f"selection change to painted preview {ms(selected)}: {selected / decode:5.2f} x the decode")
+    print(f"repaint with the rendering cached {ms(repaint)}")
+    print(f"opening the viewer {ms(viewer)}: {viewer / decode:5.2f} x the decode")
+
+
 def placement(runner, pictures, runs):
     """A 6000 x 4000 JPEG's rows fitted and filled at 1920 x 1080, as the
     wallpaper file of a desktop without fit or fill gets them, in one
@@ -376,6 +442,8 @@ def main():
     benchmarks = {"conversion": lambda: conversion(runner, pictures, work, args.runs),
                   "preview": lambda: preview(runner, pictures, args.runs),
                   "png": lambda: png_decode(runner, pictures, args.runs),
+                  "png-logon": lambda: png_logon(runner, pictures, work, args.runs),
+                  "png-preview": lambda: png_preview(runner, pictures, args.runs),
                   "placement": lambda: placement(runner, pictures, args.runs),
                   "import": lambda: folder_import(runner, work, args.runs),
                   "startup": lambda: startup(runner, work, args.runs)}

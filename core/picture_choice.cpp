@@ -6,6 +6,7 @@
 #include "core/failure.h"
 #include "core/path_helpers.h"
 #include "core/picture_removal.h"
+#include "core/picture_decoder.h"
 #include "core/random_source.h"
 #include "core/rotation_state.h"
 #include "core/schedule.h"
@@ -61,7 +62,8 @@ bool CandidateLeft(const Tried& tried) {
 }
 
 // The wallpaper file could not be written (a full disk, the file held by
-// another program): every other JPEG picture would fail the same way. A
+// another program): every other picture that is converted would fail the
+// same way. A
 // picture whose own file cannot be read says nothing of the others.
 bool WallpaperFileFailed(const std::exception_ptr& failure) {
   try {
@@ -91,12 +93,12 @@ bool PictureFailed(const std::exception_ptr& failure) {
   }
 }
 
-// Leaves the JPEG pictures out of this call without marking them: they
-// stay unshown for the next run, and only bitmaps, shown as they are, are
-// still tried.
+// Leaves the pictures that are converted (told by what their files hold)
+// out of this call without marking them: they stay unshown for the next
+// run, and only bitmaps, shown as they are, are still tried.
 void PassOverConversions(Tried& tried) {
   for (int k = 1; k <= std::min(State.Count, MaxPictures); ++k)
-    if (IsJpegName(State.Names[k])) tried.at[k] = true;
+    if (!tried.at[k] && NeedsConversion(State.Names[k])) tried.at[k] = true;
 }
 
 // The picture the user chose: installed, and only then recorded. One that

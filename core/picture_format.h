@@ -17,7 +17,8 @@ constexpr size_t PictureSignatureBytes = 14;
 
 // The format of the file at path by its first bytes; an empty or short
 // file is Unknown. "Cannot open file %s" (EFOpenError) when it cannot be
-// opened, the system's message when it cannot be read.
+// opened, the system's message (the picture's own failure, not the
+// wallpaper file's) when it cannot be read.
 PictureFormat PictureFormatOfFile(const std::string& path);
 
 // The format's name as users know it ("JPEG", "PNG", "GIF", "WebP",

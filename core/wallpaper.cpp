@@ -8,7 +8,8 @@
 #include "core/desktop_placement.h"
 #include "core/earlier_wallpaper.h"
 #include "core/file_helpers.h"
-#include "core/jpeg_render.h"
+#include "core/picture_decoder.h"
+#include "core/picture_render.h"
 #include "core/path_helpers.h"
 #include "core/placed_wallpaper.h"
 #include "core/placement.h"
@@ -19,10 +20,14 @@ void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool
   const Placement placement = State.Placement;
   std::string bitmapPath = path;
   PictureSize picture;
-  if (IsJpegName(path)) {
-    // The screen is asked only here: a run that changes no JPEG wallpaper
-    // never opens the display for it.
-    bitmapPath = ConvertJpegToWallpaper(path, files, ScreenBitsPerPixel(), WallpaperLayoutFor(placement), &picture);
+  // The decoder is chosen by what the file holds; a bitmap is handed to
+  // the system as it is.
+  const PictureFormat format = path.empty() ? PictureFormat::Bmp : FormatToDecode(path);
+  if (format != PictureFormat::Bmp) {
+    // The screen and its desktop colour are asked only here: a run that
+    // converts no picture never opens the display for them.
+    bitmapPath = ConvertPictureToWallpaper(path, format, files, ScreenBitsPerPixel(), DesktopBackground(),
+                                           WallpaperLayoutFor(placement), &picture);
   } else if (!path.empty()) {
     picture = CheckBitmapFile(path);
     // Before Windows 7 a fit or a fill is the wallpaper file's, placed.

@@ -5,7 +5,8 @@
 
 #include "core/path_helpers.h"
 
-// Converts a JPEG picture to the wallpaper file (files.first, or
+// Converts a JPEG, PNG, GIF or WebP picture (told by what the file
+// holds) to the wallpaper file (files.first, or
 // files.second while that cannot be replaced) at the screen's depth,
 // records the bitmap's path as the user's WallPaper setting, and with
 // broadcast asks the system to apply it at once. Once the setting names

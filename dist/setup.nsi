@@ -175,6 +175,11 @@ Section
   ; The list ("MV.ini") and the wallpaper file of an earlier install are
   ; not the installer's: they stay as they are, the program is replaced.
   File "/oname=Murivo.exe" "${EXE}"
+  ; The notices of the libraries built into the program, as their source
+  ; trees give them.
+  SetOutPath "$INSTDIR\Licenses"
+  File "${NOTICES}/*.txt"
+  SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   ; The shortcut starts the program in its own folder.
   CreateShortcut "$SMPROGRAMS\Murivo.lnk" "$INSTDIR\Murivo.exe" "" "$INSTDIR\Murivo.exe" 0
@@ -203,6 +208,8 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$INSTDIR\Murivo.exe"
   Delete "$INSTDIR\Uninstall.exe"
+  Delete "$INSTDIR\Licenses\*.txt"
+  RMDir "$INSTDIR\Licenses"
   Delete "$SMPROGRAMS\Murivo.lnk"
   !insertmacro RemoveNextPictureShortcut
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

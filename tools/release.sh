@@ -2,7 +2,8 @@
 # Builds the shipped Murivo.exe from the last commit and packs it for
 # Windows users:
 #   build/release/Murivo-<version>-setup.exe   the setup program (dist/setup.nsi)
-#   build/release/Murivo-<version>-win32.zip   Murivo/Murivo.exe, Murivo/ReadMe.txt
+#   build/release/Murivo-<version>-win32.zip   Murivo/Murivo.exe, Murivo/ReadMe.txt,
+#                                               Murivo/Licenses/ (the libraries' notices)
 #   build/release/SHA256SUMS
 # The exe is stripped, names no folder of this machine, and is the same byte
 # for byte wherever the commit is built: its time stamps come from the
@@ -74,8 +75,16 @@ if [ $check = Y ]; then
   fi
 fi
 
+# The notices of libjpeg-turbo, zlib, libpng, giflib and libwebp, which the
+# build copied from their Debian source trees: all of them, or no release.
+notices=("$out/staging/build/notices/"*.txt)
+if [ "${#notices[@]}" -ne 7 ] || [ ! -f "${notices[0]}" ]; then
+  echo "The libraries' notices are not all in $out/staging/build/notices (a library not built from its source tree?)" >&2
+  exit 1
+fi
 zip=Murivo-$version-win32.zip
-python3 "$out/staging/source/tools/pack_zip.py" "$out/$zip" "$SOURCE_DATE_EPOCH" "$exe" "$out/staging/source/dist/ReadMe.txt"
+python3 "$out/staging/source/tools/pack_zip.py" "$out/$zip" "$SOURCE_DATE_EPOCH" "$exe" "$out/staging/source/dist/ReadMe.txt" \
+  "${notices[@]}"
 cp "$out/staging/build/$setup" "$out/$setup"
 (cd "$out" && sha256sum "$setup" "$zip" >SHA256SUMS)
 echo "Packed: $out/$setup"

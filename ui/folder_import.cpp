@@ -12,6 +12,7 @@
 #include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
+#include "core/picture_names.h"
 #include "core/rotation_state.h"
 #include "core/system_library.h"
 #include "core/text_helpers.h"
@@ -43,7 +44,7 @@ bool Listed(const std::string& path) {
   return false;
 }
 
-// Only the ASCII letters of a name matter to whether it is a JPEG name;
+// Only the ASCII letters of a name matter to whether it is a picture name;
 // the others may have no ANSI form.
 std::string AsciiShadow(const std::wstring& name) {
   std::string shadow;
@@ -98,11 +99,12 @@ bool Walk(const std::wstring& folder, const std::optional<std::string>& ansiFold
           !Walk(folder + name + L"\\", path ? std::optional<std::string>(*path + "\\") : std::nullopt, depth + 1,
                 walked, skipped))
         return false;
-    } else if (IsJpegName(AsciiShadow(name))) {
+    } else if (IsImportedPictureName(AsciiShadow(name))) {
       // A short name keeps three letters of the extension and may lose the
-      // dot: "café.jfif" becomes "CAFE~1.JFI", which the program would take
-      // for a bitmap. Such a file cannot be listed as the JPEG it is.
-      if (!path || !IsJpegName(*path)) {
+      // dot: "café.jfif" becomes "CAFE~1.JFI", "café.webp" "CAFE~1.WEB",
+      // which the list would not show as the picture it is. Such a file is
+      // not listed.
+      if (!path || !IsImportedPictureName(*path)) {
         skipped.Add(skipped.outsideCodePage, name);
       } else if (PathTooLong(*path)) {
         skipped.Add(skipped.tooLong, name);

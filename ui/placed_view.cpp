@@ -5,18 +5,16 @@
 
 #include "core/bitmap.h"
 #include "core/desktop_placement.h"
-#include "core/jpeg_image.h"
 #include "core/path_helpers.h"
+#include "core/picture_render.h"
 #include "core/win_handles.h"
 
 namespace {
 
 // The picture at its own size, in the form the screen shows best.
-void LoadPicture(const std::string& path, Bitmap& picture) {
-  if (IsJpegName(path)) {
-    JpegImage jpeg;
-    jpeg.LoadFromFile(path);
-    jpeg.Decode(picture, ScreenBitsPerPixel());
+void LoadPicture(const std::string& path, PictureFormat format, Bitmap& picture) {
+  if (format != PictureFormat::Bmp) {
+    DecodePicture(path, format, ScreenBitsPerPixel(), DesktopBackground(), picture);
     return;
   }
   if (IsDeviceName(path)) return;
@@ -29,12 +27,13 @@ int Scaled(int64_t length, int drawn, int screen) { return static_cast<int>(leng
 
 }  // namespace
 
-void RenderPlacedPicture(const std::string& path, Placement placement, int width, int height, HBRUSH outside,
+void RenderPlacedPicture(const std::string& path, PictureFormat format, Placement placement, int width, int height,
+                         HBRUSH outside,
                          Bitmap& image) {
   // One full-size picture at a time: the old rendering goes first.
   image.Clear();
   Bitmap picture;
-  LoadPicture(path, picture);
+  LoadPicture(path, format, picture);
   if (picture.Empty()) return;
   image.Create(width, height, 24);
   HDC canvas = image.Canvas();

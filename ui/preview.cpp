@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "core/bitmap.h"
+#include "core/desktop_placement.h"
 #include "core/display_text.h"
 #include "core/failure.h"
-#include "core/jpeg_render.h"
 #include "core/path_helpers.h"
+#include "core/picture_decoder.h"
+#include "core/picture_names.h"
+#include "core/picture_render.h"
 #include "core/placement.h"
 #include "core/rotation_state.h"
 #include "core/win_handles.h"
@@ -18,7 +21,7 @@
 #include "ui/window_state.h"
 #include "ui/window_text.h"
 
-// Why a repaint is not a request. A JPEG that does not decode throws out of
+// Why a repaint is not a request. A picture that does not decode throws out of
 // ShowPicture, and the window procedure's guard shows the failure in a box.
 // That box (its modal loop, and closing it) repaints the main window, and a
 // repaint that decoded again would fail again and show a second box, and so on
@@ -70,35 +73,50 @@ HBRUSH OutsideOfScreen(bool fullScreen) {
                     : static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
 }
 
-// A failure (only a JPEG's decode can fail) leaves the cache as it was, so
-// that the next request for the path tries again.
+// The decoder the preview hands the path to, by what the file holds. A
+// file that cannot be opened fails as the picture its name promises (a
+// JPEG, PNG, GIF or WebP name), or shows as a bitmap that does not load.
+PictureFormat PreviewFormatOf(const std::string& path) {
+  try {
+    return FormatToDecode(path);
+  } catch (const Failure&) {
+    if (!IsImportedPictureName(path)) return PictureFormat::Bmp;
+    Window().PreviewFailedPath = path;
+    throw;
+  }
+}
+
+// A failure (only a converted picture's decode can fail) leaves the cache
+// as it was, so that the next request for the path tries again.
 void Render(const std::string& path, bool fullScreen, const Target& target) {
   // A chosen placement shows as the desktop will show it; the system's own
   // fills the area with the whole picture.
   const bool placed = State.Placement != Placement::AsWindowsHas;
-  if (IsJpegName(path)) {
-    Window().PreviewFailedPath = path;
-    // A picture that cannot be shown is reported by its name.
-    NamingPicture(path, [&] {
+  // A picture that cannot be shown is reported by its name.
+  NamingPicture(path, [&] {
+    const PictureFormat format = PreviewFormatOf(path);
+    if (format != PictureFormat::Bmp) {
+      Window().PreviewFailedPath = path;
       if (placed)
-        RenderPlacedPicture(path, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),
+        RenderPlacedPicture(path, format, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),
                             ImageBitmap());
       else
-        RenderJpegForScreen(path, target.width, target.height, ScreenBitsPerPixel(), ImageBitmap());
-    });
-    Window().PreviewFailedPath.clear();
-  } else if (placed) {
-    RenderPlacedPicture(path, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),
-                        ImageBitmap());
-  } else {
-    // A file that does not load as a bitmap leaves the bitmap empty, which
-    // makes the next call try again; nothing is said. A device is never
-    // opened, and shows as such a file.
-    const HANDLE loaded = IsDeviceName(path) ? nullptr
-                                             : LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, target.width,
-                                                          target.height, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
-    ImageBitmap().TakeHandle(static_cast<HBITMAP>(loaded));
-  }
+        RenderPictureForScreen(path, format, target.width, target.height, ScreenBitsPerPixel(), DesktopBackground(),
+                               ImageBitmap());
+      Window().PreviewFailedPath.clear();
+    } else if (placed) {
+      RenderPlacedPicture(path, format, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),
+                          ImageBitmap());
+    } else {
+      // A file that does not load as a bitmap leaves the bitmap empty, which
+      // makes the next call try again; nothing is said. A device is never
+      // opened, and shows as such a file.
+      const HANDLE loaded = IsDeviceName(path) ? nullptr
+                                               : LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, target.width,
+                                                            target.height, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+      ImageBitmap().TakeHandle(static_cast<HBITMAP>(loaded));
+    }
+  });
   Window().PreviewPath = path;
   Window().PreviewFullScreen = fullScreen;
   Window().PreviewPlacement = State.Placement;

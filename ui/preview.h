@@ -7,7 +7,8 @@
 
 // A request to show path: renders it when the cached rendering is not for
 // this path and mode, then draws. An empty path in preview mode wipes the
-// box grey. A JPEG that does not decode throws (Failure); the cache keeps
+// box grey. The decoder is chosen by what the file holds. A JPEG, PNG, GIF
+// or WebP picture that does not decode throws (Failure); the cache keeps
 // its old values, and in full-screen mode the viewer is hidden first.
 void ShowPicture(const std::string& path, bool fullScreen);
 

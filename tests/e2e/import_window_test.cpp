@@ -420,3 +420,40 @@ TEST_F(ImportWindow, CancellingTheChooserImportsNothing) {
   EXPECT_TRUE(run.Boxes().empty()) << "nothing changed, nothing asked";
 }
 
+
+// The import takes the names of every format the program shows, in any
+// case, and leaves bitmaps out; what a file holds plays no part.
+TEST_F(ImportWindow, TheImportTakesJpegPngGifAndWebpNamesInAnyCaseAndNoBitmap) {
+  Folder("tree");
+  const std::string root = folder_ / "tree\\";
+  Folder("tree\\deeper.png");
+  const std::vector<std::string> taken = {
+      folder_.CopyFixture("colour.jpg", "tree\\a.jpg"),
+      folder_.CopyFixture("colour.jpg", "tree\\b.JPEG"),
+      folder_.CopyFixture("formats\\png_rgb.png", "tree\\c.png"),
+      folder_.CopyFixture("formats\\png_rgba.png", "tree\\D.PNG"),
+      folder_.CopyFixture("formats\\gif_still.gif", "tree\\e.gif"),
+      folder_.CopyFixture("formats\\gif_animated.gif", "tree\\F.Gif"),
+      folder_.CopyFixture("formats\\webp_lossy.webp", "tree\\g.webp"),
+      folder_.CopyFixture("formats\\webp_lossless.webp", "tree\\deeper.png\\H.WebP"),
+      folder_.CopyFixture("formats\\png_rgb.png", "tree\\deeper.png\\i.jfif"),
+  };
+  folder_.AddFile("tree\\j.bmp", TinyBitmap());
+  folder_.AddFile("tree\\K.BMP", TinyBitmap());
+  folder_.CopyFixture("formats\\png_rgb.png", "tree\\png-as-bitmap.bmp");
+  folder_.CopyFixture("formats\\webp_lossy.webp", "tree\\l.web");
+  folder_.CopyFixture("formats\\gif_still.gif", "tree\\m.gif.txt");
+  folder_.WriteIni(SettingsText({.names = {}, .shown = ""}));
+
+  WindowRun run(folder_, {.boxes = {SaveQuestionBox(IDNO)}});
+  ASSERT_TRUE(run.WaitUntilReady());
+  ImportBesideTheWindow(run, root);
+  if (HasFatalFailure()) return;
+
+  std::vector<std::string> expected = taken, rows = run.ListRows();
+  std::sort(expected.begin(), expected.end());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, expected);
+  EXPECT_TRUE(run.Boxes().empty());
+  EXPECT_EQ(run.Close(), 0u);
+}

@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-#include <jerror.h>
-
 #include "core/win_handles.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
@@ -102,17 +99,6 @@ const FailureCase kFailureCases[] = {
      kDamagedPicture},
     {"EmptyJpeg", "empty.jpg", nullptr, "EJPEG", [](const ProgramFolder&) { return kAnyJpegError; },
      kDamagedPicture},
-    // A bitmap under a JPEG name is a picture of a kind the JPEG decoder
-    // does not show.
-    {"BitmapNamedJpg", "bitmap.jpg", nullptr, "EJPEG",
-     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); },
-     kUnsupportedPicture},
-    {"BitmapNamedJpeg", "bitmap.jpeg", nullptr, "EJPEG",
-     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); },
-     kUnsupportedPicture},
-    {"BitmapNamedDotJpgAlone", ".jpg", nullptr, "EJPEG",
-     [](const ProgramFolder&) { return Literal("JPEG error #" + std::to_string(JERR_NO_SOI) + "."); },
-     kUnsupportedPicture},
     {"WallpaperFileCannotBeCreated", "colour.jpg",
      [](const ProgramFolder& folder) { CreateDirectoryA(folder.WallpaperPath().c_str(), nullptr); }, "EFCreateError",
      [](const ProgramFolder& folder) { return Literal("Cannot create file " + folder.WallpaperPath() + "."); },

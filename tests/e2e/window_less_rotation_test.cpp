@@ -203,19 +203,20 @@ TEST_P(ChangeDue, InstallsTheUnshownPictureAndWritesTheSettings) {
 INSTANTIATE_TEST_SUITE_P(Table, ChangeDue, testing::ValuesIn(kPictureCases),
                          [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
-// A name that is no JPEG name is a bitmap's: a JPEG file under it has no
-// bitmap's headers, and would leave the desktop blank. It is named as a
-// picture of a kind not shown under that name, kept (No), marked, and the
-// next picture (after the new cycle, the first) shown.
-TEST(ChangeDue, AJpegUnderAnotherExtensionIsNoBitmapAndTheNextIsShown) {
+// A file whose bytes name no picture format, under a name that is no JPEG,
+// PNG, GIF or WebP name, is taken for a bitmap: it has no bitmap's
+// headers, and would leave the desktop blank. It is reported, marked, and
+// the next picture (after the new cycle, the first) shown.
+TEST(ChangeDue, AFileOfNoFormatUnderABitmapsNameIsReportedAndTheNextIsShown) {
   WallpaperSentinel sentinel;
   ProgramFolder folder;
   const std::string first = folder.AddFile("first.bmp", TinyBitmap());
-  const std::string picture = folder.CopyFixture("colour.jpg", "sea.gif");
+  // A JPEG's start-of-image marker, with no marker after it.
+  const std::string picture = folder.AddFile("sea.bmp", std::string("\xFF\xD8 cut short"));
   const std::string third = folder.AddFile("third.bmp", TinyBitmap());
   folder.WriteIni(SettingsText({.frequence = 2, .lastChange = 0, .names = {first, picture, third}, .shown = "101"}));
 
-  ProgramRun run(folder, "-now", {.boxes = {PictureQuestionBox(picture, kUnsupportedPicture, IDNO)}});
+  ProgramRun run(folder, "-now", {.boxes = {PictureQuestionBox(picture, kNotAPicture, IDNO)}});
   EXPECT_EQ(run.WaitForExit(), 0u);
   EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 2,
                                             .lastChange = TodayDayNumber(),

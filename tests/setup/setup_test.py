@@ -229,9 +229,15 @@ class SetupProgram(unittest.TestCase):
     def test_install_run_upgrade_and_uninstall(self):
         # --- A silent install into a new prefix.
         self.assertEqual(wine(SETUP, "/S"), 0)
-        self.assertEqual(self.entries(), ["Murivo.exe", "Uninstall.exe"])
+        self.assertEqual(self.entries(), ["Licenses", "Murivo.exe", "Uninstall.exe"])
         with open(self.in_folder("Murivo.exe"), "rb") as f:
             self.assertEqual(f.read(), self.program, "not the program that was built")
+        # The notices of the libraries built into the program.
+        self.assertEqual(sorted(os.listdir(self.in_folder("Licenses"))),
+                         ["giflib-COPYING.txt", "libjpeg-turbo-LICENSE.txt", "libjpeg-turbo-README.ijg.txt",
+                          "libpng-LICENSE.txt", "libwebp-COPYING.txt", "libwebp-PATENTS.txt", "zlib-LICENSE.txt"])
+        with open(os.path.join(self.folder, "Licenses", "libpng-LICENSE.txt"), "rb") as f:
+            self.assertIn(b"PNG Reference Library License", f.read())
         with open(self.shortcut, "rb") as f:
             link = f.read()
         target = self.folder_windows + r"\Murivo.exe"
@@ -308,7 +314,8 @@ class SetupProgram(unittest.TestCase):
             self.assertEqual(f.read(), settings, "the upgrade changed the list")
         with open(self.in_folder("Wallpaper.bmp"), "rb") as f:
             self.assertEqual(f.read(), wallpaper)
-        self.assertEqual(self.entries(), ["MV.ini", "Murivo.exe", "Notes.txt", "Uninstall.exe", "Wallpaper.bmp"])
+        self.assertEqual(self.entries(),
+                         ["Licenses", "MV.ini", "Murivo.exe", "Notes.txt", "Uninstall.exe", "Wallpaper.bmp"])
 
         # --- A silent uninstall, with the autostart entry of this install
         # under the user's key, one of a portable copy elsewhere under the

@@ -394,6 +394,33 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverTheOtherJpegPic
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=0\r\nWas3=1\r\n"), std::string::npos) << Saved();
 }
 
+// What needs the wallpaper file is told by what a file holds, not by its
+// name: a PNG named as a bitmap, a JPEG named as a GIF and a WebP picture
+// are all passed over once the wallpaper file cannot be written.
+TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverEveryConvertedPictureByItsContent) {
+  const std::string pngAsBitmap = folder_ / "png.bmp", jpegAsGif = folder_ / "jpeg.gif";
+  ASSERT_TRUE(CopyFileA(FixturePath("formats\\png_rgb.png").c_str(), pngAsBitmap.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(FixturePath("colour.jpg").c_str(), jpegAsGif.c_str(), FALSE));
+  List({false, false, false, false, false});
+  State.Names[1] = FixturePath("colour.jpg");
+  State.Names[2] = pngAsBitmap;
+  State.Names[3] = jpegAsGif;
+  State.Names[4] = FixturePath("formats\\webp_lossy.webp");
+  State.ChangeDue = true;
+  draws = {0, 4};  // 1 fails; 2 to 4 passed over; 5 (an empty entry) installs
+  Reports reports;
+  {
+    FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+  }
+  EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
+  EXPECT_EQ(State.CurrentIndex, 5);
+  EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=0\r\nWas3=0\r\nWas4=0\r\nWas5=1\r\n"), std::string::npos) << Saved();
+  EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+}
+
 // A picture whose own file fails (a file named as a bitmap that holds
 // none) says nothing of the wallpaper file: the JPEG pictures are still
 // tried. Here the JPEG fails too, at the wallpaper file held by another

@@ -188,12 +188,13 @@ TEST_F(PreviewTest, EachChangeOfModeRendersAtTheTargetsSize) {
 }
 
 TEST_F(PreviewTest, FileThatIsNoBitmapShowsAnEmptyBoxSilentlyAndIsTriedAgain) {
-  // A name that is no JPEG name is loaded as a bitmap: a JPEG under
-  // another extension fails like a missing or damaged bitmap.
+  // A file whose bytes name no picture format, under a name that is no
+  // JPEG, PNG, GIF or WebP name, is loaded as a bitmap: it fails like a
+  // missing or damaged bitmap.
   BoxAnswerer boxes;
   const std::string later = folder_ / "later.bmp";
-  for (const std::string& path : {folder_ / "photo.gif", later, std::string(folder_ / "damaged.bmp")}) {
-    if (path.ends_with(".gif")) WriteBytes(path, ReadBytes(FixturePath("colour.jpg")));
+  for (const std::string& path : {folder_ / "photo.bmp", later, std::string(folder_ / "damaged.bmp")}) {
+    if (path.ends_with("photo.bmp")) WriteBytes(path, "\xFF\xD8 a JPEG cut short");
     if (path.ends_with("damaged.bmp")) WriteBytes(path, "BM this is no bitmap");
     ShowPicture(FixturePath("colour.jpg"), false);
     Scribble();
@@ -210,6 +211,28 @@ TEST_F(PreviewTest, FileThatIsNoBitmapShowsAnEmptyBoxSilentlyAndIsTriedAgain) {
   WriteBytes(later, ReadBytes(FixturePath("picture.bmp")));
   ShowPicture(later, false);
   ExpectPicture(ReadBmpFile(FixturePath("picture.bmp")), Stretch::Blended, 0, "the file came");
+}
+
+// The decoder is the one the file's first bytes name, whatever its name:
+// a JPEG under a GIF name and a PNG under a JPEG name show as the
+// pictures they are.
+TEST_F(PreviewTest, APictureUnderAnotherFormatsNameShowsAsWhatItHolds) {
+  const struct {
+    const char* fixture;
+    const char* as;
+    const char* reference;
+  } cases[] = {
+      {"colour.jpg", "photo.gif", "colour.ref.bmp"},
+      {"formats\\png_rgb.png", "photo.jpg", "formats\\png_rgb.ref.bmp"},
+      {"formats\\webp_lossless.webp", "photo.bmp", "formats\\webp_lossless.ref.bmp"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder_ / c.as;
+    WriteBytes(path, ReadBytes(FixturePath(c.fixture)));
+    ASSERT_NO_THROW(ShowPicture(path, false)) << c.as;
+    ExpectPicture(ReadBmpFile(FixturePath(c.reference)), Stretch::Picked, 0, c.as);
+    DeleteFileA(path.c_str());
+  }
 }
 
 TEST_F(PreviewTest, DamagedJpegFailsOncePerRequestAndRepaintsDoNotTryIt) {

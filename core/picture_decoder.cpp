@@ -1,0 +1,61 @@
+#include "core/picture_decoder.h"
+
+#include "core/failure.h"
+#include "core/gif_image.h"
+#include "core/path_helpers.h"
+#include "core/picture_decoding.h"
+#include "core/picture_names.h"
+#include "core/png_image.h"
+#include "core/webp_image.h"
+
+namespace {
+
+PictureFormat FormatByName(const std::string& path) {
+  if (IsJpegName(path)) return PictureFormat::Jpeg;
+  if (IsConvertedFormatName(path)) return PictureFormat::Unknown;
+  return PictureFormat::Bmp;
+}
+
+// Each decoder's own class behind the one interface.
+template <class Image>
+class DecoderOf : public PictureDecoder {
+ public:
+  explicit DecoderOf(const std::string& path) { image_.LoadFromFile(path); }
+  void StartDecode(int screenBits, COLORREF background) override { image_.StartDecode(screenBits, background); }
+  bool Decoding() const override { return image_.Decoding(); }
+  const PictureForm& Form() const override { return image_.Form(); }
+  void FinishDecode(RowSink& sink) override { image_.FinishDecode(sink); }
+
+ private:
+  Image image_;
+};
+
+}  // namespace
+
+PictureFormat FormatToDecode(const std::string& path) {
+  if (IsDeviceName(path)) return FormatByName(path);
+  const PictureFormat held = PictureFormatOfFile(path);
+  return held == PictureFormat::Unknown ? FormatByName(path) : held;
+}
+
+bool NeedsConversion(const std::string& path) {
+  try {
+    return FormatToDecode(path) != PictureFormat::Bmp;
+  } catch (const Failure&) {
+    // Its own failure comes when it is tried; here only the kind of
+    // picture counts, and the name is all that is known of it.
+    return IsImportedPictureName(path);
+  }
+}
+
+std::unique_ptr<PictureDecoder> OpenPicture(const std::string& path, PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Png: return std::make_unique<DecoderOf<PngImage>>(path);
+    case PictureFormat::Gif: return std::make_unique<DecoderOf<GifImage>>(path);
+    case PictureFormat::Webp: return std::make_unique<DecoderOf<WebpImage>>(path);
+    case PictureFormat::Jpeg:
+    case PictureFormat::Bmp:
+    case PictureFormat::Unknown: break;
+  }
+  ThrowPictureError(PictureFormat::Unknown, "unknown format", PictureProblem::NotAPicture);
+}

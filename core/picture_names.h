@@ -1,0 +1,13 @@
+// The names of picture files as users know them: what the folder import
+// takes, and what a name says of a file whose bytes say nothing.
+#pragma once
+
+#include <string>
+
+// The path, its A to Z lowered, ends in ".png", ".gif" or ".webp", judged
+// by the name the system opens ("ok.png." is a PNG name).
+bool IsConvertedFormatName(const std::string& path);
+
+// A name the folder import takes: a JPEG name (IsJpegName) or a PNG, GIF
+// or WebP one. Bitmaps stay out of the import.
+bool IsImportedPictureName(const std::string& path);
