@@ -1,29 +1,35 @@
-// The floor under a conversion, measured inside one process: libjpeg's
-// float decode of the whole picture into memory, and one write of as many
-// bytes as the wallpaper file holds. No program logic, no bitmap objects.
-//   decode_and_write.exe PICTURE.jpg OUTPUT.bin REPEATS
+// The floor under a conversion, measured inside one process: a minimal
+// decode of the whole picture into memory by its library (libjpeg's float
+// decode, or libpng's for a name ending in ".png"), and one write of as
+// many bytes as the wallpaper file holds. No program logic, no bitmap
+// objects.
+//   decode_and_write.exe PICTURE.jpg|PICTURE.png OUTPUT.bin REPEATS
 // prints one line per repeat: "decode_ms write_ms width height".
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "bench/bare_decode.h"
+#include "bench/bare_png.h"
 #include "bench/clock.h"
 
 
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: decode_and_write PICTURE.jpg OUTPUT.bin REPEATS\n");
+    std::fprintf(stderr, "usage: decode_and_write PICTURE.jpg|PICTURE.png OUTPUT.bin REPEATS\n");
     return 2;
   }
+  const size_t length = std::strlen(argv[1]);
+  const bool png = length >= 4 && _stricmp(argv[1] + length - 4, ".png") == 0;
   const int repeats = std::atoi(argv[3]);
   for (int i = 0; i < repeats; ++i) {
     BarePicture picture;
     const double start = NowMs();
-    if (!BareDecode(argv[1], picture)) return 1;
+    if (!(png ? BarePngDecode(argv[1], picture) : BareDecode(argv[1], picture))) return 1;
     const double decoded = NowMs();
     HANDLE out = CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE) return 1;

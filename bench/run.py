@@ -352,7 +352,7 @@ def png_logon(runner, pictures, work, runs):
     change due."""
     picture = os.path.join(pictures, "mp24.png")
     minimal = os.path.join(runner.build, "bench", "minimal_gui.exe")
-    floor = os.path.join(runner.build, "bench", "png_decode_and_write.exe")
+    floor = os.path.join(runner.build, "bench", "decode_and_write.exe")
     folders = {}
     for kind, due in [("due", True), ("idle", False)]:
         folder = os.path.join(work, "png-" + kind)
