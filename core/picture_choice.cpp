@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "core/failure.h"
+#include "core/next_picture.h"
 #include "core/path_helpers.h"
 #include "core/random_source.h"
 #include "core/rotation_state.h"
@@ -13,39 +16,16 @@
 
 namespace {
 
-// The positions this call has tried: a picture that failed is not tried
-// again in the same call, even after a new cycle has cleared its flag.
-struct Tried {
-  bool at[MaxPictures + 1] = {};
-};
+// The positions this call has tried, counted from 0: a picture that failed
+// is not tried again in the same call, even after a new cycle has cleared
+// its flag.
+using Tried = std::vector<bool>;
 
-// Some position of the list has not been shown in this cycle nor tried in
-// this call. A list that states more pictures than Names holds is never
-// drawn from.
-bool SomeUnshown(const Tried& tried) {
-  if (State.Count > MaxPictures) return false;
-  for (int k = 1; k <= State.Count; ++k)
-    if (!State.Were[k] && !tried.at[k]) return true;
-  return false;
-}
-
-// A position whose picture is unshown and untried, at random; one must
-// exist.
-int DrawUnshown(const Tried& tried) {
-  if (State.Count == 1) return 1;
-  // Rejection draw: r mod Count favours low positions when Count does not
-  // divide 1024; the weights are part of the program's behaviour.
-  int position;
-  do {
-    position = Draw1024() % State.Count + 1;
-  } while (State.Were[position] || tried.at[position]);
-  return position;
-}
-
-// Every position but the first is unshown again; picture 1 opens the cycle
-// and keeps its flag.
-void BeginNewCycle() {
-  for (int k = 2; k <= State.Count && k <= MaxPictures; ++k) State.Were[k] = false;
+// The next candidate. A list that states more pictures than Names holds
+// is never drawn from: its cycle begins again with picture 1.
+std::optional<NextPicture> NextCandidate(const Rotation& rotation, const Tried& tried) {
+  if (State.Count > MaxPictures) return tried[0] ? std::nullopt : std::optional<NextPicture>({0, true});
+  return ChooseNextPicture(rotation, tried, Draw1024);
 }
 
 // A position is left to try: an unshown one, or one that a new cycle would
@@ -53,9 +33,9 @@ void BeginNewCycle() {
 // picture that failed as the last of its cycle must not cost the day while
 // another can be shown.
 bool CandidateLeft(const Tried& tried) {
-  if (State.Count > MaxPictures) return !tried.at[1];
-  for (int k = 1; k <= State.Count; ++k)
-    if (!tried.at[k]) return true;
+  if (State.Count > MaxPictures) return !tried[0];
+  for (int k = 0; k < State.Count; ++k)
+    if (!tried[static_cast<size_t>(k)]) return true;
   return false;
 }
 
@@ -77,7 +57,7 @@ bool WallpaperFileFailed(const std::exception_ptr& failure) {
 // still tried.
 void PassOverConversions(Tried& tried) {
   for (int k = 1; k <= std::min(State.Count, MaxPictures); ++k)
-    if (IsJpegName(State.Names[k])) tried.at[k] = true;
+    if (IsJpegName(State.Names[k])) tried[static_cast<size_t>(k - 1)] = true;
 }
 
 // The picture the user chose: installed, and only then recorded. One that
@@ -120,18 +100,21 @@ void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const Failur
   // at once: the desktop changes when it is due, not an interval later.
   // The date and the flags are written once a picture is installed, or
   // once every candidate has failed; the last failure then ends the call.
-  Tried tried;
+  Tried tried(MaxPictures, false);
   std::exception_ptr failure;
   bool newCycle = false;
   for (;;) {
     // With every picture shown a new cycle begins with picture 1;
     // otherwise, or when picture 1 has failed in this call already, one is
     // drawn among the unshown.
-    newCycle = !SomeUnshown(tried);
-    if (newCycle) BeginNewCycle();
-    State.CurrentIndex = newCycle && !tried.at[1] ? 1 : DrawUnshown(tried);
+    const Rotation rotation = HeldRotation();
+    // A candidate is left: the loop goes on only while one is.
+    const NextPicture next = *NextCandidate(rotation, tried);
+    newCycle = next.newCycle;
+    if (newCycle) HoldShownFlags(NewCycleOf(rotation));
+    State.CurrentIndex = static_cast<int>(next.position) + 1;
     if (!keepUnmarked) State.Were[State.CurrentIndex] = true;
-    tried.at[State.CurrentIndex] = true;
+    tried[next.position] = true;
     try {
       InstallWallpaper(State.Names[State.CurrentIndex], ProgramWallpaperFiles(), !keepUnmarked && mode == ApplyMode::Now);
       failure = nullptr;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-inline constexpr int MaxPictures = 1024;
+#include "core/rotation.h"
 
 struct RotationState {
   // The picture list. Were[i] is the flag of position i, not of a path.
@@ -40,6 +40,13 @@ struct RotationState {
 };
 
 extern RotationState State;
+
+// The held list, interval and last change as a rotation: the first
+// min(Count, MaxPictures) pictures.
+Rotation HeldRotation();
+
+// The rotation's shown flags into Were, each at its picture's place.
+void HoldShownFlags(const Rotation& rotation);
 
 // Back to the initial values of a new process.
 void ResetRotationState();
