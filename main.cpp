@@ -17,9 +17,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     SYSTEMTIME now;
     GetSystemTime(&now);
-    SeedRandom(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
+    RandomSource random(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
     const std::string arg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
-    if (arg.empty()) return RunWindow();
+    if (arg.empty()) return RunWindow(random);
     const RunStart start = arg == ScheduledRunArg   ? RunStart::Scheduled
                            : IsNextPictureArg(arg) ? RunStart::NextPicture
                                                    : RunStart::Asked;
@@ -29,7 +29,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (start == RunStart::Scheduled && EditorWindowOpen()) return 0;
     if (start == RunStart::NextPicture && PassNextPictureToEditor()) return 0;
     // The run has no window: its reports are task-modal boxes of their own.
-    RunWindowLess(start, ApplyModeOf(arg), {[] { ReportFailureAndGoOn(nullptr); }, AskToRemoveMissingPictures});
+    RunWindowLess(start, ApplyModeOf(arg), {[] { ReportFailureAndGoOn(nullptr); }, AskToRemoveMissingPictures}, random);
     return 0;
   } catch (...) {
     ReportFailureAndExit();

@@ -23,6 +23,7 @@
 #include "core/bmp_file.h"
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
+#include "core/random_source.h"
 #include "core/file_helpers.h"
 #include "core/display_text.h"
 #include "core/rotation_state.h"
@@ -180,6 +181,8 @@ void Preview(const char* picture, int repeats) {
   State.MainWindow = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
   Window().ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, 400, 300, State.MainWindow);
   State.ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, State.MainWindow);
+  // A selection change draws nothing; the command still takes the run's source.
+  RandomSource random(std::mt19937::default_seed);
   Window().PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, State.MainWindow);
   Window().PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, State.MainWindow);
   Window().ImageBitmap = std::make_unique<Bitmap>();
@@ -194,7 +197,7 @@ void Preview(const char* picture, int repeats) {
 
     Window().PreviewPath.clear();
     start = NowMs();
-    HandleCommand(State.MainWindow, IDC_LIST, LBN_SELCHANGE);
+    HandleCommand(State.MainWindow, IDC_LIST, LBN_SELCHANGE, random);
     const double selected = NowMs() - start;
     start = NowMs();
     ShowPicture(picture, false);

@@ -23,9 +23,9 @@ using Tried = std::vector<bool>;
 
 // The next candidate. A list that states more pictures than Names holds
 // is never drawn from: its cycle begins again with picture 1.
-std::optional<NextPicture> NextCandidate(const Rotation& rotation, const Tried& tried) {
+std::optional<NextPicture> NextCandidate(const Rotation& rotation, const Tried& tried, RandomSource& random) {
   if (State.Count > MaxPictures) return tried[0] ? std::nullopt : std::optional<NextPicture>({0, true});
-  return ChooseNextPicture(rotation, tried, Draw1024);
+  return ChooseNextPicture(rotation, tried, [&random] { return random.Draw1024(); });
 }
 
 // A position is left to try: an unshown one, or one that a new cycle would
@@ -85,7 +85,8 @@ void InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
 
 }  // namespace
 
-void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn) {
+void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn,
+                      RandomSource& random) {
   if (!State.ChangeDue && index == 0) return;
   // An emptied list installs nothing: what stood in it was removed.
   if (State.Count <= 0) return;
@@ -109,7 +110,7 @@ void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const Failur
     // drawn among the unshown.
     const Rotation rotation = HeldRotation();
     // A candidate is left: the loop goes on only while one is.
-    const NextPicture next = *NextCandidate(rotation, tried);
+    const NextPicture next = *NextCandidate(rotation, tried, random);
     newCycle = next.newCycle;
     if (newCycle) HoldShownFlags(NewCycleOf(rotation));
     State.CurrentIndex = static_cast<int>(next.position) + 1;

@@ -3,6 +3,7 @@
 
 #include "core/command_line.h"
 #include "core/failure.h"
+#include "core/random_source.h"
 
 // Picks Names[index], or with index 0 (when a change is due) a random
 // unshown picture or a new cycle; marks it unless keepUnmarked, installs
@@ -12,4 +13,6 @@
 // marked, and the next candidate tried, each once; when all fail, the file is written and the
 // last failure goes on. Names[index] that fails changes nothing, in memory
 // or in the file, and its failure goes on.
-void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn);
+// The random choices draw from the run's source.
+void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn,
+                      RandomSource& random);

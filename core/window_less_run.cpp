@@ -26,7 +26,7 @@ bool ChangeDueAsSaved() {
 
 }  // namespace
 
-void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts) {
+void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts, RandomSource& random) {
   // From the read to the save and the wallpaper, the run has its folder's
   // files to itself among the runs started with it. The scheduled run goes
   // only where nothing else works on the list: not beside another run and
@@ -37,5 +37,5 @@ void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts) {
   LoadSettings(prompts.askToRemoveMissing);
   // The next picture asked for is a change made today, due or not.
   CheckSchedule(start == RunStart::NextPicture);
-  ChooseAndInstall(mode, 0, false, prompts.reportAndGoOn);
+  ChooseAndInstall(mode, 0, false, prompts.reportAndGoOn, random);
 }

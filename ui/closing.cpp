@@ -16,7 +16,7 @@ void SaveIfTheUserWants(HWND owner) {
 }
 }  // namespace
 
-void SaveAndPrepareNextPicture(HWND owner) {
+void SaveAndPrepareNextPicture(HWND owner, RandomSource& random) {
   SaveIfTheUserWants(owner);
   if (!State.WallpaperApplied || State.Frequence != 0) return;
   // Still unsaved: the user declined the edits. The choice then works on
@@ -27,5 +27,5 @@ void SaveAndPrepareNextPicture(HWND owner) {
     ReadSettingsAsSaved();
     State.Modified = false;
   }
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, [owner] { ReportFailureAndGoOn(owner); });
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, [owner] { ReportFailureAndGoOn(owner); }, random);
 }

@@ -5,5 +5,7 @@
 
 #include <windows.h>
 
-// owner owns the question.
-void SaveAndPrepareNextPicture(HWND owner);
+#include "core/random_source.h"
+
+// owner owns the question; the choice draws from the window run's source.
+void SaveAndPrepareNextPicture(HWND owner, RandomSource& random);

@@ -62,7 +62,7 @@ void MainWindow::OnDestroy() {
   // The window is gone whatever happens here: a failure of the save or of
   // the closing choice cannot be shown and gone on from.
   FailureEndsRun closing;
-  SaveAndPrepareNextPicture(window_);
+  SaveAndPrepareNextPicture(window_, random_);
   PostQuitMessage(0);
   parts_.ImageBitmap.reset();
 }
@@ -134,7 +134,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnAbout();
         return 0;
       }
-      return ThenDefault([&] { HandleCommand(window, LOWORD(wParam), HIWORD(wParam)); }, byDefault);
+      return ThenDefault([&] { HandleCommand(window, LOWORD(wParam), HIWORD(wParam), random_); }, byDefault);
     case WM_CTLCOLORLISTBOX: return ThenDefault([&] { OnListColours(); }, byDefault);
     case WM_MOUSEMOVE: return ThenDefault([&] { OnMouseMove(lParam); }, byDefault);
     default: return byDefault();
@@ -250,12 +250,12 @@ bool RegisterWndClass(bool main) {
   return RegisterClassW(&wc) != 0;
 }
 
-std::unique_ptr<MainWindow> MainWindow::Create() {
+std::unique_ptr<MainWindow> MainWindow::Create(RandomSource& random) {
   if (!RegisterWndClass(true)) {
     ShowBox(nullptr, "Ошибка регистрирования окна", "Murivo", MB_ICONERROR);
     return nullptr;
   }
-  std::unique_ptr<MainWindow> made(new MainWindow);
+  std::unique_ptr<MainWindow> made(new MainWindow(random));
   // Centred; halves round to even, as the default floating-point mode does.
   const double cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   const int x = static_cast<int>(std::nearbyint(cx / 2 - 275));
@@ -305,12 +305,12 @@ bool PassNextPictureToEditor() {
   return editor && PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDC_NEXT_PICTURE, BN_CLICKED), 0);
 }
 
-int RunWindow() {
+int RunWindow(RandomSource& random) {
   if (FindWindowA(kMainClass, nullptr)) {
     ShowBox(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);
     return 0;
   }
-  const std::unique_ptr<MainWindow> window = MainWindow::Create();
+  const std::unique_ptr<MainWindow> window = MainWindow::Create(random);
   if (!window) return 0;
   window->Show();
   return RunMessageLoop();

@@ -14,7 +14,7 @@ EditorWindows::EditorWindows() {
     SetProgramDirForTests(folder_.Path());
     ownFolder_ = true;
   }
-  window_ = MainWindow::Create();
+  window_ = MainWindow::Create(random_);
   if (!window_) return;
   window_->Show();
   SetForegroundWindow(Main());
