@@ -11,6 +11,7 @@
 #include "core/path_helpers.h"
 #include "core/rotation_state.h"
 #include "core/settings_format.h"
+#include "core/settings_layout.h"
 #include "core/settings_recovery.h"
 #include "core/settings_text.h"
 #include "core/text_helpers.h"
@@ -88,7 +89,7 @@ void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& s
   // whole copy beside a missing file has become the file by now, or the
   // recovery has ended the run.
   if (GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-    CreateFileWithContent(State.IniPath, DefaultSettingsContent);
+    CreateFileWithContent(State.IniPath, DefaultSettingsContent());
 
   // A file grown past what the reader takes (damage, an editor) would
   // cost every start its reading and never be saved while its list reads
@@ -108,18 +109,9 @@ void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& s
 }
 
 void SaveSettings() {
-  const int count = std::min(State.Count, MaxPictures);
-  std::string text;
-  text += "[MV]\r\n";
-  text += "Frequence=" + std::to_string(State.Frequence) + "\r\n";
   // The count written is the count of entries written: a negative one as
   // held, never more than the list holds.
-  text += "Count=" + std::to_string(count) + "\r\n";
-  text += "LastChange=" + std::to_string(State.LastChange) + "\r\n";
-  text += "[Names]\r\n";
-  for (int i = 1; i <= count; ++i) text += "Name" + std::to_string(i) + "=" + State.Names[i] + "\r\n";
-  text += "[Were]\r\n";
-  for (int i = 1; i <= count; ++i) text += "Was" + std::to_string(i) + "=" + (State.Were[i] ? "1" : "0") + "\r\n";
+  const std::string text = WrittenSettings(HeldRotation(), std::min(State.Count, MaxPictures));
   KeepDamagedSettingsCopy();
   ReplaceFileContent(State.IniPath, text);
   State.Modified = false;

@@ -12,6 +12,7 @@
 #include "core/file_helpers.h"
 #include "core/rotation_state.h"
 #include "core/settings_format.h"
+#include "core/settings_layout.h"
 #include "core/text_helpers.h"
 #include "core/win_handles.h"
 
@@ -47,21 +48,18 @@ std::optional<int64_t> WriterNumber(const std::string& text) {
   return value;
 }
 
-std::optional<int64_t> KeyNumber(const std::string& line, const std::string& key) {
-  if (line.compare(0, key.size(), key) != 0) return std::nullopt;
-  return WriterNumber(line.substr(key.size()));
+// The number of a "key=number" line, where it is the writer's.
+std::optional<int64_t> KeyNumber(const std::string& line, const char* key) {
+  const std::string start = KeyValue(key, "");
+  if (line.compare(0, start.size(), start) != 0) return std::nullopt;
+  return WriterNumber(line.substr(start.size()));
 }
 
-// The number of entries of a file whose first lines are the writer's:
-// "[MV]" and the three keys, with a count up to 1024. A negative count
-// stands for none, as the writer writes it.
-std::optional<int64_t> WriterCount(const std::vector<std::string>& lines) {
-  if (lines.size() < 4 || lines[0] != "[MV]" || !KeyNumber(lines[1], "Frequence=") ||
-      !KeyNumber(lines[3], "LastChange="))
-    return std::nullopt;
-  const std::optional<int64_t> count = KeyNumber(lines[2], "Count=");
-  if (!count || *count > MaxPictures) return std::nullopt;
-  return std::max<int64_t>(*count, 0);
+// The value of an entry's line: what follows the equals sign that ends
+// its key.
+std::string EntryValue(const std::string& line) {
+  const size_t equals = line.find('=');
+  return equals == std::string::npos ? std::string() : line.substr(equals + 1);
 }
 
 // The copies kept of damaged files: "MV.ini.damaged", then
@@ -142,20 +140,26 @@ void KeepDamagedCopy(const std::string& source) {
 }  // namespace
 
 bool SettingsWrittenWhole(const std::string& content) {
-  if (content == DefaultSettingsContent) return true;
+  if (content == DefaultSettingsContent()) return true;
   const auto lines = WriterLines(content);
-  if (!lines) return false;
-  const std::optional<int64_t> count = WriterCount(*lines);
-  if (!count) return false;
-  const size_t n = static_cast<size_t>(*count);
-  if (lines->size() != 6 + 2 * n || (*lines)[4] != "[Names]" || (*lines)[5 + n] != "[Were]") return false;
-  for (size_t i = 1; i <= n; ++i) {
-    const std::string number = std::to_string(i);
-    if ((*lines)[4 + i].compare(0, 5 + number.size(), "Name" + number + "=") != 0) return false;
-    const std::string& flag = (*lines)[5 + n + i];
-    if (flag != "Was" + number + "=0" && flag != "Was" + number + "=1") return false;
-  }
-  return true;
+  // The head: its section and its three numbers, in the writer's order.
+  if (!lines || lines->size() < 4) return false;
+  const std::optional<int64_t> interval = KeyNumber((*lines)[1], IntervalKey);
+  const std::optional<int64_t> count = KeyNumber((*lines)[2], CountKey);
+  const std::optional<int64_t> lastChange = KeyNumber((*lines)[3], LastChangeKey);
+  if (!interval || !count || !lastChange || *count > MaxPictures) return false;
+  // A negative count stands for no entries, as the writer writes it. Then
+  // a section, the names, a section and the flags, a line each.
+  const size_t n = static_cast<size_t>(std::max<int64_t>(*count, 0));
+  if (lines->size() != 6 + 2 * n) return false;
+  Rotation rotation;
+  rotation.intervalDays = static_cast<int>(*interval);
+  rotation.lastChangeDay = static_cast<int>(*lastChange);
+  const auto names = lines->begin() + 5, flags = names + static_cast<ptrdiff_t>(n) + 1;
+  for (size_t k = 0; k < n; ++k) rotation.pictures.push_back({EntryValue(names[k]), EntryValue(flags[k]) == "1"});
+  // Whole when the writer, given what the lines hold, writes them again
+  // exactly: every key, section and flag as the writer spells it.
+  return content == WrittenSettings(rotation, static_cast<int>(*count));
 }
 
 void RecoverSettingsFile() {
