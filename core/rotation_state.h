@@ -3,8 +3,6 @@
 // in the settings file; index 0 is never used. List-box rows count from 0.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 
 #include "core/rotation.h"
@@ -32,11 +30,6 @@ struct RotationState {
 
   // An install with immediate effect was made in this run; never cleared.
   bool WallpaperApplied = false;
-
-  // The main window and its sorted list box, which the window layer fills
-  // and reads. Null throughout the window-less run.
-  HWND MainWindow = nullptr;
-  HWND ListBox = nullptr;
 };
 
 extern RotationState State;

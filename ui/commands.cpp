@@ -35,7 +35,7 @@ void InstallSelected(RandomSource& random) {
   const std::string text = SelectedPath(-1);
   // A chosen picture that fails is reported by the command's guard.
   ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
-                   [] { ReportFailureAndGoOn(State.MainWindow); }, random);
+                   [] { ReportFailureAndGoOn(Window().Main); }, random);
   // An install with immediate effect repaints the desktop; the preview is
   // drawn again with the list box.
   if (State.WallpaperApplied) Window().ListRepaintPending = true;
@@ -46,7 +46,7 @@ void InstallSelected(RandomSource& random) {
 // one, installed at once, and recorded as today's change.
 void InstallNext(RandomSource& random) {
   CheckSchedule(true);
-  ChooseAndInstall(ApplyMode::Now, 0, false, [] { ReportFailureAndGoOn(State.MainWindow); }, random);
+  ChooseAndInstall(ApplyMode::Now, 0, false, [] { ReportFailureAndGoOn(Window().Main); }, random);
   if (State.WallpaperApplied) Window().ListRepaintPending = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/failure.h"
 #include "core/rotation_state.h"
+#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -37,11 +38,11 @@ FailureEndsRun::~FailureEndsRun() {
 bool CaughtFailureEndsRun() noexcept {
   const bool marked = std::exchange(failureEndsRun, false);
   // A main window that is already gone has nothing left to go on with.
-  return marked || !IsMainWindow(State.MainWindow);
+  return marked || !IsMainWindow(Window().Main);
 }
 
 __attribute__((noinline)) void ReportGuardedFailure() noexcept {
   if (CaughtFailureEndsRun()) ReportFailureAndExit();
   const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  ShowBox(State.MainWindow, text, kReportCaption, MB_OK | MB_ICONSTOP);
+  ShowBox(Window().Main, text, kReportCaption, MB_OK | MB_ICONSTOP);
 }

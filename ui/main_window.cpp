@@ -148,10 +148,10 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
       if (self) {
         self->window_ = window;
         attached = self;
+        // The boxes are owned by it, and the parts are found by it, from
+        // the first message on.
+        self->parts_.Main = window;
         AttachWindowParts(&self->parts_);
-        // The core owns its boxes by it, and the parts are found by it,
-        // from the first message on.
-        State.MainWindow = window;
       }
     }
     MainWindow* self = Of(window);
@@ -160,7 +160,7 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
       attached = nullptr;
       AttachWindowParts(nullptr);
       self->window_ = nullptr;
-      if (State.MainWindow == window) State.MainWindow = nullptr;
+      if (self->parts_.Main == window) self->parts_.Main = nullptr;
       return DefWindowProcW(window, message, wParam, lParam);
     }
     return self->OnMessage(message, wParam, lParam);
@@ -185,9 +185,9 @@ HWND CreateChild(HWND parent, const char* className, const char* text, DWORD sty
 // neither translated nor dispatched. What they start is a command, under
 // the same guard as the window's own.
 bool InterceptListKey(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || msg.hwnd != State.ListBox || !State.ListBox) return false;
+  if (msg.message != WM_KEYDOWN || msg.hwnd != Window().ListBox || !Window().ListBox) return false;
   if (msg.wParam == VK_DELETE) {
-    Guarded([] { DeleteSelected(State.MainWindow); });
+    Guarded([] { DeleteSelected(Window().Main); });
     return true;
   }
   if (msg.wParam == VK_RETURN) {
@@ -214,7 +214,7 @@ void MainWindow::CreateControls() {
   // line the edit does not have, and only Enter adds the path (EN_MAXTEXT):
   // a path of any length can be typed whole.
   parts_.PathEdit = CreateChild(w, "edit", nullptr, WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, IDC_PATH, 10, 15, 305, 20);
-  State.ListBox =
+  parts_.ListBox =
       CreateChild(w, "listbox", nullptr, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, IDC_LIST, 10, 50, 305, 300);
   parts_.BrowseButton = CreateChild(w, "button", "...", 0, IDC_BROWSE, 325, 13, 25, 25);
   parts_.AddButton = CreateChild(w, "button", "Добавить", 0, IDC_ADD, 360, 13, 90, 25);

@@ -18,7 +18,7 @@ class MainWindow {
  public:
   // Registers the classes and makes the main window, its hidden viewer
   // popup and its eleven controls, not yet shown. The window is set into
-  // State.MainWindow from its first message on. Null after the failure has
+  // its parts (WindowState::Main) from its first message on. Null after the failure has
   // been reported in a box. The object must outlive its window; from
   // WM_NCDESTROY on the window is not attached to it. The window's
   // choices draw from random, which must outlive the object.

@@ -1,7 +1,6 @@
-// The main window's parts: the handles of the controls the core never
-// uses, the preview's cache, the hint shown, the focus to give back and
-// the selection kept back. The main window and the list box, which the
-// core needs too, are in the rotation's state.
+// The main window's parts: its own handle and its controls' handles, the
+// preview's cache, the hint shown, the focus to give back and the
+// selection kept back. The core has none of them.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +11,10 @@
 #include "core/bitmap.h"
 
 struct WindowState {
+  // The main window, which owns the run's boxes, and its sorted list box,
+  // which holds the list as the user sees it.
+  HWND Main = nullptr;
+  HWND ListBox = nullptr;
   // Null until the main window makes them; nothing changes them afterwards.
   HWND PathEdit = nullptr;
   HWND PreviewLabel = nullptr;
@@ -58,7 +61,7 @@ struct WindowState {
   int KeptRow = -1;
 };
 
-// The parts of the main window that State.MainWindow names, which its
+// The parts of the main window (WindowState::Main), which its
 // object owns (ui/main_window.h). Without a main window: parts without a
 // single handle, on which every call does nothing.
 WindowState& Window();

@@ -18,6 +18,7 @@
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
 #include "support/test_groups.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
       {"a delete onto a damaged picture", {"a.bmp", "bad.jpg"},
        [](const TempFolder&) {
          ListSetCurSel(0);
-         DeleteSelected(State.MainWindow);
+         DeleteSelected(Window().Main);
        },
        {"bad.jpg"}, {SureToDeleteBox(IDYES)}},
   };
