@@ -62,14 +62,15 @@ void PassOverConversions(Tried& tried) {
 
 // The picture the user chose: installed, and only then recorded. One that
 // fails leaves the state and the settings file as they were, and its
-// failure goes to the caller's report.
-void InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
+// failure goes to the caller's report. True when it shows at once.
+bool InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
   const bool shown = State.Were[index], due = State.ChangeDue;
   const int lastChange = State.LastChange, current = State.CurrentIndex;
   State.CurrentIndex = index;
   if (!keepUnmarked) State.Were[index] = true;
+  const bool now = !keepUnmarked && mode == ApplyMode::Now;
   try {
-    InstallWallpaper(State.Names[index], ProgramWallpaperFiles(), !keepUnmarked && mode == ApplyMode::Now);
+    InstallWallpaper(State.Names[index], ProgramWallpaperFiles(), now);
   } catch (...) {
     State.Were[index] = shown;
     State.ChangeDue = due;
@@ -81,20 +82,19 @@ void InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
   State.ChangeDue = true;
   CheckSchedule();
   SaveSettings();
+  return now;
 }
 
 }  // namespace
 
-void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn,
+bool ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn,
                       RandomSource& random) {
-  if (!State.ChangeDue && index == 0) return;
+  if (!State.ChangeDue && index == 0) return false;
   // An emptied list installs nothing: what stood in it was removed.
-  if (State.Count <= 0) return;
-  if (index < 0 || index > MaxPictures) return;  // never outside Names
-  if (index != 0) {
-    InstallChosen(mode, index, keepUnmarked);
-    return;
-  }
+  if (State.Count <= 0) return false;
+  if (index < 0 || index > MaxPictures) return false;  // never outside Names
+  if (index != 0) return InstallChosen(mode, index, keepUnmarked);
+  const bool now = !keepUnmarked && mode == ApplyMode::Now;
 
   // A picture that cannot be shown (a damaged file, a full disk) is
   // reported, marked so the cycle moves past it, and the next one is tried
@@ -117,7 +117,7 @@ void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const Failur
     if (!keepUnmarked) State.Were[State.CurrentIndex] = true;
     tried[next.position] = true;
     try {
-      InstallWallpaper(State.Names[State.CurrentIndex], ProgramWallpaperFiles(), !keepUnmarked && mode == ApplyMode::Now);
+      InstallWallpaper(State.Names[State.CurrentIndex], ProgramWallpaperFiles(), now);
       failure = nullptr;
       break;
     } catch (...) {
@@ -135,4 +135,5 @@ void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const Failur
   CheckSchedule();
   SaveSettings();
   if (failure) std::rethrow_exception(failure);
+  return now;
 }

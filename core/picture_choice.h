@@ -13,6 +13,7 @@
 // marked, and the next candidate tried, each once; when all fail, the file is written and the
 // last failure goes on. Names[index] that fails changes nothing, in memory
 // or in the file, and its failure goes on.
-// The random choices draw from the run's source.
-void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn,
+// The random choices draw from the run's source. True when a picture was
+// installed with immediate effect.
+bool ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const FailureReport& reportAndGoOn,
                       RandomSource& random);

@@ -27,9 +27,6 @@ struct RotationState {
   // order. An add may then put its text in at its row instead of reading
   // the whole list again.
   bool NamesFollowList = false;
-
-  // An install with immediate effect was made in this run; never cleared.
-  bool WallpaperApplied = false;
 };
 
 extern RotationState State;

@@ -9,7 +9,6 @@
 #include "core/file_helpers.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
 #include "core/win_handles.h"
 
 void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast) {
@@ -45,7 +44,6 @@ void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool
     else
       SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath.c_str()),
                             SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
-    State.WallpaperApplied = true;
   }
 }
 

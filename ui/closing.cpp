@@ -16,9 +16,9 @@ void SaveIfTheUserWants(HWND owner) {
 }
 }  // namespace
 
-void SaveAndPrepareNextPicture(HWND owner, RandomSource& random) {
+void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& random) {
   SaveIfTheUserWants(owner);
-  if (!State.WallpaperApplied || State.Frequence != 0) return;
+  if (!wallpaperApplied || State.Frequence != 0) return;
   // Still unsaved: the user declined the edits. The choice then works on
   // the list as the file holds it, as the next logon's run will, and its
   // write can never bring the declined edits back.

@@ -7,5 +7,7 @@
 
 #include "core/random_source.h"
 
-// owner owns the question; the choice draws from the window run's source.
-void SaveAndPrepareNextPicture(HWND owner, RandomSource& random);
+// owner owns the question; wallpaperApplied tells an install with
+// immediate effect in this run; the choice draws from the window run's
+// source.
+void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& random);

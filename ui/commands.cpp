@@ -34,11 +34,12 @@ void InstallSelected(RandomSource& random) {
   const int row = ListGetCurSel();
   const std::string text = SelectedPath(-1);
   // A chosen picture that fails is reported by the command's guard.
-  ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
-                   [] { ReportFailureAndGoOn(Window().Main); }, random);
+  if (ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
+                       [] { ReportFailureAndGoOn(Window().Main); }, random))
+    Window().WallpaperApplied = true;
   // An install with immediate effect repaints the desktop; the preview is
   // drawn again with the list box.
-  if (State.WallpaperApplied) Window().ListRepaintPending = true;
+  if (Window().WallpaperApplied) Window().ListRepaintPending = true;
 }
 
 // The next picture asked for by "Murivo.exe -next" while this window is
@@ -46,8 +47,9 @@ void InstallSelected(RandomSource& random) {
 // one, installed at once, and recorded as today's change.
 void InstallNext(RandomSource& random) {
   CheckSchedule(true);
-  ChooseAndInstall(ApplyMode::Now, 0, false, [] { ReportFailureAndGoOn(Window().Main); }, random);
-  if (State.WallpaperApplied) Window().ListRepaintPending = true;
+  if (ChooseAndInstall(ApplyMode::Now, 0, false, [] { ReportFailureAndGoOn(Window().Main); }, random))
+    Window().WallpaperApplied = true;
+  if (Window().WallpaperApplied) Window().ListRepaintPending = true;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void MainWindow::OnDestroy() {
   // The window is gone whatever happens here: a failure of the save or of
   // the closing choice cannot be shown and gone on from.
   FailureEndsRun closing;
-  SaveAndPrepareNextPicture(window_, random_);
+  SaveAndPrepareNextPicture(window_, parts_.WallpaperApplied, random_);
   PostQuitMessage(0);
   parts_.ImageBitmap.reset();
 }

@@ -37,6 +37,9 @@ struct WindowState {
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
 
+  // An install with immediate effect was made in this run; never cleared.
+  bool WallpaperApplied = false;
+
   // Draw the preview again at the list box's next colour request: an
   // install with immediate effect repaints the desktop.
   bool ListRepaintPending = false;

@@ -109,19 +109,19 @@ TEST_F(ClosingChoice, AsksBeforeSavingOnlyWithUnsavedChanges) {
   State.Frequence = 9;
   {  // nothing changed: nothing asked, nothing written
     BoxAnswerer answerer;
-    SaveAndPrepareNextPicture(nullptr, random_);
+    SaveAndPrepareNextPicture(nullptr, false, random_);
     EXPECT_EQ(ReadBytes(State.IniPath), before);
   }
   State.Modified = true;
   {
     BoxAnswerer answerer({SaveQuestionBox(IDNO)});
-    SaveAndPrepareNextPicture(nullptr, random_);
+    SaveAndPrepareNextPicture(nullptr, false, random_);
     EXPECT_EQ(ReadBytes(State.IniPath), before);
     EXPECT_TRUE(State.Modified);
   }
   {
     BoxAnswerer answerer({SaveQuestionBox(IDYES)});
-    SaveAndPrepareNextPicture(nullptr, random_);
+    SaveAndPrepareNextPicture(nullptr, false, random_);
     EXPECT_EQ(ReadBytes(State.IniPath), "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
     EXPECT_FALSE(State.Modified);
   }
@@ -160,14 +160,13 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
     }
     State.Modified = true;
     State.ChangeDue = c.applied;
-    State.WallpaperApplied = c.applied;
     draws.clear();
     unscripted = 0;
     if (c.draw >= 0) draws.push_back(c.draw);
 
     {
       BoxAnswerer answerer({SaveQuestionBox(c.answer)});
-      SaveAndPrepareNextPicture(nullptr, random_);
+      SaveAndPrepareNextPicture(nullptr, c.applied, random_);
     }
 
     std::vector<std::string> names;
@@ -197,14 +196,13 @@ TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
   State.Names[1] = broken;
   State.Names[2] = paths_[0];
   State.ChangeDue = true;
-  State.WallpaperApplied = true;
   draws = {0, 1};  // 1, the broken one; then 2
   unscripted = 0;
   std::vector<std::string> whileReported;
   {
     BoxAnswerer answerer({FailureReportBox("EJPEG", "JPEG error #\\d+\\.", "murivo_ui_tests.exe")},
                          [&](const SeenBox&) { whileReported.push_back(ReadBytes(State.IniPath)); });
-    SaveAndPrepareNextPicture(nullptr, random_);
+    SaveAndPrepareNextPicture(nullptr, true, random_);
   }
   EXPECT_EQ(WallpaperSetting(), paths_[0]);
   ASSERT_EQ(whileReported.size(), 1u);
