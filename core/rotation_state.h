@@ -22,11 +22,6 @@ struct RotationState {
   // The settings file and unsaved changes.
   std::string IniPath;
   bool Modified = false;
-  // Names[1..Count] are the list box's rows in order, as SyncNamesFromList
-  // leaves them; false after LoadSettings, which reads them in the file's
-  // order. An add may then put its text in at its row instead of reading
-  // the whole list again.
-  bool NamesFollowList = false;
 };
 
 extern RotationState State;

@@ -59,7 +59,6 @@ std::string AnsiPathOf(const std::wstring& text) {
 
 bool ReadSettingsAsSaved() {
   const int before = std::min(State.Count, MaxPictures);
-  State.NamesFollowList = false;
   const SettingsValues values = ReadSettingsText(ReadWholeFile(State.IniPath, MaxSettingsBytes + 1), AnsiPathOf);
   State.Frequence = values.frequence;
   State.Count = values.count;

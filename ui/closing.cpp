@@ -5,6 +5,7 @@
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
 #include "ui/failure_report.h"
+#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -25,6 +26,7 @@ void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& 
   if (State.Modified) {
     if (!FileExists(State.IniPath)) return;
     ReadSettingsAsSaved();
+    Window().NamesFollowList = false;
     State.Modified = false;
   }
   ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, [owner] { ReportFailureAndGoOn(owner); }, random);

@@ -52,7 +52,7 @@ std::string TypedPath() {
 // as reading the whole list again, so that a folder import's cost grows
 // linearly with the list's length.
 void InsertIntoNames(int row, const std::string& path) {
-  if (!State.NamesFollowList || row < 0 || row > State.Count || State.Count >= MaxPictures ||
+  if (!Window().NamesFollowList || row < 0 || row > State.Count || State.Count >= MaxPictures ||
       ListGetCount() != State.Count + 1) {
     SyncNamesFromList();
     return;
@@ -190,5 +190,5 @@ void SyncNamesFromList() {
     State.Names[i].clear();
     State.Were[i] = false;
   }
-  State.NamesFollowList = rows <= MaxPictures;
+  Window().NamesFollowList = rows <= MaxPictures;
 }

@@ -82,6 +82,8 @@ void MainWindow::OnShowWindow(WPARAM shown) {
   parts_.ListLoaded = true;
   // A window without the user's list must not go on as if it were empty.
   FailureEndsRun startUp;
+  // Names are read in the file's order.
+  parts_.NamesFollowList = false;
   LoadSettings(AskToRemoveMissingPictures, {ListNames, UnlistNames});
 }
 

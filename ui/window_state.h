@@ -37,6 +37,12 @@ struct WindowState {
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
 
+  // Names[1..Count] are the list box's rows in order, as SyncNamesFromList
+  // leaves them; false once the settings file is read, in the file's
+  // order. An add may then put its text in at its row instead of reading
+  // the whole list again.
+  bool NamesFollowList = false;
+
   // An install with immediate effect was made in this run; never cleared.
   bool WallpaperApplied = false;
 

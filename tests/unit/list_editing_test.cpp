@@ -102,6 +102,8 @@ std::string FlagsInUse() {
 // A list as a settings file leaves it: Names and Were in the file's order,
 // the non-empty names as the list box's rows.
 void ListAsRead(const TempFolder& folder, const std::vector<std::string>& names, const std::string& flags) {
+  // Read in the file's order: Names does not follow the list box.
+  Window().NamesFollowList = false;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = names[i].empty() ? std::string() : folder / names[i];
     if (!path.empty()) WriteBytes(path, "x");
