@@ -57,28 +57,45 @@ std::string AnsiPathOf(const std::wstring& text) {
 
 }  // namespace
 
+StoredSettings ReadSettingsFile(const std::string& path) {
+  const SettingsValues values = ReadSettingsText(ReadWholeFile(path, MaxSettingsBytes + 1), AnsiPathOf);
+  StoredSettings stored;
+  stored.rotation.intervalDays = values.frequence;
+  stored.rotation.lastChangeDay = values.lastChange;
+  for (const SettingsEntry& entry : values.entries) stored.rotation.pictures.push_back({entry.name, entry.shown});
+  stored.count = values.count;
+  stored.rewrite = values.rewrite;
+  return stored;
+}
+
+void WriteSettingsFile(const std::string& path, const Rotation& rotation, int count) {
+  const std::string text = WrittenSettings(rotation, count);
+  KeepDamagedSettingsCopy(path);
+  ReplaceFileContent(path, text);
+}
+
 bool ReadSettingsAsSaved() {
   const int before = std::min(State.Count, MaxPictures);
-  const SettingsValues values = ReadSettingsText(ReadWholeFile(State.IniPath, MaxSettingsBytes + 1), AnsiPathOf);
-  State.Frequence = values.frequence;
-  State.Count = values.count;
-  State.LastChange = values.lastChange;
+  const StoredSettings stored = ReadSettingsFile(State.IniPath);
+  State.Frequence = stored.rotation.intervalDays;
+  State.Count = stored.count;
+  State.LastChange = stored.rotation.lastChangeDay;
   // Every place past the entries read is empty and unshown.
   for (int i = 1; i <= std::max(State.Count, before); ++i) {
     State.Names[i].clear();
     State.Were[i] = false;
   }
   for (int i = 1; i <= State.Count; ++i) {
-    State.Names[i] = values.entries[static_cast<size_t>(i - 1)].name;
-    State.Were[i] = values.entries[static_cast<size_t>(i - 1)].shown;
+    State.Names[i] = stored.rotation.pictures[static_cast<size_t>(i - 1)].path;
+    State.Were[i] = stored.rotation.pictures[static_cast<size_t>(i - 1)].shown;
   }
-  return !values.rewrite;
+  return !stored.rewrite;
 }
 
 void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
   State.ChangeDue = false;
   State.IniPath = SettingsFilePath();
-  RecoverSettingsFile();
+  RecoverSettingsFile(State.IniPath);
   TidyWallpaperFile();
   // A file that exists but fails the date test (written before 1980) is
   // still the user's list: read it, never replace it. A missing one is
@@ -110,8 +127,6 @@ void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& s
 void SaveSettings() {
   // The count written is the count of entries written: a negative one as
   // held, never more than the list holds.
-  const std::string text = WrittenSettings(HeldRotation(), std::min(State.Count, MaxPictures));
-  KeepDamagedSettingsCopy();
-  ReplaceFileContent(State.IniPath, text);
+  WriteSettingsFile(State.IniPath, HeldRotation(), std::min(State.Count, MaxPictures));
   State.Modified = false;
 }

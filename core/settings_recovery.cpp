@@ -10,7 +10,7 @@
 
 #include "core/failure.h"
 #include "core/file_helpers.h"
-#include "core/rotation_state.h"
+#include "core/rotation.h"
 #include "core/settings_format.h"
 #include "core/settings_layout.h"
 #include "core/text_helpers.h"
@@ -75,8 +75,8 @@ constexpr int MaxDamagedCopies = 10;
 // The highest number a copy's name is known by.
 constexpr int MaxDamagedCopyNumber = 999999;
 
-std::string DamagedCopyPath(int number) {
-  return State.IniPath + ".damaged" + (number > 1 ? std::to_string(number) : std::string());
+std::string DamagedCopyPath(const std::string& file, int number) {
+  return file + ".damaged" + (number > 1 ? std::to_string(number) : std::string());
 }
 
 // The number of a copy's name, 0 when the name is none of ours.
@@ -89,17 +89,17 @@ int DamagedCopyNumber(const std::string& name, const std::string& base) {
   return number >= 2 ? number : 0;
 }
 
-std::vector<DamagedCopy> DamagedCopies() {
+std::vector<DamagedCopy> DamagedCopies(const std::string& file) {
   std::vector<DamagedCopy> copies;
-  const std::string base = State.IniPath.substr(static_cast<size_t>(LastPos(State.IniPath, '\\'))) + ".damaged";
+  const std::string base = file.substr(static_cast<size_t>(LastPos(file, '\\'))) + ".damaged";
   WIN32_FIND_DATAA found;
-  FindHandle search(FindFirstFileA((State.IniPath + ".damaged*").c_str(), &found));
+  FindHandle search(FindFirstFileA((file + ".damaged*").c_str(), &found));
   if (!search) return copies;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     const int number = DamagedCopyNumber(found.cFileName, base);
     if (number == 0) continue;
-    copies.push_back({DamagedCopyPath(number),
+    copies.push_back({DamagedCopyPath(file, number),
                       (uint64_t{found.ftLastWriteTime.dwHighDateTime} << 32) | found.ftLastWriteTime.dwLowDateTime,
                       (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow, number});
   } while (FindNextFileA(search.Get(), &found));
@@ -110,8 +110,8 @@ std::vector<DamagedCopy> DamagedCopies() {
 // the same content already there is enough. Only the newest copies stay,
 // so damage that comes again and again never fills the folder or stops a
 // save for want of a name.
-void KeepDamagedCopy(const std::string& source) {
-  std::vector<DamagedCopy> copies = DamagedCopies();
+void KeepDamagedCopy(const std::string& file, const std::string& source) {
+  std::vector<DamagedCopy> copies = DamagedCopies(file);
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &data)) ThrowLastFileError();
   const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
@@ -132,8 +132,8 @@ void KeepDamagedCopy(const std::string& source) {
   // name that is taken (a folder, a copy another run has just made) is
   // passed over.
   for (int number = highest < MaxDamagedCopyNumber ? highest + 1 : 1;; ++number)
-    if (GetFileAttributesA(DamagedCopyPath(number).c_str()) == INVALID_FILE_ATTRIBUTES &&
-        CopyToNewFile(source, DamagedCopyPath(number)))
+    if (GetFileAttributesA(DamagedCopyPath(file, number).c_str()) == INVALID_FILE_ATTRIBUTES &&
+        CopyToNewFile(source, DamagedCopyPath(file, number)))
       return;
 }
 
@@ -162,17 +162,17 @@ bool SettingsWrittenWhole(const std::string& content) {
   return content == WrittenSettings(rotation, static_cast<int>(*count));
 }
 
-void RecoverSettingsFile() {
-  const std::string temporary = State.IniPath + ".tmp";
+void RecoverSettingsFile(const std::string& file) {
+  const std::string temporary = file + ".tmp";
   if (!FileExists(temporary)) return;
-  const DWORD attributes = GetFileAttributesA(State.IniPath.c_str());
+  const DWORD attributes = GetFileAttributesA(file.c_str());
   // A folder (or anything else) in the file's place: nothing to recover
   // into, and the temporary file may be the only whole copy of the list.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
   std::string current;
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // Held open by a writer: its save is under way, the copy may be its.
-    const std::optional<std::string> read = TryReadWholeFile(State.IniPath, MaxSettingsBytes + 1);
+    const std::optional<std::string> read = TryReadWholeFile(file, MaxSettingsBytes + 1);
     if (!read) return;
     current = *read;
   }
@@ -191,18 +191,18 @@ void RecoverSettingsFile() {
   if (SettingsWrittenWhole(*saved) && saved->compare(0, current.size(), current) == 0) {
     // Written from its bytes, not renamed: the copy may carry attributes
     // another program gave it (read-only would stop every later save).
-    if (current != *saved) WriteFileInPlace(State.IniPath, *saved);
+    if (current != *saved) WriteFileInPlace(file, *saved);
     RemoveOwnFile(temporary);
     return;
   }
   // A copy the file already holds, or an empty one, keeps nothing.
-  if (!saved->empty() && !SameFileContent(temporary, State.IniPath)) KeepDamagedCopy(temporary);
+  if (!saved->empty() && !SameFileContent(temporary, file)) KeepDamagedCopy(file, temporary);
   RemoveOwnFile(temporary);
 }
 
-void KeepDamagedSettingsCopy() {
-  if (!FileExists(State.IniPath)) return;
-  const std::string content = ReadWholeFile(State.IniPath, MaxSettingsBytes + 1);
+void KeepDamagedSettingsCopy(const std::string& file) {
+  if (!FileExists(file)) return;
+  const std::string content = ReadWholeFile(file, MaxSettingsBytes + 1);
   if (content.empty() || SettingsWrittenWhole(content)) return;
-  KeepDamagedCopy(State.IniPath);
+  KeepDamagedCopy(file, file);
 }
