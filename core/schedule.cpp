@@ -25,11 +25,15 @@ ScheduleState ScheduleOn(int today, int intervalDays, int pictureCount, Schedule
   return held;
 }
 
-void CheckSchedule(bool changeNow) {
+int Today() {
   SYSTEMTIME today;
   GetLocalTime(&today);
-  const ScheduleState now = ScheduleOn(DayNumber(today.wYear, today.wMonth, today.wDay), State.Frequence,
-                                       State.Count, {State.ChangeDue, State.LastChange}, changeNow);
+  return DayNumber(today.wYear, today.wMonth, today.wDay);
+}
+
+void CheckSchedule(bool changeNow) {
+  const ScheduleState now =
+      ScheduleOn(Today(), State.Frequence, State.Count, {State.ChangeDue, State.LastChange}, changeNow);
   State.ChangeDue = now.due;
   State.LastChange = now.lastChangeDay;
 }

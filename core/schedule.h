@@ -5,6 +5,9 @@
 // Not a count of days: it may stand still or fall at a month's turn.
 int DayNumber(int year, int month, int day);
 
+// DayNumber of the local date today.
+int Today();
+
 // Where the schedule stands: whether a change is due, and the day of the
 // last change.
 struct ScheduleState {

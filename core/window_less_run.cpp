@@ -16,12 +16,12 @@ namespace {
 // mending or sweeping anything: a run that finds none must write nothing
 // and ask nothing.
 bool ChangeDueAsSaved() {
-  State.IniPath = SettingsFilePath();
-  if (GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-  ReadSettingsAsSaved();
-  State.ChangeDue = false;
-  CheckSchedule();
-  return State.ChangeDue;
+  const std::string path = SettingsFilePath();
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  const StoredSettings stored = ReadSettingsFile(path);
+  const ScheduleState due =
+      ScheduleOn(Today(), stored.rotation.intervalDays, stored.count, {false, stored.rotation.lastChangeDay}, false);
+  return due.due;
 }
 
 }  // namespace
