@@ -17,9 +17,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     SYSTEMTIME now;
     GetSystemTime(&now);
-    SeedRandom(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
+    RandomSource random(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
     const std::string arg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
-    if (arg.empty()) return RunWindow();
+    if (arg.empty()) return RunWindow(random);
     const RunStart start = arg == ScheduledRunArg   ? RunStart::Scheduled
                            : IsNextPictureArg(arg) ? RunStart::NextPicture
                                                    : RunStart::Asked;
@@ -31,7 +31,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The run has no window: its reports are task-modal boxes of their own.
     RunWindowLess(start, ApplyModeOf(arg),
                   {[](const std::string& picture) { return ReportPictureFailureAndAsk(nullptr, picture); },
-                   AskToRemoveMissingPictures});
+                   AskToRemoveMissingPictures},
+                  random);
     return 0;
   } catch (...) {
     ReportFailureAndExit();

@@ -24,6 +24,7 @@
 #include "core/bmp_file.h"
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
+#include "core/random_source.h"
 #include "core/file_helpers.h"
 #include "core/display_text.h"
 #include "core/rotation_state.h"
@@ -141,8 +142,8 @@ void Import(const char* folderArg, int repeats) {
       DestroyWindow(bare);
     };
     auto import = [&] {
-      State.MainWindow = parent;
-      State.ListBox = NewList(parent);
+      Window().Main = parent;
+      Window().ListBox = NewList(parent);
       Window().PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
       const double start = NowMs();
@@ -157,7 +158,7 @@ void Import(const char* folderArg, int repeats) {
       bareWalk();
     }
     std::printf("%.3f %.3f %d %d\n", imported, walked, State.Count, bareRows);
-    DestroyWindow(State.ListBox);
+    DestroyWindow(Window().ListBox);
     DestroyWindow(Window().PathEdit);
     DestroyWindow(parent);
   }
@@ -178,11 +179,13 @@ void Preview(const char* picture, int repeats) {
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
   wc.lpszClassName = "BenchWindow";
   RegisterClassA(&wc);
-  State.MainWindow = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
-  Window().ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, 400, 300, State.MainWindow);
-  State.ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, State.MainWindow);
-  Window().PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, State.MainWindow);
-  Window().PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, State.MainWindow);
+  Window().Main = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
+  Window().ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, 400, 300, Window().Main);
+  Window().ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, Window().Main);
+  // A selection change draws nothing; the command still takes the run's source.
+  RandomSource random(std::mt19937::default_seed);
+  Window().PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, Window().Main);
+  Window().PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, Window().Main);
   Window().ImageBitmap = std::make_unique<Bitmap>();
   ListAddString(picture);
   ListSetCurSel(0);
@@ -199,7 +202,7 @@ void Preview(const char* picture, int repeats) {
 
     Window().PreviewPath.clear();
     start = NowMs();
-    HandleCommand(State.MainWindow, IDC_LIST, LBN_SELCHANGE);
+    HandleCommand(Window().Main, IDC_LIST, LBN_SELCHANGE, random);
     const double selected = NowMs() - start;
     start = NowMs();
     ShowPicture(picture, false);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "core/failure.h"
+#include "core/next_picture.h"
 #include "core/path_helpers.h"
-#include "core/picture_removal.h"
 #include "core/picture_decoder.h"
+#include "core/picture_removal.h"
 #include "core/random_source.h"
 #include "core/rotation_state.h"
 #include "core/schedule.h"
@@ -15,39 +18,16 @@
 
 namespace {
 
-// The positions this call has tried: a picture that failed is not tried
-// again in the same call, even after a new cycle has cleared its flag.
-struct Tried {
-  bool at[MaxPictures + 1] = {};
-};
+// The positions this call has tried, counted from 0: a picture that failed
+// is not tried again in the same call, even after a new cycle has cleared
+// its flag.
+using Tried = std::vector<bool>;
 
-// Some position of the list has not been shown in this cycle nor tried in
-// this call. A list that states more pictures than Names holds is never
-// drawn from.
-bool SomeUnshown(const Tried& tried) {
-  if (State.Count > MaxPictures) return false;
-  for (int k = 1; k <= State.Count; ++k)
-    if (!State.Were[k] && !tried.at[k]) return true;
-  return false;
-}
-
-// A position whose picture is unshown and untried, at random; one must
-// exist.
-int DrawUnshown(const Tried& tried) {
-  if (State.Count == 1) return 1;
-  // Rejection draw: r mod Count favours low positions when Count does not
-  // divide 1024; the weights are part of the program's behaviour.
-  int position;
-  do {
-    position = Draw1024() % State.Count + 1;
-  } while (State.Were[position] || tried.at[position]);
-  return position;
-}
-
-// Every position but the first is unshown again; picture 1 opens the cycle
-// and keeps its flag.
-void BeginNewCycle() {
-  for (int k = 2; k <= State.Count && k <= MaxPictures; ++k) State.Were[k] = false;
+// The next candidate. A list that states more pictures than Names holds
+// is never drawn from: its cycle begins again with picture 1.
+std::optional<NextPicture> NextCandidate(const Rotation& rotation, const Tried& tried, RandomSource& random) {
+  if (State.Count > MaxPictures) return tried[0] ? std::nullopt : std::optional<NextPicture>({0, true});
+  return ChooseNextPicture(rotation, tried, [&random] { return random.Draw1024(); });
 }
 
 // A position is left to try: an unshown one, or one that a new cycle would
@@ -55,9 +35,9 @@ void BeginNewCycle() {
 // picture that failed as the last of its cycle must not cost the day while
 // another can be shown.
 bool CandidateLeft(const Tried& tried) {
-  if (State.Count > MaxPictures) return !tried.at[1];
-  for (int k = 1; k <= State.Count; ++k)
-    if (!tried.at[k]) return true;
+  if (State.Count > MaxPictures) return !tried[0];
+  for (int k = 0; k < State.Count; ++k)
+    if (!tried[static_cast<size_t>(k)]) return true;
   return false;
 }
 
@@ -79,8 +59,8 @@ bool WallpaperFileFailed(const std::exception_ptr& failure) {
 // move up a place, with what this call has tried of them.
 void RemoveTried(Tried& tried, int position) {
   RemovePictureAt(position);
-  for (int k = position; k < MaxPictures; ++k) tried.at[k] = tried.at[k + 1];
-  tried.at[MaxPictures] = false;
+  tried.erase(tried.begin() + (position - 1));
+  tried.push_back(false);
 }
 
 // A picture's own failure (it cannot be shown), which its report names;
@@ -97,20 +77,23 @@ bool PictureFailed(const std::exception_ptr& failure) {
 // out of this call without marking them: they stay unshown for the next
 // run, and only bitmaps, shown as they are, are still tried.
 void PassOverConversions(Tried& tried) {
-  for (int k = 1; k <= std::min(State.Count, MaxPictures); ++k)
-    if (!tried.at[k] && NeedsConversion(State.Names[k])) tried.at[k] = true;
+  for (int k = 1; k <= std::min(State.Count, MaxPictures); ++k) {
+    const size_t position = static_cast<size_t>(k - 1);
+    if (!tried[position] && NeedsConversion(State.Names[k])) tried[position] = true;
+  }
 }
 
 // The picture the user chose: installed, and only then recorded. One that
 // fails leaves the state and the settings file as they were, and its
-// failure goes to the caller's report.
-void InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
+// failure goes to the caller's report. True when it shows at once.
+bool InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
   const bool shown = State.Were[index], due = State.ChangeDue;
   const int lastChange = State.LastChange, current = State.CurrentIndex;
   State.CurrentIndex = index;
   if (!keepUnmarked) State.Were[index] = true;
+  const bool now = !keepUnmarked && mode == ApplyMode::Now;
   try {
-    InstallWallpaper(State.Names[index], ProgramWallpaperFiles(), !keepUnmarked && mode == ApplyMode::Now);
+    InstallWallpaper(State.Names[index], ProgramWallpaperFiles(), now);
   } catch (...) {
     State.Were[index] = shown;
     State.ChangeDue = due;
@@ -122,19 +105,19 @@ void InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
   State.ChangeDue = true;
   CheckSchedule();
   SaveSettings();
+  return now;
 }
 
 }  // namespace
 
-void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn) {
-  if (!State.ChangeDue && index == 0) return;
+bool ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn,
+                      RandomSource& random) {
+  if (!State.ChangeDue && index == 0) return false;
   // An emptied list installs nothing: what stood in it was removed.
-  if (State.Count <= 0) return;
-  if (index < 0 || index > MaxPictures) return;  // never outside Names
-  if (index != 0) {
-    InstallChosen(mode, index, keepUnmarked);
-    return;
-  }
+  if (State.Count <= 0) return false;
+  if (index < 0 || index > MaxPictures) return false;  // never outside Names
+  if (index != 0) return InstallChosen(mode, index, keepUnmarked);
+  const bool now = !keepUnmarked && mode == ApplyMode::Now;
 
   // A picture that cannot be shown (a damaged file, a full disk) is
   // reported, marked so the cycle moves past it (or taken off the list,
@@ -143,20 +126,23 @@ void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const Pictur
   // the flags are written once a picture is installed, or once every
   // candidate has failed; a last failure that is no picture's own then
   // ends the call.
-  Tried tried;
+  Tried tried(MaxPictures, false);
   std::exception_ptr failure;
   bool newCycle = false;
   for (;;) {
     // With every picture shown a new cycle begins with picture 1;
     // otherwise, or when picture 1 has failed in this call already, one is
     // drawn among the unshown.
-    newCycle = !SomeUnshown(tried);
-    if (newCycle) BeginNewCycle();
-    State.CurrentIndex = newCycle && !tried.at[1] ? 1 : DrawUnshown(tried);
+    const Rotation rotation = HeldRotation();
+    // A candidate is left: the loop goes on only while one is.
+    const NextPicture next = *NextCandidate(rotation, tried, random);
+    newCycle = next.newCycle;
+    if (newCycle) HoldShownFlags(NewCycleOf(rotation));
+    State.CurrentIndex = static_cast<int>(next.position) + 1;
     if (!keepUnmarked) State.Were[State.CurrentIndex] = true;
-    tried.at[State.CurrentIndex] = true;
+    tried[next.position] = true;
     try {
-      InstallWallpaper(State.Names[State.CurrentIndex], ProgramWallpaperFiles(), !keepUnmarked && mode == ApplyMode::Now);
+      InstallWallpaper(State.Names[State.CurrentIndex], ProgramWallpaperFiles(), now);
       failure = nullptr;
       break;
     } catch (...) {
@@ -178,4 +164,5 @@ void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const Pictur
   CheckSchedule();
   SaveSettings();
   if (failure) std::rethrow_exception(failure);
+  return now;
 }

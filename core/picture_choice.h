@@ -3,6 +3,7 @@
 
 #include "core/command_line.h"
 #include "core/failure.h"
+#include "core/random_source.h"
 
 // Picks Names[index], or with index 0 (when a change is due) a random
 // unshown picture or a new cycle; marks it unless keepUnmarked, installs
@@ -13,5 +14,7 @@
 // candidate tried, each once; when all fail, the file is written and the
 // last failure goes on, unless it was a picture's own, already reported.
 // Names[index] that fails changes nothing, in memory or in the file, and
-// its failure goes on.
-void ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn);
+// its failure goes on. The random choices draw from the run's source.
+// True when a picture was installed with immediate effect.
+bool ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn,
+                      RandomSource& random);

@@ -3,13 +3,10 @@
 // in the settings file; index 0 is never used. List-box rows count from 0.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 
 #include "core/placement.h"
-
-inline constexpr int MaxPictures = 1024;
+#include "core/rotation.h"
 
 struct RotationState {
   // The picture list. Were[i] is the flag of position i, not of a path.
@@ -28,22 +25,16 @@ struct RotationState {
   // The settings file and unsaved changes.
   std::string IniPath;
   bool Modified = false;
-  // Names[1..Count] are the list box's rows in order, as SyncNamesFromList
-  // leaves them; false after LoadSettings, which reads them in the file's
-  // order. An add may then put its text in at its row instead of reading
-  // the whole list again.
-  bool NamesFollowList = false;
-
-  // An install with immediate effect was made in this run; never cleared.
-  bool WallpaperApplied = false;
-
-  // The main window and its sorted list box, which the window layer fills
-  // and reads. Null throughout the window-less run.
-  HWND MainWindow = nullptr;
-  HWND ListBox = nullptr;
 };
 
 extern RotationState State;
+
+// The held list, interval and last change as a rotation: the first
+// min(Count, MaxPictures) pictures.
+Rotation HeldRotation();
+
+// The rotation's shown flags into Were, each at its picture's place.
+void HoldShownFlags(const Rotation& rotation);
 
 // Back to the initial values of a new process.
 void ResetRotationState();

@@ -15,13 +15,25 @@ int DayNumber(int year, int month, int day) {
   return static_cast<int>(whole);
 }
 
-void CheckSchedule(bool changeNow) {
+ScheduleState ScheduleOn(int today, int intervalDays, int pictureCount, ScheduleState held, bool changeNow) {
+  const int32_t difference =
+      static_cast<int32_t>(static_cast<uint32_t>(today) - static_cast<uint32_t>(held.lastChangeDay));
+  const int64_t magnitude = difference < 0 ? -static_cast<int64_t>(difference) : difference;
+  if (changeNow || magnitude >= intervalDays) held.due = true;
+  if (pictureCount == 0) held.due = false;
+  if (held.due) held.lastChangeDay = today;
+  return held;
+}
+
+int Today() {
   SYSTEMTIME today;
   GetLocalTime(&today);
-  int t = DayNumber(today.wYear, today.wMonth, today.wDay);
-  int32_t difference = static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(State.LastChange));
-  int64_t magnitude = difference < 0 ? -static_cast<int64_t>(difference) : difference;
-  if (changeNow || magnitude >= State.Frequence) State.ChangeDue = true;
-  if (State.Count == 0) State.ChangeDue = false;
-  if (State.ChangeDue) State.LastChange = t;
+  return DayNumber(today.wYear, today.wMonth, today.wDay);
+}
+
+void CheckSchedule(bool changeNow) {
+  const ScheduleState now =
+      ScheduleOn(Today(), State.Frequence, State.Count, {State.ChangeDue, State.LastChange}, changeNow);
+  State.ChangeDue = now.due;
+  State.LastChange = now.lastChangeDay;
 }

@@ -13,6 +13,7 @@
 #include "core/placement.h"
 #include "core/rotation_state.h"
 #include "core/settings_format.h"
+#include "core/settings_layout.h"
 #include "core/settings_recovery.h"
 #include "core/settings_text.h"
 #include "core/text_helpers.h"
@@ -58,26 +59,42 @@ std::string AnsiPathOf(const std::wstring& text) {
 
 }  // namespace
 
+StoredSettings ReadSettingsFile(const std::string& path) {
+  const SettingsValues values = ReadSettingsText(
+      WhileDoing(FailureActivity::ReadingList, [&] { return ReadWholeFile(path, MaxSettingsBytes + 1); }), AnsiPathOf);
+  StoredSettings stored;
+  stored.rotation.intervalDays = values.frequence;
+  stored.rotation.lastChangeDay = values.lastChange;
+  stored.rotation.placement = values.placement;
+  for (const SettingsEntry& entry : values.entries) stored.rotation.pictures.push_back({entry.name, entry.shown});
+  stored.count = values.count;
+  stored.rewrite = values.rewrite;
+  return stored;
+}
+
+void WriteSettingsFile(const std::string& path, const Rotation& rotation, int count) {
+  const std::string text = WrittenSettings(rotation, count);
+  KeepDamagedSettingsCopy(path);
+  ReplaceFileContent(path, text);
+}
+
 bool ReadSettingsAsSaved() {
   const int before = std::min(State.Count, MaxPictures);
-  State.NamesFollowList = false;
-  const SettingsValues values = ReadSettingsText(
-      WhileDoing(FailureActivity::ReadingList, [] { return ReadWholeFile(State.IniPath, MaxSettingsBytes + 1); }),
-      AnsiPathOf);
-  State.Frequence = values.frequence;
-  State.Count = values.count;
-  State.LastChange = values.lastChange;
-  State.Placement = values.placement;
+  const StoredSettings stored = ReadSettingsFile(State.IniPath);
+  State.Frequence = stored.rotation.intervalDays;
+  State.Count = stored.count;
+  State.LastChange = stored.rotation.lastChangeDay;
+  State.Placement = stored.rotation.placement;
   // Every place past the entries read is empty and unshown.
   for (int i = 1; i <= std::max(State.Count, before); ++i) {
     State.Names[i].clear();
     State.Were[i] = false;
   }
   for (int i = 1; i <= State.Count; ++i) {
-    State.Names[i] = values.entries[static_cast<size_t>(i - 1)].name;
-    State.Were[i] = values.entries[static_cast<size_t>(i - 1)].shown;
+    State.Names[i] = stored.rotation.pictures[static_cast<size_t>(i - 1)].path;
+    State.Were[i] = stored.rotation.pictures[static_cast<size_t>(i - 1)].shown;
   }
-  return !values.rewrite;
+  return !stored.rewrite;
 }
 
 namespace {
@@ -85,7 +102,7 @@ namespace {
 void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
   State.ChangeDue = false;
   State.IniPath = SettingsFilePath();
-  RecoverSettingsFile();
+  RecoverSettingsFile(State.IniPath);
   TidyWallpaperFile();
   // A file that exists but fails the date test (written before 1980) is
   // still the user's list: read it, never replace it. A missing one is
@@ -95,7 +112,7 @@ void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& s
   // whole copy beside a missing file has become the file by now, or the
   // recovery has ended the run.
   if (GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-    CreateFileWithContent(State.IniPath, DefaultSettingsContent);
+    CreateFileWithContent(State.IniPath, DefaultSettingsContent());
 
   // A file grown past what the reader takes (damage, an editor) would
   // cost every start its reading and never be saved while its list reads
@@ -115,25 +132,9 @@ void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& s
 }
 
 void WriteSettings() {
-  const int count = std::min(State.Count, MaxPictures);
-  std::string text;
-  text += "[MV]\r\n";
-  text += "Frequence=" + std::to_string(State.Frequence) + "\r\n";
   // The count written is the count of entries written: a negative one as
   // held, never more than the list holds.
-  text += "Count=" + std::to_string(count) + "\r\n";
-  text += "LastChange=" + std::to_string(State.LastChange) + "\r\n";
-  text += "[Names]\r\n";
-  for (int i = 1; i <= count; ++i) text += "Name" + std::to_string(i) + "=" + State.Names[i] + "\r\n";
-  text += "[Were]\r\n";
-  for (int i = 1; i <= count; ++i) text += "Was" + std::to_string(i) + "=" + (State.Were[i] ? "1" : "0") + "\r\n";
-  // After the entries, so that a reader that knows only the lines above
-  // reads the same list; the system's own setting is no key at all, and the
-  // file of a user who never chose stays as it was.
-  if (State.Placement != Placement::AsWindowsHas)
-    text += std::string(PlacementKey) + "=" + PlacementValue(State.Placement) + "\r\n";
-  KeepDamagedSettingsCopy();
-  ReplaceFileContent(State.IniPath, text);
+  WriteSettingsFile(State.IniPath, HeldRotation(), std::min(State.Count, MaxPictures));
   State.Modified = false;
 }
 

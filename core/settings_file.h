@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/missing_files.h"
+#include "core/rotation.h"
 
 // Where a run shows the list it loads. `listed` has the names read
 // (Names[1..Count]) once all are read, before the sweep asks anything;
@@ -18,6 +19,25 @@ struct ShownList {
   std::function<void(const std::vector<std::string>& names)> listed;
   std::function<void(const std::vector<std::string>& names)> unlisted;
 };
+
+// The settings file as the reader takes it: the rotation, the count the
+// file states (the number of pictures, or a negative count a file with no
+// entries states, which is written back as read), and whether the file is
+// to be written again (it goes on past the bound of what is read, its
+// first 8192 lines of its first 4 MB, or is in another encoding or with
+// other line ends than the writer's).
+struct StoredSettings {
+  Rotation rotation;
+  int count = 0;
+  bool rewrite = false;
+};
+
+// The file at path as it is; nothing is made, mended or swept.
+StoredSettings ReadSettingsFile(const std::string& path);
+
+// Writes the whole file at path from the rotation, count as in
+// StoredSettings, once a damaged file's copy is kept.
+void WriteSettingsFile(const std::string& path, const Rotation& rotation, int count);
 
 // Creates the file with its default content when missing, reads it into
 // the state, and with a non-empty list runs the missing picture sweep,

@@ -1,20 +1,10 @@
-// The settings file's text as its reader and its keepers both see it: what
-// a new file holds, and how the content splits into lines.
+// The settings file's text as its reader and its keepers both see it: how
+// much of it is read, and how the content splits into lines.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// What a new settings file holds: seven lines, "SelDir=" only ever here.
-inline constexpr char DefaultSettingsContent[] =
-    "[MV]\r\n"
-    "Frequence=1\r\n"
-    "Count=0\r\n"
-    "LastChange=0\r\n"
-    "SelDir=\r\n"
-    "[Names]\r\n"
-    "[Were]\r\n";
 
 // How much of a settings file is read: more than 1024 entries of paths of
 // any length the system takes can need, so a file grown huge by damage (or

@@ -11,8 +11,9 @@
 #include "core/failure.h"
 #include "core/file_helpers.h"
 #include "core/placement.h"
-#include "core/rotation_state.h"
+#include "core/rotation.h"
 #include "core/settings_format.h"
+#include "core/settings_layout.h"
 #include "core/text_helpers.h"
 #include "core/win_handles.h"
 
@@ -48,31 +49,18 @@ std::optional<int64_t> WriterNumber(const std::string& text) {
   return value;
 }
 
-std::optional<int64_t> KeyNumber(const std::string& line, const std::string& key) {
-  if (line.compare(0, key.size(), key) != 0) return std::nullopt;
-  return WriterNumber(line.substr(key.size()));
+// The number of a "key=number" line, where it is the writer's.
+std::optional<int64_t> KeyNumber(const std::string& line, const char* key) {
+  const std::string start = KeyValue(key, "");
+  if (line.compare(0, start.size(), start) != 0) return std::nullopt;
+  return WriterNumber(line.substr(start.size()));
 }
 
-// The number of entries of a file whose first lines are the writer's:
-// "[MV]" and the three keys, with a count up to 1024. A negative count
-// stands for none, as the writer writes it.
-std::optional<int64_t> WriterCount(const std::vector<std::string>& lines) {
-  if (lines.size() < 4 || lines[0] != "[MV]" || !KeyNumber(lines[1], "Frequence=") ||
-      !KeyNumber(lines[3], "LastChange="))
-    return std::nullopt;
-  const std::optional<int64_t> count = KeyNumber(lines[2], "Count=");
-  if (!count || *count > MaxPictures) return std::nullopt;
-  return std::max<int64_t>(*count, 0);
-}
-
-// "Placement=" and a value as the writer writes it: one of the chosen
-// placements, never the system's own, which the writer leaves out.
-bool PlacementLine(const std::string& line) {
-  const std::string key = std::string(PlacementKey) + "=";
-  if (line.compare(0, key.size(), key) != 0) return false;
-  const std::string value = line.substr(key.size());
-  const Placement placement = ParsePlacement(value);
-  return placement != Placement::AsWindowsHas && value == PlacementValue(placement);
+// The value of an entry's line: what follows the equals sign that ends
+// its key.
+std::string EntryValue(const std::string& line) {
+  const size_t equals = line.find('=');
+  return equals == std::string::npos ? std::string() : line.substr(equals + 1);
 }
 
 // The copies kept of damaged files: "MV.ini.damaged", then
@@ -88,8 +76,8 @@ constexpr int MaxDamagedCopies = 10;
 // The highest number a copy's name is known by.
 constexpr int MaxDamagedCopyNumber = 999999;
 
-std::string DamagedCopyPath(int number) {
-  return State.IniPath + ".damaged" + (number > 1 ? std::to_string(number) : std::string());
+std::string DamagedCopyPath(const std::string& file, int number) {
+  return file + ".damaged" + (number > 1 ? std::to_string(number) : std::string());
 }
 
 // The number of a copy's name, 0 when the name is none of ours.
@@ -102,17 +90,17 @@ int DamagedCopyNumber(const std::string& name, const std::string& base) {
   return number >= 2 ? number : 0;
 }
 
-std::vector<DamagedCopy> DamagedCopies() {
+std::vector<DamagedCopy> DamagedCopies(const std::string& file) {
   std::vector<DamagedCopy> copies;
-  const std::string base = State.IniPath.substr(static_cast<size_t>(LastPos(State.IniPath, '\\'))) + ".damaged";
+  const std::string base = file.substr(static_cast<size_t>(LastPos(file, '\\'))) + ".damaged";
   WIN32_FIND_DATAA found;
-  FindHandle search(FindFirstFileA((State.IniPath + ".damaged*").c_str(), &found));
+  FindHandle search(FindFirstFileA((file + ".damaged*").c_str(), &found));
   if (!search) return copies;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     const int number = DamagedCopyNumber(found.cFileName, base);
     if (number == 0) continue;
-    copies.push_back({DamagedCopyPath(number),
+    copies.push_back({DamagedCopyPath(file, number),
                       (uint64_t{found.ftLastWriteTime.dwHighDateTime} << 32) | found.ftLastWriteTime.dwLowDateTime,
                       (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow, number});
   } while (FindNextFileA(search.Get(), &found));
@@ -123,8 +111,8 @@ std::vector<DamagedCopy> DamagedCopies() {
 // the same content already there is enough. Only the newest copies stay,
 // so damage that comes again and again never fills the folder or stops a
 // save for want of a name.
-void KeepDamagedCopy(const std::string& source) {
-  std::vector<DamagedCopy> copies = DamagedCopies();
+void KeepDamagedCopy(const std::string& file, const std::string& source) {
+  std::vector<DamagedCopy> copies = DamagedCopies(file);
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &data)) ThrowLastFileError();
   const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
@@ -145,44 +133,50 @@ void KeepDamagedCopy(const std::string& source) {
   // name that is taken (a folder, a copy another run has just made) is
   // passed over.
   for (int number = highest < MaxDamagedCopyNumber ? highest + 1 : 1;; ++number)
-    if (GetFileAttributesA(DamagedCopyPath(number).c_str()) == INVALID_FILE_ATTRIBUTES &&
-        CopyToNewFile(source, DamagedCopyPath(number)))
+    if (GetFileAttributesA(DamagedCopyPath(file, number).c_str()) == INVALID_FILE_ATTRIBUTES &&
+        CopyToNewFile(source, DamagedCopyPath(file, number)))
       return;
 }
 
 }  // namespace
 
 bool SettingsWrittenWhole(const std::string& content) {
-  if (content == DefaultSettingsContent) return true;
+  if (content == DefaultSettingsContent()) return true;
   const auto lines = WriterLines(content);
-  if (!lines) return false;
-  const std::optional<int64_t> count = WriterCount(*lines);
-  if (!count) return false;
-  const size_t n = static_cast<size_t>(*count);
-  // The placement's line after the entries, with a value the writer writes.
-  const bool placed = lines->size() == 7 + 2 * n && PlacementLine(lines->back());
-  if ((lines->size() != 6 + 2 * n && !placed) || (*lines)[4] != "[Names]" || (*lines)[5 + n] != "[Were]")
-    return false;
-  for (size_t i = 1; i <= n; ++i) {
-    const std::string number = std::to_string(i);
-    if ((*lines)[4 + i].compare(0, 5 + number.size(), "Name" + number + "=") != 0) return false;
-    const std::string& flag = (*lines)[5 + n + i];
-    if (flag != "Was" + number + "=0" && flag != "Was" + number + "=1") return false;
-  }
-  return true;
+  // The head: its section and its three numbers, in the writer's order.
+  if (!lines || lines->size() < 4) return false;
+  const std::optional<int64_t> interval = KeyNumber((*lines)[1], IntervalKey);
+  const std::optional<int64_t> count = KeyNumber((*lines)[2], CountKey);
+  const std::optional<int64_t> lastChange = KeyNumber((*lines)[3], LastChangeKey);
+  if (!interval || !count || !lastChange || *count > MaxPictures) return false;
+  // A negative count stands for no entries, as the writer writes it. Then
+  // a section, the names, a section and the flags, a line each.
+  const size_t n = static_cast<size_t>(std::max<int64_t>(*count, 0));
+  // The placement's line after the entries, where one was chosen.
+  const bool placed = lines->size() == 7 + 2 * n;
+  if (lines->size() != 6 + 2 * n && !placed) return false;
+  Rotation rotation;
+  rotation.intervalDays = static_cast<int>(*interval);
+  rotation.lastChangeDay = static_cast<int>(*lastChange);
+  const auto names = lines->begin() + 5, flags = names + static_cast<ptrdiff_t>(n) + 1;
+  for (size_t k = 0; k < n; ++k) rotation.pictures.push_back({EntryValue(names[k]), EntryValue(flags[k]) == "1"});
+  if (placed) rotation.placement = ParsePlacement(EntryValue(lines->back()));
+  // Whole when the writer, given what the lines hold, writes them again
+  // exactly: every key, section and flag as the writer spells it.
+  return content == WrittenSettings(rotation, static_cast<int>(*count));
 }
 
-void RecoverSettingsFile() {
-  const std::string temporary = State.IniPath + ".tmp";
+void RecoverSettingsFile(const std::string& file) {
+  const std::string temporary = file + ".tmp";
   if (!FileExists(temporary)) return;
-  const DWORD attributes = GetFileAttributesA(State.IniPath.c_str());
+  const DWORD attributes = GetFileAttributesA(file.c_str());
   // A folder (or anything else) in the file's place: nothing to recover
   // into, and the temporary file may be the only whole copy of the list.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
   std::string current;
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // Held open by a writer: its save is under way, the copy may be its.
-    const std::optional<std::string> read = TryReadWholeFile(State.IniPath, MaxSettingsBytes + 1);
+    const std::optional<std::string> read = TryReadWholeFile(file, MaxSettingsBytes + 1);
     if (!read) return;
     current = *read;
   }
@@ -201,18 +195,18 @@ void RecoverSettingsFile() {
   if (SettingsWrittenWhole(*saved) && saved->compare(0, current.size(), current) == 0) {
     // Written from its bytes, not renamed: the copy may carry attributes
     // another program gave it (read-only would stop every later save).
-    if (current != *saved) WriteFileInPlace(State.IniPath, *saved);
+    if (current != *saved) WriteFileInPlace(file, *saved);
     RemoveOwnFile(temporary);
     return;
   }
   // A copy the file already holds, or an empty one, keeps nothing.
-  if (!saved->empty() && !SameFileContent(temporary, State.IniPath)) KeepDamagedCopy(temporary);
+  if (!saved->empty() && !SameFileContent(temporary, file)) KeepDamagedCopy(file, temporary);
   RemoveOwnFile(temporary);
 }
 
-void KeepDamagedSettingsCopy() {
-  if (!FileExists(State.IniPath)) return;
-  const std::string content = ReadWholeFile(State.IniPath, MaxSettingsBytes + 1);
+void KeepDamagedSettingsCopy(const std::string& file) {
+  if (!FileExists(file)) return;
+  const std::string content = ReadWholeFile(file, MaxSettingsBytes + 1);
   if (content.empty() || SettingsWrittenWhole(content)) return;
-  KeepDamagedCopy(State.IniPath);
+  KeepDamagedCopy(file, file);
 }

@@ -12,7 +12,7 @@
 // (or the default content of a new file).
 bool SettingsWrittenWhole(const std::string& content);
 
-// At start, a "MV.ini.tmp" left by a save that did not complete (a kill, a
+// Of the settings file at file: at start, a "MV.ini.tmp" left by a save that did not complete (a kill, a
 // full disk) is looked at. It becomes the file only when it is whole and
 // the file is missing, empty or exactly a beginning of it: what a torn
 // write leaves. Otherwise the file is the user's and wins, and the
@@ -21,12 +21,13 @@ bool SettingsWrittenWhole(const std::string& content);
 // in progress (which holds it open). Beside a missing file, a copy that
 // cannot be read (another program holds it, after a short wait) is a file
 // failure: nothing is made in the list's place.
-void RecoverSettingsFile();
+void RecoverSettingsFile(const std::string& file);
 
-// Before a file that is not as the writer leaves it is written over, its
-// content is kept whole beside it ("MV.ini.damaged", then "MV.ini.damaged2"
-// and on), so the list the reader could not take is never lost. A copy is
+// Before the settings file at file, where it is not as the writer leaves
+// it, is written over, its content is kept whole beside it
+// ("MV.ini.damaged", then "MV.ini.damaged2" and on), so the list the
+// reader could not take is never lost. A copy is
 // made once: one with the same content already there is enough. The newest
 // ten copies stay; older ones go. A copy that cannot be made is a file
 // failure, and the file stays as it is.
-void KeepDamagedSettingsCopy();
+void KeepDamagedSettingsCopy(const std::string& file);

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/rotation_state.h"
+#include "core/rotation.h"
 #include "core/settings_format.h"
+#include "core/settings_layout.h"
 #include "core/text_helpers.h"
 
 namespace {
@@ -125,15 +126,20 @@ struct Entry {
   std::string value;
 };
 
+// The text begins with key, in any letter case.
+bool BeginsWithKey(const std::string& text, const std::string& key) {
+  return SameLowerAscii(text.substr(0, key.size()), key);
+}
+
 std::optional<Entry> EntryOf(const std::string& line) {
   const std::string text = TrimmedBlanks(line);
   Entry entry;
   size_t at = 0;
-  if (SameLowerAscii(text.substr(0, 4), "name")) {
+  if (BeginsWithKey(text, NameKey)) {
     entry.isName = true;
-    at = 4;
-  } else if (SameLowerAscii(text.substr(0, 3), "was")) {
-    at = 3;
+    at = std::string(NameKey).size();
+  } else if (BeginsWithKey(text, ShownKey)) {
+    at = std::string(ShownKey).size();
   } else {
     return std::nullopt;
   }
@@ -171,15 +177,15 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
   const bool whole = !cut && lines.size() <= MaxSettingsLines;
   if (lines.size() > MaxSettingsLines) lines.resize(MaxSettingsLines);
 
-  // The head: every line up to the first section after "[MV]".
+  // The head: every line up to the first section after its own.
   std::optional<std::string> frequence, count, lastChange;
   size_t n = 0;
   for (; n < lines.size(); ++n) {
-    if (IsSection(lines[n]) && !SameLowerAscii(TrimmedBlanks(lines[n]), "[mv]")) break;
+    if (IsSection(lines[n]) && !SameLowerAscii(TrimmedBlanks(lines[n]), HeadSection)) break;
     const auto key = KeyLine(lines[n]);
     if (!key) continue;
-    for (auto [name, value] : {std::pair{"frequence", &frequence}, std::pair{"count", &count},
-                               std::pair{"lastchange", &lastChange}})
+    for (auto [name, value] : {std::pair{IntervalKey, &frequence}, std::pair{CountKey, &count},
+                               std::pair{LastChangeKey, &lastChange}})
       if (!*value && SameLowerAscii(key->first, name)) *value = key->second;
   }
 

@@ -60,7 +60,6 @@ void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool
     else
       SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath.c_str()),
                             SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
-    State.WallpaperApplied = true;
   }
 }
 

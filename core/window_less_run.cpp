@@ -16,17 +16,17 @@ namespace {
 // mending or sweeping anything: a run that finds none must write nothing
 // and ask nothing.
 bool ChangeDueAsSaved() {
-  State.IniPath = SettingsFilePath();
-  if (GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-  ReadSettingsAsSaved();
-  State.ChangeDue = false;
-  CheckSchedule();
-  return State.ChangeDue;
+  const std::string path = SettingsFilePath();
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  const StoredSettings stored = ReadSettingsFile(path);
+  const ScheduleState due =
+      ScheduleOn(Today(), stored.rotation.intervalDays, stored.count, {false, stored.rotation.lastChangeDay}, false);
+  return due.due;
 }
 
 }  // namespace
 
-void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts) {
+void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts, RandomSource& random) {
   // From the read to the save and the wallpaper, the run has its folder's
   // files to itself among the runs started with it. The scheduled run goes
   // only where nothing else works on the list: not beside another run and
@@ -37,5 +37,5 @@ void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts) {
   LoadSettings(prompts.askToRemoveMissing);
   // The next picture asked for is a change made today, due or not.
   CheckSchedule(start == RunStart::NextPicture);
-  ChooseAndInstall(mode, 0, false, prompts.reportAndGoOn);
+  ChooseAndInstall(mode, 0, false, prompts.reportAndGoOn, random);
 }

@@ -4,6 +4,7 @@
 #include "core/command_line.h"
 #include "core/failure.h"
 #include "core/missing_files.h"
+#include "core/random_source.h"
 
 // What the argument -t, the scheduled task's, becomes.
 inline constexpr char ScheduledRunArg[] = "T";
@@ -27,4 +28,5 @@ struct RunPrompts {
 // changing and showing nothing, while another window-less run goes and
 // when no change is due; the caller does not start it while the editor
 // window is open. Every other window-less run waits for one that goes.
-void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts);
+// Its choice draws from the run's source.
+void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts, RandomSource& random);

@@ -5,6 +5,7 @@
 #include "core/rotation_state.h"
 #include "core/settings_file.h"
 #include "ui/picture_failures.h"
+#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -16,16 +17,17 @@ void SaveIfTheUserWants(HWND owner) {
 }
 }  // namespace
 
-void SaveAndPrepareNextPicture(HWND owner) {
+void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& random) {
   SaveIfTheUserWants(owner);
-  if (!State.WallpaperApplied || State.Frequence != 0) return;
+  if (!wallpaperApplied || State.Frequence != 0) return;
   // Still unsaved: the user declined the edits. The choice then works on
   // the list as the file holds it, as the next logon's run will, and its
   // write can never bring the declined edits back.
   if (State.Modified) {
     if (!FileExists(State.IniPath)) return;
     ReadSettingsAsSaved();
+    Window().NamesFollowList = false;
     State.Modified = false;
   }
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, EditorPictureFailureReport(owner));
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, EditorPictureFailureReport(owner), random);
 }

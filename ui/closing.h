@@ -5,5 +5,9 @@
 
 #include <windows.h>
 
-// owner owns the question.
-void SaveAndPrepareNextPicture(HWND owner);
+#include "core/random_source.h"
+
+// owner owns the question; wallpaperApplied tells an install with
+// immediate effect in this run; the choice draws from the window run's
+// source.
+void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& random);

@@ -31,32 +31,34 @@ int NamesPositionOfSelection(int row, const std::string& text) {
   return row + 1 <= MaxPictures ? row + 1 : 0;
 }
 
-void InstallSelected() {
+void InstallSelected(RandomSource& random) {
   const int row = ListGetCurSel();
   const std::string text = SelectedPath(-1);
   // A chosen picture that fails is reported by the command's guard, by
   // its name.
   NamingPicture(text, [&] {
-    ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
-                     EditorPictureFailureReport(State.MainWindow));
+    if (ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
+                         EditorPictureFailureReport(Window().Main), random))
+      Window().WallpaperApplied = true;
   });
   // An install with immediate effect repaints the desktop; the preview is
   // drawn again with the list box.
-  if (State.WallpaperApplied) Window().ListRepaintPending = true;
+  if (Window().WallpaperApplied) Window().ListRepaintPending = true;
 }
 
 // The next picture asked for by "Murivo.exe -next" while this window is
 // open: chosen from the window's own list as the logon run chooses a due
 // one, installed at once, and recorded as today's change.
-void InstallNext() {
+void InstallNext(RandomSource& random) {
   CheckSchedule(true);
-  ChooseAndInstall(ApplyMode::Now, 0, false, EditorPictureFailureReport(State.MainWindow));
-  if (State.WallpaperApplied) Window().ListRepaintPending = true;
+  if (ChooseAndInstall(ApplyMode::Now, 0, false, EditorPictureFailureReport(Window().Main), random))
+    Window().WallpaperApplied = true;
+  if (Window().WallpaperApplied) Window().ListRepaintPending = true;
 }
 
 }  // namespace
 
-void HandleCommand(HWND window, int id, int code) {
+void HandleCommand(HWND window, int id, int code, RandomSource& random) {
   switch (code) {
     case BN_CLICKED:
       switch (id) {
@@ -70,8 +72,8 @@ void HandleCommand(HWND window, int id, int code) {
         case IDC_DELETE: DeleteSelected(window); break;
         case IDC_VIEW: ShowPicture(SelectedPath(-1), true); break;
         case IDC_SAVE: SaveSettings(); break;
-        case IDC_SET: InstallSelected(); break;
-        case IDC_NEXT_PICTURE: InstallNext(); break;
+        case IDC_SET: InstallSelected(random); break;
+        case IDC_NEXT_PICTURE: InstallNext(random); break;
         case IDC_SETTINGS:
           // The dialog's result is of no interest: it ends with 1 always.
           ShowDialog(window, IDD_SETTINGS, SettingsDlgProc);

@@ -4,5 +4,8 @@
 
 #include <windows.h>
 
-// Every WM_COMMAND of the main window but the About command.
-void HandleCommand(HWND window, int id, int code);
+#include "core/random_source.h"
+
+// Every WM_COMMAND of the main window but the About command. The next
+// picture asked for draws from the window run's source.
+void HandleCommand(HWND window, int id, int code, RandomSource& random);

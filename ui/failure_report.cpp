@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/failure.h"
-#include "core/rotation_state.h"
+#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -50,7 +50,7 @@ FailureEndsRun::~FailureEndsRun() {
 bool CaughtFailureEndsRun() noexcept {
   const bool marked = std::exchange(failureEndsRun, false);
   // A main window that is already gone has nothing left to go on with.
-  return marked || !IsMainWindow(State.MainWindow);
+  return marked || !IsMainWindow(Window().Main);
 }
 
 namespace {
@@ -70,10 +70,10 @@ std::string CaughtPicture() noexcept {
 __attribute__((noinline)) void ReportGuardedFailure() noexcept {
   if (CaughtFailureEndsRun()) ReportFailureAndExit();
   if (const std::string picture = CaughtPicture(); !picture.empty()) {
-    ShowBox(State.MainWindow, PictureFailureText(picture, CaughtPictureProblem(), false), kPictureCaption,
+    ShowBox(Window().Main, PictureFailureText(picture, CaughtPictureProblem(), false), kPictureCaption,
             MB_OK | MB_ICONWARNING);
     return;
   }
   const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  ShowBox(State.MainWindow, text, kReportCaption, MB_OK | MB_ICONSTOP);
+  ShowBox(Window().Main, text, kReportCaption, MB_OK | MB_ICONSTOP);
 }

@@ -19,6 +19,7 @@
 #include "core/win_handles.h"
 #include "ui/list_box.h"
 #include "ui/list_editing.h"
+#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -134,7 +135,7 @@ void ReportSkipped(const Skipped& skipped) {
   text += L'\r';
   for (const std::wstring& name : skipped.names) text += name + L'\r';
   if (static_cast<size_t>(skipped.Total()) > skipped.names.size()) text += ProgramText("...");
-  ShowBox(State.MainWindow, text, "WinMurivo", MB_ICONWARNING);
+  ShowBox(Window().Main, text, "WinMurivo", MB_ICONWARNING);
 }
 
 // The walk of a folder given both ways: wide, and for the ANSI calls (nothing
@@ -192,7 +193,7 @@ bool BrowseFolder() {
   // nowhere.
   const std::wstring title = ProgramText("Укажите каталог для добавления фоновых изображений:");
   BROWSEINFOW info = {};
-  info.hwndOwner = State.MainWindow;
+  info.hwndOwner = Window().Main;
   info.lpszTitle = title.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   const std::wstring first = FirstFolder();

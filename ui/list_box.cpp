@@ -4,17 +4,18 @@
 
 #include "core/display_text.h"
 #include "core/rotation_state.h"
+#include "ui/window_state.h"
 
 namespace {
 LRESULT SendToList(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!State.ListBox) return 0;
-  return SendMessageA(State.ListBox, message, wParam, lParam);
+  if (!Window().ListBox) return 0;
+  return SendMessageA(Window().ListBox, message, wParam, lParam);
 }
 
 // Whether a sorting list box would put `text` after every row it has: the
 // comparison it sorts by (its locale, case ignored) against the last row.
 bool SortsAfterLastRow(const std::string& text) {
-  if (!(GetWindowLongA(State.ListBox, GWL_STYLE) & LBS_SORT)) return false;
+  if (!(GetWindowLongA(Window().ListBox, GWL_STYLE) & LBS_SORT)) return false;
   const int count = ListGetCount();
   if (count <= 0) return false;
   // The texts as the list box holds them: its rows are paths, which the
@@ -32,7 +33,7 @@ int ListAddString(const std::string& text) {
   // in the list's own order (the file is written from it), so a
   // name that sorts after the last row is put at the end, where the search
   // would put it, for one comparison.
-  if (State.ListBox && SortsAfterLastRow(text))
+  if (Window().ListBox && SortsAfterLastRow(text))
     return static_cast<int>(
         SendToList(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
   return static_cast<int>(SendToList(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
@@ -53,16 +54,16 @@ int ListSetCurSel(int row) { return static_cast<int>(SendToList(LB_SETCURSEL, ro
 
 void ListSetRedraw(bool on) {
   SendToList(WM_SETREDRAW, on, 0);
-  if (on && State.ListBox) InvalidateRect(State.ListBox, nullptr, TRUE);
+  if (on && Window().ListBox) InvalidateRect(Window().ListBox, nullptr, TRUE);
 }
 
 std::string ListGetText(int row) {
-  if (!State.ListBox) return {};
+  if (!Window().ListBox) return {};
   // Ask for the length first, so a path of any length is read whole.
-  LRESULT length = SendMessageA(State.ListBox, LB_GETTEXTLEN, row, 0);
+  LRESULT length = SendMessageA(Window().ListBox, LB_GETTEXTLEN, row, 0);
   if (length == LB_ERR || length < 0) return {};
   std::string text(static_cast<size_t>(length) + 1, '\0');
-  LRESULT got = SendMessageA(State.ListBox, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+  LRESULT got = SendMessageA(Window().ListBox, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
   if (got == LB_ERR || got < 0) return {};
   text.resize(static_cast<size_t>(got) < text.size() ? static_cast<size_t>(got) : text.size() - 1);
   return text;

@@ -1,4 +1,4 @@
-// The main window's sorted list box, State.ListBox: the rows of the picture
+// The main window's sorted list box, Window().ListBox: the rows of the picture
 // list as the user sees them. Without a list box (before the window is
 // made) each operation does nothing and yields 0. Rows count from 0.
 #pragma once

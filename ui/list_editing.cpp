@@ -41,7 +41,7 @@ std::string TypedPath() {
   const std::wstring typed = PathEditText();
   if (typed.empty()) return {};
   if (auto ansi = AnsiPathOf(typed)) return *ansi;
-  ShowBox(State.MainWindow,
+  ShowBox(Window().Main,
           ProgramText("Файл не добавлен в список:\rимя с буквами, которых нет в кодировке системы.\r\r") + typed,
           "Ошибка", MB_ICONWARNING);
   return {};
@@ -52,7 +52,7 @@ std::string TypedPath() {
 // as reading the whole list again, so that a folder import's cost grows
 // linearly with the list's length.
 void InsertIntoNames(int row, const std::string& path) {
-  if (!State.NamesFollowList || row < 0 || row > State.Count || State.Count >= MaxPictures ||
+  if (!Window().NamesFollowList || row < 0 || row > State.Count || State.Count >= MaxPictures ||
       ListGetCount() != State.Count + 1) {
     SyncNamesFromList();
     return;
@@ -97,7 +97,7 @@ bool ListIsFull() { return State.Count >= MaxPictures; }
 
 void ReportListFull() {
   MakeKeptSelection();
-  ShowBox(State.MainWindow, "В списке уже 1024 изображения:\rбольше добавить нельзя !", "WinMurivo", MB_ICONWARNING);
+  ShowBox(Window().Main, "В списке уже 1024 изображения:\rбольше добавить нельзя !", "WinMurivo", MB_ICONWARNING);
 }
 
 void AddPicture(const std::string& given, bool interactive) {
@@ -107,7 +107,7 @@ void AddPicture(const std::string& given, bool interactive) {
     if (SameLowerAscii(State.Names[i], path)) {
       if (interactive) {
         MakeKeptSelection();
-        ShowBox(State.MainWindow, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
+        ShowBox(Window().Main, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
       }
       return;
     }
@@ -115,7 +115,7 @@ void AddPicture(const std::string& given, bool interactive) {
   // not: "does not exist" would be no answer.
   if (PathTooLong(path)) {
     MakeKeptSelection();
-    ShowBox(State.MainWindow, "Слишком длинный путь к файлу !\rПрограмма открывает пути\rне длиннее 259 знаков.",
+    ShowBox(Window().Main, "Слишком длинный путь к файлу !\rПрограмма открывает пути\rне длиннее 259 знаков.",
             "Ошибка", MB_ICONWARNING);
     return;
   }
@@ -124,7 +124,7 @@ void AddPicture(const std::string& given, bool interactive) {
   // device's name, which no file can take.
   if (path.find_first_of("*?<>\"") != std::string::npos || IsDeviceName(path) || !FileUsable(path)) {
     MakeKeptSelection();
-    ShowBox(State.MainWindow, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
+    ShowBox(Window().Main, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
     return;
   }
   // Names holds 1024 entries; the list box would take more, the list not.
@@ -157,7 +157,7 @@ void DeleteSelected(HWND owner) {
       ShowPicture({}, false);
     }
   }
-  if (State.ListBox) SetFocus(State.ListBox);
+  if (Window().ListBox) SetFocus(Window().ListBox);
 }
 
 std::string SelectedPath(int index) {
@@ -190,5 +190,5 @@ void SyncNamesFromList() {
     State.Names[i].clear();
     State.Were[i] = false;
   }
-  State.NamesFollowList = rows <= MaxPictures;
+  Window().NamesFollowList = rows <= MaxPictures;
 }

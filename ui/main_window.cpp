@@ -62,7 +62,7 @@ void MainWindow::OnDestroy() {
   // The window is gone whatever happens here: a failure of the save or of
   // the closing choice cannot be shown and gone on from.
   FailureEndsRun closing;
-  SaveAndPrepareNextPicture(window_);
+  SaveAndPrepareNextPicture(window_, parts_.WallpaperApplied, random_);
   PostQuitMessage(0);
   parts_.ImageBitmap.reset();
 }
@@ -82,6 +82,8 @@ void MainWindow::OnShowWindow(WPARAM shown) {
   parts_.ListLoaded = true;
   // A window without the user's list must not go on as if it were empty.
   FailureEndsRun startUp;
+  // Names are read in the file's order.
+  parts_.NamesFollowList = false;
   LoadSettings(AskToRemoveMissingPictures, {ListNames, UnlistNames});
 }
 
@@ -134,7 +136,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnAbout();
         return 0;
       }
-      return ThenDefault([&] { HandleCommand(window, LOWORD(wParam), HIWORD(wParam)); }, byDefault);
+      return ThenDefault([&] { HandleCommand(window, LOWORD(wParam), HIWORD(wParam), random_); }, byDefault);
     case WM_CTLCOLORLISTBOX: return ThenDefault([&] { OnListColours(); }, byDefault);
     case WM_MOUSEMOVE: return ThenDefault([&] { OnMouseMove(lParam); }, byDefault);
     default: return byDefault();
@@ -148,10 +150,10 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
       if (self) {
         self->window_ = window;
         attached = self;
+        // The boxes are owned by it, and the parts are found by it, from
+        // the first message on.
+        self->parts_.Main = window;
         AttachWindowParts(&self->parts_);
-        // The core owns its boxes by it, and the parts are found by it,
-        // from the first message on.
-        State.MainWindow = window;
       }
     }
     MainWindow* self = Of(window);
@@ -160,7 +162,7 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
       attached = nullptr;
       AttachWindowParts(nullptr);
       self->window_ = nullptr;
-      if (State.MainWindow == window) State.MainWindow = nullptr;
+      if (self->parts_.Main == window) self->parts_.Main = nullptr;
       return DefWindowProcW(window, message, wParam, lParam);
     }
     return self->OnMessage(message, wParam, lParam);
@@ -185,9 +187,9 @@ HWND CreateChild(HWND parent, const char* className, const char* text, DWORD sty
 // neither translated nor dispatched. What they start is a command, under
 // the same guard as the window's own.
 bool InterceptListKey(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || msg.hwnd != State.ListBox || !State.ListBox) return false;
+  if (msg.message != WM_KEYDOWN || msg.hwnd != Window().ListBox || !Window().ListBox) return false;
   if (msg.wParam == VK_DELETE) {
-    Guarded([] { DeleteSelected(State.MainWindow); });
+    Guarded([] { DeleteSelected(Window().Main); });
     return true;
   }
   if (msg.wParam == VK_RETURN) {
@@ -214,7 +216,7 @@ void MainWindow::CreateControls() {
   // line the edit does not have, and only Enter adds the path (EN_MAXTEXT):
   // a path of any length can be typed whole.
   parts_.PathEdit = CreateChild(w, "edit", nullptr, WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, IDC_PATH, 10, 15, 305, 20);
-  State.ListBox =
+  parts_.ListBox =
       CreateChild(w, "listbox", nullptr, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, IDC_LIST, 10, 50, 305, 300);
   parts_.BrowseButton = CreateChild(w, "button", "...", 0, IDC_BROWSE, 325, 13, 25, 25);
   parts_.AddButton = CreateChild(w, "button", "Добавить", 0, IDC_ADD, 360, 13, 90, 25);
@@ -250,12 +252,12 @@ bool RegisterWndClass(bool main) {
   return RegisterClassW(&wc) != 0;
 }
 
-std::unique_ptr<MainWindow> MainWindow::Create() {
+std::unique_ptr<MainWindow> MainWindow::Create(RandomSource& random) {
   if (!RegisterWndClass(true)) {
     ShowBox(nullptr, "Ошибка регистрирования окна", "Murivo", MB_ICONERROR);
     return nullptr;
   }
-  std::unique_ptr<MainWindow> made(new MainWindow);
+  std::unique_ptr<MainWindow> made(new MainWindow(random));
   // Centred; halves round to even, as the default floating-point mode does.
   const double cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   const int x = static_cast<int>(std::nearbyint(cx / 2 - 275));
@@ -305,12 +307,12 @@ bool PassNextPictureToEditor() {
   return editor && PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDC_NEXT_PICTURE, BN_CLICKED), 0);
 }
 
-int RunWindow() {
+int RunWindow(RandomSource& random) {
   if (FindWindowA(kMainClass, nullptr)) {
     ShowBox(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);
     return 0;
   }
-  const std::unique_ptr<MainWindow> window = MainWindow::Create();
+  const std::unique_ptr<MainWindow> window = MainWindow::Create(random);
   if (!window) return 0;
   window->Show();
   return RunMessageLoop();

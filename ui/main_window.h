@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/random_source.h"
 #include "ui/window_state.h"
 
 // Registers the main class "Murivo" (main) or the viewer class "TViewMV";
@@ -17,10 +18,11 @@ class MainWindow {
  public:
   // Registers the classes and makes the main window, its hidden viewer
   // popup and its eleven controls, not yet shown. The window is set into
-  // State.MainWindow from its first message on. Null after the failure has
+  // its parts (WindowState::Main) from its first message on. Null after the failure has
   // been reported in a box. The object must outlive its window; from
-  // WM_NCDESTROY on the window is not attached to it.
-  static std::unique_ptr<MainWindow> Create();
+  // WM_NCDESTROY on the window is not attached to it. The window's
+  // choices draw from random, which must outlive the object.
+  static std::unique_ptr<MainWindow> Create(RandomSource& random);
 
   // The object attached to window; null for any other window.
   static MainWindow* Of(HWND window);
@@ -40,7 +42,7 @@ class MainWindow {
   void Show();
 
  private:
-  MainWindow() = default;
+  explicit MainWindow(RandomSource& random) : random_(random) {}
 
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCreate();
@@ -57,14 +59,16 @@ class MainWindow {
 
   HWND window_ = nullptr;
   WindowState parts_;
+  RandomSource& random_;
 };
 
 // Dispatches the thread's messages until WM_QUIT; returns its exit code.
 int RunMessageLoop();
 
 // The window run: the single-instance test, the window made and shown,
-// the message loop. Returns the process's exit code.
-int RunWindow();
+// the message loop; its choices draw from random. Returns the process's
+// exit code.
+int RunWindow(RandomSource& random);
 
 // Whether the editor window of any copy of the program is open in this
 // session.

@@ -52,7 +52,7 @@ Target FixTarget(const std::string& path, bool fullScreen) {
   }
   // The caption changes before a slow decode starts.
   if (Window().PreviewLabel) SetControlText(Window().PreviewLabel, path.empty() ? std::wstring() : L"[" + PathText(path) + L"]");
-  return {State.MainWindow, PreviewPicture.left, PreviewPicture.top, PreviewPicture.right - PreviewPicture.left,
+  return {Window().Main, PreviewPicture.left, PreviewPicture.top, PreviewPicture.right - PreviewPicture.left,
           PreviewPicture.bottom - PreviewPicture.top};
 }
 

@@ -13,6 +13,7 @@
 #include "core/text_helpers.h"
 #include "res/resource.h"
 #include "ui/failure_report.h"
+#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -145,7 +146,7 @@ void OnOk(HWND dialog) {
     throw;
   }
   // The preview shows the picture as the new placement puts it.
-  if (State.Placement != oldPlacement && State.MainWindow) InvalidateRect(State.MainWindow, nullptr, FALSE);
+  if (State.Placement != oldPlacement && Window().Main) InvalidateRect(Window().Main, nullptr, FALSE);
   SetAutostart(Checked(dialog, IDC_AUTOSTART));
   EndDialog(dialog, 1);
 }

@@ -9,6 +9,7 @@
 #include "ui/list_editing.h"
 #include "ui/preview.h"
 #include "ui/viewer_popup.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace {
 // need not wait, and no selection-change notice redraws the preview: the
 // main window shows the new entry when hiding the viewer uncovers it.
 void StepTo(int row) {
-  PostMessageA(State.ListBox, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  PostMessageA(Window().ListBox, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
   const std::string path = SelectedPath(row);
   ShowPicture(path, true);
 }

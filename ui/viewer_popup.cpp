@@ -14,11 +14,11 @@ void ShowViewer() {
 // on a hidden viewer with the focus on the list both calls change nothing.
 void HideViewer() {
   ShowWindow(Window().ViewerWindow, SW_HIDE);
-  SetFocus(State.ListBox);
+  SetFocus(Window().ListBox);
   // The preview must show the last picture viewed, which the arrow keys
   // selected without notice. A composing desktop keeps the main window's
   // picture while the viewer covers it, so uncovering it paints nothing:
   // ask for the paint (without erasing; a paint that finds the viewer
   // already hidden costs one block copy).
-  if (State.MainWindow) InvalidateRect(State.MainWindow, nullptr, FALSE);
+  if (Window().Main) InvalidateRect(Window().Main, nullptr, FALSE);
 }

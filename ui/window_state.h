@@ -1,7 +1,6 @@
-// The main window's parts: the handles of the controls the core never
-// uses, the preview's cache, the hint shown, the focus to give back and
-// the selection kept back. The main window and the list box, which the
-// core needs too, are in the rotation's state.
+// The main window's parts: its own handle and its controls' handles, the
+// preview's cache, the hint shown, the focus to give back and the
+// selection kept back. The core has none of them.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +12,10 @@
 #include "core/placement.h"
 
 struct WindowState {
+  // The main window, which owns the run's boxes, and its sorted list box,
+  // which holds the list as the user sees it.
+  HWND Main = nullptr;
+  HWND ListBox = nullptr;
   // Null until the main window makes them; nothing changes them afterwards.
   HWND PathEdit = nullptr;
   HWND PreviewLabel = nullptr;
@@ -36,6 +39,15 @@ struct WindowState {
   Placement PreviewPlacement = Placement::AsWindowsHas;
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
+
+  // Names[1..Count] are the list box's rows in order, as SyncNamesFromList
+  // leaves them; false once the settings file is read, in the file's
+  // order. An add may then put its text in at its row instead of reading
+  // the whole list again.
+  bool NamesFollowList = false;
+
+  // An install with immediate effect was made in this run; never cleared.
+  bool WallpaperApplied = false;
 
   // Draw the preview again at the list box's next colour request: an
   // install with immediate effect repaints the desktop.
@@ -61,7 +73,7 @@ struct WindowState {
   int KeptRow = -1;
 };
 
-// The parts of the main window that State.MainWindow names, which its
+// The parts of the main window (WindowState::Main), which its
 // object owns (ui/main_window.h). Without a main window: parts without a
 // single handle, on which every call does nothing.
 WindowState& Window();

@@ -14,7 +14,7 @@ EditorWindows::EditorWindows() {
     SetProgramDirForTests(folder_.Path());
     ownFolder_ = true;
   }
-  window_ = MainWindow::Create();
+  window_ = MainWindow::Create(random_);
   if (!window_) return;
   window_->Show();
   SetForegroundWindow(Main());
@@ -24,11 +24,11 @@ EditorWindows::EditorWindows() {
 
 EditorWindows::~EditorWindows() {
   State.Modified = false;
-  State.WallpaperApplied = false;
+  if (window_) window_->Parts().WallpaperApplied = false;
   if (window_ && window_->Handle()) DestroyWindow(window_->Handle());  // the viewer, being owned, goes with it
   Pump();                                                               // and the quit message it posts
   window_.reset();
-  State.MainWindow = State.ListBox = nullptr;
+  Window().Main = Window().ListBox = nullptr;
   UnregisterClassA("Murivo", GetModuleHandleA(nullptr));
   UnregisterClassA("TViewMV", GetModuleHandleA(nullptr));
   if (ownFolder_) SetProgramDirForTests("");
@@ -36,7 +36,7 @@ EditorWindows::~EditorWindows() {
 
 HWND EditorWindows::Main() const { return window_ ? window_->Handle() : nullptr; }
 HWND EditorWindows::Label() const { return window_ ? window_->Parts().PreviewLabel : nullptr; }
-HWND EditorWindows::List() const { return State.ListBox; }
+HWND EditorWindows::List() const { return Window().ListBox; }
 HWND EditorWindows::Edit() const { return window_ ? window_->Parts().PathEdit : nullptr; }
 HWND EditorWindows::Viewer() const { return window_ ? window_->Parts().ViewerWindow : nullptr; }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/random_source.h"
 #include "support/temp_folder.h"
 
 class MainWindow;
@@ -42,6 +43,8 @@ class EditorWindows {
  private:
   TempFolder folder_;
   bool ownFolder_ = false;
+  // The window run's source, seeded as a new engine is.
+  RandomSource random_{std::mt19937::default_seed};
   std::unique_ptr<MainWindow> window_;
 };
 

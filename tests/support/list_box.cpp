@@ -1,15 +1,16 @@
 #include "support/list_box.h"
 
 #include "core/rotation_state.h"
+#include "ui/window_state.h"
 
 TestListBox::TestListBox()
     : list_(CreateWindowExA(0, "listbox", nullptr, WS_POPUP | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 0, 0, 300, 300,
                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)) {
-  State.ListBox = list_;
+  Window().ListBox = list_;
 }
 
 TestListBox::~TestListBox() {
-  if (State.ListBox == list_) State.ListBox = nullptr;
+  if (Window().ListBox == list_) Window().ListBox = nullptr;
   DestroyWindow(list_);
 }
 

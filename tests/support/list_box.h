@@ -1,5 +1,5 @@
 // A real, hidden, sorting list box standing in for the main window's, set
-// as State.ListBox while the owner lives.
+// as Window().ListBox while the owner lives.
 #pragma once
 
 #include <windows.h>

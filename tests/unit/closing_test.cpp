@@ -90,6 +90,9 @@ class ClosingChoice : public ::testing::Test {
     SetWallpaperSetting(saved_);
   }
   std::optional<std::string> saved_;
+  // The run's own source, seeded as a new engine is; the cases script
+  // their draws through the test's draw source.
+  RandomSource random_{std::mt19937::default_seed};
   TempFolder folder_;
   std::vector<std::string> paths_;
 };
@@ -106,19 +109,19 @@ TEST_F(ClosingChoice, AsksBeforeSavingOnlyWithUnsavedChanges) {
   State.Frequence = 9;
   {  // nothing changed: nothing asked, nothing written
     BoxAnswerer answerer;
-    SaveAndPrepareNextPicture(nullptr);
+    SaveAndPrepareNextPicture(nullptr, false, random_);
     EXPECT_EQ(ReadBytes(State.IniPath), before);
   }
   State.Modified = true;
   {
     BoxAnswerer answerer({SaveQuestionBox(IDNO)});
-    SaveAndPrepareNextPicture(nullptr);
+    SaveAndPrepareNextPicture(nullptr, false, random_);
     EXPECT_EQ(ReadBytes(State.IniPath), before);
     EXPECT_TRUE(State.Modified);
   }
   {
     BoxAnswerer answerer({SaveQuestionBox(IDYES)});
-    SaveAndPrepareNextPicture(nullptr);
+    SaveAndPrepareNextPicture(nullptr, false, random_);
     EXPECT_EQ(ReadBytes(State.IniPath), "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
     EXPECT_FALSE(State.Modified);
   }
@@ -157,14 +160,13 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
     }
     State.Modified = true;
     State.ChangeDue = c.applied;
-    State.WallpaperApplied = c.applied;
     draws.clear();
     unscripted = 0;
     if (c.draw >= 0) draws.push_back(c.draw);
 
     {
       BoxAnswerer answerer({SaveQuestionBox(c.answer)});
-      SaveAndPrepareNextPicture(nullptr);
+      SaveAndPrepareNextPicture(nullptr, c.applied, random_);
     }
 
     std::vector<std::string> names;
@@ -195,14 +197,13 @@ TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
   State.Names[1] = broken;
   State.Names[2] = paths_[0];
   State.ChangeDue = true;
-  State.WallpaperApplied = true;
   draws = {0, 1};  // 1, the broken one; then 2
   unscripted = 0;
   std::vector<std::string> whileReported;
   {
     BoxAnswerer answerer({PictureQuestionBox(broken, kNotAPicture, IDNO)},
                          [&](const SeenBox&) { whileReported.push_back(ReadBytes(State.IniPath)); });
-    SaveAndPrepareNextPicture(nullptr);
+    SaveAndPrepareNextPicture(nullptr, true, random_);
   }
   EXPECT_EQ(WallpaperSetting(), paths_[0]);
   ASSERT_EQ(whileReported.size(), 1u);

@@ -30,6 +30,7 @@
 #include "ui/about_dialog.h"
 #include "ui/settings_dialog.h"
 #include "support/test_groups.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -377,10 +378,10 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
     RECT client = {}, expectedPlace = {}, expectedClient = {};
     POINT clientOrigin = {0, 0};
     POINT ownerOrigin = {0, 0};
-    ClientToScreen(State.MainWindow, &ownerOrigin);
+    ClientToScreen(Window().Main, &ownerOrigin);
     DWORD style = 0;
     std::string caption;
-    const DialogOutcome outcome = RunDialog(c.name, c.proc, State.MainWindow, [&](DialogDriver& d) {
+    const DialogOutcome outcome = RunDialog(c.name, c.proc, Window().Main, [&](DialogDriver& d) {
       seen = ReadBack(d, c.layout.items);
       d.InDialogThread([&] {
         ClientToScreen(d.Dialog(), &clientOrigin);
@@ -424,7 +425,7 @@ std::string IniWith(int frequence, const std::string& picture) {
 }
 
 DialogOutcome RunSettings(const DialogScript& script) {
-  return RunDialog(IDD_SETTINGS, SettingsDlgProc, State.MainWindow, script);
+  return RunDialog(IDD_SETTINGS, SettingsDlgProc, Window().Main, script);
 }
 
 }  // namespace
@@ -978,7 +979,7 @@ GROUPED_SUITE(kRunsAlone, AboutBox);
 
 TEST_F(AboutBox, ShowsTheProgramAndTheMakersAddresses) {
   std::vector<std::string> texts;
-  const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, State.MainWindow, [&](DialogDriver& d) {
+  const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, Window().Main, [&](DialogDriver& d) {
     for (const ControlSeen& control : ControlsOf(d.Dialog())) texts.push_back(control.text);
     d.Click(IDOK);
   });
@@ -1009,7 +1010,7 @@ TEST_F(AboutBox, OkEnterTheCloseBoxAndAltF4CloseItAndEscDoesNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, State.MainWindow, c.act);
+    const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, Window().Main, c.act);
     ASSERT_TRUE(outcome.appeared);
     EXPECT_EQ(outcome.leftOpen, !c.closes);
     if (c.closes) {
@@ -1021,7 +1022,7 @@ TEST_F(AboutBox, OkEnterTheCloseBoxAndAltF4CloseItAndEscDoesNot) {
 TEST_F(AboutBox, TheLinkButtonsOpenTheirTargetsAndLeaveTheBoxOpen) {
   ShellOpenRecorder shell;
   bool openAfterWeb = false, openAfterMail = false;
-  const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, State.MainWindow, [&](DialogDriver& d) {
+  const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, Window().Main, [&](DialogDriver& d) {
     d.Click(IDC_ABOUT_WEB);
     openAfterWeb = d.Open();
     shell.WaitFor(1);

@@ -9,6 +9,7 @@
 #include "core/failure.h"
 #include "core/rotation_state.h"
 #include "support/box_answerer.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -17,11 +18,12 @@ class MainWindowStandIn {
  public:
   MainWindowStandIn() {
     ResetRotationState();
-    State.MainWindow = CreateWindowExA(0, "static", "main", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+    Window().Main = CreateWindowExA(0, "static", "main", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
   }
   ~MainWindowStandIn() {
-    if (State.MainWindow) DestroyWindow(State.MainWindow);
+    if (Window().Main) DestroyWindow(Window().Main);
+    Window().Main = nullptr;
     ResetRotationState();
   }
   MainWindowStandIn(const MainWindowStandIn&) = delete;
@@ -55,7 +57,7 @@ TEST(WindowGuard, WithoutAMainWindowEveryFailureEndsTheRun) {
 
 TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheScopeEndsIt) {
   MainWindowStandIn main;
-  ASSERT_NE(State.MainWindow, nullptr);
+  ASSERT_NE(Window().Main, nullptr);
   EXPECT_FALSE(EndsRun(FailToOpen));
   EXPECT_TRUE(EndsRun(FailInsideTheScope));
   // Judged once: the mark does not stay for the next failure.
@@ -82,7 +84,7 @@ TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheScopeEndsIt) {
 
 TEST(WindowGuard, AMainWindowThatIsGoneEndsTheRun) {
   MainWindowStandIn main;
-  DestroyWindow(State.MainWindow);
+  DestroyWindow(Window().Main);
   EXPECT_TRUE(EndsRun(FailToOpen));
 }
 
@@ -97,15 +99,15 @@ TEST(WindowGuard, ShowsTheReportOwnedByTheMainWindowAndGoesOn) {
   EXPECT_EQ(result, 0) << "the neutral result";
   const auto boxes = answerer.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].owner, State.MainWindow);
+  EXPECT_EQ(boxes[0].owner, Window().Main);
 
   // Any kind of failure, and a procedure without a result: reported the
   // same way (the second declared box), and the window goes on.
   Guarded([] { throw std::bad_alloc(); });
   const auto more = answerer.Boxes();
   ASSERT_EQ(more.size(), 2u);
-  EXPECT_EQ(more[1].owner, State.MainWindow);
-  EXPECT_TRUE(IsWindow(State.MainWindow));
+  EXPECT_EQ(more[1].owner, Window().Main);
+  EXPECT_TRUE(IsWindow(Window().Main));
 }
 
 }  // namespace

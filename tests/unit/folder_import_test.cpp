@@ -19,6 +19,7 @@
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
 #include "support/test_groups.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST_F(FolderImport, FilesWhosePathsTheAnsiCallsCannotTakeAreSkippedWithOneBox) 
   ScanFolder(PathText(root_.Path()));
   EXPECT_EQ(Rows(), std::vector<std::string>{fits});
   ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].owner, State.MainWindow);
+  EXPECT_EQ(boxes.Boxes()[0].owner, Window().Main);
 }
 
 TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped) {

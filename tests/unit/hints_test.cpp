@@ -60,7 +60,7 @@ TEST_F(Hints, ThePreviewBoxHasExclusiveRightAndBottomEdges) {
   } points[] = {{325, 188, true}, {526, 339, true}, {527, 200, false}, {400, 340, false},
                 {324, 200, false}, {400, 187, false}, {450, 260, true}};
   for (const auto& p : points) {
-    UpdateHint(State.MainWindow, p.x, p.y, true);
+    UpdateHint(Window().Main, p.x, p.y, true);
     EXPECT_EQ(Bar(), p.inside ? "Окно предварительного просмотра" : "") << p.x << ", " << p.y;
     EXPECT_EQ(Window().HintId, p.inside ? 7 : 0) << p.x << ", " << p.y;
     EXPECT_EQ(Window().HintShown, p.inside) << p.x << ", " << p.y;
@@ -68,10 +68,10 @@ TEST_F(Hints, ThePreviewBoxHasExclusiveRightAndBottomEdges) {
 }
 
 TEST_F(Hints, AHintIsLoadedOnceWhileTheMouseStays) {
-  UpdateHint(State.MainWindow, 400, 250, true);
+  UpdateHint(Window().Main, 400, 250, true);
   MarkBar();
-  UpdateHint(State.MainWindow, 401, 251, true);
-  UpdateHint(State.MainWindow, 526, 339, true);
+  UpdateHint(Window().Main, 401, 251, true);
+  UpdateHint(Window().Main, 526, 339, true);
   EXPECT_EQ(Bar(), kUntouched);
 
   UpdateHint(Window().AddButton, 0, 0, false);
@@ -81,10 +81,10 @@ TEST_F(Hints, AHintIsLoadedOnceWhileTheMouseStays) {
 }
 
 TEST_F(Hints, WindowsWithoutAHintKeepTheHintShown) {
-  HWND list = CreateWindowExA(0, "listbox", nullptr, WS_CHILD | WS_VISIBLE, 10, 50, 305, 300, State.MainWindow,
+  HWND list = CreateWindowExA(0, "listbox", nullptr, WS_CHILD | WS_VISIBLE, 10, 50, 305, 300, Window().Main,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
   UpdateHint(Window().DeleteButton, 0, 0, false);
-  for (HWND other : {list, Window().StatusBar, State.MainWindow}) {
+  for (HWND other : {list, Window().StatusBar, Window().Main}) {
     UpdateHint(other, 0, 0, false);
     EXPECT_EQ(Bar(), "Удалить выбранный путь из списка");
     EXPECT_EQ(Window().HintId, 2);
@@ -94,23 +94,23 @@ TEST_F(Hints, WindowsWithoutAHintKeepTheHintShown) {
 
 TEST_F(Hints, FromTheAddButtonAcrossTheBackgroundToTheDeleteButton) {
   // At the start the bar is empty, and the background changes nothing.
-  UpdateHint(State.MainWindow, 0, 0, false);
+  UpdateHint(Window().Main, 0, 0, false);
   EXPECT_EQ(Bar(), "");
   EXPECT_FALSE(Window().HintShown);
 
   // The messages the walk brings, in the order the system sends them.
   UpdateHint(Window().AddButton, 0, 0, false);
   EXPECT_EQ(Bar(), "Добавить указанный путь в список");
-  UpdateHint(State.MainWindow, 0, 0, false);
+  UpdateHint(Window().Main, 0, 0, false);
   EXPECT_EQ(Bar(), "Добавить указанный путь в список");
-  UpdateHint(State.MainWindow, 380, 45, true);
+  UpdateHint(Window().Main, 380, 45, true);
   EXPECT_EQ(Bar(), "");
   EXPECT_EQ(Window().HintId, 0);
   EXPECT_FALSE(Window().HintShown);
 
   // Emptied once: more background moves do not write the bar again.
   MarkBar();
-  UpdateHint(State.MainWindow, 370, 47, true);
+  UpdateHint(Window().Main, 370, 47, true);
   EXPECT_EQ(Bar(), kUntouched);
 
   UpdateHint(Window().DeleteButton, 0, 0, false);

@@ -18,6 +18,7 @@
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
 #include "support/test_groups.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -101,6 +102,8 @@ std::string FlagsInUse() {
 // A list as a settings file leaves it: Names and Were in the file's order,
 // the non-empty names as the list box's rows.
 void ListAsRead(const TempFolder& folder, const std::vector<std::string>& names, const std::string& flags) {
+  // Read in the file's order: Names does not follow the list box.
+  Window().NamesFollowList = false;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = names[i].empty() ? std::string() : folder / names[i];
     if (!path.empty()) WriteBytes(path, "x");
@@ -241,7 +244,7 @@ TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
       {"a delete onto a damaged picture", {"a.bmp", "bad.jpg"},
        [](const TempFolder&) {
          ListSetCurSel(0);
-         DeleteSelected(State.MainWindow);
+         DeleteSelected(Window().Main);
        },
        {"bad.jpg"}, {SureToDeleteBox(IDYES)}},
   };

@@ -70,6 +70,9 @@ class PictureChoice : public ::testing::Test {
   }
   std::string Saved() const { return ReadBytes(State.IniPath); }
 
+  // The run's own source, seeded as a new engine is; the cases script
+  // their draws through the test's draw source.
+  RandomSource random_{std::mt19937::default_seed};
   TempFolder folder_;
 };
 
@@ -77,7 +80,7 @@ class PictureChoice : public ::testing::Test {
 
 TEST_F(PictureChoice, NothingHappensWhenNoChangeIsDue) {
   List({false, false});
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
   EXPECT_EQ(State.CurrentIndex, 0);
   EXPECT_FALSE(State.Were[1] || State.Were[2]);
   EXPECT_FALSE(PathExists(State.IniPath));
@@ -88,7 +91,7 @@ TEST_F(PictureChoice, DrawsUntilAnUnshownPositionAndMarksIt) {
   State.ChangeDue = true;
   State.LastChange = 739370;
   draws = {0, 1022, 4, 1};  // positions 1, 3, 1 are shown; 1 mod 4 + 1 = 2 is not
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
   EXPECT_EQ(draws_taken, 4);
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_TRUE(State.Were[2]);
@@ -113,7 +116,7 @@ TEST_F(PictureChoice, ADrawMapsByRemainderSoLowPositionsWeighMore) {
     for (int k = 1; k <= c.count; ++k) State.Were[k] = false;
     State.ChangeDue = true;
     draws = {c.r};
-    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
     EXPECT_EQ(State.CurrentIndex, c.position) << c.count << ' ' << c.r;
   }
 }
@@ -122,7 +125,7 @@ TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
   List({true, true, true, true});
   State.ChangeDue = true;
   State.LastChange = TodayDayNumber();  // as the run's first check left it
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
@@ -134,12 +137,12 @@ TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
 TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
   List({false});
   State.ChangeDue = true;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
   // Shown: a new cycle brings it again and its flag stays.
   State.ChangeDue = true;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
   EXPECT_EQ(draws_taken, 0);
@@ -148,7 +151,7 @@ TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
 TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
   List({true, false, true, false});
   State.LastChange = 5;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 3, false, NoReport());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 3, false, NoReport(), random_);
   EXPECT_EQ(State.CurrentIndex, 3);
   EXPECT_TRUE(State.Were[3]);
   EXPECT_TRUE(State.Were[1]);
@@ -156,7 +159,7 @@ TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
   EXPECT_EQ(State.LastChange, TodayDayNumber());  // the interval restarts
   // All shown and an index: still that picture, no new cycle.
   List({true, true});
-  ChooseAndInstall(ApplyMode::AtNextLogon, 2, false, NoReport());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 2, false, NoReport(), random_);
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_TRUE(State.Were[1] && State.Were[2]);
 }
@@ -165,13 +168,13 @@ TEST_F(PictureChoice, KeepUnmarkedLeavesTheChosenFlag) {
   List({true, false, true});
   State.ChangeDue = true;
   draws = {1};
-  ChooseAndInstall(ApplyMode::Now, 0, true, NoReport());
+  ChooseAndInstall(ApplyMode::Now, 0, true, NoReport(), random_);
   EXPECT_EQ(State.CurrentIndex, 2);
   EXPECT_FALSE(State.Were[2]);
   // When all are shown the other flags are still cleared.
   List({true, true, true});
   State.ChangeDue = true;
-  ChooseAndInstall(ApplyMode::Now, 0, true, NoReport());
+  ChooseAndInstall(ApplyMode::Now, 0, true, NoReport(), random_);
   EXPECT_EQ(State.CurrentIndex, 1);
   EXPECT_TRUE(State.Were[1]);
   EXPECT_FALSE(State.Were[2] || State.Were[3]);
@@ -182,12 +185,12 @@ TEST_F(PictureChoice, MoreThan1024PicturesMakeNoDraw) {
   State.Count = 2000;
   for (int k = 1; k <= MaxPictures; ++k) State.Were[k] = k % 2 == 0;
   State.ChangeDue = true;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(State.CurrentIndex, 1);
   for (int k = 2; k <= MaxPictures; ++k) ASSERT_FALSE(State.Were[k]) << k;
   // An explicit index within the first 1024 is installed as usual.
-  ChooseAndInstall(ApplyMode::AtNextLogon, 700, false, NoReport());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 700, false, NoReport(), random_);
   EXPECT_EQ(State.CurrentIndex, 700);
   EXPECT_TRUE(State.Were[700]);
 }
@@ -203,7 +206,7 @@ TEST_F(PictureChoice, AnEmptiedListInstallsNothing) {
     State.Were[1] = false;
     State.CurrentIndex = 0;
     State.ChangeDue = true;  // a picture was installed earlier in the run
-    ChooseAndInstall(ApplyMode::AtNextLogon, 0, keepUnmarked, NoReport());
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, keepUnmarked, NoReport(), random_);
     EXPECT_EQ(State.CurrentIndex, 0);
     EXPECT_FALSE(State.Were[1]);
     EXPECT_FALSE(PathExists(State.IniPath));
@@ -247,7 +250,7 @@ TEST_F(PictureChoice, APictureThatFailsIsMarkedAndTheNextIsTried) {
   State.ChangeDue = true;
   draws = {0, 0, 2, 1};  // 1 fails; 1 is tried already; 3 fails; 2 installs
   Reports reports;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
   // Each failure reported once.
   EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
   EXPECT_EQ(State.CurrentIndex, 2);
@@ -268,7 +271,7 @@ TEST_F(PictureChoice, TheLastUnshownPictureFailingBeginsTheNewCycleAtOnce) {
   State.ChangeDue = true;
   draws = {0, 2};  // 1 is tried already; 3 installs
   Reports reports;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
   EXPECT_EQ(reports.seen, std::vector<std::string>{kJpegReport});
   EXPECT_EQ(State.CurrentIndex, 3);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
@@ -288,7 +291,7 @@ TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndEachIsReported) {
   State.ChangeDue = true;
   draws = {1};
   Reports reports;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, reports.Recorder());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, reports.Recorder(), random_);
   EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
   EXPECT_EQ(reports.pictures, (std::vector<std::string>{broken, broken}));
   EXPECT_TRUE(State.Were[1] && State.Were[2]);
@@ -310,7 +313,7 @@ TEST_F(PictureChoice, APictureTheUserTakesOffLeavesTheListAndTheNextIsTried) {
   draws = {2, 0};  // 3 fails and goes; then 1 (of the three left) installs
   Reports reports;
   reports.remove = true;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
   EXPECT_EQ(reports.pictures, std::vector<std::string>{broken});
   EXPECT_EQ(State.Count, 3);
   EXPECT_EQ(State.CurrentIndex, 1);
@@ -329,7 +332,7 @@ TEST_F(PictureChoice, TheOnlyPictureTakenOffLeavesAnEmptyList) {
   State.ChangeDue = true;
   Reports reports;
   reports.remove = true;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
   EXPECT_EQ(reports.pictures, std::vector<std::string>{broken});
   EXPECT_EQ(State.Count, 0);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
@@ -346,7 +349,7 @@ TEST_F(PictureChoice, AWallpaperFileFailingLastGoesOnAndTakesNothingOff) {
   FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder);
-  EXPECT_THROW(ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder()), Failure);
+  EXPECT_THROW(ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_), Failure);
   EXPECT_TRUE(reports.seen.empty());
   EXPECT_EQ(State.Count, 1);
   EXPECT_NE(Saved().find("\r\nCount=1\r\n"), std::string::npos) << Saved();
@@ -361,7 +364,7 @@ TEST_F(PictureChoice, AChosenPictureThatFailsChangesNothing) {
   State.CurrentIndex = 1;
   WriteBytes(State.IniPath, "as it was");
   Reports reports;
-  EXPECT_THROW(ChooseAndInstall(ApplyMode::Now, 3, false, reports.Recorder()), Failure);
+  EXPECT_THROW(ChooseAndInstall(ApplyMode::Now, 3, false, reports.Recorder(), random_), Failure);
   EXPECT_TRUE(reports.seen.empty());
   EXPECT_FALSE(State.Were[3]);
   EXPECT_FALSE(State.ChangeDue);
@@ -384,7 +387,7 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverTheOtherJpegPic
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
   EXPECT_EQ(State.CurrentIndex, 3);
@@ -413,7 +416,7 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverEveryConvertedP
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
   EXPECT_EQ(State.CurrentIndex, 5);
@@ -439,7 +442,7 @@ TEST_F(PictureChoice, APicturesOwnFileErrorDoesNotPassOverTheJpegPictures) {
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder());
+    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, (std::vector<std::string>{"EFileError: I/O error 13",
                                                     "EFCreateError: Cannot create file " + WallpaperFilePath()}));

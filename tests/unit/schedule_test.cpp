@@ -44,3 +44,29 @@ TEST(CheckSchedule, ComparesTheMagnitudeOfTheDifference) {
     EXPECT_EQ(State.LastChange, c.due ? today : c.lastChange);
   }
 }
+
+TEST(ScheduleOn, DecidesFromTheDayTheIntervalAndTheCountAlone) {
+  const struct {
+    int today, interval, count;
+    bool dueBefore;
+    int lastChange;
+    bool changeNow, due;
+    int lastChangeAfter;
+  } cases[] = {
+      {739466, 3, 4, false, 739464, false, false, 739464},       // two days of three
+      {739466, 3, 4, false, 739463, false, true, 739466},        // three days
+      {739466, 3, 4, false, 739469, false, true, 739466},        // three days ahead: the magnitude counts
+      {739466, 3, 4, false, 739465, true, true, 739466},         // asked for now
+      {739466, 3, 4, true, 739466, false, true, 739466},         // due stays due
+      {739466, 0, 1, false, 739466, false, true, 739466},        // 0 days: every time
+      {739466, 1, 0, true, 739000, true, false, 739000},         // no pictures: never due
+      {739466, 1, -3, false, 739000, false, true, 739466},       // only a count of 0 stops it
+      {739466, INT_MAX, 4, false, 739466, false, false, 739466},
+      {5, 1, 4, false, INT_MIN, false, true, 5},                 // the difference wraps at 32 bits
+  };
+  for (const auto& c : cases) {
+    const ScheduleState after = ScheduleOn(c.today, c.interval, c.count, {c.dueBefore, c.lastChange}, c.changeNow);
+    EXPECT_EQ(after.due, c.due) << c.today << ' ' << c.interval << ' ' << c.count << ' ' << c.lastChange;
+    EXPECT_EQ(after.lastChangeDay, c.lastChangeAfter) << c.today << ' ' << c.lastChange;
+  }
+}

@@ -673,3 +673,37 @@ TEST_F(SettingsFile, AHeldTemporaryListBesideAMissingFileStopsTheStart) {
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
   EXPECT_FALSE(PathExists(Ini() + ".damaged"));
 }
+
+// The store by itself: a rotation written to a path of the case's own and
+// read back, the held list untouched; a damaged file's copy is kept first.
+TEST(SettingsStore, WritesARotationToItsPathAndReadsItBack) {
+  TempFolder folder;
+  const std::string path = folder / "MV.ini";
+  WriteBytes(path, "[MV]\nFrequence=2\n");  // not the writer's: its copy is kept
+  Rotation rotation;
+  rotation.intervalDays = 5;
+  rotation.lastChangeDay = 739466;
+  rotation.pictures = {{"C:\\b.jpg", false}, {"C:\\a.bmp", true}};
+  WriteSettingsFile(path, rotation, 2);
+  EXPECT_EQ(ReadBytes(path),
+            "[MV]\r\nFrequence=5\r\nCount=2\r\nLastChange=739466\r\n[Names]\r\nName1=C:\\b.jpg\r\nName2=C:\\a.bmp\r\n"
+            "[Were]\r\nWas1=0\r\nWas2=1\r\n");
+  EXPECT_EQ(ReadBytes(path + ".damaged"), "[MV]\nFrequence=2\n");
+  const StoredSettings stored = ReadSettingsFile(path);
+  EXPECT_EQ(stored.count, 2);
+  EXPECT_FALSE(stored.rewrite);
+  EXPECT_EQ(stored.rotation.intervalDays, 5);
+  EXPECT_EQ(stored.rotation.lastChangeDay, 739466);
+  ASSERT_EQ(stored.rotation.pictures.size(), 2u);
+  EXPECT_EQ(stored.rotation.pictures[0].path, "C:\\b.jpg");
+  EXPECT_FALSE(stored.rotation.pictures[0].shown);
+  EXPECT_EQ(stored.rotation.pictures[1].path, "C:\\a.bmp");
+  EXPECT_TRUE(stored.rotation.pictures[1].shown);
+
+  // A negative count with no entries is read as stated.
+  WriteBytes(path, "[MV]\nFrequence=1\nCount=-4\nLastChange=0\n");
+  const StoredSettings negative = ReadSettingsFile(path);
+  EXPECT_EQ(negative.count, -4);
+  EXPECT_TRUE(negative.rotation.pictures.empty());
+  EXPECT_FALSE(negative.rewrite);
+}

@@ -119,7 +119,7 @@ TEST_F(SettingsFile, TheOldestDamagedCopiesAreTheOnesRemoved) {
     }
     std::sort(byAge.begin(), byAge.end());
     WriteBytes(Ini(), "damaged now");
-    KeepDamagedSettingsCopy();
+    KeepDamagedSettingsCopy(State.IniPath);
     std::set<std::string> expected = {"damaged now"};
     for (size_t i = byAge.size() - 9; i < byAge.size(); ++i) expected.insert(byAge[i].second);
     EXPECT_EQ(CopiesHeld(folder_), expected);
@@ -134,11 +134,11 @@ TEST_F(SettingsFile, OfDamagedCopiesMadeAtOnceTheNewestStays) {
   // Ten copies, the first name free again.
   for (int n = 2; n <= 11; ++n) WriteBytes(folder_ / DamagedName(n), "copy " + std::to_string(n));
   WriteBytes(Ini(), "first damage");
-  KeepDamagedSettingsCopy();
+  KeepDamagedSettingsCopy(State.IniPath);
   for (const std::string& name : FolderEntries(folder_.Path()))
     if (name.rfind("MV.ini.damaged", 0) == 0) SetWrittenAt(folder_ / name, 0);
   WriteBytes(Ini(), "second damage");
-  KeepDamagedSettingsCopy();
+  KeepDamagedSettingsCopy(State.IniPath);
   const std::set<std::string> held = CopiesHeld(folder_);
   EXPECT_EQ(held.size(), 10u);
   EXPECT_TRUE(held.count("first damage")) << "the newest copy was removed";

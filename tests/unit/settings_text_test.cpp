@@ -7,6 +7,7 @@
 
 #include "core/placement.h"
 #include "core/settings_format.h"
+#include "core/settings_layout.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(ReadSettingsText, ReadsTheHeadAndTheEntriesByTheirKeys) {
        {3, -5, 0, {}, "", false}},
       {"a count below the names", Replaced(kWritten, "Count=2", "Count=1"), {3, 1, 739466, {"C:\\a.bmp"}, "1", false}},
       {"an empty file", "", {1, 0, 0, {}, "", false}},
-      {"the new file's content", DefaultSettingsContent, {1, 0, 0, {}, "", false}},
+      {"the new file's content", DefaultSettingsContent(), {1, 0, 0, {}, "", false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
