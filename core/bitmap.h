@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/picture_rows.h"
+
 class Bitmap {
  public:
   Bitmap() = default;
@@ -73,3 +75,15 @@ bool BmpFileWhole(const std::string& bytes);
 // screen to ask.
 int ScreenBitsPerPixel();
 
+// A decoder's rows straight into a bitmap's image, which takes them in any
+// order, the bottom row first too.
+class BitmapRows : public RowSink {
+ public:
+  explicit BitmapRows(Bitmap& bitmap) : bitmap_(bitmap) {}
+  uint8_t* Place(int y) override { return bitmap_.Row(y); }
+  void Filled(int) override {}
+  bool TakesRowsBottomUp() const override { return true; }
+
+ private:
+  Bitmap& bitmap_;
+};

@@ -139,23 +139,15 @@ uint8_t* BmpFileRows::Place(int y) {
     if (y == height_ - 1 && height_ > 1) StartFromTheFileStart();
   }
   const uint64_t at = RowOffset(y);
-  if (bottomUp_) {
-    if (at + rowSize_ <= blockEnd_) {
-      uint8_t* row = block_.data() + (at - blockStart_);
-      std::memset(row + pixelBytes_, 0, rowSize_ - pixelBytes_);
-      return row;
-    }
-    if (crossing_.empty()) crossing_.assign(rowSize_, 0);
-    crossingInUse_ = true;
-    return crossing_.data();
-  }
-  if (at >= blockStart_) {
-    // Straight into the block; the padding, which the decoder leaves, is
-    // zero in the file.
+  // The block is filled from its end (rows top first) or from its start
+  // (rows bottom first): a row that lies in it whole goes straight in.
+  if (bottomUp_ ? at + rowSize_ <= blockEnd_ : at >= blockStart_) {
+    // The padding, which the decoder leaves, is zero in the file.
     uint8_t* row = block_.data() + (at - blockStart_);
     std::memset(row + pixelBytes_, 0, rowSize_ - pixelBytes_);
     return row;
   }
+  // One that crosses the block's edge goes first into a row of its own.
   if (crossing_.empty()) crossing_.assign(rowSize_, 0);
   crossingInUse_ = true;
   return crossing_.data();

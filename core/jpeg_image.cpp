@@ -453,20 +453,6 @@ void JpegImage::FinishDecode(RowSink& sink) {
   Check(Finish(d));
 }
 
-namespace {
-// The rows straight into a bitmap's image.
-class BitmapRows : public RowSink {
- public:
-  explicit BitmapRows(Bitmap& bitmap) : bitmap_(bitmap) {}
-  uint8_t* Place(int y) override { return bitmap_.Row(y); }
-  void Filled(int) override {}
-  bool TakesRowsBottomUp() const override { return true; }
-
- private:
-  Bitmap& bitmap_;
-};
-}  // namespace
-
 void JpegImage::Decode(Bitmap& target, int screenBits) {
   StartDecode(screenBits);
   Bitmap picture;

@@ -7,21 +7,6 @@
 #include "core/picture_decoder.h"
 #include "core/picture_decoding.h"
 
-namespace {
-
-// The rows straight into a bitmap's image.
-class BitmapRows : public RowSink {
- public:
-  explicit BitmapRows(Bitmap& bitmap) : bitmap_(bitmap) {}
-  uint8_t* Place(int y) override { return bitmap_.Row(y); }
-  void Filled(int) override {}
-
- private:
-  Bitmap& bitmap_;
-};
-
-}  // namespace
-
 std::string ConvertPictureToWallpaper(const std::string& path, PictureFormat format, const WallpaperFiles& files,
                                       int screenDepth, COLORREF background, const WallpaperLayout& layout,
                                       PictureSize* size) {
