@@ -76,20 +76,6 @@ namespace {
 constexpr int kX = PreviewPicture.left, kY = PreviewPicture.top;
 constexpr int kW = PreviewPicture.right - PreviewPicture.left, kH = PreviewPicture.bottom - PreviewPicture.top;
 
-// What a window draws reaches the screen a moment after the message that
-// drew it was handled: screenshots until one shows it. The last problem
-// seen, empty when it came.
-std::string WaitForScreen(WindowRun& run, const std::function<std::string(const Pixels&)>& problem) {
-  std::string last;
-  run.WaitUntil(
-      [&] {
-        last = problem(CaptureScreen());
-        return last.empty();
-      },
-      5000);
-  return last;
-}
-
 // Where the shot differs from the picture stretched into the rectangle
 // (whole rows and columns picked): empty when it shows it.
 std::string StretchProblem(const Pixels& shot, int x, int y, int w, int h, const Pixels& picture) {
@@ -121,7 +107,7 @@ GROUPED_TEST(kRunsAlone, PhotoOrientation, PreviewAndViewerShowAPhotoTurnedLeftU
   POINT origin = {0, 0};
   ClientToScreen(run.MainWindow(), &origin);
   const int x = origin.x + kX, y = origin.y + kY;
-  EXPECT_EQ(WaitForScreen(run, [&](const Pixels& shot) { return StretchProblem(shot, x, y, kW, kH, upright); }), "");
+  EXPECT_EQ(run.WaitForScreen([&](const Pixels& shot) { return StretchProblem(shot, x, y, kW, kH, upright); }), "");
   // The stored picture is not what shows.
   EXPECT_NE(StretchProblem(CaptureScreen(), x, y, kW, kH, lying), "");
 
@@ -130,7 +116,7 @@ GROUPED_TEST(kRunsAlone, PhotoOrientation, PreviewAndViewerShowAPhotoTurnedLeftU
   ASSERT_TRUE(run.Press(IDC_VIEW));
   ASSERT_TRUE(IsWindowVisible(viewers[0]));
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  EXPECT_EQ(WaitForScreen(run, [&](const Pixels& shot) { return StretchProblem(shot, 0, 0, w, h, upright); }), "");
+  EXPECT_EQ(run.WaitForScreen([&](const Pixels& shot) { return StretchProblem(shot, 0, 0, w, h, upright); }), "");
   ASSERT_TRUE(RealInput("key Escape"));
   ASSERT_TRUE(run.WaitUntil([&] { return IsWindowVisible(viewers[0]) == 0; }));
 

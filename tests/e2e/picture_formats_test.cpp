@@ -270,27 +270,18 @@ constexpr int kW = PreviewPicture.right - PreviewPicture.left, kH = PreviewPictu
 
 class FormatsOnScreen : public ::testing::Test {
  protected:
-  // What a window draws reaches the screen a moment after the message that
-  // drew it was handled: screenshots until one shows it. The last problem
-  // seen, empty when it came.
+  // Screenshots until one shows the reference stretched into the
+  // rectangle (whole rows and columns picked; w and h 0 for the whole
+  // screen). The last problem seen, empty when it came.
   static std::string WaitForScreen(WindowRun& run, int x, int y, int w, int h, const std::string& reference) {
     const Pixels source = ParseBmp(ReadBytes(FixturePath(reference))).pixels;
-    std::string last;
-    run.WaitUntil(
-        [&] {
-          const Pixels shot = CaptureScreen();
-          if (!shot.problem.empty()) {
-            last = shot.problem;
-            return false;
-          }
-          std::string first;
-          const int wrong = CountStretchMismatches(shot, x, y, w ? w : shot.width, h ? h : shot.height, source,
-                                                   Stretch::Picked, 0, &first);
-          last = wrong ? std::to_string(wrong) + " pixels differ, first " + first : std::string();
-          return last.empty();
-        },
-        5000);
-    return last;
+    return run.WaitForScreen([&](const Pixels& shot) {
+      if (!shot.problem.empty()) return shot.problem;
+      std::string first;
+      const int wrong = CountStretchMismatches(shot, x, y, w ? w : shot.width, h ? h : shot.height, source,
+                                               Stretch::Picked, 0, &first);
+      return wrong ? std::to_string(wrong) + " pixels differ, first " + first : std::string();
+    });
   }
 
   DesktopColour desktop_{kFixtureDesktop};

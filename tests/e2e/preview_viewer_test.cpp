@@ -82,25 +82,12 @@ class PreviewViewerTest : public ::testing::Test {
     return viewers.size() == 1 ? viewers[0] : nullptr;
   }
 
-  // What a window draws reaches the screen a moment after the message that
-  // drew it was handled: screenshots until one shows it (boxes answered
-  // meanwhile). The last problem seen, empty when it came.
-  std::string WaitForScreen(WindowRun& run, const std::function<std::string(const Pixels&)>& problem) {
-    std::string last;
-    run.WaitUntil(
-        [&] {
-          last = problem(CaptureScreen());
-          return last.empty();
-        },
-        5000);
-    return last;
-  }
   std::string WaitForPreview(WindowRun& run, const Expected& expected) {
     const POINT origin = ClientOrigin(run);
-    return WaitForScreen(run, [&](const Pixels& screen) { return PreviewProblem(screen, origin, expected); });
+    return run.WaitForScreen([&](const Pixels& screen) { return PreviewProblem(screen, origin, expected); });
   }
   std::string WaitForFullScreen(WindowRun& run, const std::string& reference) {
-    return WaitForScreen(run, [&](const Pixels& screen) { return FullScreenProblem(screen, reference); });
+    return run.WaitForScreen([&](const Pixels& screen) { return FullScreenProblem(screen, reference); });
   }
 
   ProgramFolder folder_;

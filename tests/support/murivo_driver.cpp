@@ -595,6 +595,17 @@ bool ProgramRun::WaitUntil(const std::function<bool()>& condition, DWORD timeout
   }
 }
 
+std::string ProgramRun::WaitForScreen(const std::function<std::string(const Pixels&)>& problem, DWORD timeoutMs) {
+  std::string last;
+  WaitUntil(
+      [&] {
+        last = problem(CaptureScreen());
+        return last.empty();
+      },
+      timeoutMs);
+  return last;
+}
+
 DWORD ProgramRun::WaitForExit(DWORD timeoutMs) {
   if (!WaitUntil([this] { return !Running(); }, timeoutMs)) {
     std::string windows;

@@ -20,6 +20,7 @@
 #include "core/win_handles.h"
 #include "res/resource.h"
 #include "support/box_answerer.h"
+#include "support/screen.h"
 #include "support/temp_folder.h"
 
 // A process the tests started, closed with its owner.
@@ -228,6 +229,10 @@ class ProgramRun {
   HWND WaitForWindow(const std::string& className, DWORD timeoutMs = kRunTimeoutMs);
   // Answers boxes until condition holds; false when it did not in time.
   bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kRunTimeoutMs);
+  // What a window draws reaches the screen a moment after the message that
+  // drew it was handled: screenshots until one shows it (boxes answered
+  // meanwhile). The last problem seen, empty when it came.
+  std::string WaitForScreen(const std::function<std::string(const Pixels&)>& problem, DWORD timeoutMs = 5000);
   // Answers the boxes showing now and returns at once: for a test that
   // serves several runs side by side.
   void ServeBoxes() { Serve(); }
