@@ -91,10 +91,10 @@ void Settings(int repeats) {
     LoadSettings([](const std::wstring&) { return false; });  // a missing picture stays listed
     const double loaded = NowMs();
     int usable = 0;
-    for (int k = 1; k <= State.Count; ++k) usable += FileUsable(State.Names[k]);
+    for (const Picture& picture : State.rotation.pictures) usable += FileUsable(picture.path);
     const double tested = NowMs();
     std::printf("read %.1f  load with sweep %.1f  %d tests %.1f ms (%d usable)\n", read - start, loaded - read,
-                State.Count, tested - loaded, usable);
+                State.statedCount, tested - loaded, usable);
   }
 }
 // A bare walk: every JPEG-named file of the tree into the list box.
@@ -157,7 +157,7 @@ void Import(const char* folderArg, int repeats) {
       import();
       bareWalk();
     }
-    std::printf("%.3f %.3f %d %d\n", imported, walked, State.Count, bareRows);
+    std::printf("%.3f %.3f %d %d\n", imported, walked, State.statedCount, bareRows);
     DestroyWindow(Window().ListBox);
     DestroyWindow(Window().PathEdit);
     DestroyWindow(parent);

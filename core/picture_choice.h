@@ -5,7 +5,7 @@
 #include "core/failure.h"
 #include "core/random_source.h"
 
-// Picks Names[index], or with index 0 (when a change is due) a random
+// Picks the picture at index (counted from 1: position index - 1), or with index 0 (when a change is due) a random
 // unshown picture or a new cycle; marks it unless keepUnmarked, installs
 // it, and then writes the settings file. The change shows as mode says;
 // with keepUnmarked (a choice made for the next run) at the next logon.
@@ -13,7 +13,7 @@
 // marked (or taken off the list when reportAndGoOn says so), and the next
 // candidate tried, each once; when all fail, the file is written and the
 // last failure goes on, unless it was a picture's own, already reported.
-// Names[index] that fails changes nothing, in memory or in the file, and
+// A chosen picture that fails changes nothing, in memory or in the file, and
 // its failure goes on. The random choices draw from the run's source.
 // True when a picture was installed with immediate effect.
 bool ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn,

@@ -2,7 +2,9 @@
 // shown.
 #pragma once
 
-// Names[position] leaves the list: the pictures after it move up a place,
-// each with its shown flag, the place the list gave up holds nothing, and
-// the list counts as changed. A position outside the list changes nothing.
-void RemovePictureAt(int position);
+#include <cstddef>
+
+// The picture at position (counted from 0) leaves the list: the pictures
+// after it move up a place, each with its shown flag, and the list counts
+// as changed. A position outside the list changes nothing.
+void RemovePictureAt(size_t position);

@@ -1,40 +1,33 @@
-// The program-wide state: one set of variables per process, read and written
-// directly by every operation. Positions in Names and Were count from 1, as
-// in the settings file; index 0 is never used. List-box rows count from 0.
+// The program-wide state: the rotation the run works on, the settings
+// file it came from, and where the run stands with it.
 #pragma once
 
 #include <string>
 
-#include "core/placement.h"
 #include "core/rotation.h"
 
 struct RotationState {
-  // The picture list. Were[i] is the flag of position i, not of a path.
-  std::string Names[MaxPictures + 1];
-  bool Were[MaxPictures + 1] = {};
-  int Count = 0;
+  // The pictures, counted from 0, with the interval, the last change and
+  // the placement.
+  Rotation rotation;
+  // The count the list states. It is the number of pictures, except for a
+  // negative count, which a settings file with no entries states and which
+  // is written back as read, and for a count past MaxPictures, a list whose
+  // cycle is never drawn from and begins again with the first picture.
+  // rotation.pictures holds the first min(statedCount, MaxPictures), at
+  // least none.
+  int statedCount = 0;
 
-  // The schedule.
-  int Frequence = 0;
-  int LastChange = 0;
-  bool ChangeDue = false;
-  int CurrentIndex = 0;
-  // How the wallpaper is placed on the screen, kept with the interval.
-  ::Placement Placement = ::Placement::AsWindowsHas;
+  // Whether a change is due, and the position installed last (-1: none).
+  bool changeDue = false;
+  int installedPosition = -1;
 
-  // The settings file and unsaved changes.
-  std::string IniPath;
-  bool Modified = false;
+  // The settings file and whether the rotation holds changes not saved.
+  std::string settingsPath;
+  bool modified = false;
 };
 
 extern RotationState State;
-
-// The held list, interval and last change as a rotation: the first
-// min(Count, MaxPictures) pictures.
-Rotation HeldRotation();
-
-// The rotation's shown flags into Were, each at its picture's place.
-void HoldShownFlags(const Rotation& rotation);
 
 // Back to the initial values of a new process.
 void ResetRotationState();

@@ -32,8 +32,9 @@ int Today() {
 }
 
 void CheckSchedule(bool changeNow) {
+  Rotation& rotation = State.rotation;
   const ScheduleState now =
-      ScheduleOn(Today(), State.Frequence, State.Count, {State.ChangeDue, State.LastChange}, changeNow);
-  State.ChangeDue = now.due;
-  State.LastChange = now.lastChangeDay;
+      ScheduleOn(Today(), rotation.intervalDays, State.statedCount, {State.changeDue, rotation.lastChangeDay}, changeNow);
+  State.changeDue = now.due;
+  rotation.lastChangeDay = now.lastChangeDay;
 }

@@ -20,7 +20,7 @@ struct ScheduleState {
 // count of 0 pictures. A due change moves the last change to today.
 ScheduleState ScheduleOn(int today, int intervalDays, int pictureCount, ScheduleState held, bool changeNow);
 
-// Sets ChangeDue when |today - LastChange| reaches Frequence (never clears
-// it), or at once with changeNow (the next picture asked for), clears it
-// for an empty list, and on a due change sets LastChange.
+// Sets changeDue when |today - lastChangeDay| reaches intervalDays (never
+// clears it), or at once with changeNow (the next picture asked for),
+// clears it for an empty list, and on a due change sets lastChangeDay.
 void CheckSchedule(bool changeNow = false);

@@ -79,30 +79,18 @@ void WriteSettingsFile(const std::string& path, const Rotation& rotation, int co
 }
 
 bool ReadSettingsAsSaved() {
-  const int before = std::min(State.Count, MaxPictures);
-  const StoredSettings stored = ReadSettingsFile(State.IniPath);
-  State.Frequence = stored.rotation.intervalDays;
-  State.Count = stored.count;
-  State.LastChange = stored.rotation.lastChangeDay;
-  State.Placement = stored.rotation.placement;
-  // Every place past the entries read is empty and unshown.
-  for (int i = 1; i <= std::max(State.Count, before); ++i) {
-    State.Names[i].clear();
-    State.Were[i] = false;
-  }
-  for (int i = 1; i <= State.Count; ++i) {
-    State.Names[i] = stored.rotation.pictures[static_cast<size_t>(i - 1)].path;
-    State.Were[i] = stored.rotation.pictures[static_cast<size_t>(i - 1)].shown;
-  }
+  StoredSettings stored = ReadSettingsFile(State.settingsPath);
+  State.rotation = std::move(stored.rotation);
+  State.statedCount = stored.count;
   return !stored.rewrite;
 }
 
 namespace {
 
 void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
-  State.ChangeDue = false;
-  State.IniPath = SettingsFilePath();
-  RecoverSettingsFile(State.IniPath);
+  State.changeDue = false;
+  State.settingsPath = SettingsFilePath();
+  RecoverSettingsFile(State.settingsPath);
   TidyWallpaperFile();
   // A file that exists but fails the date test (written before 1980) is
   // still the user's list: read it, never replace it. A missing one is
@@ -111,8 +99,8 @@ void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& s
   // its read fails as it must, and a copy beside it stays untouched. A
   // whole copy beside a missing file has become the file by now, or the
   // recovery has ended the run.
-  if (GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-    CreateFileWithContent(State.IniPath, DefaultSettingsContent());
+  if (GetFileAttributesA(State.settingsPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+    CreateFileWithContent(State.settingsPath, DefaultSettingsContent());
 
   // A file grown past what the reader takes (damage, an editor) would
   // cost every start its reading and never be saved while its list reads
@@ -121,11 +109,11 @@ void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& s
   // whole as a damaged copy and written again from what was read, now.
   if (!ReadSettingsAsSaved()) SaveSettings();
   if (shown.listed) {
-    // A negative count lists nothing.
-    const int count = std::clamp(State.Count, 0, MaxPictures);
-    shown.listed(std::vector<std::string>(State.Names + 1, State.Names + 1 + count));
+    std::vector<std::string> names;
+    for (const Picture& picture : State.rotation.pictures) names.push_back(picture.path);
+    shown.listed(names);
   }
-  if (State.Count > 0) {
+  if (State.statedCount > 0) {
     const std::vector<std::string> removed = CheckMissingFiles(askToRemove);
     if (shown.unlisted && !removed.empty()) shown.unlisted(removed);
   }
@@ -134,8 +122,8 @@ void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& s
 void WriteSettings() {
   // The count written is the count of entries written: a negative one as
   // held, never more than the list holds.
-  WriteSettingsFile(State.IniPath, HeldRotation(), std::min(State.Count, MaxPictures));
-  State.Modified = false;
+  WriteSettingsFile(State.settingsPath, State.rotation, std::min(State.statedCount, MaxPictures));
+  State.modified = false;
 }
 
 }  // namespace

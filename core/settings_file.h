@@ -12,7 +12,7 @@
 #include "core/rotation.h"
 
 // Where a run shows the list it loads. `listed` has the names read
-// (Names[1..Count]) once all are read, before the sweep asks anything;
+// (the rotation's paths) once all are read, before the sweep asks anything;
 // `unlisted` the names the sweep then takes off, in the order taken. The
 // window-less run hands in neither.
 struct ShownList {
@@ -44,8 +44,8 @@ void WriteSettingsFile(const std::string& path, const Rotation& rotation, int co
 // whose question goes to askToRemove.
 void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& shown = {});
 
-// The file as it is into the values, the list and the flags. Nothing is made, mended or
-// swept, and ChangeDue is left alone. False when the file is to be
+// The file as it is into the rotation and its stated count. Nothing is
+// made, mended or swept, and changeDue is left alone. False when the file is to be
 // written again: it goes on past the bound of what is read (its first
 // 8192 lines of its first 4 MB), or is in another encoding or with other
 // line ends than the writer's.

@@ -17,7 +17,7 @@
 #include "core/win_handles.h"
 
 void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast) {
-  const Placement placement = State.Placement;
+  const Placement placement = State.rotation.placement;
   std::string bitmapPath = path;
   PictureSize picture;
   // The decoder is chosen by what the file holds; a bitmap is handed to

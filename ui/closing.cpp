@@ -11,7 +11,7 @@
 namespace {
 // Unsaved changes are written when the user answers Yes to the question.
 void SaveIfTheUserWants(HWND owner) {
-  if (!State.Modified) return;
+  if (!State.modified) return;
   if (ShowBox(owner, "Были проведены изменения.\rСохранить ?", "WinMurivo", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   SaveSettings();
 }
@@ -19,15 +19,15 @@ void SaveIfTheUserWants(HWND owner) {
 
 void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& random) {
   SaveIfTheUserWants(owner);
-  if (!wallpaperApplied || State.Frequence != 0) return;
+  if (!wallpaperApplied || State.rotation.intervalDays != 0) return;
   // Still unsaved: the user declined the edits. The choice then works on
   // the list as the file holds it, as the next logon's run will, and its
   // write can never bring the declined edits back.
-  if (State.Modified) {
-    if (!FileExists(State.IniPath)) return;
+  if (State.modified) {
+    if (!FileExists(State.settingsPath)) return;
     ReadSettingsAsSaved();
     Window().NamesFollowList = false;
-    State.Modified = false;
+    State.modified = false;
   }
   ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, EditorPictureFailureReport(owner), random);
 }

@@ -21,13 +21,14 @@
 
 namespace {
 
-// The position in Names of the selected row's text. It is the row + 1
-// whenever the settings file was in the list's order; when it was not,
-// the flags must still follow the file's positions.
+// The selected row's picture in the rotation, counted from 1 (0: none). It
+// is the row + 1 whenever the settings file was in the list's order; when
+// it was not, the flags must still follow the file's positions.
 int NamesPositionOfSelection(int row, const std::string& text) {
   if (row < 0) return 0;
-  for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
-    if (State.Names[i] == text) return i;
+  const std::vector<Picture>& pictures = State.rotation.pictures;
+  for (size_t k = 0; k < pictures.size(); ++k)
+    if (pictures[k].path == text) return static_cast<int>(k) + 1;
   return row + 1 <= MaxPictures ? row + 1 : 0;
 }
 

@@ -40,8 +40,8 @@ std::optional<FolderId> IdentityOf(const std::wstring& folder) {
 // Compared as AddPicture compares: a listed picture is skipped silently.
 bool Listed(const std::string& path) {
   const std::string lowered = LowerAscii(path);
-  for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
-    if (LowerAscii(State.Names[i]) == lowered) return true;
+  for (const Picture& picture : State.rotation.pictures)
+    if (LowerAscii(picture.path) == lowered) return true;
   return false;
 }
 

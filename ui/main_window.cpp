@@ -82,7 +82,7 @@ void MainWindow::OnShowWindow(WPARAM shown) {
   parts_.ListLoaded = true;
   // A window without the user's list must not go on as if it were empty.
   FailureEndsRun startUp;
-  // Names are read in the file's order.
+  // The pictures are read in the file's order.
   parts_.NamesFollowList = false;
   LoadSettings(AskToRemoveMissingPictures, {ListNames, UnlistNames});
 }
@@ -278,7 +278,7 @@ std::unique_ptr<MainWindow> MainWindow::Create(RandomSource& random) {
     if (attached == made.get()) attached = nullptr;
     return nullptr;
   }
-  State.Modified = false;
+  State.modified = false;
   made->CreateControls();
   return made;
 }

@@ -41,7 +41,7 @@ void FillPlacementList(HWND dialog) {
     const std::wstring label = ProgramText(PlacementLabel(static_cast<Placement>(i)));
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
   }
-  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(State.Placement), 0);
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(State.rotation.placement), 0);
 }
 
 // The choice in the list; the system's own where none is selected.
@@ -51,7 +51,7 @@ Placement ChosenPlacement(HWND dialog) {
 }
 
 void OnInitDialog(HWND dialog) {
-  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(State.Frequence)));
+  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(State.rotation.intervalDays)));
   FillPlacementList(dialog);
   SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
   // Windows XP has no Task Scheduler 2.0: the box stays, disabled.
@@ -134,19 +134,19 @@ void OnOk(HWND dialog) {
   if (!StoreScheduledTask(dialog)) return;
   // A save that fails leaves the old interval and placement, which the
   // file still holds: the next save must not write what was not stored.
-  const int old = State.Frequence;
-  const Placement oldPlacement = State.Placement;
-  State.Frequence = *days;
-  State.Placement = ChosenPlacement(dialog);
+  const int old = State.rotation.intervalDays;
+  const Placement oldPlacement = State.rotation.placement;
+  State.rotation.intervalDays = *days;
+  State.rotation.placement = ChosenPlacement(dialog);
   try {
     SaveSettings();
   } catch (...) {
-    State.Frequence = old;
-    State.Placement = oldPlacement;
+    State.rotation.intervalDays = old;
+    State.rotation.placement = oldPlacement;
     throw;
   }
   // The preview shows the picture as the new placement puts it.
-  if (State.Placement != oldPlacement && Window().Main) InvalidateRect(Window().Main, nullptr, FALSE);
+  if (State.rotation.placement != oldPlacement && Window().Main) InvalidateRect(Window().Main, nullptr, FALSE);
   SetAutostart(Checked(dialog, IDC_AUTOSTART));
   EndDialog(dialog, 1);
 }

@@ -40,7 +40,7 @@ struct WindowState {
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
 
-  // Names[1..Count] are the list box's rows in order, as SyncNamesFromList
+  // The rotation's pictures are the list box's rows in order, as SyncNamesFromList
   // leaves them; false once the settings file is read, in the file's
   // order. An add may then put its text in at its row instead of reading
   // the whole list again.

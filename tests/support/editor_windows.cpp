@@ -23,7 +23,7 @@ EditorWindows::EditorWindows() {
 }
 
 EditorWindows::~EditorWindows() {
-  State.Modified = false;
+  State.modified = false;
   if (window_) window_->Parts().WallpaperApplied = false;
   if (window_ && window_->Handle()) DestroyWindow(window_->Handle());  // the viewer, being owned, goes with it
   Pump();                                                               // and the quit message it posts

@@ -12,6 +12,7 @@
 #include "core/display_text.h"
 #include "core/rotation_state.h"
 #include "ui/list_box.h"
+#include "support/held_pictures.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
 #include "support/list_box.h"
@@ -43,7 +44,7 @@ class FolderImport : public ::testing::Test {
   }
   // Listed already, as LoadSettings lists an entry.
   void Listed(const std::string& path) {
-    State.Names[++State.Count] = path;
+    AddHeldPicture(path);
     ListAddString(path);
   }
   std::string Selected() const { return ListGetText(ListGetCurSel()); }
@@ -95,9 +96,9 @@ TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   ScanFolder(PathText(root_.Path()));
 
   EXPECT_EQ(Sorted(Rows()), Sorted({dUpper, other, a, x, b, sunset, jpe, jfif, e, f, h}));
-  EXPECT_EQ(State.Count, 11);
-  for (int i = 1; i <= State.Count; ++i) EXPECT_EQ(State.Names[i], Rows()[i - 1]);
-  EXPECT_TRUE(State.Modified);
+  EXPECT_EQ(State.statedCount, 11);
+  EXPECT_EQ(HeldPaths(), Rows());
+  EXPECT_TRUE(State.modified);
 
   std::vector<std::string> walk = JpegFilesInWalkOrder(root_.Path());
   walk.erase(std::remove(walk.begin(), walk.end(), d), walk.end());  // skipped, listed
@@ -145,7 +146,7 @@ TEST_F(FolderImport, AnEmptyTreeAddsNothingAndSaysNothing) {
   BoxAnswerer boxes;
   ScanFolder(PathText(root_.Path()));
   EXPECT_TRUE(Rows().empty());
-  EXPECT_FALSE(State.Modified);
+  EXPECT_FALSE(State.modified);
   EXPECT_EQ(ListGetCurSel(), LB_ERR);
 }
 
@@ -155,9 +156,9 @@ TEST_F(FolderImport, StopsAtTheBoundOfTheListWithOneMessage) {
   BoxAnswerer boxes({ListFullBox()});
   ScanFolder(PathText(root_.Path()));
 
-  EXPECT_EQ(State.Count, MaxPictures);
+  EXPECT_EQ(State.statedCount, MaxPictures);
   EXPECT_EQ(Rows().size(), static_cast<size_t>(MaxPictures));
-  EXPECT_TRUE(State.Modified);
+  EXPECT_TRUE(State.modified);
 }
 
 TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
@@ -171,8 +172,8 @@ TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
   File("zz new.jpg");
   BoxAnswerer boxes({ListFullBox()});
   ScanFolder(PathText(root_.Path()));
-  EXPECT_EQ(State.Count, MaxPictures);
-  EXPECT_FALSE(State.Modified);
+  EXPECT_EQ(State.statedCount, MaxPictures);
+  EXPECT_FALSE(State.modified);
 }
 
 TEST_F(FolderImport, LinksBackToTheTreeDoNotMakeTheWalkGoRound) {

@@ -23,6 +23,7 @@
 #include "core/settings_file.h"
 #include "core/wallpaper.h"
 #include "core/win_handles.h"
+#include "support/held_pictures.h"
 #include "support/bmp_reference.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
@@ -32,12 +33,9 @@
 namespace {
 
 void SetList(int count, bool shown) {
-  State.Frequence = 0;
-  State.Count = count;
-  for (int i = 1; i <= count; ++i) {
-    State.Names[i] = FixturePath(i % 2 ? "wide.jpg" : "colour.jpg");
-    State.Were[i] = shown && i % 3 == 0;
-  }
+  State.rotation.intervalDays = 0;
+  HoldPictures({});
+  for (int i = 1; i <= count; ++i) AddHeldPicture(FixturePath(i % 2 ? "wide.jpg" : "colour.jpg"), shown && i % 3 == 0);
 }
 
 // The settings file and the wallpaper as one rotation writes them.
@@ -54,7 +52,7 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
     TempFolder folder;
     SetProgramDirForTests(folder.Path());
     ResetRotationState();
-    State.IniPath = SettingsFilePath();
+    State.settingsPath = SettingsFilePath();
     SetList(60, false);
     Save("colour.jpg");
     const std::string oldIni = ReadBytes(SettingsFilePath()), oldWallpaper = ReadBytes(WallpaperFilePath());

@@ -11,6 +11,7 @@
 #include "core/failure.h"
 #include "core/rotation_state.h"
 #include "ui/list_box.h"
+#include "support/held_pictures.h"
 #include "support/box_answerer.h"
 #include "support/editor_windows.h"
 #include "support/fixtures.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-std::vector<std::string> NamesInUse() {
-  return std::vector<std::string>(State.Names + 1, State.Names + 1 + State.Count);
-}
+std::vector<std::string> NamesInUse() { return HeldPaths(); }
 
 GROUPED_SUITE(kShowsBoxes, AddPicture);
 
@@ -38,7 +37,7 @@ TEST(AddPicture, LeavesNamesEqualToTheListsRows) {
   // Listed as the settings file had them, out of the list's order.
   for (const char* name : {"m.jpg", "C.jpg", "x.bmp"}) {
     WriteBytes(folder / name, "x");
-    State.Names[++State.Count] = folder / name;
+    AddHeldPicture(folder / name);
     ListAddString(folder / name);
   }
   ASSERT_NE(NamesInUse(), list.Rows());
@@ -52,7 +51,7 @@ TEST(AddPicture, LeavesNamesEqualToTheListsRows) {
     ASSERT_EQ(NamesInUse(), list.Rows()) << "after adding " << name;
     EXPECT_EQ(ListGetText(ListGetCurSel()), folder / name);
   }
-  EXPECT_EQ(State.Count, 43);
+  EXPECT_EQ(State.statedCount, 43);
 
   // A delete reads the list again; later adds go on from there.
   ListDeleteString(5);
@@ -63,7 +62,7 @@ TEST(AddPicture, LeavesNamesEqualToTheListsRows) {
   // A duplicate in other Latin capitals changes nothing.
   AddPicture(folder / "M.JPG", false);
   EXPECT_EQ(NamesInUse(), list.Rows());
-  EXPECT_EQ(State.Count, 43);
+  EXPECT_EQ(State.statedCount, 43);
 }
 
 // A path the file calls cannot take is refused as too long, not as
@@ -82,7 +81,7 @@ TEST(AddPicture, APathOfMaxPathCharactersIsRefusedAsTooLong) {
     AddPicture(absent, interactive);
   }
   EXPECT_TRUE(list.Rows().empty());
-  EXPECT_FALSE(State.Modified);
+  EXPECT_FALSE(State.modified);
   BoxAnswerer none;
   AddPicture(fits, false);
   EXPECT_EQ(list.Rows(), std::vector<std::string>{fits});
@@ -95,7 +94,7 @@ namespace {
 // The flags as a text, one character a position: '1' shown, '0' not.
 std::string FlagsInUse() {
   std::string flags;
-  for (int i = 1; i <= State.Count; ++i) flags += State.Were[i] ? '1' : '0';
+  for (const Picture& picture : State.rotation.pictures) flags += picture.shown ? '1' : '0';
   return flags;
 }
 
@@ -107,8 +106,7 @@ void ListAsRead(const TempFolder& folder, const std::vector<std::string>& names,
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = names[i].empty() ? std::string() : folder / names[i];
     if (!path.empty()) WriteBytes(path, "x");
-    State.Names[++State.Count] = path;
-    State.Were[State.Count] = flags[i] == '1';
+    AddHeldPicture(path, flags[i] == '1');
     if (!path.empty()) ListAddString(path);
   }
 }
@@ -174,11 +172,8 @@ TEST(SyncNamesFromList, ClearsThePlacesPastTheList) {
   for (int rows = 3; rows > 0; --rows) {
     ListDeleteString(0);
     SyncNamesFromList();
-    ASSERT_EQ(State.Count, rows - 1);
-    for (int i = rows; i <= 3; ++i) {
-      EXPECT_EQ(State.Names[i], "") << "place " << i << " after " << 4 - rows << " deletes";
-      EXPECT_FALSE(State.Were[i]) << "place " << i;
-    }
+    ASSERT_EQ(State.statedCount, rows - 1);
+    EXPECT_EQ(State.rotation.pictures.size(), static_cast<size_t>(rows - 1)) << 4 - rows << " deletes";
   }
 }
 
@@ -198,9 +193,9 @@ TEST(AddPicture, ADevicesNameIsRefusedAsMissing) {
                                    std::string("AUX"), std::string("CON"), std::string("\\\\.\\PhysicalDrive0")}) {
     BoxAnswerer answerer({MissingFileBox()});
     AddPicture(typed, false);
-    EXPECT_EQ(State.Count, 0) << typed;
+    EXPECT_EQ(State.statedCount, 0) << typed;
     EXPECT_TRUE(list.Rows().empty()) << typed;
-    EXPECT_FALSE(State.Modified) << typed;
+    EXPECT_FALSE(State.modified) << typed;
   }
 }
 
@@ -218,9 +213,9 @@ TEST(ListEditingWindow, AWildcardOrAFolderIsRefused) {
     for (bool interactive : {true, false}) {
       BoxAnswerer answerer({MissingFileBox()});
       AddPicture(typed, interactive);
-      EXPECT_EQ(State.Count, 0) << typed;
+      EXPECT_EQ(State.statedCount, 0) << typed;
       EXPECT_TRUE(list.Rows().empty()) << typed;
-      EXPECT_FALSE(State.Modified) << typed;
+      EXPECT_FALSE(State.modified) << typed;
     }
   }
 }
@@ -259,11 +254,11 @@ TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
     for (const auto& name : c.rows) rows.push_back(folder / name);
     for (const auto& name : c.after) after.push_back(folder / name);
     windows.Fill(rows);
-    State.Modified = false;
+    State.modified = false;
     BoxAnswerer answerer(c.boxes);
     EXPECT_THROW(c.edit(folder), Failure);
     EXPECT_EQ(NamesInUse(), after);
-    EXPECT_TRUE(State.Modified);
+    EXPECT_TRUE(State.modified);
   }
 }
 
@@ -285,7 +280,7 @@ TEST(ListEditingWindow, ATypedNameOutsideTheCodePageWithoutAShortNameIsToldAndNo
                                          folder.Path() + "??.jpg"}});
     AddPicture({}, true);
   }
-  EXPECT_EQ(State.Count, 0);
+  EXPECT_EQ(State.statedCount, 0);
   EXPECT_EQ(ListGetCount(), 0);
-  EXPECT_FALSE(State.Modified);
+  EXPECT_FALSE(State.modified);
 }

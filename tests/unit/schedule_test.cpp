@@ -35,13 +35,13 @@ TEST(CheckSchedule, ComparesTheMagnitudeOfTheDifference) {
   };
   for (const auto& c : cases) {
     ResetRotationState();
-    State.Frequence = c.frequence;
-    State.LastChange = c.lastChange;
-    State.Count = c.count;
-    State.ChangeDue = c.dueBefore;
+    State.rotation.intervalDays = c.frequence;
+    State.rotation.lastChangeDay = c.lastChange;
+    State.statedCount = c.count;
+    State.changeDue = c.dueBefore;
     CheckSchedule();
-    EXPECT_EQ(State.ChangeDue, c.due) << c.frequence << ' ' << c.lastChange - today << ' ' << c.count;
-    EXPECT_EQ(State.LastChange, c.due ? today : c.lastChange);
+    EXPECT_EQ(State.changeDue, c.due) << c.frequence << ' ' << c.lastChange - today << ' ' << c.count;
+    EXPECT_EQ(State.rotation.lastChangeDay, c.due ? today : c.lastChange);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "core/settings_format.h"
 #include "core/settings_recovery.h"
 #include "core/win_handles.h"
+#include "support/held_pictures.h"
 #include "support/asked_questions.h"
 #include "support/box_answerer.h"
 #include "support/program_boxes.h"
@@ -38,10 +39,10 @@ TEST_F(SettingsFile, MissingFileGetsTheDefaultContent) {
   BoxAnswerer answerer;
   LoadSettings(NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), kDefault);
-  EXPECT_EQ(State.IniPath, Ini());
-  EXPECT_EQ(State.Frequence, 1);
-  EXPECT_EQ(State.Count, 0);
-  EXPECT_EQ(State.LastChange, 0);
+  EXPECT_EQ(State.settingsPath, Ini());
+  EXPECT_EQ(State.rotation.intervalDays, 1);
+  EXPECT_EQ(State.statedCount, 0);
+  EXPECT_EQ(State.rotation.lastChangeDay, 0);
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
 }
 
@@ -51,40 +52,35 @@ TEST_F(SettingsFile, AnOldFileIsReadNotReplaced) {
   SetFileDate(Ini(), 1975, 1, 1);
   LoadSettings(NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), content);
-  EXPECT_EQ(State.Frequence, 5);
-  EXPECT_EQ(State.LastChange, 9);
+  EXPECT_EQ(State.rotation.intervalDays, 5);
+  EXPECT_EQ(State.rotation.lastChangeDay, 9);
 }
 
 TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
-  State.IniPath = Ini();
-  State.Frequence = 3;
-  State.Count = 2;
-  State.LastChange = 739466;
-  State.Names[1] = Picture("beach.jpg");
-  State.Names[2] = Picture("forest.bmp");
-  State.Names[3] = "beyond the count, never written";
-  State.Were[1] = true;
-  State.Were[3] = true;
-  State.Modified = true;
+  State.settingsPath = Ini();
+  State.rotation.intervalDays = 3;
+  State.rotation.lastChangeDay = 739466;
+  HoldPictures({{Picture("beach.jpg"), true}, {Picture("forest.bmp"), false}});
+  State.modified = true;
   SaveSettings();
-  EXPECT_FALSE(State.Modified);
+  EXPECT_FALSE(State.modified);
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=3\r\nCount=2\r\nLastChange=739466\r\n[Names]\r\nName1=" +
-                                  State.Names[1] + "\r\nName2=" + State.Names[2] +
+                                  State.rotation.pictures[0].path + "\r\nName2=" + State.rotation.pictures[1].path +
                                   "\r\n[Were]\r\nWas1=1\r\nWas2=0\r\n");
 
-  const std::string names[] = {State.Names[1], State.Names[2]};
+  const std::string names[] = {State.rotation.pictures[0].path, State.rotation.pictures[1].path};
   ResetRotationState();
   std::vector<std::string> listed;
   LoadSettings(NoQuestion(), {[&](const std::vector<std::string>& names) { listed = names; }, {}});
-  EXPECT_EQ(State.Frequence, 3);
-  EXPECT_EQ(State.Count, 2);
-  EXPECT_EQ(State.LastChange, 739466);
-  EXPECT_EQ(State.Names[1], names[0]);
-  EXPECT_EQ(State.Names[2], names[1]);
-  EXPECT_TRUE(State.Were[1]);
-  EXPECT_FALSE(State.Were[2]);
+  EXPECT_EQ(State.rotation.intervalDays, 3);
+  EXPECT_EQ(State.statedCount, 2);
+  EXPECT_EQ(State.rotation.lastChangeDay, 739466);
+  EXPECT_EQ(State.rotation.pictures[0].path, names[0]);
+  EXPECT_EQ(State.rotation.pictures[1].path, names[1]);
+  EXPECT_TRUE(State.rotation.pictures[0].shown);
+  EXPECT_FALSE(State.rotation.pictures[1].shown);
   EXPECT_EQ(listed, (std::vector<std::string>{names[0], names[1]}));
-  EXPECT_FALSE(State.ChangeDue);
+  EXPECT_FALSE(State.changeDue);
 }
 
 // The run that shows the list sees every name read, in the file's order,
@@ -116,17 +112,17 @@ TEST_F(SettingsFile, ShowsTheNamesReadBeforeAskingAndThenThoseTakenOff) {
     std::vector<std::string> expected = {"listed " + gone, "listed " + kept, "listed ", "listed " + later, "asked"};
     if (answer == IDYES) expected.insert(expected.end(), {"taken off " + gone, "taken off ", "taken off " + later});
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(State.Count, answer == IDYES ? 1 : 4);
-    EXPECT_EQ(State.Names[answer == IDYES ? 1 : 2], kept);
+    EXPECT_EQ(State.statedCount, answer == IDYES ? 1 : 4);
+    EXPECT_EQ(State.rotation.pictures[answer == IDYES ? 0 : 1].path, kept);
   }
   // Nothing handed in: the load alone.
   ResetRotationState();
   WriteBytes(Ini(), content);
   AskedQuestions asked({MissingPicturesBox({gone, "", later}, IDYES)});
   LoadSettings(asked.Answerer());
-  EXPECT_EQ(State.Count, 1);
-  EXPECT_EQ(State.Names[1], kept);
-  EXPECT_TRUE(State.Were[1]);
+  EXPECT_EQ(State.statedCount, 1);
+  EXPECT_EQ(State.rotation.pictures[0].path, kept);
+  EXPECT_TRUE(State.rotation.pictures[0].shown);
 }
 
 TEST_F(SettingsFile, ReadsEachValueByItsKey) {
@@ -186,11 +182,15 @@ TEST_F(SettingsFile, ReadsEachValueByItsKey) {
     WriteBytes(Ini(), c.content);
     AskedQuestions asked(c.boxes);
     LoadSettings(asked.Answerer());
-    EXPECT_EQ(State.Frequence, c.frequence);
-    EXPECT_EQ(State.Count, c.count);
-    EXPECT_EQ(State.LastChange, c.lastChange);
-    for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(State.Names[i + 1], c.names[i]) << i + 1;
-    for (size_t i = 0; i < c.flags.size(); ++i) EXPECT_EQ(State.Were[i + 1], c.flags[i]) << i + 1;
+    EXPECT_EQ(State.rotation.intervalDays, c.frequence);
+    EXPECT_EQ(State.statedCount, c.count);
+    EXPECT_EQ(State.rotation.lastChangeDay, c.lastChange);
+    // A place past the pictures held reads as an empty, unshown one.
+    const std::vector<::Picture>& pictures = State.rotation.pictures;
+    EXPECT_EQ(pictures.size(), static_cast<size_t>(std::max(c.count, 0)));
+    const auto at = [&](size_t i) { return i < pictures.size() ? pictures[i] : ::Picture{}; };
+    for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(at(i).path, c.names[i]) << i + 1;
+    for (size_t i = 0; i < c.flags.size(); ++i) EXPECT_EQ(at(i).shown, c.flags[i]) << i + 1;
     EXPECT_EQ(ReadBytes(Ini()), c.content) << "reading never writes";
   }
 }
@@ -214,14 +214,11 @@ TEST_F(SettingsFile, WritesAChosenPlacementAfterTheEntriesAndReadsItBack) {
     SCOPED_TRACE(c.tail);
     RemoveSettingsFiles();
     ResetRotationState();
-    State.IniPath = Ini();
-    State.Frequence = 2;
-    State.LastChange = 7;
-    State.Count = 2;
-    State.Names[1] = a;
-    State.Names[2] = b;
-    State.Were[2] = true;
-    State.Placement = c.placement;
+    State.settingsPath = Ini();
+    State.rotation.intervalDays = 2;
+    State.rotation.lastChangeDay = 7;
+    HoldPictures({{a, false}, {b, true}});
+    State.rotation.placement = c.placement;
     SaveSettings();
     EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
 
@@ -229,10 +226,10 @@ TEST_F(SettingsFile, WritesAChosenPlacementAfterTheEntriesAndReadsItBack) {
     // copy of it and writes the same.
     ResetRotationState();
     LoadSettings(NoQuestion());
-    EXPECT_EQ(State.Placement, c.placement);
-    EXPECT_EQ(State.Count, 2);
-    EXPECT_EQ(State.Names[2], b);
-    EXPECT_TRUE(State.Were[2]);
+    EXPECT_EQ(State.rotation.placement, c.placement);
+    EXPECT_EQ(State.statedCount, 2);
+    EXPECT_EQ(State.rotation.pictures[1].path, b);
+    EXPECT_TRUE(State.rotation.pictures[1].shown);
     SaveSettings();
     EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
     EXPECT_EQ(FolderEntries(folder_.Path()), (std::vector<std::string>{"MV.ini", "a.bmp", "b.jpg"}));
@@ -289,17 +286,13 @@ PositionalList ReadByPosition(const std::string& content) {
 // A reader that knows only the first keys and reads by line position gets
 // the same list from a file with a placement as from one without.
 TEST_F(SettingsFile, AFileWithAPlacementReadsTheSameByLinePosition) {
-  State.IniPath = Ini();
-  State.Frequence = 12;
-  State.LastChange = 739466;
-  State.Count = 11;
-  for (int i = 1; i <= 11; ++i) {
-    State.Names[i] = "C:\\Pictures\\p=" + std::to_string(i) + ".jpg";
-    State.Were[i] = i % 3 == 0;
-  }
+  State.settingsPath = Ini();
+  State.rotation.intervalDays = 12;
+  State.rotation.lastChangeDay = 739466;
+  for (int i = 1; i <= 11; ++i) AddHeldPicture("C:\\Pictures\\p=" + std::to_string(i) + ".jpg", i % 3 == 0);
   SaveSettings();
   const std::string without = ReadBytes(Ini());
-  State.Placement = Placement::Auto;
+  State.rotation.placement = Placement::Auto;
   SaveSettings();
   const std::string with = ReadBytes(Ini());
   ASSERT_EQ(with, without + "Placement=auto\r\n");
@@ -328,13 +321,13 @@ TEST_F(SettingsFile, TwoDigitPositionsShiftByOne) {
   for (int i = 1; i <= 12; ++i) content += "Was" + std::to_string(i) + "=" + (i % 3 == 0 ? "1" : "0") + "\r\n";
   WriteBytes(Ini(), content);
   LoadSettings(NoQuestion());
-  ASSERT_EQ(State.Count, 12);
+  ASSERT_EQ(State.statedCount, 12);
   for (int i = 1; i <= 12; ++i) {
-    EXPECT_EQ(State.Names[i], names[static_cast<size_t>(i - 1)]);
-    EXPECT_EQ(State.Were[i], i % 3 == 0) << i;
+    EXPECT_EQ(State.rotation.pictures[static_cast<size_t>(i - 1)].path, names[static_cast<size_t>(i - 1)]);
+    EXPECT_EQ(State.rotation.pictures[static_cast<size_t>(i - 1)].shown, i % 3 == 0) << i;
   }
   // What the program writes, it reads back the same.
-  State.IniPath = Ini();
+  State.settingsPath = Ini();
   SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), content);
 }
@@ -348,10 +341,11 @@ TEST_F(SettingsFile, MoreThan1024EntriesAreCutToTheFirst1024) {
   for (int i = 1; i <= stated; ++i) content += "Was" + std::to_string(i) + "=" + (i == 1024 ? "1" : "0") + "\r\n";
   WriteBytes(Ini(), content);
   LoadSettings(NoQuestion());
-  EXPECT_EQ(State.Count, 1024);
-  EXPECT_TRUE(State.Were[1024]);
-  EXPECT_FALSE(State.Were[1023]);
-  State.IniPath = Ini();
+  EXPECT_EQ(State.statedCount, 1024);
+  ASSERT_EQ(State.rotation.pictures.size(), 1024u);
+  EXPECT_TRUE(State.rotation.pictures[1023].shown);
+  EXPECT_FALSE(State.rotation.pictures[1022].shown);
+  State.settingsPath = Ini();
   SaveSettings();
   const std::string saved = ReadBytes(Ini());
   EXPECT_NE(saved.find("Count=1024\r\n"), std::string::npos);
@@ -381,16 +375,16 @@ TEST_F(SettingsFile, HugeCountsAndGarbageNeverReachOutsideTheList) {
     if (c.entries > 0) boxes.push_back(MissingPicturesBox(std::vector<std::string>(c.entries, ""), IDNO));
     AskedQuestions asked(boxes);
     LoadSettings(asked.Answerer());
-    EXPECT_EQ(std::max(State.Count, 0), c.entries);
-    for (int i = 1; i <= c.entries; ++i) EXPECT_EQ(State.Names[i], "") << i;
+    EXPECT_EQ(std::max(State.statedCount, 0), c.entries);
+    ASSERT_EQ(State.rotation.pictures.size(), static_cast<size_t>(c.entries));
+    for (const ::Picture& picture : State.rotation.pictures) EXPECT_EQ(picture.path, "");
   }
 }
 
 TEST_F(SettingsFile, NegativeCountIsWrittenBackWithNoEntries) {
-  State.IniPath = Ini();
-  State.Frequence = -25;
-  State.Count = -25;
-  State.Names[1] = "never";
+  State.settingsPath = Ini();
+  State.rotation.intervalDays = -25;
+  State.statedCount = -25;
   SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=-25\r\nCount=-25\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
 }
@@ -437,7 +431,7 @@ TEST_F(SettingsFile, StartUpRecoversOnlyWhatATornWriteLeft) {
       EXPECT_EQ(ReadBytes(Ini() + ".damaged"), c.temporary);
     }
     if (c.expected == saved) {
-      EXPECT_EQ(State.Count, 3);
+      EXPECT_EQ(State.statedCount, 3);
     }
   }
 }
@@ -469,7 +463,7 @@ TEST_F(SettingsFile, AReadOnlyTemporaryFileIsRecoveredWithoutItsAttribute) {
   // a temporary file of its own.
   WriteBytes(Ini() + ".tmp", "stale");
   SetFileAttributesA((Ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
-  State.Frequence = 4;
+  State.rotation.intervalDays = 4;
   SaveSettings();
   EXPECT_FALSE(GetFileAttributesA(Ini().c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(ReadBytes(Ini()).substr(0, 19), "[MV]\r\nFrequence=4\r\n");
@@ -487,7 +481,7 @@ TEST_F(SettingsFile, ATemporaryFileBeingWrittenIsLeftAlone) {
   LoadSettings(NoQuestion());
   writer.Reset();
   EXPECT_EQ(ReadBytes(Ini() + ".tmp"), "half");
-  EXPECT_EQ(State.Count, 1);
+  EXPECT_EQ(State.statedCount, 1);
 }
 
 TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
@@ -496,7 +490,7 @@ TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
                               "\r\r\n[Were]\r\r\nWas1=0\r\r\n";
   WriteBytes(Ini(), damaged);
   LoadSettings(NoQuestion());
-  EXPECT_EQ(State.Count, 1);  // "+1" is no plain number: the names count
+  EXPECT_EQ(State.statedCount, 1);  // "+1" is no plain number: the names count
   EXPECT_FALSE(PathExists(Ini() + ".damaged")) << "reading alone keeps nothing";
   SaveSettings();
   EXPECT_EQ(ReadBytes(Ini() + ".damaged"), damaged);
@@ -519,7 +513,7 @@ TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
 
 TEST_F(SettingsFile, ACopyThatCannotBeMadeStopsTheSave) {
   WriteBytes(Ini(), "damaged");
-  State.IniPath = Ini();
+  State.settingsPath = Ini();
   SetDiskSpaceForTests(3);
   try {
     SaveSettings();
@@ -533,9 +527,9 @@ TEST_F(SettingsFile, ACopyThatCannotBeMadeStopsTheSave) {
 }
 
 TEST_F(SettingsFile, TheCountWrittenIsTheCountOfEntriesWritten) {
-  State.IniPath = Ini();
-  State.Count = 1030;
-  for (int i = 1; i <= MaxPictures; ++i) State.Names[i] = "p";
+  State.settingsPath = Ini();
+  for (int i = 1; i <= MaxPictures; ++i) AddHeldPicture("p");
+  State.statedCount = 1030;
   SaveSettings();
   EXPECT_EQ(ReadBytes(Ini()), Written(1024, "p"));
 }
@@ -582,9 +576,9 @@ TEST_F(SettingsFile, AFilePastTheReadBoundIsKeptAsACopyAndWrittenAgain) {
     AskedQuestions asked(boxes);
     LoadSettings(asked.Answerer());
     if (listed) {
-      EXPECT_EQ(State.Count, 2);
-      EXPECT_EQ(State.Names[1], a);
-      EXPECT_EQ(State.Names[2], c.pastTheBound ? "" : b);
+      EXPECT_EQ(State.statedCount, 2);
+      EXPECT_EQ(State.rotation.pictures[0].path, a);
+      EXPECT_EQ(State.rotation.pictures[1].path, c.pastTheBound ? "" : b);
     }
     if (!c.pastTheBound) {
       EXPECT_TRUE(ReadBytes(Ini()) == c.content) << "a file read whole is not written";
@@ -599,7 +593,7 @@ TEST_F(SettingsFile, AFilePastTheReadBoundIsKeptAsACopyAndWrittenAgain) {
                      "\r\nName2=\r\n[Were]\r\nWas1=0\r\nWas2=0\r\n"
                : "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n";
     EXPECT_TRUE(now == expected) << now.substr(0, 200);
-    EXPECT_FALSE(State.Modified);
+    EXPECT_FALSE(State.modified);
   }
 }
 
@@ -669,7 +663,7 @@ TEST_F(SettingsFile, AHeldTemporaryListBesideAMissingFileStopsTheStart) {
   BoxAnswerer answerer;
   LoadSettings(NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), saved);
-  EXPECT_EQ(State.Count, 2);
+  EXPECT_EQ(State.statedCount, 2);
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
   EXPECT_FALSE(PathExists(Ini() + ".damaged"));
 }

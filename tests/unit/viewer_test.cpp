@@ -10,6 +10,7 @@
 
 #include "core/bitmap.h"
 #include "core/rotation_state.h"
+#include "support/held_pictures.h"
 #include "support/box_answerer.h"
 #include "support/editor_windows.h"
 #include "support/program_boxes.h"
@@ -191,7 +192,7 @@ TEST_F(ViewerTest, UpAndDownStepThroughTheListWithoutWrapping) {
 // A settings file may keep an empty name, which has no row: Count is then
 // larger than the list, and Down stops at the list's last row all the same.
 TEST_F(ViewerTest, DownStopsAtTheLastRowWhenTheListHasFewerRowsThanNames) {
-  State.Names[++State.Count] = "";
+  AddHeldPicture("");
   for (int from : {1, 2}) {
     const int to = from + 1 < 3 ? from + 1 : from;
     Open(from);
