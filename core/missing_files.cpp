@@ -6,7 +6,7 @@
 
 #include "core/display_text.h"
 #include "core/file_helpers.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 
 namespace {
 // What a box on the screen can show: so many lines, and so many characters
@@ -26,9 +26,9 @@ std::wstring ShownName(const std::wstring& name) {
 }
 }  // namespace
 
-std::vector<std::string> CheckMissingFiles(const MissingPicturesQuestion& askToRemove) {
+std::vector<std::string> CheckMissingFiles(RotationSession& session, const MissingPicturesQuestion& askToRemove) {
   std::vector<std::string> removed;
-  std::vector<Picture>& pictures = State.rotation.pictures;
+  std::vector<Picture>& pictures = session.rotation.pictures;
   if (pictures.empty()) return removed;
   // The question is the program's text, the names are paths. A box shows
   // no text at all once its text is taller than the screen: the names past
@@ -62,7 +62,7 @@ std::vector<std::string> CheckMissingFiles(const MissingPicturesQuestion& askToR
       removed.push_back(std::move(picture.path));
   }
   pictures = std::move(kept);
-  State.statedCount -= static_cast<int>(removed.size());
-  State.modified = true;
+  session.statedCount -= static_cast<int>(removed.size());
+  session.modified = true;
   return removed;
 }

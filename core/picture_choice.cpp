@@ -11,7 +11,7 @@
 #include "core/picture_decoder.h"
 #include "core/picture_removal.h"
 #include "core/random_source.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "core/schedule.h"
 #include "core/settings_file.h"
 #include "core/wallpaper.h"
@@ -25,8 +25,8 @@ using Tried = std::vector<bool>;
 
 // The next candidate. A list that states more pictures than it holds is
 // never drawn from: its cycle begins again with the first picture.
-std::optional<NextPicture> NextCandidate(const Rotation& rotation, const Tried& tried, RandomSource& random) {
-  if (State.statedCount > MaxPictures) return tried[0] ? std::nullopt : std::optional<NextPicture>({0, true});
+std::optional<NextPicture> NextCandidate(int statedCount, const Rotation& rotation, const Tried& tried, RandomSource& random) {
+  if (statedCount > MaxPictures) return tried[0] ? std::nullopt : std::optional<NextPicture>({0, true});
   return ChooseNextPicture(rotation, tried, [&random] { return random.Draw1024(); });
 }
 
@@ -34,9 +34,9 @@ std::optional<NextPicture> NextCandidate(const Rotation& rotation, const Tried& 
 // offer (picture 1, or any other once the cycle has begun again). A
 // picture that failed as the last of its cycle must not cost the day while
 // another can be shown.
-bool CandidateLeft(const Tried& tried) {
-  if (State.statedCount > MaxPictures) return !tried[0];
-  for (int k = 0; k < State.statedCount; ++k)
+bool CandidateLeft(int statedCount, const Tried& tried) {
+  if (statedCount > MaxPictures) return !tried[0];
+  for (int k = 0; k < statedCount; ++k)
     if (!tried[static_cast<size_t>(k)]) return true;
   return false;
 }
@@ -57,8 +57,8 @@ bool WallpaperFileFailed(const std::exception_ptr& failure) {
 
 // The picture that failed was taken off the list: the positions after it
 // move up a place, with what this call has tried of them.
-void RemoveTried(Tried& tried, size_t position) {
-  RemovePictureAt(position);
+void RemoveTried(RotationSession& session, Tried& tried, size_t position) {
+  RemovePictureAt(session, position);
   tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(position));
   tried.push_back(false);
 }
@@ -76,8 +76,7 @@ bool PictureFailed(const std::exception_ptr& failure) {
 // Leaves the pictures that are converted (told by what their files hold)
 // out of this call without marking them: they stay unshown for the next
 // run, and only bitmaps, shown as they are, are still tried.
-void PassOverConversions(Tried& tried) {
-  const std::vector<Picture>& pictures = State.rotation.pictures;
+void PassOverConversions(const std::vector<Picture>& pictures, Tried& tried) {
   for (size_t position = 0; position < pictures.size(); ++position)
     if (!tried[position] && NeedsConversion(pictures[position].path)) tried[position] = true;
 }
@@ -86,40 +85,40 @@ void PassOverConversions(Tried& tried) {
 // fails leaves the state and the settings file as they were, and its
 // failure goes to the caller's report. A position past the pictures held
 // names no file and holds no flag. True when it shows at once.
-bool InstallChosen(ApplyMode mode, size_t position, bool keepUnmarked) {
-  std::vector<Picture>& pictures = State.rotation.pictures;
+bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bool keepUnmarked) {
+  std::vector<Picture>& pictures = session.rotation.pictures;
   Picture none;
   Picture& chosen = position < pictures.size() ? pictures[position] : none;
-  const bool shown = chosen.shown, due = State.changeDue;
-  const int lastChange = State.rotation.lastChangeDay, installed = State.installedPosition;
-  State.installedPosition = static_cast<int>(position);
+  const bool shown = chosen.shown, due = session.changeDue;
+  const int lastChange = session.rotation.lastChangeDay, installed = session.installedPosition;
+  session.installedPosition = static_cast<int>(position);
   if (!keepUnmarked) chosen.shown = true;
   const bool now = !keepUnmarked && mode == ApplyMode::Now;
   try {
-    InstallWallpaper(chosen.path, ProgramWallpaperFiles(), now);
+    InstallWallpaper(chosen.path, ProgramWallpaperFiles(), now, session.rotation.placement);
   } catch (...) {
     chosen.shown = shown;
-    State.changeDue = due;
-    State.rotation.lastChangeDay = lastChange;
-    State.installedPosition = installed;
+    session.changeDue = due;
+    session.rotation.lastChangeDay = lastChange;
+    session.installedPosition = installed;
     throw;
   }
   // A choice is a change made today, which restarts the interval.
-  State.changeDue = true;
-  CheckSchedule();
-  SaveSettings();
+  session.changeDue = true;
+  CheckSchedule(session);
+  SaveSettings(session);
   return now;
 }
 
 }  // namespace
 
-bool ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn,
+bool ChooseAndInstall(RotationSession& session, ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn,
                       RandomSource& random) {
-  if (!State.changeDue && index == 0) return false;
+  if (!session.changeDue && index == 0) return false;
   // An emptied list installs nothing: what stood in it was removed.
-  if (State.statedCount <= 0) return false;
+  if (session.statedCount <= 0) return false;
   if (index < 0 || index > MaxPictures) return false;  // never past the list's bound
-  if (index != 0) return InstallChosen(mode, static_cast<size_t>(index - 1), keepUnmarked);
+  if (index != 0) return InstallChosen(session, mode, static_cast<size_t>(index - 1), keepUnmarked);
   const bool now = !keepUnmarked && mode == ApplyMode::Now;
 
   // A picture that cannot be shown (a damaged file, a full disk) is
@@ -136,37 +135,37 @@ bool ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const Pictur
     // With every picture shown a new cycle begins with picture 1;
     // otherwise, or when picture 1 has failed in this call already, one is
     // drawn among the unshown.
-    Rotation& rotation = State.rotation;
+    Rotation& rotation = session.rotation;
     // A candidate is left: the loop goes on only while one is.
-    const NextPicture next = *NextCandidate(rotation, tried, random);
+    const NextPicture next = *NextCandidate(session.statedCount, rotation, tried, random);
     newCycle = next.newCycle;
     if (newCycle) rotation = NewCycleOf(std::move(rotation));
-    State.installedPosition = static_cast<int>(next.position);
+    session.installedPosition = static_cast<int>(next.position);
     Picture& candidate = rotation.pictures[next.position];
     if (!keepUnmarked) candidate.shown = true;
     tried[next.position] = true;
     try {
-      InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now);
+      InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now, rotation.placement);
       failure = nullptr;
       break;
     } catch (...) {
       candidate.shown = true;
       failure = std::current_exception();
-      if (WallpaperFileFailed(failure)) PassOverConversions(tried);
+      if (WallpaperFileFailed(failure)) PassOverConversions(rotation.pictures, tried);
       const bool ofPicture = PictureFailed(failure);
-      if (!ofPicture && !CandidateLeft(tried)) break;
-      if (reportAndGoOn(candidate.path) && ofPicture) RemoveTried(tried, next.position);
+      if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
+      if (reportAndGoOn(candidate.path) && ofPicture) RemoveTried(session, tried, next.position);
       // Reported, and the question answered: nothing is left to go on.
       if (ofPicture) failure = nullptr;
-      if (!CandidateLeft(tried)) break;
+      if (!CandidateLeft(session.statedCount, tried)) break;
     }
   }
   // The schedule takes a choice for a change made today, which restarts
   // the interval; after a new cycle it changes the last change only when the
   // interval has passed.
-  State.changeDue = !newCycle;
-  CheckSchedule();
-  SaveSettings();
+  session.changeDue = !newCycle;
+  CheckSchedule(session);
+  SaveSettings(session);
   if (failure) std::rethrow_exception(failure);
   return now;
 }

@@ -4,10 +4,11 @@
 #include "core/command_line.h"
 #include "core/failure.h"
 #include "core/random_source.h"
+#include "core/rotation_session.h"
 
-// Picks the picture at index (counted from 1: position index - 1), or with index 0 (when a change is due) a random
+// Picks, in the session's rotation, the picture at index (counted from 1: position index - 1), or with index 0 (when a change is due) a random
 // unshown picture or a new cycle; marks it unless keepUnmarked, installs
-// it, and then writes the settings file. The change shows as mode says;
+// it, and then writes the session's settings file. The change shows as mode says;
 // with keepUnmarked (a choice made for the next run) at the next logon.
 // With index 0 a picture that fails is reported through reportAndGoOn,
 // marked (or taken off the list when reportAndGoOn says so), and the next
@@ -16,5 +17,5 @@
 // A chosen picture that fails changes nothing, in memory or in the file, and
 // its failure goes on. The random choices draw from the run's source.
 // True when a picture was installed with immediate effect.
-bool ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn,
+bool ChooseAndInstall(RotationSession& session, ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn,
                       RandomSource& random);

@@ -1,11 +1,11 @@
 #include "core/picture_removal.h"
 
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 
-void RemovePictureAt(size_t position) {
-  std::vector<Picture>& pictures = State.rotation.pictures;
+void RemovePictureAt(RotationSession& session, size_t position) {
+  std::vector<Picture>& pictures = session.rotation.pictures;
   if (position >= pictures.size()) return;
   pictures.erase(pictures.begin() + static_cast<std::ptrdiff_t>(position));
-  --State.statedCount;
-  State.modified = true;
+  --session.statedCount;
+  session.modified = true;
 }

@@ -11,7 +11,6 @@
 #include "core/missing_files.h"
 #include "core/path_helpers.h"
 #include "core/placement.h"
-#include "core/rotation_state.h"
 #include "core/settings_format.h"
 #include "core/settings_layout.h"
 #include "core/settings_recovery.h"
@@ -78,19 +77,19 @@ void WriteSettingsFile(const std::string& path, const Rotation& rotation, int co
   ReplaceFileContent(path, text);
 }
 
-bool ReadSettingsAsSaved() {
-  StoredSettings stored = ReadSettingsFile(State.settingsPath);
-  State.rotation = std::move(stored.rotation);
-  State.statedCount = stored.count;
+bool ReadSettingsAsSaved(RotationSession& session) {
+  StoredSettings stored = ReadSettingsFile(session.settingsPath);
+  session.rotation = std::move(stored.rotation);
+  session.statedCount = stored.count;
   return !stored.rewrite;
 }
 
 namespace {
 
-void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
-  State.changeDue = false;
-  State.settingsPath = SettingsFilePath();
-  RecoverSettingsFile(State.settingsPath);
+void LoadAndSweep(RotationSession& session, const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
+  session.changeDue = false;
+  session.settingsPath = SettingsFilePath();
+  RecoverSettingsFile(session.settingsPath);
   TidyWallpaperFile();
   // A file that exists but fails the date test (written before 1980) is
   // still the user's list: read it, never replace it. A missing one is
@@ -99,39 +98,41 @@ void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& s
   // its read fails as it must, and a copy beside it stays untouched. A
   // whole copy beside a missing file has become the file by now, or the
   // recovery has ended the run.
-  if (GetFileAttributesA(State.settingsPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-    CreateFileWithContent(State.settingsPath, DefaultSettingsContent());
+  if (GetFileAttributesA(session.settingsPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+    CreateFileWithContent(session.settingsPath, DefaultSettingsContent());
 
   // A file grown past what the reader takes (damage, an editor) would
   // cost every start its reading and never be saved while its list reads
   // as empty; one an editor saved in another encoding or with other line
   // ends would meet the same conversion at every start. Either is kept
   // whole as a damaged copy and written again from what was read, now.
-  if (!ReadSettingsAsSaved()) SaveSettings();
+  if (!ReadSettingsAsSaved(session)) SaveSettings(session);
   if (shown.listed) {
     std::vector<std::string> names;
-    for (const Picture& picture : State.rotation.pictures) names.push_back(picture.path);
+    for (const Picture& picture : session.rotation.pictures) names.push_back(picture.path);
     shown.listed(names);
   }
-  if (State.statedCount > 0) {
-    const std::vector<std::string> removed = CheckMissingFiles(askToRemove);
+  if (session.statedCount > 0) {
+    const std::vector<std::string> removed = CheckMissingFiles(session, askToRemove);
     if (shown.unlisted && !removed.empty()) shown.unlisted(removed);
   }
 }
 
-void WriteSettings() {
+void WriteSettings(RotationSession& session) {
   // The count written is the count of entries written: a negative one as
   // held, never more than the list holds.
-  WriteSettingsFile(State.settingsPath, State.rotation, std::min(State.statedCount, MaxPictures));
-  State.modified = false;
+  WriteSettingsFile(session.settingsPath, session.rotation, std::min(session.statedCount, MaxPictures));
+  session.modified = false;
 }
 
 }  // namespace
 
 // A failure names what the program was doing in its report: the list's
 // read or its save, apart from a picture's or the wallpaper file's.
-void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
-  WhileDoing(FailureActivity::ReadingList, [&] { LoadAndSweep(askToRemove, shown); });
+void LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
+  WhileDoing(FailureActivity::ReadingList, [&] { LoadAndSweep(session, askToRemove, shown); });
 }
 
-void SaveSettings() { WhileDoing(FailureActivity::SavingList, WriteSettings); }
+void SaveSettings(RotationSession& session) {
+  WhileDoing(FailureActivity::SavingList, [&] { WriteSettings(session); });
+}

@@ -10,6 +10,7 @@
 
 #include "core/missing_files.h"
 #include "core/rotation.h"
+#include "core/rotation_session.h"
 
 // Where a run shows the list it loads. `listed` has the names read
 // (the rotation's paths) once all are read, before the sweep asks anything;
@@ -39,17 +40,19 @@ StoredSettings ReadSettingsFile(const std::string& path);
 // StoredSettings, once a damaged file's copy is kept.
 void WriteSettingsFile(const std::string& path, const Rotation& rotation, int count);
 
-// Creates the file with its default content when missing, reads it into
-// the state, and with a non-empty list runs the missing picture sweep,
-// whose question goes to askToRemove.
-void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& shown = {});
+// Creates the program's settings file with its default content when
+// missing, reads it into the session (its path, its rotation, no change
+// due), and with a non-empty list runs the missing picture sweep, whose
+// question goes to askToRemove.
+void LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove, const ShownList& shown = {});
 
 // The file as it is into the rotation and its stated count. Nothing is
 // made, mended or swept, and changeDue is left alone. False when the file is to be
 // written again: it goes on past the bound of what is read (its first
 // 8192 lines of its first 4 MB), or is in another encoding or with other
 // line ends than the writer's.
-bool ReadSettingsAsSaved();
+bool ReadSettingsAsSaved(RotationSession& session);
 
-// Writes the whole file from the state.
-void SaveSettings();
+// Writes the whole file at the session's path from its rotation; nothing
+// is left unsaved.
+void SaveSettings(RotationSession& session);

@@ -6,7 +6,6 @@
 
 #include "core/failure.h"
 #include "core/picture_choice.h"
-#include "core/rotation_state.h"
 #include "core/schedule.h"
 #include "core/settings_file.h"
 #include "res/resource.h"
@@ -26,7 +25,7 @@ namespace {
 // it was not, the flags must still follow the file's positions.
 int NamesPositionOfSelection(int row, const std::string& text) {
   if (row < 0) return 0;
-  const std::vector<Picture>& pictures = State.rotation.pictures;
+  const std::vector<Picture>& pictures = Window().Session.rotation.pictures;
   for (size_t k = 0; k < pictures.size(); ++k)
     if (pictures[k].path == text) return static_cast<int>(k) + 1;
   return row + 1 <= MaxPictures ? row + 1 : 0;
@@ -38,7 +37,7 @@ void InstallSelected(RandomSource& random) {
   // A chosen picture that fails is reported by the command's guard, by
   // its name.
   NamingPicture(text, [&] {
-    if (ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
+    if (ChooseAndInstall(Window().Session, ApplyMode::Now, NamesPositionOfSelection(row, text), false,
                          EditorPictureFailureReport(Window().Main), random))
       Window().WallpaperApplied = true;
   });
@@ -51,8 +50,8 @@ void InstallSelected(RandomSource& random) {
 // open: chosen from the window's own list as the logon run chooses a due
 // one, installed at once, and recorded as today's change.
 void InstallNext(RandomSource& random) {
-  CheckSchedule(true);
-  if (ChooseAndInstall(ApplyMode::Now, 0, false, EditorPictureFailureReport(Window().Main), random))
+  CheckSchedule(Window().Session, true);
+  if (ChooseAndInstall(Window().Session, ApplyMode::Now, 0, false, EditorPictureFailureReport(Window().Main), random))
     Window().WallpaperApplied = true;
   if (Window().WallpaperApplied) Window().ListRepaintPending = true;
 }
@@ -72,7 +71,7 @@ void HandleCommand(HWND window, int id, int code, RandomSource& random) {
         case IDC_ADD: AddPicture({}, true); break;
         case IDC_DELETE: DeleteSelected(window); break;
         case IDC_VIEW: ShowPicture(SelectedPath(-1), true); break;
-        case IDC_SAVE: SaveSettings(); break;
+        case IDC_SAVE: SaveSettings(Window().Session); break;
         case IDC_SET: InstallSelected(random); break;
         case IDC_NEXT_PICTURE: InstallNext(random); break;
         case IDC_SETTINGS:

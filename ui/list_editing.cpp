@@ -11,7 +11,6 @@
 #include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
 #include "core/text_helpers.h"
 #include "ui/list_box.h"
 #include "ui/preview.h"
@@ -52,15 +51,15 @@ std::string TypedPath() {
 // the same pictures as reading the whole list again, so that a folder
 // import's cost grows linearly with the list's length.
 void InsertIntoNames(int row, const std::string& path) {
-  if (!Window().NamesFollowList || row < 0 || row > State.statedCount || State.statedCount >= MaxPictures ||
-      ListGetCount() != State.statedCount + 1) {
+  int& count = Window().Session.statedCount;
+  if (!Window().NamesFollowList || row < 0 || row > count || count >= MaxPictures || ListGetCount() != count + 1) {
     SyncNamesFromList();
     return;
   }
   // Each flag moves with its picture.
-  std::vector<Picture>& pictures = State.rotation.pictures;
+  std::vector<Picture>& pictures = Window().Session.rotation.pictures;
   pictures.insert(pictures.begin() + row, Picture{path, false});
-  ++State.statedCount;
+  ++count;
 }
 
 // The row of the latest add: a later add replaces it, so it stays right
@@ -89,7 +88,7 @@ SelectionKeptBack::~SelectionKeptBack() {
   Window().KeepingSelectionBack = false;
 }
 
-bool ListIsFull() { return State.statedCount >= MaxPictures; }
+bool ListIsFull() { return Window().Session.statedCount >= MaxPictures; }
 
 void ReportListFull() {
   MakeKeptSelection();
@@ -99,7 +98,7 @@ void ReportListFull() {
 void AddPicture(const std::string& given, bool interactive) {
   const std::string path = given.empty() ? TypedPath() : given;
   if (path.empty()) return;
-  for (const Picture& picture : State.rotation.pictures)
+  for (const Picture& picture : Window().Session.rotation.pictures)
     if (SameLowerAscii(picture.path, path)) {
       if (interactive) {
         MakeKeptSelection();
@@ -132,7 +131,7 @@ void AddPicture(const std::string& given, bool interactive) {
   InsertIntoNames(row, path);
   SelectAdded(row);
   // A change from here on, also when the preview below fails.
-  State.modified = true;
+  Window().Session.modified = true;
   if (interactive) ShowPicture(path, false);
 }
 
@@ -145,8 +144,8 @@ void DeleteSelected(HWND owner) {
     ListDeleteString(row);
     SyncNamesFromList();
     // A change from here on, also when the preview below fails.
-    State.modified = true;
-    if (State.statedCount > 0) {
+    Window().Session.modified = true;
+    if (Window().Session.statedCount > 0) {
       ListSetCurSel(row);
       ShowPicture(SelectedPath(-1), false);
     } else {
@@ -168,14 +167,14 @@ void SyncNamesFromList() {
   // position would mark whatever picture came there as shown. A path listed
   // twice takes its flags in the order they stood.
   std::unordered_map<std::string, std::deque<bool>> flags;
-  std::vector<Picture>& pictures = State.rotation.pictures;
+  std::vector<Picture>& pictures = Window().Session.rotation.pictures;
   for (const Picture& picture : pictures) flags[picture.path].push_back(picture.shown);
 
   const int rows = ListGetCount();
   // The list box has no bound of its own; the list has 1024 places.
-  State.statedCount = rows < MaxPictures ? rows : MaxPictures;
+  Window().Session.statedCount = rows < MaxPictures ? rows : MaxPictures;
   pictures.clear();
-  for (int i = 0; i < State.statedCount; ++i) {
+  for (int i = 0; i < Window().Session.statedCount; ++i) {
     Picture picture{ListGetText(i), false};
     const auto found = flags.find(picture.path);
     const bool known = found != flags.end() && !found->second.empty();

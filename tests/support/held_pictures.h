@@ -1,5 +1,5 @@
-// The held rotation's pictures as the settings file's reader leaves them:
-// the stated count is their number.
+// A session's pictures as the settings file's reader leaves them: the
+// stated count is their number.
 #pragma once
 
 #include <string>
@@ -7,21 +7,21 @@
 #include <vector>
 
 #include "core/rotation.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 
-inline void HoldPictures(std::vector<Picture> pictures) {
-  State.statedCount = static_cast<int>(pictures.size());
-  State.rotation.pictures = std::move(pictures);
+inline void HoldPictures(RotationSession& session, std::vector<Picture> pictures) {
+  session.statedCount = static_cast<int>(pictures.size());
+  session.rotation.pictures = std::move(pictures);
 }
 
-inline void AddHeldPicture(const std::string& path, bool shown = false) {
-  State.rotation.pictures.push_back({path, shown});
-  State.statedCount = static_cast<int>(State.rotation.pictures.size());
+inline void AddHeldPicture(RotationSession& session, const std::string& path, bool shown = false) {
+  session.rotation.pictures.push_back({path, shown});
+  session.statedCount = static_cast<int>(session.rotation.pictures.size());
 }
 
-// The held pictures' paths, in order.
-inline std::vector<std::string> HeldPaths() {
+// The session's paths, in order.
+inline std::vector<std::string> HeldPaths(const RotationSession& session) {
   std::vector<std::string> paths;
-  for (const Picture& picture : State.rotation.pictures) paths.push_back(picture.path);
+  for (const Picture& picture : session.rotation.pictures) paths.push_back(picture.path);
   return paths;
 }

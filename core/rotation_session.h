@@ -1,12 +1,13 @@
-// The program-wide state: the rotation the run works on, the settings
-// file it came from, and where the run stands with it.
+// What a run works on: the rotation, the settings file it came from, and
+// where the run stands with it. Each run owns its own: the window-less run
+// a local, the editor its main window's parts.
 #pragma once
 
 #include <string>
 
 #include "core/rotation.h"
 
-struct RotationState {
+struct RotationSession {
   // The pictures, counted from 0, with the interval, the last change and
   // the placement.
   Rotation rotation;
@@ -26,8 +27,3 @@ struct RotationState {
   std::string settingsPath;
   bool modified = false;
 };
-
-extern RotationState State;
-
-// Back to the initial values of a new process.
-void ResetRotationState();

@@ -1,5 +1,0 @@
-#include "core/rotation_state.h"
-
-RotationState State;
-
-void ResetRotationState() { State = RotationState(); }
