@@ -71,10 +71,11 @@ StoredSettings ReadSettingsFile(const std::string& path) {
   return stored;
 }
 
-void WriteSettingsFile(const std::string& path, const Rotation& rotation, int count) {
+bool WriteSettingsFile(const std::string& path, const Rotation& rotation, int count) {
   const std::string text = WrittenSettings(rotation, count);
-  KeepDamagedSettingsCopy(path);
+  const bool copyKept = KeepDamagedSettingsCopy(path);
   ReplaceFileContent(path, text);
+  return copyKept;
 }
 
 bool ReadSettingsAsSaved(RotationSession& session) {
@@ -86,10 +87,27 @@ bool ReadSettingsAsSaved(RotationSession& session) {
 
 namespace {
 
-void LoadAndSweep(RotationSession& session, const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
+// The whole file from the session, its failure named as the save's. True
+// when a new damaged copy was kept.
+bool SaveReportingCopy(RotationSession& session) {
+  return WhileDoing(FailureActivity::SavingList, [&] {
+    // The count written is the count of entries written: a negative one as
+    // held, never more than the list holds.
+    const bool copyKept =
+        WriteSettingsFile(session.settingsPath, session.rotation, std::min(session.statedCount, MaxPictures));
+    session.modified = false;
+    return copyKept;
+  });
+}
+
+LoadRecovery LoadAndSweep(RotationSession& session, const MissingPicturesQuestion& askToRemove,
+                          const ShownList& shown) {
+  LoadRecovery recovery;
   session.changeDue = false;
   session.settingsPath = SettingsFilePath();
-  RecoverSettingsFile(session.settingsPath);
+  const TemporaryFileRecovery temporary = RecoverSettingsFile(session.settingsPath);
+  recovery.takenBack = temporary.takenBack;
+  recovery.damagedCopyKept = temporary.damagedCopyKept;
   TidyWallpaperFile();
   // A file that exists but fails the date test (written before 1980) is
   // still the user's list: read it, never replace it. A missing one is
@@ -106,33 +124,25 @@ void LoadAndSweep(RotationSession& session, const MissingPicturesQuestion& askTo
   // as empty; one an editor saved in another encoding or with other line
   // ends would meet the same conversion at every start. Either is kept
   // whole as a damaged copy and written again from what was read, now.
-  if (!ReadSettingsAsSaved(session)) SaveSettings(session);
+  if (!ReadSettingsAsSaved(session) && SaveReportingCopy(session)) recovery.damagedCopyKept = true;
   if (shown.listed) {
     std::vector<std::string> names;
     for (const Picture& picture : session.rotation.pictures) names.push_back(picture.path);
     shown.listed(names);
   }
   if (session.statedCount > 0) {
-    const std::vector<std::string> removed = CheckMissingFiles(session, askToRemove);
-    if (shown.unlisted && !removed.empty()) shown.unlisted(removed);
+    recovery.picturesTakenOff = CheckMissingFiles(session, askToRemove);
+    if (shown.unlisted && !recovery.picturesTakenOff.empty()) shown.unlisted(recovery.picturesTakenOff);
   }
-}
-
-void WriteSettings(RotationSession& session) {
-  // The count written is the count of entries written: a negative one as
-  // held, never more than the list holds.
-  WriteSettingsFile(session.settingsPath, session.rotation, std::min(session.statedCount, MaxPictures));
-  session.modified = false;
+  return recovery;
 }
 
 }  // namespace
 
 // A failure names what the program was doing in its report: the list's
 // read or its save, apart from a picture's or the wallpaper file's.
-void LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
-  WhileDoing(FailureActivity::ReadingList, [&] { LoadAndSweep(session, askToRemove, shown); });
+LoadRecovery LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
+  return WhileDoing(FailureActivity::ReadingList, [&] { return LoadAndSweep(session, askToRemove, shown); });
 }
 
-void SaveSettings(RotationSession& session) {
-  WhileDoing(FailureActivity::SavingList, [&] { WriteSettings(session); });
-}
+void SaveSettings(RotationSession& session) { SaveReportingCopy(session); }

@@ -37,14 +37,26 @@ struct StoredSettings {
 StoredSettings ReadSettingsFile(const std::string& path);
 
 // Writes the whole file at path from the rotation, count as in
-// StoredSettings, once a damaged file's copy is kept.
-void WriteSettingsFile(const std::string& path, const Rotation& rotation, int count);
+// StoredSettings, once a damaged file's copy is kept. True when a new
+// damaged copy was kept.
+bool WriteSettingsFile(const std::string& path, const Rotation& rotation, int count);
+
+// What loading did beyond reading the file: whether its content was taken
+// back from the temporary file a torn save left, whether a damaged copy
+// was kept beside it (a stale temporary file, or the file itself before it
+// was written again), and the pictures whose files were missing that the
+// sweep took off on the user's word, in the order taken.
+struct LoadRecovery {
+  bool takenBack = false;
+  bool damagedCopyKept = false;
+  std::vector<std::string> picturesTakenOff;
+};
 
 // Creates the program's settings file with its default content when
 // missing, reads it into the session (its path, its rotation, no change
 // due), and with a non-empty list runs the missing picture sweep, whose
-// question goes to askToRemove.
-void LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove, const ShownList& shown = {});
+// question goes to askToRemove. Tells what the recovery did.
+LoadRecovery LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove, const ShownList& shown = {});
 
 // The file as it is into the rotation and its stated count. Nothing is
 // made, mended or swept, and changeDue is left alone. False when the file is to be

@@ -399,22 +399,24 @@ TEST_F(SettingsFile, StartUpRecoversOnlyWhatATornWriteLeft) {
     std::string temporary;
     std::string expected;  // MV.ini afterwards; the temporary file is gone
     bool keptAside;        // the temporary file's bytes are in MV.ini.damaged
+    bool takenBack;        // MV.ini's content came from the temporary file
   } cases[] = {
-      {"missing", std::nullopt, saved, saved, false},
-      {"empty", "", saved, saved, false},
-      {"torn", saved.substr(0, saved.size() - 7), saved, saved, false},
-      {"torn in its head", saved.substr(0, 12), saved, saved, false},
-      {"the same", saved, saved, saved, false},
+      {"missing", std::nullopt, saved, saved, false, true},
+      {"empty", "", saved, saved, false, true},
+      {"torn", saved.substr(0, saved.size() - 7), saved, saved, false, true},
+      {"torn in its head", saved.substr(0, 12), saved, saved, false, true},
+      {"the same", saved, saved, saved, false, false},
       // Anything but a beginning of the copy is the user's: the copy is
       // stale, and kept.
-      {"whole", older, saved, older, true},
-      {"edited", edited, saved, edited, true},
-      {"without its last line end", saved.substr(0, saved.size() - 2), older, saved.substr(0, saved.size() - 2), true},
+      {"whole", older, saved, older, true, false},
+      {"edited", edited, saved, edited, true, false},
+      {"without its last line end", saved.substr(0, saved.size() - 2), older, saved.substr(0, saved.size() - 2), true,
+       false},
       {"one flag line short", saved.substr(0, saved.find("Was3=")), older, saved.substr(0, saved.find("Was3=")),
-       true},
+       true, false},
       // A torn temporary file is no copy to recover from.
-      {"torn copy", "", saved.substr(0, saved.size() - 3), "", true},
-      {"an empty copy", "", "", "", false},
+      {"torn copy", "", saved.substr(0, saved.size() - 3), "", true, false},
+      {"an empty copy", "", "", "", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -423,10 +425,13 @@ TEST_F(SettingsFile, StartUpRecoversOnlyWhatATornWriteLeft) {
     if (c.ini) WriteBytes(Ini(), *c.ini);
     WriteBytes(Ini() + ".tmp", c.temporary);
     BoxAnswerer answerer;
-    LoadSettings(session_, NoQuestion());
+    const LoadRecovery recovery = LoadSettings(session_, NoQuestion());
     EXPECT_EQ(ReadBytes(Ini()), c.expected);
     EXPECT_FALSE(PathExists(Ini() + ".tmp"));
     EXPECT_EQ(PathExists(Ini() + ".damaged"), c.keptAside);
+    EXPECT_EQ(recovery.takenBack, c.takenBack);
+    EXPECT_EQ(recovery.damagedCopyKept, c.keptAside);
+    EXPECT_TRUE(recovery.picturesTakenOff.empty());
     if (c.keptAside) {
       EXPECT_EQ(ReadBytes(Ini() + ".damaged"), c.temporary);
     }
@@ -434,6 +439,42 @@ TEST_F(SettingsFile, StartUpRecoversOnlyWhatATornWriteLeft) {
       EXPECT_EQ(session_.statedCount, 3);
     }
   }
+}
+
+// Loading tells what it did beyond reading: a file it wrote again kept as
+// a damaged copy first (once: the same damage again keeps nothing new),
+// and the pictures the sweep took off on the user's Yes, in their order.
+TEST_F(SettingsFile, LoadingTellsOfTheCopyKeptAndThePicturesTakenOff) {
+  const std::string kept = Picture("kept.bmp"), gone = folder_ / "gone.bmp", later = folder_ / "later.bmp";
+  const std::string carriageReturns =
+      "[MV]\rFrequence=2\rCount=1\rLastChange=0\r[Names]\rName1=" + kept + "\r[Were]\rWas1=0\r";
+  const std::string missing = "[MV]\r\nFrequence=2\r\nCount=3\r\nLastChange=0\r\n[Names]\r\nName1=" + gone +
+                              "\r\nName2=" + kept + "\r\nName3=" + later + "\r\n[Were]\r\nWas1=0\r\nWas2=0\r\nWas3=0\r\n";
+  const struct {
+    const char* name;
+    std::string content;
+    std::vector<ExpectedBox> boxes;
+    bool damagedCopyKept;
+    std::vector<std::string> takenOff;
+  } cases[] = {
+      {"written again from line ends of CR alone", carriageReturns, {}, true, {}},
+      {"the same damage again", carriageReturns, {}, false, {}},
+      {"the writer's own file", Written(1, kept), {}, false, {}},
+      {"missing pictures kept at No", missing, {MissingPicturesBox({gone, later}, IDNO)}, false, {}},
+      {"missing pictures taken off at Yes", missing, {MissingPicturesBox({gone, later}, IDYES)}, false, {gone, later}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_ = RotationSession();
+    WriteBytes(Ini(), c.content);
+    AskedQuestions asked(c.boxes);
+    const LoadRecovery recovery = LoadSettings(session_, asked.Answerer());
+    EXPECT_FALSE(recovery.takenBack);
+    EXPECT_EQ(recovery.damagedCopyKept, c.damagedCopyKept);
+    EXPECT_EQ(recovery.picturesTakenOff, c.takenOff);
+  }
+  EXPECT_EQ(ReadBytes(Ini() + ".damaged"), carriageReturns);
+  EXPECT_FALSE(PathExists(Ini() + ".damaged2"));
 }
 
 TEST_F(SettingsFile, AWholeTemporaryFileStaysWhereAFolderHasTheName) {
