@@ -112,13 +112,13 @@ bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bo
 
 }  // namespace
 
-bool ChooseAndInstall(RotationSession& session, ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn,
-                      RandomSource& random) {
-  if (!session.changeDue && index == 0) return false;
+bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<size_t> chosen, bool keepUnmarked,
+                      const PictureFailureReport& reportAndGoOn, RandomSource& random) {
+  if (!session.changeDue && !chosen) return false;
   // An emptied list installs nothing: what stood in it was removed.
   if (session.statedCount <= 0) return false;
-  if (index < 0 || index > MaxPictures) return false;  // never past the list's bound
-  if (index != 0) return InstallChosen(session, mode, static_cast<size_t>(index - 1), keepUnmarked);
+  if (chosen && *chosen >= static_cast<size_t>(MaxPictures)) return false;  // never past the list's bound
+  if (chosen) return InstallChosen(session, mode, *chosen, keepUnmarked);
   const bool now = !keepUnmarked && mode == ApplyMode::Now;
 
   // A picture that cannot be shown (a damaged file, a full disk) is

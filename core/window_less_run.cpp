@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "core/command_line.h"
 #include "core/path_helpers.h"
 #include "core/picture_choice.h"
@@ -38,5 +40,5 @@ void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts, Ra
   LoadSettings(session, prompts.askToRemoveMissing);
   // The next picture asked for is a change made today, due or not.
   CheckSchedule(session, start == RunStart::NextPicture);
-  ChooseAndInstall(session, mode, 0, false, prompts.reportAndGoOn, random);
+  ChooseAndInstall(session, mode, std::nullopt, false, prompts.reportAndGoOn, random);
 }

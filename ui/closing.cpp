@@ -1,5 +1,7 @@
 #include "ui/closing.h"
 
+#include <optional>
+
 #include "core/file_helpers.h"
 #include "core/picture_choice.h"
 #include "core/settings_file.h"
@@ -28,5 +30,5 @@ void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& 
     Window().NamesFollowList = false;
     Window().Session.modified = false;
   }
-  ChooseAndInstall(Window().Session, ApplyMode::AtNextLogon, 0, true, EditorPictureFailureReport(owner), random);
+  ChooseAndInstall(Window().Session, ApplyMode::AtNextLogon, std::nullopt, true, EditorPictureFailureReport(owner), random);
 }

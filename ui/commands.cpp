@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/failure.h"
 #include "core/picture_choice.h"
@@ -20,15 +23,17 @@
 
 namespace {
 
-// The selected row's picture in the rotation, counted from 1 (0: none). It
-// is the row + 1 whenever the settings file was in the list's order; when
-// it was not, the flags must still follow the file's positions.
-int NamesPositionOfSelection(int row, const std::string& text) {
-  if (row < 0) return 0;
+// The selected row's position in the rotation (none: no row, or one past
+// the list's bound). It is the row whenever the settings file was in the
+// list's order; when it was not, the flags must still follow the file's
+// positions.
+std::optional<size_t> RotationPositionOfSelection(int row, const std::string& text) {
+  if (row < 0) return std::nullopt;
   const std::vector<Picture>& pictures = Window().Session.rotation.pictures;
   for (size_t k = 0; k < pictures.size(); ++k)
-    if (pictures[k].path == text) return static_cast<int>(k) + 1;
-  return row + 1 <= MaxPictures ? row + 1 : 0;
+    if (pictures[k].path == text) return k;
+  if (row >= MaxPictures) return std::nullopt;
+  return static_cast<size_t>(row);
 }
 
 void InstallSelected(RandomSource& random) {
@@ -37,7 +42,7 @@ void InstallSelected(RandomSource& random) {
   // A chosen picture that fails is reported by the command's guard, by
   // its name.
   NamingPicture(text, [&] {
-    if (ChooseAndInstall(Window().Session, ApplyMode::Now, NamesPositionOfSelection(row, text), false,
+    if (ChooseAndInstall(Window().Session, ApplyMode::Now, RotationPositionOfSelection(row, text), false,
                          EditorPictureFailureReport(Window().Main), random))
       Window().WallpaperApplied = true;
   });
@@ -51,7 +56,7 @@ void InstallSelected(RandomSource& random) {
 // one, installed at once, and recorded as today's change.
 void InstallNext(RandomSource& random) {
   CheckSchedule(Window().Session, true);
-  if (ChooseAndInstall(Window().Session, ApplyMode::Now, 0, false, EditorPictureFailureReport(Window().Main), random))
+  if (ChooseAndInstall(Window().Session, ApplyMode::Now, std::nullopt, false, EditorPictureFailureReport(Window().Main), random))
     Window().WallpaperApplied = true;
   if (Window().WallpaperApplied) Window().ListRepaintPending = true;
 }

@@ -82,7 +82,7 @@ class PictureChoice : public ::testing::Test {
 
 TEST_F(PictureChoice, NothingHappensWhenNoChangeIsDue) {
   List({false, false});
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, -1);
   EXPECT_FALSE(session_.rotation.pictures[0].shown || session_.rotation.pictures[1].shown);
   EXPECT_FALSE(PathExists(session_.settingsPath));
@@ -93,7 +93,7 @@ TEST_F(PictureChoice, DrawsUntilAnUnshownPositionAndMarksIt) {
   session_.changeDue = true;
   session_.rotation.lastChangeDay = 739370;
   draws = {0, 1022, 4, 1};  // positions 1, 3, 1 are shown; 1 mod 4 + 1 = 2 is not
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(draws_taken, 4);
   EXPECT_EQ(session_.installedPosition, 1);
   EXPECT_TRUE(session_.rotation.pictures[1].shown);
@@ -117,7 +117,7 @@ TEST_F(PictureChoice, ADrawMapsByRemainderSoLowPositionsWeighMore) {
     HoldPictures(session_, std::vector<::Picture>(static_cast<size_t>(c.count)));
     session_.changeDue = true;
     draws = {c.r};
-    ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
+    ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
     EXPECT_EQ(session_.installedPosition, c.position - 1) << c.count << ' ' << c.r;
   }
 }
@@ -126,7 +126,7 @@ TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
   List({true, true, true, true});
   session_.changeDue = true;
   session_.rotation.lastChangeDay = TodayDayNumber();  // as the run's first check left it
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(session_.installedPosition, 0);
   EXPECT_TRUE(session_.rotation.pictures[0].shown);
@@ -138,12 +138,12 @@ TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
 TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
   List({false});
   session_.changeDue = true;
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, 0);
   EXPECT_TRUE(session_.rotation.pictures[0].shown);
   // Shown: a new cycle brings it again and its flag stays.
   session_.changeDue = true;
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, 0);
   EXPECT_TRUE(session_.rotation.pictures[0].shown);
   EXPECT_EQ(draws_taken, 0);
@@ -152,7 +152,7 @@ TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
 TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
   List({true, false, true, false});
   session_.rotation.lastChangeDay = 5;
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 3, false, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 2, false, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, 2);
   EXPECT_TRUE(session_.rotation.pictures[2].shown);
   EXPECT_TRUE(session_.rotation.pictures[0].shown);
@@ -160,7 +160,7 @@ TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
   EXPECT_EQ(session_.rotation.lastChangeDay, TodayDayNumber());  // the interval restarts
   // All shown and an index: still that picture, no new cycle.
   List({true, true});
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 2, false, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 1, false, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, 1);
   EXPECT_TRUE(session_.rotation.pictures[0].shown && session_.rotation.pictures[1].shown);
 }
@@ -169,13 +169,13 @@ TEST_F(PictureChoice, KeepUnmarkedLeavesTheChosenFlag) {
   List({true, false, true});
   session_.changeDue = true;
   draws = {1};
-  ChooseAndInstall(session_, ApplyMode::Now, 0, true, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::Now, std::nullopt, true, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, 1);
   EXPECT_FALSE(session_.rotation.pictures[1].shown);
   // When all are shown the other flags are still cleared.
   List({true, true, true});
   session_.changeDue = true;
-  ChooseAndInstall(session_, ApplyMode::Now, 0, true, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::Now, std::nullopt, true, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, 0);
   EXPECT_TRUE(session_.rotation.pictures[0].shown);
   EXPECT_FALSE(session_.rotation.pictures[1].shown || session_.rotation.pictures[2].shown);
@@ -186,12 +186,12 @@ TEST_F(PictureChoice, MoreThan1024PicturesMakeNoDraw) {
   for (int k = 1; k <= MaxPictures; ++k) AddHeldPicture(session_, "", k % 2 == 0);
   session_.statedCount = 2000;
   session_.changeDue = true;
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(session_.installedPosition, 0);
   for (int k = 2; k <= MaxPictures; ++k) ASSERT_FALSE(session_.rotation.pictures[static_cast<size_t>(k - 1)].shown) << k;
   // An explicit index within the first 1024 is installed as usual.
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 700, false, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 699, false, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, 699);
   EXPECT_TRUE(session_.rotation.pictures[699].shown);
 }
@@ -206,7 +206,7 @@ TEST_F(PictureChoice, AnEmptiedListInstallsNothing) {
     session_.statedCount = 0;
     session_.installedPosition = -1;
     session_.changeDue = true;  // a picture was installed earlier in the run
-    ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, keepUnmarked, NoReport(), random_);
+    ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, keepUnmarked, NoReport(), random_);
     EXPECT_EQ(session_.installedPosition, -1);
     EXPECT_FALSE(session_.rotation.pictures[0].shown);
     EXPECT_FALSE(PathExists(session_.settingsPath));
@@ -250,7 +250,7 @@ TEST_F(PictureChoice, APictureThatFailsIsMarkedAndTheNextIsTried) {
   session_.changeDue = true;
   draws = {0, 0, 2, 1};  // 1 fails; 1 is tried already; 3 fails; 2 installs
   Reports reports;
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   // Each failure reported once.
   EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
   EXPECT_EQ(session_.installedPosition, 1);
@@ -271,7 +271,7 @@ TEST_F(PictureChoice, TheLastUnshownPictureFailingBeginsTheNewCycleAtOnce) {
   session_.changeDue = true;
   draws = {0, 2};  // 1 is tried already; 3 installs
   Reports reports;
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   EXPECT_EQ(reports.seen, std::vector<std::string>{kJpegReport});
   EXPECT_EQ(session_.installedPosition, 2);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
@@ -291,7 +291,7 @@ TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndEachIsReported) {
   session_.changeDue = true;
   draws = {1};
   Reports reports;
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, true, reports.Recorder(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, true, reports.Recorder(), random_);
   EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
   EXPECT_EQ(reports.pictures, (std::vector<std::string>{broken, broken}));
   EXPECT_TRUE(session_.rotation.pictures[0].shown && session_.rotation.pictures[1].shown);
@@ -313,7 +313,7 @@ TEST_F(PictureChoice, APictureTheUserTakesOffLeavesTheListAndTheNextIsTried) {
   draws = {2, 0};  // 3 fails and goes; then 1 (of the three left) installs
   Reports reports;
   reports.remove = true;
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   EXPECT_EQ(reports.pictures, std::vector<std::string>{broken});
   EXPECT_EQ(session_.statedCount, 3);
   EXPECT_EQ(session_.installedPosition, 0);
@@ -332,7 +332,7 @@ TEST_F(PictureChoice, TheOnlyPictureTakenOffLeavesAnEmptyList) {
   session_.changeDue = true;
   Reports reports;
   reports.remove = true;
-  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   EXPECT_EQ(reports.pictures, std::vector<std::string>{broken});
   EXPECT_EQ(session_.statedCount, 0);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
@@ -349,7 +349,7 @@ TEST_F(PictureChoice, AWallpaperFileFailingLastGoesOnAndTakesNothingOff) {
   FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder);
-  EXPECT_THROW(ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_), Failure);
+  EXPECT_THROW(ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_), Failure);
   EXPECT_TRUE(reports.seen.empty());
   EXPECT_EQ(session_.statedCount, 1);
   EXPECT_NE(Saved().find("\r\nCount=1\r\n"), std::string::npos) << Saved();
@@ -364,7 +364,7 @@ TEST_F(PictureChoice, AChosenPictureThatFailsChangesNothing) {
   session_.installedPosition = 0;
   WriteBytes(session_.settingsPath, "as it was");
   Reports reports;
-  EXPECT_THROW(ChooseAndInstall(session_, ApplyMode::Now, 3, false, reports.Recorder(), random_), Failure);
+  EXPECT_THROW(ChooseAndInstall(session_, ApplyMode::Now, 2, false, reports.Recorder(), random_), Failure);
   EXPECT_TRUE(reports.seen.empty());
   EXPECT_FALSE(session_.rotation.pictures[2].shown);
   EXPECT_FALSE(session_.changeDue);
@@ -387,7 +387,7 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverTheOtherJpegPic
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+    ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
   EXPECT_EQ(session_.installedPosition, 2);
@@ -416,7 +416,7 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverEveryConvertedP
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+    ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
   EXPECT_EQ(session_.installedPosition, 4);
@@ -442,7 +442,7 @@ TEST_F(PictureChoice, APicturesOwnFileErrorDoesNotPassOverTheJpegPictures) {
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall(session_, ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+    ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, (std::vector<std::string>{"EFileError: I/O error 13",
                                                     "EFCreateError: Cannot create file " + WallpaperFilePath()}));
