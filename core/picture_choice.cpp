@@ -25,7 +25,8 @@ using Tried = std::vector<bool>;
 
 // The next candidate. A list that states more pictures than it holds is
 // never drawn from: its cycle begins again with the first picture.
-std::optional<NextPicture> NextCandidate(int statedCount, const Rotation& rotation, const Tried& tried, RandomSource& random) {
+std::optional<NextPicture> NextCandidate(int statedCount, const Rotation& rotation, const Tried& tried,
+                                         RandomSource& random) {
   if (statedCount > MaxPictures) return tried[0] ? std::nullopt : std::optional<NextPicture>({0, true});
   return ChooseNextPicture(rotation, tried, [&random] { return random.Draw1024(); });
 }

@@ -33,8 +33,8 @@ int Today() {
 
 void CheckSchedule(RotationSession& session, bool changeNow) {
   Rotation& rotation = session.rotation;
-  const ScheduleState now =
-      ScheduleOn(Today(), rotation.intervalDays, session.statedCount, {session.changeDue, rotation.lastChangeDay}, changeNow);
+  const ScheduleState now = ScheduleOn(Today(), rotation.intervalDays, session.statedCount,
+                                       {session.changeDue, rotation.lastChangeDay}, changeNow);
   session.changeDue = now.due;
   rotation.lastChangeDay = now.lastChangeDay;
 }

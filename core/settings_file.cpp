@@ -141,7 +141,8 @@ LoadRecovery LoadAndSweep(RotationSession& session, const MissingPicturesQuestio
 
 // A failure names what the program was doing in its report: the list's
 // read or its save, apart from a picture's or the wallpaper file's.
-LoadRecovery LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
+LoadRecovery LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove,
+                          const ShownList& shown) {
   return WhileDoing(FailureActivity::ReadingList, [&] { return LoadAndSweep(session, askToRemove, shown); });
 }
 

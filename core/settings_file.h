@@ -56,7 +56,8 @@ struct LoadRecovery {
 // missing, reads it into the session (its path, its rotation, no change
 // due), and with a non-empty list runs the missing picture sweep, whose
 // question goes to askToRemove. Tells what the recovery did.
-LoadRecovery LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove, const ShownList& shown = {});
+LoadRecovery LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove,
+                          const ShownList& shown = {});
 
 // The file as it is into the rotation and its stated count. Nothing is
 // made, mended or swept, and changeDue is left alone. False when the file is to be

@@ -30,5 +30,6 @@ void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& 
     Window().NamesFollowList = false;
     Window().Session.modified = false;
   }
-  ChooseAndInstall(Window().Session, ApplyMode::AtNextLogon, std::nullopt, true, EditorPictureFailureReport(owner), random);
+  ChooseAndInstall(Window().Session, ApplyMode::AtNextLogon, std::nullopt, true, EditorPictureFailureReport(owner),
+                   random);
 }

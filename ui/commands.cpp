@@ -56,7 +56,8 @@ void InstallSelected(RandomSource& random) {
 // one, installed at once, and recorded as today's change.
 void InstallNext(RandomSource& random) {
   CheckSchedule(Window().Session, true);
-  if (ChooseAndInstall(Window().Session, ApplyMode::Now, std::nullopt, false, EditorPictureFailureReport(Window().Main), random))
+  if (ChooseAndInstall(Window().Session, ApplyMode::Now, std::nullopt, false, EditorPictureFailureReport(Window().Main),
+                       random))
     Window().WallpaperApplied = true;
   if (Window().WallpaperApplied) Window().ListRepaintPending = true;
 }
@@ -76,7 +77,9 @@ void HandleCommand(HWND window, int id, int code, RandomSource& random) {
         case IDC_ADD: AddPicture({}, true); break;
         case IDC_DELETE: DeleteSelected(window); break;
         case IDC_VIEW: ShowPicture(SelectedPath(-1), true); break;
-        case IDC_SAVE: SaveSettings(Window().Session); break;
+        case IDC_SAVE:
+          SaveSettings(Window().Session);
+          break;
         case IDC_SET: InstallSelected(random); break;
         case IDC_NEXT_PICTURE: InstallNext(random); break;
         case IDC_SETTINGS:

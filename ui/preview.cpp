@@ -61,9 +61,9 @@ Bitmap& ImageBitmap() {
 }
 
 bool NeedsRendering(const std::string& path, bool fullScreen) {
-  return !path.empty() && (Window().PreviewPath.empty() || ImageBitmap().Empty() || Window().PreviewPath != path ||
-                           Window().PreviewFullScreen != fullScreen ||
-                           Window().PreviewPlacement != Window().Session.rotation.placement);
+  return !path.empty() &&
+         (Window().PreviewPath.empty() || ImageBitmap().Empty() || Window().PreviewPath != path ||
+          Window().PreviewFullScreen != fullScreen || Window().PreviewPlacement != Window().Session.rotation.placement);
 }
 
 // Round a picture placed on the screen drawn: the box's own wipe, or the
@@ -128,7 +128,8 @@ void Render(const std::string& path, bool fullScreen, const Target& target) {
 // leave an old picture under a new caption.
 bool HasRenderingOf(const std::string& path, bool fullScreen) {
   return !path.empty() && Window().PreviewPath == path && Window().PreviewFullScreen == fullScreen &&
-         Window().PreviewPlacement == Window().Session.rotation.placement && Window().ImageBitmap && !Window().ImageBitmap->Empty();
+         Window().PreviewPlacement == Window().Session.rotation.placement && Window().ImageBitmap &&
+         !Window().ImageBitmap->Empty();
 }
 
 void DrawFrame(HDC dc, bool wipe) {

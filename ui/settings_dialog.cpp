@@ -145,7 +145,8 @@ void OnOk(HWND dialog) {
     throw;
   }
   // The preview shows the picture as the new placement puts it.
-  if (Window().Session.rotation.placement != oldPlacement && Window().Main) InvalidateRect(Window().Main, nullptr, FALSE);
+  if (Window().Session.rotation.placement != oldPlacement && Window().Main)
+    InvalidateRect(Window().Main, nullptr, FALSE);
   SetAutostart(Checked(dialog, IDC_AUTOSTART));
   EndDialog(dialog, 1);
 }

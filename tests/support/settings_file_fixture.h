@@ -18,9 +18,7 @@ inline const char kDefault[] = "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r
 // Each case gets a fresh state and a program folder of its own.
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetProgramDirForTests(folder_.Path());
-  }
+  void SetUp() override { SetProgramDirForTests(folder_.Path()); }
   void TearDown() override { SetProgramDirForTests(""); }
   std::string Ini() const { return folder_ / "MV.ini"; }
   // The case's own run: its rotation and settings file.

@@ -124,7 +124,8 @@ TEST_F(ClosingChoice, AsksBeforeSavingOnlyWithUnsavedChanges) {
   {
     BoxAnswerer answerer({SaveQuestionBox(IDYES)});
     SaveAndPrepareNextPicture(nullptr, false, random_);
-    EXPECT_EQ(ReadBytes(Window().Session.settingsPath), "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
+    EXPECT_EQ(ReadBytes(Window().Session.settingsPath),
+              "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
     EXPECT_FALSE(Window().Session.modified);
   }
 }
@@ -157,7 +158,8 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
     Window().Session.rotation.lastChangeDay = 5;
     HoldPictures(Window().Session, {});
     for (int i = 0; i < 3; ++i)
-      AddHeldPicture(Window().Session, paths_[static_cast<size_t>(i)], i < 2 && c.onDisk[static_cast<size_t>(i)] == '1');
+      AddHeldPicture(Window().Session, paths_[static_cast<size_t>(i)],
+                     i < 2 && c.onDisk[static_cast<size_t>(i)] == '1');
     Window().Session.modified = true;
     Window().Session.changeDue = c.applied;
     draws.clear();

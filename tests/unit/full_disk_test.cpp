@@ -106,7 +106,7 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
         EXPECT_TRUE(held);
         EXPECT_EQ(ReadBytes(SettingsFilePath() + ".tmp"), newIni);
         session_ = RotationSession();
-            BoxAnswerer answerer;
+        BoxAnswerer answerer;
         LoadSettings(session_, [](const std::wstring&) { return false; });  // nothing is taken off the list
         iniWhole = ReadBytes(SettingsFilePath()) == newIni && !PathExists(SettingsFilePath() + ".tmp");
         EXPECT_TRUE(iniWhole);

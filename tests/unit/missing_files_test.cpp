@@ -38,7 +38,8 @@ TEST_F(MissingFiles, AllPresentAsksNothing) {
 
 TEST_F(MissingFiles, YesRemovesTheMissingAndTheirFlagsGoWithThem) {
   Fill({true, false, false, true}, {false, false, true, true});
-  const std::string first = session_.rotation.pictures[0].path, second = session_.rotation.pictures[1].path, third = session_.rotation.pictures[2].path, fourth = session_.rotation.pictures[3].path;
+  const std::string first = session_.rotation.pictures[0].path, second = session_.rotation.pictures[1].path,
+                    third = session_.rotation.pictures[2].path, fourth = session_.rotation.pictures[3].path;
   AskedQuestions asked({MissingPicturesBox({second, third}, IDYES)});
   const std::vector<std::string> removed = CheckMissingFiles(session_, asked.Answerer());
 

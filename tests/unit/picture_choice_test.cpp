@@ -130,7 +130,8 @@ TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(session_.installedPosition, 0);
   EXPECT_TRUE(session_.rotation.pictures[0].shown);
-  EXPECT_FALSE(session_.rotation.pictures[1].shown || session_.rotation.pictures[2].shown || session_.rotation.pictures[3].shown);
+  EXPECT_FALSE(session_.rotation.pictures[1].shown || session_.rotation.pictures[2].shown ||
+               session_.rotation.pictures[3].shown);
   EXPECT_FALSE(session_.changeDue);
   EXPECT_NE(Saved().find("Was1=1\r\nWas2=0\r\nWas3=0\r\nWas4=0\r\n"), std::string::npos);
 }
@@ -189,7 +190,8 @@ TEST_F(PictureChoice, MoreThan1024PicturesMakeNoDraw) {
   ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(draws_taken, 0);
   EXPECT_EQ(session_.installedPosition, 0);
-  for (int k = 2; k <= MaxPictures; ++k) ASSERT_FALSE(session_.rotation.pictures[static_cast<size_t>(k - 1)].shown) << k;
+  for (int k = 2; k <= MaxPictures; ++k)
+    ASSERT_FALSE(session_.rotation.pictures[static_cast<size_t>(k - 1)].shown) << k;
   // An explicit index within the first 1024 is installed as usual.
   ChooseAndInstall(session_, ApplyMode::AtNextLogon, 699, false, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, 699);
@@ -254,7 +256,8 @@ TEST_F(PictureChoice, APictureThatFailsIsMarkedAndTheNextIsTried) {
   // Each failure reported once.
   EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
   EXPECT_EQ(session_.installedPosition, 1);
-  EXPECT_TRUE(session_.rotation.pictures[0].shown && session_.rotation.pictures[1].shown && session_.rotation.pictures[2].shown);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown && session_.rotation.pictures[1].shown &&
+              session_.rotation.pictures[2].shown);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
                          "\r\n[Names]\r\nName1=" + broken + "\r\nName2=\r\nName3=" + broken +
                          "\r\n[Were]\r\nWas1=1\r\nWas2=1\r\nWas3=1\r\n");
@@ -349,7 +352,8 @@ TEST_F(PictureChoice, AWallpaperFileFailingLastGoesOnAndTakesNothingOff) {
   FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder);
-  EXPECT_THROW(ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_), Failure);
+  EXPECT_THROW(ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_),
+               Failure);
   EXPECT_TRUE(reports.seen.empty());
   EXPECT_EQ(session_.statedCount, 1);
   EXPECT_NE(Saved().find("\r\nCount=1\r\n"), std::string::npos) << Saved();

@@ -64,9 +64,10 @@ TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
   session_.modified = true;
   SaveSettings(session_);
   EXPECT_FALSE(session_.modified);
-  EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=3\r\nCount=2\r\nLastChange=739466\r\n[Names]\r\nName1=" +
-                                  session_.rotation.pictures[0].path + "\r\nName2=" + session_.rotation.pictures[1].path +
-                                  "\r\n[Were]\r\nWas1=1\r\nWas2=0\r\n");
+  EXPECT_EQ(
+      ReadBytes(Ini()),
+      "[MV]\r\nFrequence=3\r\nCount=2\r\nLastChange=739466\r\n[Names]\r\nName1=" + session_.rotation.pictures[0].path +
+          "\r\nName2=" + session_.rotation.pictures[1].path + "\r\n[Were]\r\nWas1=1\r\nWas2=0\r\n");
 
   const std::string names[] = {session_.rotation.pictures[0].path, session_.rotation.pictures[1].path};
   session_ = RotationSession();
@@ -98,17 +99,17 @@ TEST_F(SettingsFile, ShowsTheNamesReadBeforeAskingAndThenThoseTakenOff) {
     AskedQuestions asked({MissingPicturesBox({gone, "", later}, answer)});
     std::vector<std::string> events;
     const auto question = asked.Answerer();
-    LoadSettings(session_, 
-        [&](const std::wstring& text) {
-          events.push_back("asked");
-          return question(text);
-        },
-        {[&](const std::vector<std::string>& names) {
-           for (const auto& name : names) events.push_back("listed " + name);
-         },
-         [&](const std::vector<std::string>& names) {
-           for (const auto& name : names) events.push_back("taken off " + name);
-         }});
+    LoadSettings(session_,
+                 [&](const std::wstring& text) {
+                   events.push_back("asked");
+                   return question(text);
+                 },
+                 {[&](const std::vector<std::string>& names) {
+                    for (const auto& name : names) events.push_back("listed " + name);
+                  },
+                  [&](const std::vector<std::string>& names) {
+                    for (const auto& name : names) events.push_back("taken off " + name);
+                  }});
     std::vector<std::string> expected = {"listed " + gone, "listed " + kept, "listed ", "listed " + later, "asked"};
     if (answer == IDYES) expected.insert(expected.end(), {"taken off " + gone, "taken off ", "taken off " + later});
     EXPECT_EQ(events, expected);
@@ -412,8 +413,8 @@ TEST_F(SettingsFile, StartUpRecoversOnlyWhatATornWriteLeft) {
       {"edited", edited, saved, edited, true, false},
       {"without its last line end", saved.substr(0, saved.size() - 2), older, saved.substr(0, saved.size() - 2), true,
        false},
-      {"one flag line short", saved.substr(0, saved.find("Was3=")), older, saved.substr(0, saved.find("Was3=")),
-       true, false},
+      {"one flag line short", saved.substr(0, saved.find("Was3=")), older, saved.substr(0, saved.find("Was3=")), true,
+       false},
       // A torn temporary file is no copy to recover from.
       {"torn copy", "", saved.substr(0, saved.size() - 3), "", true, false},
       {"an empty copy", "", "", "", false, false},
@@ -449,7 +450,8 @@ TEST_F(SettingsFile, LoadingTellsOfTheCopyKeptAndThePicturesTakenOff) {
   const std::string carriageReturns =
       "[MV]\rFrequence=2\rCount=1\rLastChange=0\r[Names]\rName1=" + kept + "\r[Were]\rWas1=0\r";
   const std::string missing = "[MV]\r\nFrequence=2\r\nCount=3\r\nLastChange=0\r\n[Names]\r\nName1=" + gone +
-                              "\r\nName2=" + kept + "\r\nName3=" + later + "\r\n[Were]\r\nWas1=0\r\nWas2=0\r\nWas3=0\r\n";
+                              "\r\nName2=" + kept + "\r\nName3=" + later +
+                              "\r\n[Were]\r\nWas1=0\r\nWas2=0\r\nWas3=0\r\n";
   const struct {
     const char* name;
     std::string content;
