@@ -27,7 +27,7 @@
 #include "core/random_source.h"
 #include "core/file_helpers.h"
 #include "core/display_text.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "core/settings_file.h"
 #include "core/win_handles.h"
 #include "res/resource.h"
@@ -84,17 +84,17 @@ void Conversion(const char* picture, const char* folder, int repeats) {
 
 void Settings(int repeats) {
   for (int i = 0; i < repeats; ++i) {
-    ResetRotationState();
+    RotationSession session;
     const double start = NowMs();
     const std::string content = ReadWholeFile(SettingsFilePath());
     const double read = NowMs();
-    LoadSettings([](const std::wstring&) { return false; });  // a missing picture stays listed
+    LoadSettings(session, [](const std::wstring&) { return false; });  // a missing picture stays listed
     const double loaded = NowMs();
     int usable = 0;
-    for (int k = 1; k <= State.Count; ++k) usable += FileUsable(State.Names[k]);
+    for (const Picture& picture : session.rotation.pictures) usable += FileUsable(picture.path);
     const double tested = NowMs();
     std::printf("read %.1f  load with sweep %.1f  %d tests %.1f ms (%d usable)\n", read - start, loaded - read,
-                State.Count, tested - loaded, usable);
+                session.statedCount, tested - loaded, usable);
   }
 }
 // A bare walk: every JPEG-named file of the tree into the list box.
@@ -124,7 +124,7 @@ HWND NewList(HWND parent) {
 void Import(const char* folderArg, int repeats) {
   const std::string folder = std::string(folderArg) + "\\";
   for (int i = 0; i < repeats; ++i) {
-    ResetRotationState();
+    Window().Session = RotationSession();
     HWND parent = CreateWindowExA(0, "static", nullptr, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 550, 415,
                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     double walked = 0, imported = 0;
@@ -157,7 +157,7 @@ void Import(const char* folderArg, int repeats) {
       import();
       bareWalk();
     }
-    std::printf("%.3f %.3f %d %d\n", imported, walked, State.Count, bareRows);
+    std::printf("%.3f %.3f %d %d\n", imported, walked, Window().Session.statedCount, bareRows);
     DestroyWindow(Window().ListBox);
     DestroyWindow(Window().PathEdit);
     DestroyWindow(parent);

@@ -6,7 +6,7 @@
 
 #include "core/display_text.h"
 #include "core/file_helpers.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 
 namespace {
 // What a box on the screen can show: so many lines, and so many characters
@@ -26,9 +26,10 @@ std::wstring ShownName(const std::wstring& name) {
 }
 }  // namespace
 
-std::vector<std::string> CheckMissingFiles(const MissingPicturesQuestion& askToRemove) {
+std::vector<std::string> CheckMissingFiles(RotationSession& session, const MissingPicturesQuestion& askToRemove) {
   std::vector<std::string> removed;
-  if (State.Count == 0) return removed;
+  std::vector<Picture>& pictures = session.rotation.pictures;
+  if (pictures.empty()) return removed;
   // The question is the program's text, the names are paths. A box shows
   // no text at all once its text is taller than the screen: the names past
   // the first that fit are only counted.
@@ -36,11 +37,11 @@ std::vector<std::string> CheckMissingFiles(const MissingPicturesQuestion& askToR
       ProgramText("Программа смены фонового\rизображения обнаружила\rотсутствие файлов, указанных в списке :\r");
   int found = 0, listed = 0;
   size_t length = 0;
-  for (int i = 1; i <= State.Count; ++i) {
-    if (FileUsableAtAnyLength(State.Names[i])) continue;
+  for (const Picture& picture : pictures) {
+    if (FileUsableAtAnyLength(picture.path)) continue;
     // Once a name is left out, so are all after it.
     if (++found > listed + 1 || listed == MaxNamesShown) continue;
-    const std::wstring name = ShownName(PathText(State.Names[i]));
+    const std::wstring name = ShownName(PathText(picture.path));
     if (length + name.size() > MaxNamesLength) continue;
     text += name + L'\r';
     length += name.size();
@@ -52,26 +53,16 @@ std::vector<std::string> CheckMissingFiles(const MissingPicturesQuestion& askToR
   if (!askToRemove(text)) return removed;
 
   // Every entry is tested again: a file may have come back or gone while
-  // the question was open. Each flag moves with its picture, and the places
-  // the list gave up hold nothing.
-  const int before = State.Count;
-  int i = 1;
-  while (i <= State.Count) {
-    if (FileUsableAtAnyLength(State.Names[i])) {
-      ++i;
-      continue;
-    }
-    --State.Count;
-    removed.push_back(State.Names[i]);
-    for (int j = i; j <= State.Count; ++j) {
-      State.Names[j] = State.Names[j + 1];
-      State.Were[j] = State.Were[j + 1];
-    }
+  // the question was open. Each flag moves with its picture.
+  std::vector<Picture> kept;
+  for (Picture& picture : pictures) {
+    if (FileUsableAtAnyLength(picture.path))
+      kept.push_back(std::move(picture));
+    else
+      removed.push_back(std::move(picture.path));
   }
-  for (int j = State.Count + 1; j <= before; ++j) {
-    State.Names[j].clear();
-    State.Were[j] = false;
-  }
-  State.Modified = true;
+  pictures = std::move(kept);
+  session.statedCount -= static_cast<int>(removed.size());
+  session.modified = true;
   return removed;
 }

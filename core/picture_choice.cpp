@@ -1,6 +1,6 @@
 #include "core/picture_choice.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "core/picture_decoder.h"
 #include "core/picture_removal.h"
 #include "core/random_source.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "core/schedule.h"
 #include "core/settings_file.h"
 #include "core/wallpaper.h"
@@ -23,10 +23,11 @@ namespace {
 // its flag.
 using Tried = std::vector<bool>;
 
-// The next candidate. A list that states more pictures than Names holds
-// is never drawn from: its cycle begins again with picture 1.
-std::optional<NextPicture> NextCandidate(const Rotation& rotation, const Tried& tried, RandomSource& random) {
-  if (State.Count > MaxPictures) return tried[0] ? std::nullopt : std::optional<NextPicture>({0, true});
+// The next candidate. A list that states more pictures than it holds is
+// never drawn from: its cycle begins again with the first picture.
+std::optional<NextPicture> NextCandidate(int statedCount, const Rotation& rotation, const Tried& tried,
+                                         RandomSource& random) {
+  if (statedCount > MaxPictures) return tried[0] ? std::nullopt : std::optional<NextPicture>({0, true});
   return ChooseNextPicture(rotation, tried, [&random] { return random.Draw1024(); });
 }
 
@@ -34,9 +35,9 @@ std::optional<NextPicture> NextCandidate(const Rotation& rotation, const Tried& 
 // offer (picture 1, or any other once the cycle has begun again). A
 // picture that failed as the last of its cycle must not cost the day while
 // another can be shown.
-bool CandidateLeft(const Tried& tried) {
-  if (State.Count > MaxPictures) return !tried[0];
-  for (int k = 0; k < State.Count; ++k)
+bool CandidateLeft(int statedCount, const Tried& tried) {
+  if (statedCount > MaxPictures) return !tried[0];
+  for (int k = 0; k < statedCount; ++k)
     if (!tried[static_cast<size_t>(k)]) return true;
   return false;
 }
@@ -57,9 +58,9 @@ bool WallpaperFileFailed(const std::exception_ptr& failure) {
 
 // The picture that failed was taken off the list: the positions after it
 // move up a place, with what this call has tried of them.
-void RemoveTried(Tried& tried, int position) {
-  RemovePictureAt(position);
-  tried.erase(tried.begin() + (position - 1));
+void RemoveTried(RotationSession& session, Tried& tried, size_t position) {
+  RemovePictureAt(session, position);
+  tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(position));
   tried.push_back(false);
 }
 
@@ -76,47 +77,49 @@ bool PictureFailed(const std::exception_ptr& failure) {
 // Leaves the pictures that are converted (told by what their files hold)
 // out of this call without marking them: they stay unshown for the next
 // run, and only bitmaps, shown as they are, are still tried.
-void PassOverConversions(Tried& tried) {
-  for (int k = 1; k <= std::min(State.Count, MaxPictures); ++k) {
-    const size_t position = static_cast<size_t>(k - 1);
-    if (!tried[position] && NeedsConversion(State.Names[k])) tried[position] = true;
-  }
+void PassOverConversions(const std::vector<Picture>& pictures, Tried& tried) {
+  for (size_t position = 0; position < pictures.size(); ++position)
+    if (!tried[position] && NeedsConversion(pictures[position].path)) tried[position] = true;
 }
 
 // The picture the user chose: installed, and only then recorded. One that
 // fails leaves the state and the settings file as they were, and its
-// failure goes to the caller's report. True when it shows at once.
-bool InstallChosen(ApplyMode mode, int index, bool keepUnmarked) {
-  const bool shown = State.Were[index], due = State.ChangeDue;
-  const int lastChange = State.LastChange, current = State.CurrentIndex;
-  State.CurrentIndex = index;
-  if (!keepUnmarked) State.Were[index] = true;
+// failure goes to the caller's report. A position past the pictures held
+// names no file and holds no flag. True when it shows at once.
+bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bool keepUnmarked) {
+  std::vector<Picture>& pictures = session.rotation.pictures;
+  Picture none;
+  Picture& chosen = position < pictures.size() ? pictures[position] : none;
+  const bool shown = chosen.shown, due = session.changeDue;
+  const int lastChange = session.rotation.lastChangeDay, installed = session.installedPosition;
+  session.installedPosition = static_cast<int>(position);
+  if (!keepUnmarked) chosen.shown = true;
   const bool now = !keepUnmarked && mode == ApplyMode::Now;
   try {
-    InstallWallpaper(State.Names[index], ProgramWallpaperFiles(), now);
+    InstallWallpaper(chosen.path, ProgramWallpaperFiles(), now, session.rotation.placement);
   } catch (...) {
-    State.Were[index] = shown;
-    State.ChangeDue = due;
-    State.LastChange = lastChange;
-    State.CurrentIndex = current;
+    chosen.shown = shown;
+    session.changeDue = due;
+    session.rotation.lastChangeDay = lastChange;
+    session.installedPosition = installed;
     throw;
   }
   // A choice is a change made today, which restarts the interval.
-  State.ChangeDue = true;
-  CheckSchedule();
-  SaveSettings();
+  session.changeDue = true;
+  CheckSchedule(session);
+  SaveSettings(session);
   return now;
 }
 
 }  // namespace
 
-bool ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const PictureFailureReport& reportAndGoOn,
-                      RandomSource& random) {
-  if (!State.ChangeDue && index == 0) return false;
+bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<size_t> chosen, bool keepUnmarked,
+                      const PictureFailureReport& reportAndGoOn, RandomSource& random) {
+  if (!session.changeDue && !chosen) return false;
   // An emptied list installs nothing: what stood in it was removed.
-  if (State.Count <= 0) return false;
-  if (index < 0 || index > MaxPictures) return false;  // never outside Names
-  if (index != 0) return InstallChosen(mode, index, keepUnmarked);
+  if (session.statedCount <= 0) return false;
+  if (chosen && *chosen >= static_cast<size_t>(MaxPictures)) return false;  // never past the list's bound
+  if (chosen) return InstallChosen(session, mode, *chosen, keepUnmarked);
   const bool now = !keepUnmarked && mode == ApplyMode::Now;
 
   // A picture that cannot be shown (a damaged file, a full disk) is
@@ -133,36 +136,37 @@ bool ChooseAndInstall(ApplyMode mode, int index, bool keepUnmarked, const Pictur
     // With every picture shown a new cycle begins with picture 1;
     // otherwise, or when picture 1 has failed in this call already, one is
     // drawn among the unshown.
-    const Rotation rotation = HeldRotation();
+    Rotation& rotation = session.rotation;
     // A candidate is left: the loop goes on only while one is.
-    const NextPicture next = *NextCandidate(rotation, tried, random);
+    const NextPicture next = *NextCandidate(session.statedCount, rotation, tried, random);
     newCycle = next.newCycle;
-    if (newCycle) HoldShownFlags(NewCycleOf(rotation));
-    State.CurrentIndex = static_cast<int>(next.position) + 1;
-    if (!keepUnmarked) State.Were[State.CurrentIndex] = true;
+    if (newCycle) rotation = NewCycleOf(std::move(rotation));
+    session.installedPosition = static_cast<int>(next.position);
+    Picture& candidate = rotation.pictures[next.position];
+    if (!keepUnmarked) candidate.shown = true;
     tried[next.position] = true;
     try {
-      InstallWallpaper(State.Names[State.CurrentIndex], ProgramWallpaperFiles(), now);
+      InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now, rotation.placement);
       failure = nullptr;
       break;
     } catch (...) {
-      State.Were[State.CurrentIndex] = true;
+      candidate.shown = true;
       failure = std::current_exception();
-      if (WallpaperFileFailed(failure)) PassOverConversions(tried);
+      if (WallpaperFileFailed(failure)) PassOverConversions(rotation.pictures, tried);
       const bool ofPicture = PictureFailed(failure);
-      if (!ofPicture && !CandidateLeft(tried)) break;
-      if (reportAndGoOn(State.Names[State.CurrentIndex]) && ofPicture) RemoveTried(tried, State.CurrentIndex);
+      if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
+      if (reportAndGoOn(candidate.path) && ofPicture) RemoveTried(session, tried, next.position);
       // Reported, and the question answered: nothing is left to go on.
       if (ofPicture) failure = nullptr;
-      if (!CandidateLeft(tried)) break;
+      if (!CandidateLeft(session.statedCount, tried)) break;
     }
   }
   // The schedule takes a choice for a change made today, which restarts
-  // the interval; after a new cycle it changes LastChange only when the
+  // the interval; after a new cycle it changes the last change only when the
   // interval has passed.
-  State.ChangeDue = !newCycle;
-  CheckSchedule();
-  SaveSettings();
+  session.changeDue = !newCycle;
+  CheckSchedule(session);
+  SaveSettings(session);
   if (failure) std::rethrow_exception(failure);
   return now;
 }

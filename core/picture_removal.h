@@ -1,8 +1,12 @@
 // Taking one picture off the list, as the user asked after it could not be
-// shown.
+// shown, from the session's rotation.
 #pragma once
 
-// Names[position] leaves the list: the pictures after it move up a place,
-// each with its shown flag, the place the list gave up holds nothing, and
-// the list counts as changed. A position outside the list changes nothing.
-void RemovePictureAt(int position);
+#include <cstddef>
+
+#include "core/rotation_session.h"
+
+// The picture at position (counted from 0) leaves the list: the pictures
+// after it move up a place, each with its shown flag, and the list counts
+// as changed. A position outside the list changes nothing.
+void RemovePictureAt(RotationSession& session, size_t position);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 
 int DayNumber(int year, int month, int day) {
   // In quarters, so the sum is exact; then round half to even.
@@ -31,9 +31,10 @@ int Today() {
   return DayNumber(today.wYear, today.wMonth, today.wDay);
 }
 
-void CheckSchedule(bool changeNow) {
-  const ScheduleState now =
-      ScheduleOn(Today(), State.Frequence, State.Count, {State.ChangeDue, State.LastChange}, changeNow);
-  State.ChangeDue = now.due;
-  State.LastChange = now.lastChangeDay;
+void CheckSchedule(RotationSession& session, bool changeNow) {
+  Rotation& rotation = session.rotation;
+  const ScheduleState now = ScheduleOn(Today(), rotation.intervalDays, session.statedCount,
+                                       {session.changeDue, rotation.lastChangeDay}, changeNow);
+  session.changeDue = now.due;
+  rotation.lastChangeDay = now.lastChangeDay;
 }

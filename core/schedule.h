@@ -1,6 +1,8 @@
 // When the wallpaper changes.
 #pragma once
 
+#include "core/rotation_session.h"
+
 // Y * 365.25 + M * 30.5 + D, computed exactly and rounded half to even.
 // Not a count of days: it may stand still or fall at a month's turn.
 int DayNumber(int year, int month, int day);
@@ -20,7 +22,7 @@ struct ScheduleState {
 // count of 0 pictures. A due change moves the last change to today.
 ScheduleState ScheduleOn(int today, int intervalDays, int pictureCount, ScheduleState held, bool changeNow);
 
-// Sets ChangeDue when |today - LastChange| reaches Frequence (never clears
-// it), or at once with changeNow (the next picture asked for), clears it
-// for an empty list, and on a due change sets LastChange.
-void CheckSchedule(bool changeNow = false);
+// Sets changeDue when |today - lastChangeDay| reaches intervalDays (never
+// clears it), or at once with changeNow (the next picture asked for),
+// clears it for an empty list, and on a due change sets lastChangeDay.
+void CheckSchedule(RotationSession& session, bool changeNow = false);

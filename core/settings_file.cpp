@@ -11,7 +11,6 @@
 #include "core/missing_files.h"
 #include "core/path_helpers.h"
 #include "core/placement.h"
-#include "core/rotation_state.h"
 #include "core/settings_format.h"
 #include "core/settings_layout.h"
 #include "core/settings_recovery.h"
@@ -72,37 +71,43 @@ StoredSettings ReadSettingsFile(const std::string& path) {
   return stored;
 }
 
-void WriteSettingsFile(const std::string& path, const Rotation& rotation, int count) {
+bool WriteSettingsFile(const std::string& path, const Rotation& rotation, int count) {
   const std::string text = WrittenSettings(rotation, count);
-  KeepDamagedSettingsCopy(path);
+  const bool copyKept = KeepDamagedSettingsCopy(path);
   ReplaceFileContent(path, text);
+  return copyKept;
 }
 
-bool ReadSettingsAsSaved() {
-  const int before = std::min(State.Count, MaxPictures);
-  const StoredSettings stored = ReadSettingsFile(State.IniPath);
-  State.Frequence = stored.rotation.intervalDays;
-  State.Count = stored.count;
-  State.LastChange = stored.rotation.lastChangeDay;
-  State.Placement = stored.rotation.placement;
-  // Every place past the entries read is empty and unshown.
-  for (int i = 1; i <= std::max(State.Count, before); ++i) {
-    State.Names[i].clear();
-    State.Were[i] = false;
-  }
-  for (int i = 1; i <= State.Count; ++i) {
-    State.Names[i] = stored.rotation.pictures[static_cast<size_t>(i - 1)].path;
-    State.Were[i] = stored.rotation.pictures[static_cast<size_t>(i - 1)].shown;
-  }
+bool ReadSettingsAsSaved(RotationSession& session) {
+  StoredSettings stored = ReadSettingsFile(session.settingsPath);
+  session.rotation = std::move(stored.rotation);
+  session.statedCount = stored.count;
   return !stored.rewrite;
 }
 
 namespace {
 
-void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
-  State.ChangeDue = false;
-  State.IniPath = SettingsFilePath();
-  RecoverSettingsFile(State.IniPath);
+// The whole file from the session, its failure named as the save's. True
+// when a new damaged copy was kept.
+bool SaveReportingCopy(RotationSession& session) {
+  return WhileDoing(FailureActivity::SavingList, [&] {
+    // The count written is the count of entries written: a negative one as
+    // held, never more than the list holds.
+    const bool copyKept =
+        WriteSettingsFile(session.settingsPath, session.rotation, std::min(session.statedCount, MaxPictures));
+    session.modified = false;
+    return copyKept;
+  });
+}
+
+LoadRecovery LoadAndSweep(RotationSession& session, const MissingPicturesQuestion& askToRemove,
+                          const ShownList& shown) {
+  LoadRecovery recovery;
+  session.changeDue = false;
+  session.settingsPath = SettingsFilePath();
+  const TemporaryFileRecovery temporary = RecoverSettingsFile(session.settingsPath);
+  recovery.takenBack = temporary.takenBack;
+  recovery.damagedCopyKept = temporary.damagedCopyKept;
   TidyWallpaperFile();
   // A file that exists but fails the date test (written before 1980) is
   // still the user's list: read it, never replace it. A missing one is
@@ -111,39 +116,34 @@ void LoadAndSweep(const MissingPicturesQuestion& askToRemove, const ShownList& s
   // its read fails as it must, and a copy beside it stays untouched. A
   // whole copy beside a missing file has become the file by now, or the
   // recovery has ended the run.
-  if (GetFileAttributesA(State.IniPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-    CreateFileWithContent(State.IniPath, DefaultSettingsContent());
+  if (GetFileAttributesA(session.settingsPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+    CreateFileWithContent(session.settingsPath, DefaultSettingsContent());
 
   // A file grown past what the reader takes (damage, an editor) would
   // cost every start its reading and never be saved while its list reads
   // as empty; one an editor saved in another encoding or with other line
   // ends would meet the same conversion at every start. Either is kept
   // whole as a damaged copy and written again from what was read, now.
-  if (!ReadSettingsAsSaved()) SaveSettings();
+  if (!ReadSettingsAsSaved(session) && SaveReportingCopy(session)) recovery.damagedCopyKept = true;
   if (shown.listed) {
-    // A negative count lists nothing.
-    const int count = std::clamp(State.Count, 0, MaxPictures);
-    shown.listed(std::vector<std::string>(State.Names + 1, State.Names + 1 + count));
+    std::vector<std::string> names;
+    for (const Picture& picture : session.rotation.pictures) names.push_back(picture.path);
+    shown.listed(names);
   }
-  if (State.Count > 0) {
-    const std::vector<std::string> removed = CheckMissingFiles(askToRemove);
-    if (shown.unlisted && !removed.empty()) shown.unlisted(removed);
+  if (session.statedCount > 0) {
+    recovery.picturesTakenOff = CheckMissingFiles(session, askToRemove);
+    if (shown.unlisted && !recovery.picturesTakenOff.empty()) shown.unlisted(recovery.picturesTakenOff);
   }
-}
-
-void WriteSettings() {
-  // The count written is the count of entries written: a negative one as
-  // held, never more than the list holds.
-  WriteSettingsFile(State.IniPath, HeldRotation(), std::min(State.Count, MaxPictures));
-  State.Modified = false;
+  return recovery;
 }
 
 }  // namespace
 
 // A failure names what the program was doing in its report: the list's
 // read or its save, apart from a picture's or the wallpaper file's.
-void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& shown) {
-  WhileDoing(FailureActivity::ReadingList, [&] { LoadAndSweep(askToRemove, shown); });
+LoadRecovery LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove,
+                          const ShownList& shown) {
+  return WhileDoing(FailureActivity::ReadingList, [&] { return LoadAndSweep(session, askToRemove, shown); });
 }
 
-void SaveSettings() { WhileDoing(FailureActivity::SavingList, WriteSettings); }
+void SaveSettings(RotationSession& session) { SaveReportingCopy(session); }

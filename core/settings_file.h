@@ -10,9 +10,10 @@
 
 #include "core/missing_files.h"
 #include "core/rotation.h"
+#include "core/rotation_session.h"
 
 // Where a run shows the list it loads. `listed` has the names read
-// (Names[1..Count]) once all are read, before the sweep asks anything;
+// (the rotation's paths) once all are read, before the sweep asks anything;
 // `unlisted` the names the sweep then takes off, in the order taken. The
 // window-less run hands in neither.
 struct ShownList {
@@ -36,20 +37,35 @@ struct StoredSettings {
 StoredSettings ReadSettingsFile(const std::string& path);
 
 // Writes the whole file at path from the rotation, count as in
-// StoredSettings, once a damaged file's copy is kept.
-void WriteSettingsFile(const std::string& path, const Rotation& rotation, int count);
+// StoredSettings, once a damaged file's copy is kept. True when a new
+// damaged copy was kept.
+bool WriteSettingsFile(const std::string& path, const Rotation& rotation, int count);
 
-// Creates the file with its default content when missing, reads it into
-// the state, and with a non-empty list runs the missing picture sweep,
-// whose question goes to askToRemove.
-void LoadSettings(const MissingPicturesQuestion& askToRemove, const ShownList& shown = {});
+// What loading did beyond reading the file: whether its content was taken
+// back from the temporary file a torn save left, whether a damaged copy
+// was kept beside it (a stale temporary file, or the file itself before it
+// was written again), and the pictures whose files were missing that the
+// sweep took off on the user's word, in the order taken.
+struct LoadRecovery {
+  bool takenBack = false;
+  bool damagedCopyKept = false;
+  std::vector<std::string> picturesTakenOff;
+};
 
-// The file as it is into the values, the list and the flags. Nothing is made, mended or
-// swept, and ChangeDue is left alone. False when the file is to be
+// Creates the program's settings file with its default content when
+// missing, reads it into the session (its path, its rotation, no change
+// due), and with a non-empty list runs the missing picture sweep, whose
+// question goes to askToRemove. Tells what the recovery did.
+LoadRecovery LoadSettings(RotationSession& session, const MissingPicturesQuestion& askToRemove,
+                          const ShownList& shown = {});
+
+// The file as it is into the rotation and its stated count. Nothing is
+// made, mended or swept, and changeDue is left alone. False when the file is to be
 // written again: it goes on past the bound of what is read (its first
 // 8192 lines of its first 4 MB), or is in another encoding or with other
 // line ends than the writer's.
-bool ReadSettingsAsSaved();
+bool ReadSettingsAsSaved(RotationSession& session);
 
-// Writes the whole file from the state.
-void SaveSettings();
+// Writes the whole file at the session's path from its rotation; nothing
+// is left unsaved.
+void SaveSettings(RotationSession& session);

@@ -110,14 +110,14 @@ std::vector<DamagedCopy> DamagedCopies(const std::string& file) {
 // Keeps the file's content beside the settings file, once: a copy with
 // the same content already there is enough. Only the newest copies stay,
 // so damage that comes again and again never fills the folder or stops a
-// save for want of a name.
-void KeepDamagedCopy(const std::string& file, const std::string& source) {
+// save for want of a name. True when a new copy was made.
+bool KeepDamagedCopy(const std::string& file, const std::string& source) {
   std::vector<DamagedCopy> copies = DamagedCopies(file);
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &data)) ThrowLastFileError();
   const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
   for (const DamagedCopy& copy : copies)
-    if (copy.size == size && SameFileContent(copy.path, source)) return;
+    if (copy.size == size && SameFileContent(copy.path, source)) return false;
   // Oldest first; of copies made in the same moment (a FAT disk's clock
   // moves in steps of two seconds), the lower number, which the later copy
   // never has.
@@ -135,7 +135,7 @@ void KeepDamagedCopy(const std::string& file, const std::string& source) {
   for (int number = highest < MaxDamagedCopyNumber ? highest + 1 : 1;; ++number)
     if (GetFileAttributesA(DamagedCopyPath(file, number).c_str()) == INVALID_FILE_ATTRIBUTES &&
         CopyToNewFile(source, DamagedCopyPath(file, number)))
-      return;
+      return true;
 }
 
 }  // namespace
@@ -166,18 +166,19 @@ bool SettingsWrittenWhole(const std::string& content) {
   return content == WrittenSettings(rotation, static_cast<int>(*count));
 }
 
-void RecoverSettingsFile(const std::string& file) {
+TemporaryFileRecovery RecoverSettingsFile(const std::string& file) {
+  TemporaryFileRecovery done;
   const std::string temporary = file + ".tmp";
-  if (!FileExists(temporary)) return;
+  if (!FileExists(temporary)) return done;
   const DWORD attributes = GetFileAttributesA(file.c_str());
   // A folder (or anything else) in the file's place: nothing to recover
   // into, and the temporary file may be the only whole copy of the list.
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return done;
   std::string current;
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // Held open by a writer: its save is under way, the copy may be its.
     const std::optional<std::string> read = TryReadWholeFile(file, MaxSettingsBytes + 1);
-    if (!read) return;
+    if (!read) return done;
     current = *read;
   }
   // Beside a missing file the copy is all there is of the list: one that
@@ -188,7 +189,7 @@ void RecoverSettingsFile(const std::string& file) {
   const std::optional<std::string> saved = attributes == INVALID_FILE_ATTRIBUTES
                                                ? ReadWholeFileIfPresent(temporary, MaxSettingsBytes + 1)
                                                : TryReadWholeFile(temporary, MaxSettingsBytes + 1);
-  if (!saved) return;
+  if (!saved) return done;
   // What a torn write leaves is a beginning of the save it was writing;
   // anything else in the file (a hand edit, an older save that lost its
   // last line end) is the user's, and a stale copy never replaces it.
@@ -196,17 +197,19 @@ void RecoverSettingsFile(const std::string& file) {
     // Written from its bytes, not renamed: the copy may carry attributes
     // another program gave it (read-only would stop every later save).
     if (current != *saved) WriteFileInPlace(file, *saved);
+    done.takenBack = current != *saved;
     RemoveOwnFile(temporary);
-    return;
+    return done;
   }
   // A copy the file already holds, or an empty one, keeps nothing.
-  if (!saved->empty() && !SameFileContent(temporary, file)) KeepDamagedCopy(file, temporary);
+  if (!saved->empty() && !SameFileContent(temporary, file)) done.damagedCopyKept = KeepDamagedCopy(file, temporary);
   RemoveOwnFile(temporary);
+  return done;
 }
 
-void KeepDamagedSettingsCopy(const std::string& file) {
-  if (!FileExists(file)) return;
+bool KeepDamagedSettingsCopy(const std::string& file) {
+  if (!FileExists(file)) return false;
   const std::string content = ReadWholeFile(file, MaxSettingsBytes + 1);
-  if (content.empty() || SettingsWrittenWhole(content)) return;
-  KeepDamagedCopy(file, file);
+  if (content.empty() || SettingsWrittenWhole(content)) return false;
+  return KeepDamagedCopy(file, file);
 }

@@ -21,7 +21,13 @@ bool SettingsWrittenWhole(const std::string& content);
 // in progress (which holds it open). Beside a missing file, a copy that
 // cannot be read (another program holds it, after a short wait) is a file
 // failure: nothing is made in the list's place.
-void RecoverSettingsFile(const std::string& file);
+struct TemporaryFileRecovery {
+  // The file's content was taken back from the temporary file.
+  bool takenBack = false;
+  // The temporary file's content was kept as a new damaged copy.
+  bool damagedCopyKept = false;
+};
+TemporaryFileRecovery RecoverSettingsFile(const std::string& file);
 
 // Before the settings file at file, where it is not as the writer leaves
 // it, is written over, its content is kept whole beside it
@@ -29,5 +35,5 @@ void RecoverSettingsFile(const std::string& file);
 // reader could not take is never lost. A copy is
 // made once: one with the same content already there is enough. The newest
 // ten copies stay; older ones go. A copy that cannot be made is a file
-// failure, and the file stays as it is.
-void KeepDamagedSettingsCopy(const std::string& file);
+// failure, and the file stays as it is. True when a new copy was made.
+bool KeepDamagedSettingsCopy(const std::string& file);

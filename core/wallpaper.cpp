@@ -13,11 +13,9 @@
 #include "core/path_helpers.h"
 #include "core/placed_wallpaper.h"
 #include "core/placement.h"
-#include "core/rotation_state.h"
 #include "core/win_handles.h"
 
-void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast) {
-  const Placement placement = State.Placement;
+void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast, Placement placement) {
   std::string bitmapPath = path;
   PictureSize picture;
   // The decoder is chosen by what the file holds; a bitmap is handed to

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/path_helpers.h"
+#include "core/placement.h"
 
 // Converts a JPEG, PNG, GIF or WebP picture (told by what the file
 // holds) to the wallpaper file (files.first, or
@@ -13,7 +14,7 @@
 // another file, files.second is removed. A chosen placement goes to the
 // desktop's values first; where the desktop cannot fit or fill, the
 // wallpaper file holds the picture (a bitmap too) placed.
-void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast);
+void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast, Placement placement);
 
 // At start: a conversion that was stopped (a kill, a full disk) may have
 // left "Wallpaper.bmp.tmp" or "Wallpaper2.bmp.tmp". Where the file itself

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "core/command_line.h"
 #include "core/path_helpers.h"
 #include "core/picture_choice.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "core/schedule.h"
 #include "core/settings_file.h"
 #include "core/settings_lock.h"
@@ -34,8 +36,9 @@ void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts, Ra
   const bool scheduled = start == RunStart::Scheduled;
   const SettingsLock turn(ProgramDir(), scheduled ? SettingsLock::Wait::NotAtAll : SettingsLock::Wait::UntilFree);
   if (scheduled && (!turn.Held() || !ChangeDueAsSaved())) return;
-  LoadSettings(prompts.askToRemoveMissing);
+  RotationSession session;
+  LoadSettings(session, prompts.askToRemoveMissing);
   // The next picture asked for is a change made today, due or not.
-  CheckSchedule(start == RunStart::NextPicture);
-  ChooseAndInstall(mode, 0, false, prompts.reportAndGoOn, random);
+  CheckSchedule(session, start == RunStart::NextPicture);
+  ChooseAndInstall(session, mode, std::nullopt, false, prompts.reportAndGoOn, random);
 }

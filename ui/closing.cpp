@@ -1,8 +1,9 @@
 #include "ui/closing.h"
 
+#include <optional>
+
 #include "core/file_helpers.h"
 #include "core/picture_choice.h"
-#include "core/rotation_state.h"
 #include "core/settings_file.h"
 #include "ui/picture_failures.h"
 #include "ui/window_state.h"
@@ -11,23 +12,24 @@
 namespace {
 // Unsaved changes are written when the user answers Yes to the question.
 void SaveIfTheUserWants(HWND owner) {
-  if (!State.Modified) return;
+  if (!Window().Session.modified) return;
   if (ShowBox(owner, "Были проведены изменения.\rСохранить ?", "WinMurivo", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  SaveSettings();
+  SaveSettings(Window().Session);
 }
 }  // namespace
 
 void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& random) {
   SaveIfTheUserWants(owner);
-  if (!wallpaperApplied || State.Frequence != 0) return;
+  if (!wallpaperApplied || Window().Session.rotation.intervalDays != 0) return;
   // Still unsaved: the user declined the edits. The choice then works on
   // the list as the file holds it, as the next logon's run will, and its
   // write can never bring the declined edits back.
-  if (State.Modified) {
-    if (!FileExists(State.IniPath)) return;
-    ReadSettingsAsSaved();
+  if (Window().Session.modified) {
+    if (!FileExists(Window().Session.settingsPath)) return;
+    ReadSettingsAsSaved(Window().Session);
     Window().NamesFollowList = false;
-    State.Modified = false;
+    Window().Session.modified = false;
   }
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, EditorPictureFailureReport(owner), random);
+  ChooseAndInstall(Window().Session, ApplyMode::AtNextLogon, std::nullopt, true, EditorPictureFailureReport(owner),
+                   random);
 }

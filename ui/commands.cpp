@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/failure.h"
 #include "core/picture_choice.h"
-#include "core/rotation_state.h"
 #include "core/schedule.h"
 #include "core/settings_file.h"
 #include "res/resource.h"
@@ -21,14 +23,17 @@
 
 namespace {
 
-// The position in Names of the selected row's text. It is the row + 1
-// whenever the settings file was in the list's order; when it was not,
-// the flags must still follow the file's positions.
-int NamesPositionOfSelection(int row, const std::string& text) {
-  if (row < 0) return 0;
-  for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
-    if (State.Names[i] == text) return i;
-  return row + 1 <= MaxPictures ? row + 1 : 0;
+// The selected row's position in the rotation (none: no row, or one past
+// the list's bound). It is the row whenever the settings file was in the
+// list's order; when it was not, the flags must still follow the file's
+// positions.
+std::optional<size_t> RotationPositionOfSelection(int row, const std::string& text) {
+  if (row < 0) return std::nullopt;
+  const std::vector<Picture>& pictures = Window().Session.rotation.pictures;
+  for (size_t k = 0; k < pictures.size(); ++k)
+    if (pictures[k].path == text) return k;
+  if (row >= MaxPictures) return std::nullopt;
+  return static_cast<size_t>(row);
 }
 
 void InstallSelected(RandomSource& random) {
@@ -37,7 +42,7 @@ void InstallSelected(RandomSource& random) {
   // A chosen picture that fails is reported by the command's guard, by
   // its name.
   NamingPicture(text, [&] {
-    if (ChooseAndInstall(ApplyMode::Now, NamesPositionOfSelection(row, text), false,
+    if (ChooseAndInstall(Window().Session, ApplyMode::Now, RotationPositionOfSelection(row, text), false,
                          EditorPictureFailureReport(Window().Main), random))
       Window().WallpaperApplied = true;
   });
@@ -50,8 +55,9 @@ void InstallSelected(RandomSource& random) {
 // open: chosen from the window's own list as the logon run chooses a due
 // one, installed at once, and recorded as today's change.
 void InstallNext(RandomSource& random) {
-  CheckSchedule(true);
-  if (ChooseAndInstall(ApplyMode::Now, 0, false, EditorPictureFailureReport(Window().Main), random))
+  CheckSchedule(Window().Session, true);
+  if (ChooseAndInstall(Window().Session, ApplyMode::Now, std::nullopt, false, EditorPictureFailureReport(Window().Main),
+                       random))
     Window().WallpaperApplied = true;
   if (Window().WallpaperApplied) Window().ListRepaintPending = true;
 }
@@ -71,7 +77,9 @@ void HandleCommand(HWND window, int id, int code, RandomSource& random) {
         case IDC_ADD: AddPicture({}, true); break;
         case IDC_DELETE: DeleteSelected(window); break;
         case IDC_VIEW: ShowPicture(SelectedPath(-1), true); break;
-        case IDC_SAVE: SaveSettings(); break;
+        case IDC_SAVE:
+          SaveSettings(Window().Session);
+          break;
         case IDC_SET: InstallSelected(random); break;
         case IDC_NEXT_PICTURE: InstallNext(random); break;
         case IDC_SETTINGS:

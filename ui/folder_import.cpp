@@ -13,7 +13,6 @@
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
 #include "core/picture_names.h"
-#include "core/rotation_state.h"
 #include "core/system_library.h"
 #include "core/text_helpers.h"
 #include "core/win_handles.h"
@@ -40,8 +39,8 @@ std::optional<FolderId> IdentityOf(const std::wstring& folder) {
 // Compared as AddPicture compares: a listed picture is skipped silently.
 bool Listed(const std::string& path) {
   const std::string lowered = LowerAscii(path);
-  for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
-    if (LowerAscii(State.Names[i]) == lowered) return true;
+  for (const Picture& picture : Window().Session.rotation.pictures)
+    if (LowerAscii(picture.path) == lowered) return true;
   return false;
 }
 

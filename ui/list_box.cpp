@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "core/display_text.h"
-#include "core/rotation_state.h"
 #include "ui/window_state.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "core/display_text.h"
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
 #include "core/text_helpers.h"
 #include "ui/list_box.h"
 #include "ui/preview.h"
@@ -47,24 +46,20 @@ std::string TypedPath() {
   return {};
 }
 
-// After every add Names holds the list's rows. Where Names already follows
-// the list, the new text goes in at its row, which gives the same Names
-// as reading the whole list again, so that a folder import's cost grows
-// linearly with the list's length.
+// After every add the rotation's pictures are the list's rows. Where they
+// already follow the list, the new picture goes in at its row, which gives
+// the same pictures as reading the whole list again, so that a folder
+// import's cost grows linearly with the list's length.
 void InsertIntoNames(int row, const std::string& path) {
-  if (!Window().NamesFollowList || row < 0 || row > State.Count || State.Count >= MaxPictures ||
-      ListGetCount() != State.Count + 1) {
+  int& count = Window().Session.statedCount;
+  if (!Window().NamesFollowList || row < 0 || row > count || count >= MaxPictures || ListGetCount() != count + 1) {
     SyncNamesFromList();
     return;
   }
   // Each flag moves with its picture.
-  for (int i = State.Count; i > row; --i) {
-    State.Names[i + 1] = std::move(State.Names[i]);
-    State.Were[i + 1] = State.Were[i];
-  }
-  State.Names[row + 1] = path;
-  State.Were[row + 1] = false;
-  ++State.Count;
+  std::vector<Picture>& pictures = Window().Session.rotation.pictures;
+  pictures.insert(pictures.begin() + row, Picture{path, false});
+  ++count;
 }
 
 // The row of the latest add: a later add replaces it, so it stays right
@@ -93,7 +88,7 @@ SelectionKeptBack::~SelectionKeptBack() {
   Window().KeepingSelectionBack = false;
 }
 
-bool ListIsFull() { return State.Count >= MaxPictures; }
+bool ListIsFull() { return Window().Session.statedCount >= MaxPictures; }
 
 void ReportListFull() {
   MakeKeptSelection();
@@ -103,8 +98,8 @@ void ReportListFull() {
 void AddPicture(const std::string& given, bool interactive) {
   const std::string path = given.empty() ? TypedPath() : given;
   if (path.empty()) return;
-  for (int i = 1; i <= State.Count && i <= MaxPictures; ++i)
-    if (SameLowerAscii(State.Names[i], path)) {
+  for (const Picture& picture : Window().Session.rotation.pictures)
+    if (SameLowerAscii(picture.path, path)) {
       if (interactive) {
         MakeKeptSelection();
         ShowBox(Window().Main, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
@@ -127,7 +122,7 @@ void AddPicture(const std::string& given, bool interactive) {
     ShowBox(Window().Main, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
     return;
   }
-  // Names holds 1024 entries; the list box would take more, the list not.
+  // The list holds 1024 pictures; the list box would take more, the list not.
   if (ListIsFull()) {
     ReportListFull();
     return;
@@ -136,7 +131,7 @@ void AddPicture(const std::string& given, bool interactive) {
   InsertIntoNames(row, path);
   SelectAdded(row);
   // A change from here on, also when the preview below fails.
-  State.Modified = true;
+  Window().Session.modified = true;
   if (interactive) ShowPicture(path, false);
 }
 
@@ -149,8 +144,8 @@ void DeleteSelected(HWND owner) {
     ListDeleteString(row);
     SyncNamesFromList();
     // A change from here on, also when the preview below fails.
-    State.Modified = true;
-    if (State.Count > 0) {
+    Window().Session.modified = true;
+    if (Window().Session.statedCount > 0) {
       ListSetCurSel(row);
       ShowPicture(SelectedPath(-1), false);
     } else {
@@ -172,23 +167,20 @@ void SyncNamesFromList() {
   // position would mark whatever picture came there as shown. A path listed
   // twice takes its flags in the order they stood.
   std::unordered_map<std::string, std::deque<bool>> flags;
-  const int before = std::min(std::max(State.Count, 0), MaxPictures);
-  for (int i = 1; i <= before; ++i) flags[State.Names[i]].push_back(State.Were[i]);
+  std::vector<Picture>& pictures = Window().Session.rotation.pictures;
+  for (const Picture& picture : pictures) flags[picture.path].push_back(picture.shown);
 
   const int rows = ListGetCount();
-  // The list box has no bound of its own; Names has 1024 places.
-  State.Count = rows < MaxPictures ? rows : MaxPictures;
-  for (int i = 1; i <= State.Count; ++i) {
-    State.Names[i] = ListGetText(i - 1);
-    const auto found = flags.find(State.Names[i]);
+  // The list box has no bound of its own; the list has 1024 places.
+  Window().Session.statedCount = rows < MaxPictures ? rows : MaxPictures;
+  pictures.clear();
+  for (int i = 0; i < Window().Session.statedCount; ++i) {
+    Picture picture{ListGetText(i), false};
+    const auto found = flags.find(picture.path);
     const bool known = found != flags.end() && !found->second.empty();
-    State.Were[i] = known && found->second.front();
+    picture.shown = known && found->second.front();
     if (known) found->second.pop_front();
-  }
-  // A removed picture leaves nothing behind to be installed.
-  for (int i = State.Count + 1; i <= before; ++i) {
-    State.Names[i].clear();
-    State.Were[i] = false;
+    pictures.push_back(std::move(picture));
   }
   Window().NamesFollowList = rows <= MaxPictures;
 }

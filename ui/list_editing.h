@@ -1,5 +1,5 @@
 // The editing of the picture list. The list box holds the list as the user
-// sees it; Names and Count are rebuilt from it after every edit.
+// sees it; the rotation's pictures are rebuilt from it after every edit.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +18,7 @@ void DeleteSelected(HWND owner);
 // empty when there is none. The result is also put into the path edit.
 std::string SelectedPath(int index);
 
-// Count and Names[1..Count] from the list box's rows.
+// The rotation's pictures and their count from the list box's rows.
 void SyncNamesFromList();
 
 // While one lives, the selection of each add is kept back and made only
@@ -34,7 +34,7 @@ class SelectionKeptBack {
   SelectionKeptBack& operator=(const SelectionKeptBack&) = delete;
 };
 
-// The list holds the 1024 pictures that Names has room for.
+// The list holds its 1024 pictures, the most it has room for.
 bool ListIsFull();
 // Tells the user, once, that nothing more can be added.
 void ReportListFull();

@@ -9,7 +9,6 @@
 #include "core/bitmap.h"
 #include "core/display_text.h"
 #include "core/failure.h"
-#include "core/rotation_state.h"
 #include "core/settings_file.h"
 #include "core/system_library.h"
 #include "res/resource.h"
@@ -82,9 +81,9 @@ void MainWindow::OnShowWindow(WPARAM shown) {
   parts_.ListLoaded = true;
   // A window without the user's list must not go on as if it were empty.
   FailureEndsRun startUp;
-  // Names are read in the file's order.
+  // The pictures are read in the file's order.
   parts_.NamesFollowList = false;
-  LoadSettings(AskToRemoveMissingPictures, {ListNames, UnlistNames});
+  LoadSettings(parts_.Session, AskToRemoveMissingPictures, {ListNames, UnlistNames});
 }
 
 // Whether the focus was given back, which replaces the default handling
@@ -278,7 +277,6 @@ std::unique_ptr<MainWindow> MainWindow::Create(RandomSource& random) {
     if (attached == made.get()) attached = nullptr;
     return nullptr;
   }
-  State.Modified = false;
   made->CreateControls();
   return made;
 }

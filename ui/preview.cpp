@@ -13,7 +13,6 @@
 #include "core/picture_names.h"
 #include "core/picture_render.h"
 #include "core/placement.h"
-#include "core/rotation_state.h"
 #include "core/win_handles.h"
 #include "ui/placed_view.h"
 #include "ui/preview_box.h"
@@ -62,8 +61,9 @@ Bitmap& ImageBitmap() {
 }
 
 bool NeedsRendering(const std::string& path, bool fullScreen) {
-  return !path.empty() && (Window().PreviewPath.empty() || ImageBitmap().Empty() || Window().PreviewPath != path ||
-                           Window().PreviewFullScreen != fullScreen || Window().PreviewPlacement != State.Placement);
+  return !path.empty() &&
+         (Window().PreviewPath.empty() || ImageBitmap().Empty() || Window().PreviewPath != path ||
+          Window().PreviewFullScreen != fullScreen || Window().PreviewPlacement != Window().Session.rotation.placement);
 }
 
 // Round a picture placed on the screen drawn: the box's own wipe, or the
@@ -91,21 +91,22 @@ PictureFormat PreviewFormatOf(const std::string& path) {
 void Render(const std::string& path, bool fullScreen, const Target& target) {
   // A chosen placement shows as the desktop will show it; the system's own
   // fills the area with the whole picture.
-  const bool placed = State.Placement != Placement::AsWindowsHas;
+  const Placement placement = Window().Session.rotation.placement;
+  const bool placed = placement != Placement::AsWindowsHas;
   // A picture that cannot be shown is reported by its name.
   NamingPicture(path, [&] {
     const PictureFormat format = PreviewFormatOf(path);
     if (format != PictureFormat::Bmp) {
       Window().PreviewFailedPath = path;
       if (placed)
-        RenderPlacedPicture(path, format, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),
+        RenderPlacedPicture(path, format, placement, target.width, target.height, OutsideOfScreen(fullScreen),
                             ImageBitmap());
       else
         RenderPictureForScreen(path, format, target.width, target.height, ScreenBitsPerPixel(), DesktopBackground(),
                                ImageBitmap());
       Window().PreviewFailedPath.clear();
     } else if (placed) {
-      RenderPlacedPicture(path, format, State.Placement, target.width, target.height, OutsideOfScreen(fullScreen),
+      RenderPlacedPicture(path, format, placement, target.width, target.height, OutsideOfScreen(fullScreen),
                           ImageBitmap());
     } else {
       // A file that does not load as a bitmap leaves the bitmap empty, which
@@ -119,7 +120,7 @@ void Render(const std::string& path, bool fullScreen, const Target& target) {
   });
   Window().PreviewPath = path;
   Window().PreviewFullScreen = fullScreen;
-  Window().PreviewPlacement = State.Placement;
+  Window().PreviewPlacement = Window().Session.rotation.placement;
 }
 
 // The rendering is drawn only where it is of this path and mode; otherwise
@@ -127,7 +128,8 @@ void Render(const std::string& path, bool fullScreen, const Target& target) {
 // leave an old picture under a new caption.
 bool HasRenderingOf(const std::string& path, bool fullScreen) {
   return !path.empty() && Window().PreviewPath == path && Window().PreviewFullScreen == fullScreen &&
-         Window().PreviewPlacement == State.Placement && Window().ImageBitmap && !Window().ImageBitmap->Empty();
+         Window().PreviewPlacement == Window().Session.rotation.placement && Window().ImageBitmap &&
+         !Window().ImageBitmap->Empty();
 }
 
 void DrawFrame(HDC dc, bool wipe) {

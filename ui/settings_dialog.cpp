@@ -7,7 +7,6 @@
 #include "core/display_text.h"
 #include "core/failure.h"
 #include "core/placement.h"
-#include "core/rotation_state.h"
 #include "core/scheduled_task.h"
 #include "core/settings_file.h"
 #include "core/text_helpers.h"
@@ -41,7 +40,7 @@ void FillPlacementList(HWND dialog) {
     const std::wstring label = ProgramText(PlacementLabel(static_cast<Placement>(i)));
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
   }
-  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(State.Placement), 0);
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(Window().Session.rotation.placement), 0);
 }
 
 // The choice in the list; the system's own where none is selected.
@@ -51,7 +50,7 @@ Placement ChosenPlacement(HWND dialog) {
 }
 
 void OnInitDialog(HWND dialog) {
-  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(State.Frequence)));
+  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(Window().Session.rotation.intervalDays)));
   FillPlacementList(dialog);
   SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
   // Windows XP has no Task Scheduler 2.0: the box stays, disabled.
@@ -134,19 +133,20 @@ void OnOk(HWND dialog) {
   if (!StoreScheduledTask(dialog)) return;
   // A save that fails leaves the old interval and placement, which the
   // file still holds: the next save must not write what was not stored.
-  const int old = State.Frequence;
-  const Placement oldPlacement = State.Placement;
-  State.Frequence = *days;
-  State.Placement = ChosenPlacement(dialog);
+  const int old = Window().Session.rotation.intervalDays;
+  const Placement oldPlacement = Window().Session.rotation.placement;
+  Window().Session.rotation.intervalDays = *days;
+  Window().Session.rotation.placement = ChosenPlacement(dialog);
   try {
-    SaveSettings();
+    SaveSettings(Window().Session);
   } catch (...) {
-    State.Frequence = old;
-    State.Placement = oldPlacement;
+    Window().Session.rotation.intervalDays = old;
+    Window().Session.rotation.placement = oldPlacement;
     throw;
   }
   // The preview shows the picture as the new placement puts it.
-  if (State.Placement != oldPlacement && Window().Main) InvalidateRect(Window().Main, nullptr, FALSE);
+  if (Window().Session.rotation.placement != oldPlacement && Window().Main)
+    InvalidateRect(Window().Main, nullptr, FALSE);
   SetAutostart(Checked(dialog, IDC_AUTOSTART));
   EndDialog(dialog, 1);
 }

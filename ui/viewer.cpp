@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/failure.h"
-#include "core/rotation_state.h"
 #include "ui/failure_report.h"
 #include "ui/list_box.h"
 #include "ui/list_editing.h"

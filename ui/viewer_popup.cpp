@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "core/rotation_state.h"
 #include "ui/window_state.h"
 
 void ShowViewer() {

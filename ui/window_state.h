@@ -1,6 +1,6 @@
-// The main window's parts: its own handle and its controls' handles, the
-// preview's cache, the hint shown, the focus to give back and the
-// selection kept back. The core has none of them.
+// The main window's parts: the rotation it edits, its own handle and its
+// controls' handles, the preview's cache, the hint shown, the focus to
+// give back and the selection kept back. The core has none of them.
 #pragma once
 
 #include <windows.h>
@@ -10,8 +10,13 @@
 
 #include "core/bitmap.h"
 #include "core/placement.h"
+#include "core/rotation_session.h"
 
 struct WindowState {
+  // The rotation the window shows and edits, read from the settings file
+  // when the window first shows, saved on the user's word.
+  RotationSession Session;
+
   // The main window, which owns the run's boxes, and its sorted list box,
   // which holds the list as the user sees it.
   HWND Main = nullptr;
@@ -40,7 +45,7 @@ struct WindowState {
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
 
-  // Names[1..Count] are the list box's rows in order, as SyncNamesFromList
+  // The rotation's pictures are the list box's rows in order, as SyncNamesFromList
   // leaves them; false once the settings file is read, in the file's
   // order. An add may then put its text in at its row instead of reading
   // the whole list again.

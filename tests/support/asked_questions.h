@@ -4,7 +4,7 @@
 // not declare, or a declared one never asked, fails the test.
 //
 //   AskedQuestions asked({MissingPicturesBox({gone}, IDYES)});
-//   CheckMissingFiles(asked.Answerer());
+//   CheckMissingFiles(session, asked.Answerer());
 #pragma once
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "core/module_path.h"
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "support/system_seam.h"
 #include "ui/list_editing.h"
 #include "ui/main_window.h"
@@ -23,7 +23,7 @@ EditorWindows::EditorWindows() {
 }
 
 EditorWindows::~EditorWindows() {
-  State.Modified = false;
+  Window().Session.modified = false;
   if (window_) window_->Parts().WallpaperApplied = false;
   if (window_ && window_->Handle()) DestroyWindow(window_->Handle());  // the viewer, being owned, goes with it
   Pump();                                                               // and the quit message it posts

@@ -10,7 +10,6 @@
 #include "core/bitmap.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
 #include "support/fixtures.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
@@ -22,7 +21,6 @@ inline std::string Code(int code) { return "JPEG error #" + std::to_string(code)
 class RenderJpegTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRotationState();
     SetProgramDirForTests(folder_.Path());
     screen_ = ScreenBitsPerPixel();
   }

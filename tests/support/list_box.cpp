@@ -1,6 +1,5 @@
 #include "support/list_box.h"
 
-#include "core/rotation_state.h"
 #include "ui/window_state.h"
 
 TestListBox::TestListBox()

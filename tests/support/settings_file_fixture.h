@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
 
@@ -18,12 +18,11 @@ inline const char kDefault[] = "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r
 // Each case gets a fresh state and a program folder of its own.
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetRotationState();
-    SetProgramDirForTests(folder_.Path());
-  }
+  void SetUp() override { SetProgramDirForTests(folder_.Path()); }
   void TearDown() override { SetProgramDirForTests(""); }
   std::string Ini() const { return folder_ / "MV.ini"; }
+  // The case's own run: its rotation and settings file.
+  RotationSession session_;
   // The settings file and all it may have beside it: the temporary file,
   // the damaged copies.
   void RemoveSettingsFiles() const {

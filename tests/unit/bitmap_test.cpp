@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/failure.h"
-#include "core/rotation_state.h"
 #include "support/bmp_reference.h"
 #include "support/fixtures.h"
 #include "support/screen.h"

@@ -14,13 +14,15 @@
 
 #include "core/path_helpers.h"
 #include "core/random_source.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
+#include "support/held_pictures.h"
 #include "support/program_boxes.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
 #include "support/test_groups.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -74,9 +76,9 @@ class ClosingChoice : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = WallpaperSetting();
-    ResetRotationState();
+    Window().Session = RotationSession();
     SetProgramDirForTests(folder_.Path());
-    State.IniPath = folder_ / "MV.ini";
+    Window().Session.settingsPath = folder_ / "MV.ini";
     SetDrawSource(ScriptedDraw);
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
       paths_.push_back(folder_ / name);
@@ -86,7 +88,7 @@ class ClosingChoice : public ::testing::Test {
   void TearDown() override {
     SetDrawSource(nullptr);
     SetProgramDirForTests("");
-    ResetRotationState();
+    Window().Session = RotationSession();
     SetWallpaperSetting(saved_);
   }
   std::optional<std::string> saved_;
@@ -105,25 +107,26 @@ GROUPED_SUITE(kRunsAlone, ClosingChoice);
 // changes the user answers Да for.
 TEST_F(ClosingChoice, AsksBeforeSavingOnlyWithUnsavedChanges) {
   const std::string before = "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
-  WriteBytes(State.IniPath, before);
-  State.Frequence = 9;
+  WriteBytes(Window().Session.settingsPath, before);
+  Window().Session.rotation.intervalDays = 9;
   {  // nothing changed: nothing asked, nothing written
     BoxAnswerer answerer;
     SaveAndPrepareNextPicture(nullptr, false, random_);
-    EXPECT_EQ(ReadBytes(State.IniPath), before);
+    EXPECT_EQ(ReadBytes(Window().Session.settingsPath), before);
   }
-  State.Modified = true;
+  Window().Session.modified = true;
   {
     BoxAnswerer answerer({SaveQuestionBox(IDNO)});
     SaveAndPrepareNextPicture(nullptr, false, random_);
-    EXPECT_EQ(ReadBytes(State.IniPath), before);
-    EXPECT_TRUE(State.Modified);
+    EXPECT_EQ(ReadBytes(Window().Session.settingsPath), before);
+    EXPECT_TRUE(Window().Session.modified);
   }
   {
     BoxAnswerer answerer({SaveQuestionBox(IDYES)});
     SaveAndPrepareNextPicture(nullptr, false, random_);
-    EXPECT_EQ(ReadBytes(State.IniPath), "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
-    EXPECT_FALSE(State.Modified);
+    EXPECT_EQ(ReadBytes(Window().Session.settingsPath),
+              "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
+    EXPECT_FALSE(Window().Session.modified);
   }
 }
 
@@ -149,17 +152,16 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string before = Ini(5, {paths_[0], paths_[1]}, c.onDisk);
-    WriteBytes(State.IniPath, before);
+    WriteBytes(Window().Session.settingsPath, before);
     SetWallpaperSetting("unchanged");
-    State.Frequence = 0;
-    State.LastChange = 5;
-    State.Count = 3;
-    for (int i = 0; i < 3; ++i) {
-      State.Names[i + 1] = paths_[static_cast<size_t>(i)];
-      State.Were[i + 1] = i < 2 && c.onDisk[static_cast<size_t>(i)] == '1';
-    }
-    State.Modified = true;
-    State.ChangeDue = c.applied;
+    Window().Session.rotation.intervalDays = 0;
+    Window().Session.rotation.lastChangeDay = 5;
+    HoldPictures(Window().Session, {});
+    for (int i = 0; i < 3; ++i)
+      AddHeldPicture(Window().Session, paths_[static_cast<size_t>(i)],
+                     i < 2 && c.onDisk[static_cast<size_t>(i)] == '1');
+    Window().Session.modified = true;
+    Window().Session.changeDue = c.applied;
     draws.clear();
     unscripted = 0;
     if (c.draw >= 0) draws.push_back(c.draw);
@@ -172,9 +174,9 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
     std::vector<std::string> names;
     for (int k : c.written) names.push_back(paths_[static_cast<size_t>(k)]);
     if (!c.applied) {
-      EXPECT_EQ(ReadBytes(State.IniPath), before);
+      EXPECT_EQ(ReadBytes(Window().Session.settingsPath), before);
     } else {
-      EXPECT_EQ(ReadBytes(State.IniPath), Ini(TodayDayNumber(), names, c.flags));
+      EXPECT_EQ(ReadBytes(Window().Session.settingsPath), Ini(TodayDayNumber(), names, c.flags));
     }
     EXPECT_EQ(WallpaperSetting(), c.installed < 0 ? std::string("unchanged") : paths_[static_cast<size_t>(c.installed)]);
     EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
@@ -189,20 +191,18 @@ TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "This is a letter, not a picture.\r\n");
   const std::string before = Ini(5, {broken, paths_[0]}, "00");
-  WriteBytes(State.IniPath, before);
+  WriteBytes(Window().Session.settingsPath, before);
   SetWallpaperSetting("unchanged");
-  State.Frequence = 0;
-  State.LastChange = 5;
-  State.Count = 2;
-  State.Names[1] = broken;
-  State.Names[2] = paths_[0];
-  State.ChangeDue = true;
+  Window().Session.rotation.intervalDays = 0;
+  Window().Session.rotation.lastChangeDay = 5;
+  HoldPictures(Window().Session, {{broken, false}, {paths_[0], false}});
+  Window().Session.changeDue = true;
   draws = {0, 1};  // 1, the broken one; then 2
   unscripted = 0;
   std::vector<std::string> whileReported;
   {
     BoxAnswerer answerer({PictureQuestionBox(broken, kNotAPicture, IDNO)},
-                         [&](const SeenBox&) { whileReported.push_back(ReadBytes(State.IniPath)); });
+                         [&](const SeenBox&) { whileReported.push_back(ReadBytes(Window().Session.settingsPath)); });
     SaveAndPrepareNextPicture(nullptr, true, random_);
   }
   EXPECT_EQ(WallpaperSetting(), paths_[0]);
@@ -210,7 +210,7 @@ TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
   EXPECT_EQ(whileReported[0], before) << "the file was written at the failure";
   // The broken one is marked so the cycle moves past it; the one installed
   // at closing stays unshown, for the next start to show.
-  EXPECT_EQ(ReadBytes(State.IniPath), Ini(TodayDayNumber(), {broken, paths_[0]}, "10"));
-  EXPECT_FALSE(PathExists(State.IniPath + ".tmp"));
+  EXPECT_EQ(ReadBytes(Window().Session.settingsPath), Ini(TodayDayNumber(), {broken, paths_[0]}, "10"));
+  EXPECT_FALSE(PathExists(Window().Session.settingsPath + ".tmp"));
   EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
 }

@@ -13,23 +13,24 @@
 
 #include "core/autostart.h"
 #include "core/display_text.h"
-#include "core/placement.h"
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
+#include "core/placement.h"
+#include "core/rotation_session.h"
 #include "core/scheduled_task.h"
 #include "res/resource.h"
 #include "support/box_answerer.h"
 #include "support/dialog_driver.h"
+#include "support/editor_windows.h"
+#include "support/held_pictures.h"
 #include "support/program_boxes.h"
 #include "support/run_keys.h"
 #include "support/scheduled_tasks.h"
 #include "support/shell_open_recorder.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
-#include "support/editor_windows.h"
+#include "support/test_groups.h"
 #include "ui/about_dialog.h"
 #include "ui/settings_dialog.h"
-#include "support/test_groups.h"
 #include "ui/window_state.h"
 
 namespace {
@@ -249,12 +250,12 @@ void ExpectSameItems(const std::vector<ControlLayout>& seen, const std::vector<C
 class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRotationState();
+    Window().Session = RotationSession();
     SetProgramDirForTests(folder_.Path());
     // The list the window reads at its first show: empty, every day.
     WriteBytes(folder_ / "MV.ini", "[MV]\r\nFrequence=0\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
     window_ = std::make_unique<EditorWindows>();
-    State.IniPath = folder_ / "MV.ini";
+    Window().Session.settingsPath = folder_ / "MV.ini";
   }
   void TearDown() override {
     window_.reset();
@@ -267,9 +268,8 @@ class Dialogs : public ::testing::Test {
   std::string PendingPicture() {
     const std::string path = folder_ / "beach.jpg";
     WriteBytes(path, "not read here");
-    State.Names[1] = path;
-    State.Count = 1;
-    State.Modified = true;
+    HoldPictures(Window().Session, {{path, false}});
+    Window().Session.modified = true;
     return path;
   }
 
@@ -444,7 +444,7 @@ TEST_F(SettingsDialog, OpensWithTheIntervalAndWhetherTheEntryExistsNow) {
       {-25, ".+", "", false},  // the number conversion's text for -25
   };
   for (const auto& c : cases) {
-    State.Frequence = c.frequence;
+    Window().Session.rotation.intervalDays = c.frequence;
     SetRunValue(HKEY_LOCAL_MACHINE, c.machineEntry ? std::optional<std::string>(c.machineEntry) : std::nullopt);
     std::string shown;
     LRESULT check = -1;
@@ -493,8 +493,8 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.typed + "\"");
     const std::string picture = PendingPicture();
-    State.Frequence = 5;
-    DeleteFileA(State.IniPath.c_str());
+    Window().Session.rotation.intervalDays = 5;
+    DeleteFileA(Window().Session.settingsPath.c_str());
     SetRunValue(HKEY_CURRENT_USER, std::nullopt);
     std::vector<ExpectedBox> boxes;
     if (c.stored < 0) boxes.push_back({"Ошибка", "Укажите число дней: только цифры."});
@@ -514,9 +514,9 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
     EXPECT_EQ(outcome.result, 1);
     if (c.stored >= 0) {
       EXPECT_FALSE(openAfterOk);
-      EXPECT_EQ(State.Frequence, c.stored);
+      EXPECT_EQ(Window().Session.rotation.intervalDays, c.stored);
       EXPECT_EQ(Ini(), IniWith(c.stored, picture));
-      EXPECT_FALSE(State.Modified);
+      EXPECT_FALSE(Window().Session.modified);
       EXPECT_EQ(AutostartRegistered(), c.autostart);
       EXPECT_EQ(RunValue(HKEY_CURRENT_USER),
                 c.autostart ? std::optional<std::string>(AutostartCommand()) : std::nullopt);
@@ -524,9 +524,9 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
       EXPECT_TRUE(openAfterOk) << "the dialog stays open";
       ASSERT_EQ(answerer.Boxes().size(), 1u);
       EXPECT_EQ(answerer.Boxes()[0].owner, dialog);
-      EXPECT_EQ(State.Frequence, 5);
-      EXPECT_FALSE(PathExists(State.IniPath));
-      EXPECT_TRUE(State.Modified);
+      EXPECT_EQ(Window().Session.rotation.intervalDays, 5);
+      EXPECT_FALSE(PathExists(Window().Session.settingsPath));
+      EXPECT_TRUE(Window().Session.modified);
       EXPECT_EQ(RunValue(HKEY_CURRENT_USER), std::nullopt);
     }
   }
@@ -536,9 +536,9 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
 // not leave the new one for the next save to write.
 TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
   PendingPicture();
-  State.Frequence = 5;
-  WriteBytes(State.IniPath, "[MV]\r\n");
-  SetFileAttributesA(State.IniPath.c_str(), FILE_ATTRIBUTE_READONLY);
+  Window().Session.rotation.intervalDays = 5;
+  WriteBytes(Window().Session.settingsPath, "[MV]\r\n");
+  SetFileAttributesA(Window().Session.settingsPath.c_str(), FILE_ATTRIBUTE_READONLY);
   BoxAnswerer answerer(
       {FailureReportBoxAfter(kSavingListLine, "EFileError", "File access denied\\.", "murivo_ui_tests.exe")});
   bool openAfterOk = false;
@@ -548,16 +548,16 @@ TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
     openAfterOk = d.Open();
     d.Click(IDC_SETTINGS_CANCEL);
   });
-  SetFileAttributesA(State.IniPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesA(Window().Session.settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(outcome.appeared);
   EXPECT_TRUE(openAfterOk);
-  EXPECT_EQ(State.Frequence, 5);
+  EXPECT_EQ(Window().Session.rotation.intervalDays, 5);
 }
 
 TEST_F(SettingsDialog, OkWritesTheFileEvenWhenNothingChanged) {
   const std::string picture = PendingPicture();
-  State.Modified = false;
-  State.Frequence = 3;
+  Window().Session.modified = false;
+  Window().Session.rotation.intervalDays = 3;
   const DialogOutcome outcome = RunSettings([](DialogDriver& d) { d.Click(IDC_SETTINGS_OK); });
   ASSERT_TRUE(outcome.appeared);
   EXPECT_EQ(Ini(), IniWith(3, picture));
@@ -590,7 +590,7 @@ GROUPED_TEST_F(kAlsoUnderCodePage1252, SettingsDialog, ThePlacementRowListsTheCh
   for (const auto& [placement, selected] : {std::pair{Placement::AsWindowsHas, 0}, std::pair{Placement::Fit, 2},
                                             std::pair{Placement::Auto, 6}}) {
     SCOPED_TRACE(selected);
-    State.Placement = placement;
+    Window().Session.rotation.placement = placement;
     std::vector<std::string> rows;
     std::string label, shown;
     LRESULT chosen = -1;
@@ -627,25 +627,25 @@ TEST_F(SettingsDialog, OkStoresThePlacementChosenAndCancelKeepsTheOld) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
-    State.Frequence = 3;
-    State.Placement = c.held;
+    Window().Session.rotation.intervalDays = 3;
+    Window().Session.rotation.placement = c.held;
     WriteBytes(folder_ / "MV.ini", "");
     const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
       for (int i = 0; i < c.downs; ++i) d.Key(VK_DOWN, false, d.Item(IDC_PLACEMENT));
       d.Click(c.close);
     });
     ASSERT_TRUE(outcome.appeared);
-    EXPECT_EQ(State.Placement, c.stored);
+    EXPECT_EQ(Window().Session.rotation.placement, c.stored);
     EXPECT_EQ(Ini(), c.close == IDC_SETTINGS_OK ? IniWith(3, picture) + c.tail : "");
   }
   // Back to the system's own: the key goes.
-  State.Placement = Placement::Tile;
+  Window().Session.rotation.placement = Placement::Tile;
   const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
     for (int i = 0; i < 5; ++i) d.Key(VK_UP, false, d.Item(IDC_PLACEMENT));
     d.Click(IDC_SETTINGS_OK);
   });
   ASSERT_TRUE(outcome.appeared);
-  EXPECT_EQ(State.Placement, Placement::AsWindowsHas);
+  EXPECT_EQ(Window().Session.rotation.placement, Placement::AsWindowsHas);
   EXPECT_EQ(Ini(), IniWith(3, picture));
 }
 
@@ -766,15 +766,15 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
 TEST_F(SettingsDialog, EnterActsAsOkFromTheFieldAndFromTheCheckBox) {
   for (int from : {IDC_INTERVAL, IDC_AUTOSTART}) {
     PendingPicture();
-    State.Frequence = 5;
+    Window().Session.rotation.intervalDays = 5;
     const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
       d.SetText(IDC_INTERVAL, "12");
       d.Key(VK_RETURN, false, d.Item(from));
     });
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
-    EXPECT_EQ(State.Frequence, 12);
-    EXPECT_FALSE(State.Modified);
+    EXPECT_EQ(Window().Session.rotation.intervalDays, 12);
+    EXPECT_FALSE(Window().Session.modified);
   }
 }
 
@@ -796,9 +796,9 @@ TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     PendingPicture();
-    State.Frequence = 5;
+    Window().Session.rotation.intervalDays = 5;
     SetRunValue(HKEY_LOCAL_MACHINE, "\"C:\\Elsewhere\\Murivo.exe\" -w");
-    DeleteFileA(State.IniPath.c_str());
+    DeleteFileA(Window().Session.settingsPath.c_str());
     const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
       d.SetText(IDC_INTERVAL, "9");
       SendMessageA(d.Item(IDC_AUTOSTART), BM_SETCHECK, BST_UNCHECKED, 0);
@@ -807,15 +807,15 @@ TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
     EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(State.Frequence, 5);
-    EXPECT_TRUE(State.Modified);
-    EXPECT_FALSE(PathExists(State.IniPath));
+    EXPECT_EQ(Window().Session.rotation.intervalDays, 5);
+    EXPECT_TRUE(Window().Session.modified);
+    EXPECT_FALSE(PathExists(Window().Session.settingsPath));
     EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), "\"C:\\Elsewhere\\Murivo.exe\" -w");
   }
 }
 
 TEST_F(SettingsDialog, EscLeavesItOpen) {
-  State.Frequence = 5;
+  Window().Session.rotation.intervalDays = 5;
   bool openAfterEsc = false;
   const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
     d.SetText(IDC_INTERVAL, "9");
@@ -826,7 +826,7 @@ TEST_F(SettingsDialog, EscLeavesItOpen) {
   ASSERT_TRUE(outcome.appeared);
   EXPECT_TRUE(openAfterEsc);
   EXPECT_FALSE(outcome.leftOpen);
-  EXPECT_EQ(State.Frequence, 5);
+  EXPECT_EQ(Window().Session.rotation.intervalDays, 5);
 }
 
 namespace {

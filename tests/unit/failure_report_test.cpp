@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/failure.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "support/box_answerer.h"
 #include "ui/window_state.h"
 
@@ -17,14 +17,14 @@ namespace {
 class MainWindowStandIn {
  public:
   MainWindowStandIn() {
-    ResetRotationState();
+    Window().Session = RotationSession();
     Window().Main = CreateWindowExA(0, "static", "main", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
   }
   ~MainWindowStandIn() {
     if (Window().Main) DestroyWindow(Window().Main);
     Window().Main = nullptr;
-    ResetRotationState();
+    Window().Session = RotationSession();
   }
   MainWindowStandIn(const MainWindowStandIn&) = delete;
   MainWindowStandIn& operator=(const MainWindowStandIn&) = delete;
@@ -50,7 +50,7 @@ void FailInsideTheScope() {
 }
 
 TEST(WindowGuard, WithoutAMainWindowEveryFailureEndsTheRun) {
-  ResetRotationState();
+  Window().Session = RotationSession();
   EXPECT_TRUE(EndsRun(FailToOpen));
   EXPECT_TRUE(EndsRun(FailInsideTheScope));
 }

@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "core/display_text.h"
-#include "core/rotation_state.h"
-#include "ui/list_box.h"
+#include "core/rotation_session.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
+#include "support/held_pictures.h"
 #include "support/list_box.h"
 #include "support/program_boxes.h"
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
 #include "support/test_groups.h"
+#include "ui/list_box.h"
 #include "ui/window_state.h"
 
 namespace {
@@ -27,7 +28,7 @@ namespace {
 class FolderImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRotationState();
+    Window().Session = RotationSession();
     list_ = std::make_unique<TestListBox>();
   }
   void TearDown() override { list_.reset(); }
@@ -43,7 +44,7 @@ class FolderImport : public ::testing::Test {
   }
   // Listed already, as LoadSettings lists an entry.
   void Listed(const std::string& path) {
-    State.Names[++State.Count] = path;
+    AddHeldPicture(Window().Session, path);
     ListAddString(path);
   }
   std::string Selected() const { return ListGetText(ListGetCurSel()); }
@@ -95,9 +96,9 @@ TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   ScanFolder(PathText(root_.Path()));
 
   EXPECT_EQ(Sorted(Rows()), Sorted({dUpper, other, a, x, b, sunset, jpe, jfif, e, f, h}));
-  EXPECT_EQ(State.Count, 11);
-  for (int i = 1; i <= State.Count; ++i) EXPECT_EQ(State.Names[i], Rows()[i - 1]);
-  EXPECT_TRUE(State.Modified);
+  EXPECT_EQ(Window().Session.statedCount, 11);
+  EXPECT_EQ(HeldPaths(Window().Session), Rows());
+  EXPECT_TRUE(Window().Session.modified);
 
   std::vector<std::string> walk = JpegFilesInWalkOrder(root_.Path());
   walk.erase(std::remove(walk.begin(), walk.end(), d), walk.end());  // skipped, listed
@@ -145,7 +146,7 @@ TEST_F(FolderImport, AnEmptyTreeAddsNothingAndSaysNothing) {
   BoxAnswerer boxes;
   ScanFolder(PathText(root_.Path()));
   EXPECT_TRUE(Rows().empty());
-  EXPECT_FALSE(State.Modified);
+  EXPECT_FALSE(Window().Session.modified);
   EXPECT_EQ(ListGetCurSel(), LB_ERR);
 }
 
@@ -155,9 +156,9 @@ TEST_F(FolderImport, StopsAtTheBoundOfTheListWithOneMessage) {
   BoxAnswerer boxes({ListFullBox()});
   ScanFolder(PathText(root_.Path()));
 
-  EXPECT_EQ(State.Count, MaxPictures);
+  EXPECT_EQ(Window().Session.statedCount, MaxPictures);
   EXPECT_EQ(Rows().size(), static_cast<size_t>(MaxPictures));
-  EXPECT_TRUE(State.Modified);
+  EXPECT_TRUE(Window().Session.modified);
 }
 
 TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
@@ -171,8 +172,8 @@ TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
   File("zz new.jpg");
   BoxAnswerer boxes({ListFullBox()});
   ScanFolder(PathText(root_.Path()));
-  EXPECT_EQ(State.Count, MaxPictures);
-  EXPECT_FALSE(State.Modified);
+  EXPECT_EQ(Window().Session.statedCount, MaxPictures);
+  EXPECT_FALSE(Window().Session.modified);
 }
 
 TEST_F(FolderImport, LinksBackToTheTreeDoNotMakeTheWalkGoRound) {

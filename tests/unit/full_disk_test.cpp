@@ -19,30 +19,29 @@
 #include "core/file_helpers.h"
 #include "core/jpeg_render.h"
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "core/settings_file.h"
 #include "core/wallpaper.h"
 #include "core/win_handles.h"
 #include "support/bmp_reference.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
+#include "support/held_pictures.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-void SetList(int count, bool shown) {
-  State.Frequence = 0;
-  State.Count = count;
-  for (int i = 1; i <= count; ++i) {
-    State.Names[i] = FixturePath(i % 2 ? "wide.jpg" : "colour.jpg");
-    State.Were[i] = shown && i % 3 == 0;
-  }
+void SetList(RotationSession& session, int count, bool shown) {
+  session.rotation.intervalDays = 0;
+  HoldPictures(session, {});
+  for (int i = 1; i <= count; ++i)
+    AddHeldPicture(session, FixturePath(i % 2 ? "wide.jpg" : "colour.jpg"), shown && i % 3 == 0);
 }
 
 // The settings file and the wallpaper as one rotation writes them.
-void Save(const std::string& picture) {
-  SaveSettings();
+void Save(RotationSession& session, const std::string& picture) {
+  SaveSettings(session);
   ConvertJpegToWallpaper(FixturePath(picture), ProgramWallpaperFiles(), ScreenBitsPerPixel());
 }
 
@@ -53,13 +52,13 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
   for (bool held : {false, true}) {
     TempFolder folder;
     SetProgramDirForTests(folder.Path());
-    ResetRotationState();
-    State.IniPath = SettingsFilePath();
-    SetList(60, false);
-    Save("colour.jpg");
+    RotationSession session_;
+    session_.settingsPath = SettingsFilePath();
+    SetList(session_, 60, false);
+    Save(session_, "colour.jpg");
     const std::string oldIni = ReadBytes(SettingsFilePath()), oldWallpaper = ReadBytes(WallpaperFilePath());
-    SetList(60, true);
-    Save("wide.jpg");
+    SetList(session_, 60, true);
+    Save(session_, "wide.jpg");
     const std::string newIni = ReadBytes(SettingsFilePath()), newWallpaper = ReadBytes(WallpaperFilePath());
     ASSERT_NE(oldIni, newIni);
     ASSERT_NE(oldWallpaper, newWallpaper);
@@ -80,11 +79,11 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
       if (held)
         holder = FileHandle(CreateFileA(SettingsFilePath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         nullptr, OPEN_EXISTING, 0, nullptr));
-      SetList(60, true);
+      SetList(session_, 60, true);
       SetDiskSpaceForTests(space);
       bool fails = false;
       try {
-        Save("wide.jpg");
+        Save(session_, "wide.jpg");
       } catch (const Failure& failure) {
         fails = true;
         EXPECT_EQ(failure.Message(), "I/O error 112");
@@ -106,9 +105,9 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
         // and the next start recovers it.
         EXPECT_TRUE(held);
         EXPECT_EQ(ReadBytes(SettingsFilePath() + ".tmp"), newIni);
-        ResetRotationState();
-            BoxAnswerer answerer;
-        LoadSettings([](const std::wstring&) { return false; });  // nothing is taken off the list
+        session_ = RotationSession();
+        BoxAnswerer answerer;
+        LoadSettings(session_, [](const std::wstring&) { return false; });  // nothing is taken off the list
         iniWhole = ReadBytes(SettingsFilePath()) == newIni && !PathExists(SettingsFilePath() + ".tmp");
         EXPECT_TRUE(iniWhole);
         recovered += iniWhole;
@@ -129,7 +128,6 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
 TEST(FullDisk, AStreamedConversionLeavesTheOldWallpaperWhole) {
   TempFolder folder;
   SetProgramDirForTests(folder.Path());
-  ResetRotationState();
   ConvertJpegToWallpaper(FixturePath("colour.jpg"), ProgramWallpaperFiles(), ScreenBitsPerPixel());
   const std::string oldWallpaper = ReadBytes(WallpaperFilePath());
   ConvertJpegToWallpaper(FixturePath("restart.jpg"), ProgramWallpaperFiles(), ScreenBitsPerPixel());

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "support/editor_windows.h"
 #include "ui/window_state.h"
 #include "support/test_groups.h"
@@ -17,7 +17,7 @@ const char kUntouched[] = "untouched";
 class Hints : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRotationState();
+    Window().Session = RotationSession();
     window_ = std::make_unique<EditorWindows>();
   }
   void TearDown() override { window_.reset(); }

@@ -24,7 +24,6 @@
 #include "core/failure.h"
 #include "core/jpeg_image.h"
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
 #include "core/win_handles.h"
 #include "support/bmp_reference.h"
 #include "support/damaged_jpegs.h"

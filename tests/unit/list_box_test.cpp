@@ -8,13 +8,14 @@
 #include "ui/list_box.h"
 
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "core/settings_file.h"
 #include "support/asked_questions.h"
 #include "support/list_box.h"
 #include "support/program_boxes.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -95,10 +96,10 @@ TEST(ListBoxLoad, ShowsTheFileSortedAndLosesTheRowsOfTheMissingTakenOff) {
                                     "\r\nName2=" + gone + "\r\nName3=" + a + "\r\n[Were]\r\n");
   for (const int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
-    ResetRotationState();
+    Window().Session = RotationSession();
     TestListBox list;
     AskedQuestions asked({MissingPicturesBox({gone}, answer)});
-    LoadSettings(asked.Answerer(), {ListNames, UnlistNames});
+    LoadSettings(Window().Session, asked.Answerer(), {ListNames, UnlistNames});
     if (answer == IDYES)
       EXPECT_EQ(list.Rows(), (std::vector<std::string>{a, b}));
     else

@@ -9,22 +9,21 @@
 #include <vector>
 
 #include "core/failure.h"
-#include "core/rotation_state.h"
-#include "ui/list_box.h"
+#include "core/rotation_session.h"
 #include "support/box_answerer.h"
 #include "support/editor_windows.h"
 #include "support/fixtures.h"
+#include "support/held_pictures.h"
 #include "support/list_box.h"
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
 #include "support/test_groups.h"
+#include "ui/list_box.h"
 #include "ui/window_state.h"
 
 namespace {
 
-std::vector<std::string> NamesInUse() {
-  return std::vector<std::string>(State.Names + 1, State.Names + 1 + State.Count);
-}
+std::vector<std::string> NamesInUse() { return HeldPaths(Window().Session); }
 
 GROUPED_SUITE(kShowsBoxes, AddPicture);
 
@@ -32,13 +31,13 @@ GROUPED_SUITE(kShowsBoxes, AddPicture);
 // rows in order, whether Names followed the list before (it goes in at its
 // row) or still held the settings file's order (it is read again).
 TEST(AddPicture, LeavesNamesEqualToTheListsRows) {
-  ResetRotationState();
+  Window().Session = RotationSession();
   TestListBox list;
   TempFolder folder;
   // Listed as the settings file had them, out of the list's order.
   for (const char* name : {"m.jpg", "C.jpg", "x.bmp"}) {
     WriteBytes(folder / name, "x");
-    State.Names[++State.Count] = folder / name;
+    AddHeldPicture(Window().Session, folder / name);
     ListAddString(folder / name);
   }
   ASSERT_NE(NamesInUse(), list.Rows());
@@ -52,7 +51,7 @@ TEST(AddPicture, LeavesNamesEqualToTheListsRows) {
     ASSERT_EQ(NamesInUse(), list.Rows()) << "after adding " << name;
     EXPECT_EQ(ListGetText(ListGetCurSel()), folder / name);
   }
-  EXPECT_EQ(State.Count, 43);
+  EXPECT_EQ(Window().Session.statedCount, 43);
 
   // A delete reads the list again; later adds go on from there.
   ListDeleteString(5);
@@ -63,14 +62,14 @@ TEST(AddPicture, LeavesNamesEqualToTheListsRows) {
   // A duplicate in other Latin capitals changes nothing.
   AddPicture(folder / "M.JPG", false);
   EXPECT_EQ(NamesInUse(), list.Rows());
-  EXPECT_EQ(State.Count, 43);
+  EXPECT_EQ(Window().Session.statedCount, 43);
 }
 
 // A path the file calls cannot take is refused as too long, not as
 // missing, typed or found by the import; one just short of the limit is
 // added.
 TEST(AddPicture, APathOfMaxPathCharactersIsRefusedAsTooLong) {
-  ResetRotationState();
+  Window().Session = RotationSession();
   TestListBox list;
   TempFolder folder;
   const std::string fits = FileAtLength(folder.Path(), MAX_PATH - 1, "fits.jpg");
@@ -82,7 +81,7 @@ TEST(AddPicture, APathOfMaxPathCharactersIsRefusedAsTooLong) {
     AddPicture(absent, interactive);
   }
   EXPECT_TRUE(list.Rows().empty());
-  EXPECT_FALSE(State.Modified);
+  EXPECT_FALSE(Window().Session.modified);
   BoxAnswerer none;
   AddPicture(fits, false);
   EXPECT_EQ(list.Rows(), std::vector<std::string>{fits});
@@ -95,7 +94,7 @@ namespace {
 // The flags as a text, one character a position: '1' shown, '0' not.
 std::string FlagsInUse() {
   std::string flags;
-  for (int i = 1; i <= State.Count; ++i) flags += State.Were[i] ? '1' : '0';
+  for (const Picture& picture : Window().Session.rotation.pictures) flags += picture.shown ? '1' : '0';
   return flags;
 }
 
@@ -107,8 +106,7 @@ void ListAsRead(const TempFolder& folder, const std::vector<std::string>& names,
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string path = names[i].empty() ? std::string() : folder / names[i];
     if (!path.empty()) WriteBytes(path, "x");
-    State.Names[++State.Count] = path;
-    State.Were[State.Count] = flags[i] == '1';
+    AddHeldPicture(Window().Session, path, flags[i] == '1');
     if (!path.empty()) ListAddString(path);
   }
 }
@@ -152,7 +150,7 @@ TEST(ShownFlags, TravelWithTheirPictures) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetRotationState();
+    Window().Session = RotationSession();
     TestListBox list;
     TempFolder folder;
     ListAsRead(folder, c.file, c.flags);
@@ -167,18 +165,15 @@ TEST(ShownFlags, TravelWithTheirPictures) {
 // Places past Count hold nothing once the list shrinks: an emptied list
 // leaves no picture the user removed.
 TEST(SyncNamesFromList, ClearsThePlacesPastTheList) {
-  ResetRotationState();
+  Window().Session = RotationSession();
   TestListBox list;
   TempFolder folder;
   ListAsRead(folder, {"a.jpg", "b.jpg", "c.jpg"}, "111");
   for (int rows = 3; rows > 0; --rows) {
     ListDeleteString(0);
     SyncNamesFromList();
-    ASSERT_EQ(State.Count, rows - 1);
-    for (int i = rows; i <= 3; ++i) {
-      EXPECT_EQ(State.Names[i], "") << "place " << i << " after " << 4 - rows << " deletes";
-      EXPECT_FALSE(State.Were[i]) << "place " << i;
-    }
+    ASSERT_EQ(Window().Session.statedCount, rows - 1);
+    EXPECT_EQ(Window().Session.rotation.pictures.size(), static_cast<size_t>(rows - 1)) << 4 - rows << " deletes";
   }
 }
 
@@ -191,23 +186,23 @@ TEST(SyncNamesFromList, ClearsThePlacesPastTheList) {
 // a name already fails; Windows may answer it for the device, which a
 // look-up does not tell from a file.
 TEST(AddPicture, ADevicesNameIsRefusedAsMissing) {
-  ResetRotationState();
+  Window().Session = RotationSession();
   TestListBox list;
   TempFolder folder;
   for (const std::string& typed : {folder / "NUL.bmp", folder / "com1.jpg", folder / "LPT1.bmp", folder / "nul.bmp.",
                                    std::string("AUX"), std::string("CON"), std::string("\\\\.\\PhysicalDrive0")}) {
     BoxAnswerer answerer({MissingFileBox()});
     AddPicture(typed, false);
-    EXPECT_EQ(State.Count, 0) << typed;
+    EXPECT_EQ(Window().Session.statedCount, 0) << typed;
     EXPECT_TRUE(list.Rows().empty()) << typed;
-    EXPECT_FALSE(State.Modified) << typed;
+    EXPECT_FALSE(Window().Session.modified) << typed;
   }
 }
 
 GROUPED_SUITE(kRunsAlone, ListEditingWindow);
 
 TEST(ListEditingWindow, AWildcardOrAFolderIsRefused) {
-  ResetRotationState();
+  Window().Session = RotationSession();
   TestListBox list;
   TempFolder folder;
   WriteBytes(folder / "a.jpg", "x");
@@ -218,9 +213,9 @@ TEST(ListEditingWindow, AWildcardOrAFolderIsRefused) {
     for (bool interactive : {true, false}) {
       BoxAnswerer answerer({MissingFileBox()});
       AddPicture(typed, interactive);
-      EXPECT_EQ(State.Count, 0) << typed;
+      EXPECT_EQ(Window().Session.statedCount, 0) << typed;
       EXPECT_TRUE(list.Rows().empty()) << typed;
-      EXPECT_FALSE(State.Modified) << typed;
+      EXPECT_FALSE(Window().Session.modified) << typed;
     }
   }
 }
@@ -250,7 +245,7 @@ TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetRotationState();
+    Window().Session = RotationSession();
     EditorWindows windows;
     TempFolder folder;
     WriteBytes(folder / "a.bmp", ReadBytes(FixturePath("picture.bmp")));
@@ -259,11 +254,11 @@ TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
     for (const auto& name : c.rows) rows.push_back(folder / name);
     for (const auto& name : c.after) after.push_back(folder / name);
     windows.Fill(rows);
-    State.Modified = false;
+    Window().Session.modified = false;
     BoxAnswerer answerer(c.boxes);
     EXPECT_THROW(c.edit(folder), Failure);
     EXPECT_EQ(NamesInUse(), after);
-    EXPECT_TRUE(State.Modified);
+    EXPECT_TRUE(Window().Session.modified);
   }
 }
 
@@ -273,7 +268,7 @@ TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
 // name (none is there, or NTFS makes none), has no form the list could
 // hold: the box says why, naming the path as typed, and nothing is added.
 TEST(ListEditingWindow, ATypedNameOutsideTheCodePageWithoutAShortNameIsToldAndNotAdded) {
-  ResetRotationState();
+  Window().Session = RotationSession();
   EditorWindows windows;
   TempFolder folder;
   const std::wstring typed = Wide(folder.Path()) + L"\u65e5\u672c.jpg";  // "日本.jpg", not made
@@ -285,7 +280,7 @@ TEST(ListEditingWindow, ATypedNameOutsideTheCodePageWithoutAShortNameIsToldAndNo
                                          folder.Path() + "??.jpg"}});
     AddPicture({}, true);
   }
-  EXPECT_EQ(State.Count, 0);
+  EXPECT_EQ(Window().Session.statedCount, 0);
   EXPECT_EQ(ListGetCount(), 0);
-  EXPECT_FALSE(State.Modified);
+  EXPECT_FALSE(Window().Session.modified);
 }

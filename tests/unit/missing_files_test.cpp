@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "support/asked_questions.h"
+#include "support/held_pictures.h"
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
 
@@ -12,20 +13,17 @@ namespace {
 
 class MissingFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetRotationState();
-  }
   // Fills the list; present[i] says whether picture i exists.
   void Fill(const std::vector<bool>& present, const std::vector<bool>& flags) {
-    State.Count = static_cast<int>(present.size());
     for (size_t i = 0; i < present.size(); ++i) {
       std::string path = folder_ / ("p" + std::to_string(i + 1) + ".bmp");
       if (present[i]) WriteBytes(path, "BM");
-      State.Names[i + 1] = path;
-      State.Were[i + 1] = flags[i];
+      AddHeldPicture(session_, path, flags[i]);
     }
   }
   TempFolder folder_;
+  // The case's own run: its rotation.
+  RotationSession session_;
 };
 
 }  // namespace
@@ -33,69 +31,66 @@ class MissingFiles : public ::testing::Test {
 TEST_F(MissingFiles, AllPresentAsksNothing) {
   Fill({true, true}, {false, true});
   AskedQuestions asked;
-  EXPECT_TRUE(CheckMissingFiles(asked.Answerer()).empty());
-  EXPECT_EQ(State.Count, 2);
-  EXPECT_FALSE(State.Modified);
+  EXPECT_TRUE(CheckMissingFiles(session_, asked.Answerer()).empty());
+  EXPECT_EQ(session_.statedCount, 2);
+  EXPECT_FALSE(session_.modified);
 }
 
 TEST_F(MissingFiles, YesRemovesTheMissingAndTheirFlagsGoWithThem) {
   Fill({true, false, false, true}, {false, false, true, true});
-  const std::string first = State.Names[1], second = State.Names[2], third = State.Names[3], fourth = State.Names[4];
+  const std::string first = session_.rotation.pictures[0].path, second = session_.rotation.pictures[1].path,
+                    third = session_.rotation.pictures[2].path, fourth = session_.rotation.pictures[3].path;
   AskedQuestions asked({MissingPicturesBox({second, third}, IDYES)});
-  const std::vector<std::string> removed = CheckMissingFiles(asked.Answerer());
+  const std::vector<std::string> removed = CheckMissingFiles(session_, asked.Answerer());
 
   ASSERT_EQ(asked.Asked().size(), 1u);
 
-  EXPECT_EQ(State.Count, 2);
-  EXPECT_EQ(State.Names[1], first);
-  EXPECT_EQ(State.Names[2], fourth);
+  EXPECT_EQ(session_.statedCount, 2);
+  EXPECT_EQ(session_.rotation.pictures[0].path, first);
+  EXPECT_EQ(session_.rotation.pictures[1].path, fourth);
   EXPECT_EQ(removed, (std::vector<std::string>{second, third}));
-  // Each picture keeps its own flag; the places given up hold nothing.
-  EXPECT_FALSE(State.Were[1]);
-  EXPECT_TRUE(State.Were[2]);
-  EXPECT_FALSE(State.Were[3]);
-  EXPECT_FALSE(State.Were[4]);
-  EXPECT_EQ(State.Names[3], "");
-  EXPECT_EQ(State.Names[4], "");
-  EXPECT_TRUE(State.Modified);
+  // Each picture keeps its own flag; the places given up are gone.
+  ASSERT_EQ(session_.rotation.pictures.size(), 2u);
+  EXPECT_FALSE(session_.rotation.pictures[0].shown);
+  EXPECT_TRUE(session_.rotation.pictures[1].shown);
+  EXPECT_TRUE(session_.modified);
 }
 
 TEST_F(MissingFiles, NoChangesNothing) {
   Fill({true, false}, {false, false});
   AskedQuestions asked({MissingPicturesBox({folder_ / "p2.bmp"}, IDNO)});
-  EXPECT_TRUE(CheckMissingFiles(asked.Answerer()).empty());
-  EXPECT_EQ(State.Count, 2);
-  EXPECT_FALSE(State.Modified);
+  EXPECT_TRUE(CheckMissingFiles(session_, asked.Answerer()).empty());
+  EXPECT_EQ(session_.statedCount, 2);
+  EXPECT_FALSE(session_.modified);
 }
 
 TEST_F(MissingFiles, TheLastAndAnEmptyEntryGoAndAreNamedInTheirOrder) {
   Fill({true, true, false}, {false, false, false});
-  const std::string first = State.Names[1], second = State.Names[2];
-  State.Count = 4;
-  State.Names[4] = State.Names[3];
-  State.Names[3] = "";
+  const std::string first = session_.rotation.pictures[0].path, second = session_.rotation.pictures[1].path;
+  AddHeldPicture(session_, session_.rotation.pictures[2].path);
+  session_.rotation.pictures[2].path = "";
   AskedQuestions asked({MissingPicturesBox({"", folder_ / "p3.bmp"}, IDYES)});
-  EXPECT_EQ(CheckMissingFiles(asked.Answerer()), (std::vector<std::string>{"", folder_ / "p3.bmp"}));
-  EXPECT_EQ(State.Count, 2);
-  EXPECT_EQ(State.Names[1], first);
-  EXPECT_EQ(State.Names[2], second);
+  EXPECT_EQ(CheckMissingFiles(session_, asked.Answerer()), (std::vector<std::string>{"", folder_ / "p3.bmp"}));
+  EXPECT_EQ(session_.statedCount, 2);
+  EXPECT_EQ(session_.rotation.pictures[0].path, first);
+  EXPECT_EQ(session_.rotation.pictures[1].path, second);
 }
 
 TEST_F(MissingFiles, AnOldFileCountsAsMissing) {
   Fill({true, true}, {false, false});
-  SetFileDate(State.Names[2], 1975, 3, 3);
-  AskedQuestions asked({MissingPicturesBox({State.Names[2]}, IDYES)});
-  CheckMissingFiles(asked.Answerer());
-  EXPECT_EQ(State.Count, 1);
+  SetFileDate(session_.rotation.pictures[1].path, 1975, 3, 3);
+  AskedQuestions asked({MissingPicturesBox({session_.rotation.pictures[1].path}, IDYES)});
+  CheckMissingFiles(session_, asked.Answerer());
+  EXPECT_EQ(session_.statedCount, 1);
 }
 
 TEST_F(MissingFiles, TheFirstEntryGoesAndTheNextTakesItsPlace) {
   Fill({false, true}, {true, false});
   AskedQuestions asked({MissingPicturesBox({folder_ / "p1.bmp"}, IDYES)});
-  EXPECT_EQ(CheckMissingFiles(asked.Answerer()), (std::vector<std::string>{folder_ / "p1.bmp"}));
-  EXPECT_EQ(State.Count, 1);
-  EXPECT_EQ(State.Names[1], folder_ / "p2.bmp");
-  EXPECT_FALSE(State.Were[1]);
+  EXPECT_EQ(CheckMissingFiles(session_, asked.Answerer()), (std::vector<std::string>{folder_ / "p1.bmp"}));
+  EXPECT_EQ(session_.statedCount, 1);
+  EXPECT_EQ(session_.rotation.pictures[0].path, folder_ / "p2.bmp");
+  EXPECT_FALSE(session_.rotation.pictures[0].shown);
 }
 
 TEST_F(MissingFiles, AFileTooLongForTheAnsiCallsIsThereAndStays) {
@@ -103,14 +98,14 @@ TEST_F(MissingFiles, AFileTooLongForTheAnsiCallsIsThereAndStays) {
   // may name a picture of 300 characters: it exists, only the program
   // cannot open it. It is no missing picture; a missing one still is.
   Fill({true, false}, {false, false});
-  const std::string present = State.Names[1], missing = State.Names[2];
+  const std::string present = session_.rotation.pictures[0].path, missing = session_.rotation.pictures[1].path;
   const std::string deep = FileAtLength(folder_.Path(), 300, "deep.jpg");
-  State.Names[++State.Count] = deep;
+  AddHeldPicture(session_, deep);
   AskedQuestions asked({MissingPicturesBox({missing}, IDYES)});
-  EXPECT_EQ(CheckMissingFiles(asked.Answerer()), (std::vector<std::string>{missing}));
-  EXPECT_EQ(State.Count, 2);
-  EXPECT_EQ(State.Names[1], present);
-  EXPECT_EQ(State.Names[2], deep);
+  EXPECT_EQ(CheckMissingFiles(session_, asked.Answerer()), (std::vector<std::string>{missing}));
+  EXPECT_EQ(session_.statedCount, 2);
+  EXPECT_EQ(session_.rotation.pictures[0].path, present);
+  EXPECT_EQ(session_.rotation.pictures[1].path, deep);
 }
 
 // However many names are missing and however long, the question names
@@ -129,14 +124,13 @@ TEST_F(MissingFiles, TheQuestionNamesWhatFitsAndCountsTheRest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " names of " + std::to_string(c.length));
-    ResetRotationState();
+    session_ = RotationSession();
     std::vector<std::string> names;
     for (int i = 1; i <= c.count; ++i) {
       const std::string start = "C:\\gone\\" + std::to_string(i) + "-";
       names.push_back(start + std::string(c.length - start.size() - 4, 'x') + ".bmp");
-      State.Names[i] = names.back();
+      AddHeldPicture(session_, names.back());
     }
-    State.Count = c.count;
     std::string text = kMissingPicturesHead;
     for (int i = 0; i < c.listed; ++i) {
       const std::string& name = names[static_cast<size_t>(i)];
@@ -146,6 +140,6 @@ TEST_F(MissingFiles, TheQuestionNamesWhatFitsAndCountsTheRest) {
     if (c.count > c.listed) text += "и ещё файлов: " + std::to_string(c.count - c.listed) + "\r";
     text += "Удалить их из списка ?";
     AskedQuestions asked({{"Murivo", text, MB_YESNO, IDNO}});
-    CheckMissingFiles(asked.Answerer());
+    CheckMissingFiles(session_, asked.Answerer());
   }
 }

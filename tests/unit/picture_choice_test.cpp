@@ -14,10 +14,11 @@
 #include "core/failure.h"
 #include "core/path_helpers.h"
 #include "core/random_source.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "core/schedule.h"
 #include "core/win_handles.h"
 #include "support/fixtures.h"
+#include "support/held_pictures.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
 
@@ -52,10 +53,9 @@ int ScriptedDraw() {
 class PictureChoice : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRotationState();
     SetProgramDirForTests(folder_.Path());
-    State.IniPath = folder_ / "MV.ini";
-    State.Frequence = 3;
+    session_.settingsPath = folder_ / "MV.ini";
+    session_.rotation.intervalDays = 3;
     draws.clear();
     draws_taken = 0;
     SetDrawSource(ScriptedDraw);
@@ -65,39 +65,41 @@ class PictureChoice : public ::testing::Test {
     SetProgramDirForTests("");
   }
   void List(std::initializer_list<bool> flags) {
-    State.Count = 0;
-    for (bool flag : flags) State.Were[++State.Count] = flag;
+    HoldPictures(session_, {});
+    for (bool flag : flags) AddHeldPicture(session_, "", flag);
   }
-  std::string Saved() const { return ReadBytes(State.IniPath); }
+  std::string Saved() const { return ReadBytes(session_.settingsPath); }
 
   // The run's own source, seeded as a new engine is; the cases script
   // their draws through the test's draw source.
   RandomSource random_{std::mt19937::default_seed};
   TempFolder folder_;
+  // The case's own run: its rotation and settings file.
+  RotationSession session_;
 };
 
 }  // namespace
 
 TEST_F(PictureChoice, NothingHappensWhenNoChangeIsDue) {
   List({false, false});
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
-  EXPECT_EQ(State.CurrentIndex, 0);
-  EXPECT_FALSE(State.Were[1] || State.Were[2]);
-  EXPECT_FALSE(PathExists(State.IniPath));
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
+  EXPECT_EQ(session_.installedPosition, -1);
+  EXPECT_FALSE(session_.rotation.pictures[0].shown || session_.rotation.pictures[1].shown);
+  EXPECT_FALSE(PathExists(session_.settingsPath));
 }
 
 TEST_F(PictureChoice, DrawsUntilAnUnshownPositionAndMarksIt) {
   List({true, false, true, false});
-  State.ChangeDue = true;
-  State.LastChange = 739370;
+  session_.changeDue = true;
+  session_.rotation.lastChangeDay = 739370;
   draws = {0, 1022, 4, 1};  // positions 1, 3, 1 are shown; 1 mod 4 + 1 = 2 is not
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(draws_taken, 4);
-  EXPECT_EQ(State.CurrentIndex, 2);
-  EXPECT_TRUE(State.Were[2]);
-  EXPECT_FALSE(State.Were[4]);
-  EXPECT_TRUE(State.ChangeDue);
-  EXPECT_EQ(State.LastChange, TodayDayNumber());
+  EXPECT_EQ(session_.installedPosition, 1);
+  EXPECT_TRUE(session_.rotation.pictures[1].shown);
+  EXPECT_FALSE(session_.rotation.pictures[3].shown);
+  EXPECT_TRUE(session_.changeDue);
+  EXPECT_EQ(session_.rotation.lastChangeDay, TodayDayNumber());
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=4\r\nLastChange=" + std::to_string(TodayDayNumber()) +
                          "\r\n[Names]\r\nName1=\r\nName2=\r\nName3=\r\nName4=\r\n[Were]\r\n"
                          "Was1=1\r\nWas2=1\r\nWas3=1\r\nWas4=0\r\n");
@@ -112,104 +114,104 @@ TEST_F(PictureChoice, ADrawMapsByRemainderSoLowPositionsWeighMore) {
       {3, 1023, 1},      {3, 1022, 3},    {2, 1023, 2},     {1024, 1023, 1024},
   };
   for (const auto& c : cases) {
-    State.Count = c.count;
-    for (int k = 1; k <= c.count; ++k) State.Were[k] = false;
-    State.ChangeDue = true;
+    HoldPictures(session_, std::vector<::Picture>(static_cast<size_t>(c.count)));
+    session_.changeDue = true;
     draws = {c.r};
-    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
-    EXPECT_EQ(State.CurrentIndex, c.position) << c.count << ' ' << c.r;
+    ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
+    EXPECT_EQ(session_.installedPosition, c.position - 1) << c.count << ' ' << c.r;
   }
 }
 
 TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
   List({true, true, true, true});
-  State.ChangeDue = true;
-  State.LastChange = TodayDayNumber();  // as the run's first check left it
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
+  session_.changeDue = true;
+  session_.rotation.lastChangeDay = TodayDayNumber();  // as the run's first check left it
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(draws_taken, 0);
-  EXPECT_EQ(State.CurrentIndex, 1);
-  EXPECT_TRUE(State.Were[1]);
-  EXPECT_FALSE(State.Were[2] || State.Were[3] || State.Were[4]);
-  EXPECT_FALSE(State.ChangeDue);
+  EXPECT_EQ(session_.installedPosition, 0);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown);
+  EXPECT_FALSE(session_.rotation.pictures[1].shown || session_.rotation.pictures[2].shown ||
+               session_.rotation.pictures[3].shown);
+  EXPECT_FALSE(session_.changeDue);
   EXPECT_NE(Saved().find("Was1=1\r\nWas2=0\r\nWas3=0\r\nWas4=0\r\n"), std::string::npos);
 }
 
 TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
   List({false});
-  State.ChangeDue = true;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
-  EXPECT_EQ(State.CurrentIndex, 1);
-  EXPECT_TRUE(State.Were[1]);
+  session_.changeDue = true;
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
+  EXPECT_EQ(session_.installedPosition, 0);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown);
   // Shown: a new cycle brings it again and its flag stays.
-  State.ChangeDue = true;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
-  EXPECT_EQ(State.CurrentIndex, 1);
-  EXPECT_TRUE(State.Were[1]);
+  session_.changeDue = true;
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
+  EXPECT_EQ(session_.installedPosition, 0);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown);
   EXPECT_EQ(draws_taken, 0);
 }
 
 TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
   List({true, false, true, false});
-  State.LastChange = 5;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 3, false, NoReport(), random_);
-  EXPECT_EQ(State.CurrentIndex, 3);
-  EXPECT_TRUE(State.Were[3]);
-  EXPECT_TRUE(State.Were[1]);
-  EXPECT_FALSE(State.Were[2]);
-  EXPECT_EQ(State.LastChange, TodayDayNumber());  // the interval restarts
+  session_.rotation.lastChangeDay = 5;
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 2, false, NoReport(), random_);
+  EXPECT_EQ(session_.installedPosition, 2);
+  EXPECT_TRUE(session_.rotation.pictures[2].shown);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown);
+  EXPECT_FALSE(session_.rotation.pictures[1].shown);
+  EXPECT_EQ(session_.rotation.lastChangeDay, TodayDayNumber());  // the interval restarts
   // All shown and an index: still that picture, no new cycle.
   List({true, true});
-  ChooseAndInstall(ApplyMode::AtNextLogon, 2, false, NoReport(), random_);
-  EXPECT_EQ(State.CurrentIndex, 2);
-  EXPECT_TRUE(State.Were[1] && State.Were[2]);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 1, false, NoReport(), random_);
+  EXPECT_EQ(session_.installedPosition, 1);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown && session_.rotation.pictures[1].shown);
 }
 
 TEST_F(PictureChoice, KeepUnmarkedLeavesTheChosenFlag) {
   List({true, false, true});
-  State.ChangeDue = true;
+  session_.changeDue = true;
   draws = {1};
-  ChooseAndInstall(ApplyMode::Now, 0, true, NoReport(), random_);
-  EXPECT_EQ(State.CurrentIndex, 2);
-  EXPECT_FALSE(State.Were[2]);
+  ChooseAndInstall(session_, ApplyMode::Now, std::nullopt, true, NoReport(), random_);
+  EXPECT_EQ(session_.installedPosition, 1);
+  EXPECT_FALSE(session_.rotation.pictures[1].shown);
   // When all are shown the other flags are still cleared.
   List({true, true, true});
-  State.ChangeDue = true;
-  ChooseAndInstall(ApplyMode::Now, 0, true, NoReport(), random_);
-  EXPECT_EQ(State.CurrentIndex, 1);
-  EXPECT_TRUE(State.Were[1]);
-  EXPECT_FALSE(State.Were[2] || State.Were[3]);
-  EXPECT_TRUE(PathExists(State.IniPath));
+  session_.changeDue = true;
+  ChooseAndInstall(session_, ApplyMode::Now, std::nullopt, true, NoReport(), random_);
+  EXPECT_EQ(session_.installedPosition, 0);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown);
+  EXPECT_FALSE(session_.rotation.pictures[1].shown || session_.rotation.pictures[2].shown);
+  EXPECT_TRUE(PathExists(session_.settingsPath));
 }
 
 TEST_F(PictureChoice, MoreThan1024PicturesMakeNoDraw) {
-  State.Count = 2000;
-  for (int k = 1; k <= MaxPictures; ++k) State.Were[k] = k % 2 == 0;
-  State.ChangeDue = true;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, NoReport(), random_);
+  for (int k = 1; k <= MaxPictures; ++k) AddHeldPicture(session_, "", k % 2 == 0);
+  session_.statedCount = 2000;
+  session_.changeDue = true;
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(draws_taken, 0);
-  EXPECT_EQ(State.CurrentIndex, 1);
-  for (int k = 2; k <= MaxPictures; ++k) ASSERT_FALSE(State.Were[k]) << k;
+  EXPECT_EQ(session_.installedPosition, 0);
+  for (int k = 2; k <= MaxPictures; ++k)
+    ASSERT_FALSE(session_.rotation.pictures[static_cast<size_t>(k - 1)].shown) << k;
   // An explicit index within the first 1024 is installed as usual.
-  ChooseAndInstall(ApplyMode::AtNextLogon, 700, false, NoReport(), random_);
-  EXPECT_EQ(State.CurrentIndex, 700);
-  EXPECT_TRUE(State.Were[700]);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, 699, false, NoReport(), random_);
+  EXPECT_EQ(session_.installedPosition, 699);
+  EXPECT_TRUE(session_.rotation.pictures[699].shown);
 }
 
 // The list emptied after an install: neither the install command without
 // a selection nor the closing choice installs or writes anything, whatever
-// the places past the list still held.
+// pictures the list still held past its count.
 TEST_F(PictureChoice, AnEmptiedListInstallsNothing) {
   for (bool keepUnmarked : {false, true}) {
     SCOPED_TRACE(keepUnmarked ? "the closing choice" : "the install command");
-    State.Count = 0;
-    State.Names[1] = folder_ / "removed.bmp";
-    State.Were[1] = false;
-    State.CurrentIndex = 0;
-    State.ChangeDue = true;  // a picture was installed earlier in the run
-    ChooseAndInstall(ApplyMode::AtNextLogon, 0, keepUnmarked, NoReport(), random_);
-    EXPECT_EQ(State.CurrentIndex, 0);
-    EXPECT_FALSE(State.Were[1]);
-    EXPECT_FALSE(PathExists(State.IniPath));
+    HoldPictures(session_, {{folder_ / "removed.bmp", false}});
+    session_.statedCount = 0;
+    session_.installedPosition = -1;
+    session_.changeDue = true;  // a picture was installed earlier in the run
+    ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, keepUnmarked, NoReport(), random_);
+    EXPECT_EQ(session_.installedPosition, -1);
+    EXPECT_FALSE(session_.rotation.pictures[0].shown);
+    EXPECT_FALSE(PathExists(session_.settingsPath));
     EXPECT_EQ(draws_taken, 0);
   }
 }
@@ -245,16 +247,17 @@ TEST_F(PictureChoice, APictureThatFailsIsMarkedAndTheNextIsTried) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "not a picture");
   List({false, false, false});
-  State.Names[1] = broken;
-  State.Names[3] = broken;
-  State.ChangeDue = true;
+  session_.rotation.pictures[0].path = broken;
+  session_.rotation.pictures[2].path = broken;
+  session_.changeDue = true;
   draws = {0, 0, 2, 1};  // 1 fails; 1 is tried already; 3 fails; 2 installs
   Reports reports;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   // Each failure reported once.
   EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
-  EXPECT_EQ(State.CurrentIndex, 2);
-  EXPECT_TRUE(State.Were[1] && State.Were[2] && State.Were[3]);
+  EXPECT_EQ(session_.installedPosition, 1);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown && session_.rotation.pictures[1].shown &&
+              session_.rotation.pictures[2].shown);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
                          "\r\n[Names]\r\nName1=" + broken + "\r\nName2=\r\nName3=" + broken +
                          "\r\n[Were]\r\nWas1=1\r\nWas2=1\r\nWas3=1\r\n");
@@ -267,13 +270,13 @@ TEST_F(PictureChoice, TheLastUnshownPictureFailingBeginsTheNewCycleAtOnce) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "not a picture");
   List({false, true, true});
-  State.Names[1] = broken;
-  State.ChangeDue = true;
+  session_.rotation.pictures[0].path = broken;
+  session_.changeDue = true;
   draws = {0, 2};  // 1 is tried already; 3 installs
   Reports reports;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   EXPECT_EQ(reports.seen, std::vector<std::string>{kJpegReport});
-  EXPECT_EQ(State.CurrentIndex, 3);
+  EXPECT_EQ(session_.installedPosition, 2);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
                          "\r\n[Names]\r\nName1=" + broken +
                          "\r\nName2=\r\nName3=\r\n[Were]\r\nWas1=1\r\nWas2=0\r\nWas3=1\r\n");
@@ -286,16 +289,16 @@ TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndEachIsReported) {
   WriteBytes(broken, "not a picture");
   // All shown: the new cycle's picture 1 fails, then 2; nothing is left.
   List({true, true});
-  State.Names[1] = broken;
-  State.Names[2] = broken;
-  State.ChangeDue = true;
+  session_.rotation.pictures[0].path = broken;
+  session_.rotation.pictures[1].path = broken;
+  session_.changeDue = true;
   draws = {1};
   Reports reports;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, true, reports.Recorder(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, true, reports.Recorder(), random_);
   EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
   EXPECT_EQ(reports.pictures, (std::vector<std::string>{broken, broken}));
-  EXPECT_TRUE(State.Were[1] && State.Were[2]);
-  EXPECT_EQ(State.LastChange, TodayDayNumber());
+  EXPECT_TRUE(session_.rotation.pictures[0].shown && session_.rotation.pictures[1].shown);
+  EXPECT_EQ(session_.rotation.lastChangeDay, TodayDayNumber());
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=1\r\n"), std::string::npos) << Saved();
 }
 
@@ -306,17 +309,17 @@ TEST_F(PictureChoice, APictureTheUserTakesOffLeavesTheListAndTheNextIsTried) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "not a picture");
   List({false, true, false, true});
-  State.Names[2] = "shown";
-  State.Names[3] = broken;
-  State.Names[4] = "last";
-  State.ChangeDue = true;
+  session_.rotation.pictures[1].path = "shown";
+  session_.rotation.pictures[2].path = broken;
+  session_.rotation.pictures[3].path = "last";
+  session_.changeDue = true;
   draws = {2, 0};  // 3 fails and goes; then 1 (of the three left) installs
   Reports reports;
   reports.remove = true;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   EXPECT_EQ(reports.pictures, std::vector<std::string>{broken});
-  EXPECT_EQ(State.Count, 3);
-  EXPECT_EQ(State.CurrentIndex, 1);
+  EXPECT_EQ(session_.statedCount, 3);
+  EXPECT_EQ(session_.installedPosition, 0);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
                          "\r\n[Names]\r\nName1=\r\nName2=shown\r\nName3=last\r\n[Were]\r\nWas1=1\r\nWas2=1\r\nWas3=1\r\n");
   EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
@@ -328,13 +331,13 @@ TEST_F(PictureChoice, TheOnlyPictureTakenOffLeavesAnEmptyList) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "not a picture");
   List({false});
-  State.Names[1] = broken;
-  State.ChangeDue = true;
+  session_.rotation.pictures[0].path = broken;
+  session_.changeDue = true;
   Reports reports;
   reports.remove = true;
-  ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+  ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   EXPECT_EQ(reports.pictures, std::vector<std::string>{broken});
-  EXPECT_EQ(State.Count, 0);
+  EXPECT_EQ(session_.statedCount, 0);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
 }
 
@@ -342,16 +345,17 @@ TEST_F(PictureChoice, TheOnlyPictureTakenOffLeavesAnEmptyList) {
 // the caller's report, and no picture leaves the list for it.
 TEST_F(PictureChoice, AWallpaperFileFailingLastGoesOnAndTakesNothingOff) {
   List({false});
-  State.Names[1] = FixturePath("colour.jpg");
-  State.ChangeDue = true;
+  session_.rotation.pictures[0].path = FixturePath("colour.jpg");
+  session_.changeDue = true;
   Reports reports;
   reports.remove = true;
   FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder);
-  EXPECT_THROW(ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_), Failure);
+  EXPECT_THROW(ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_),
+               Failure);
   EXPECT_TRUE(reports.seen.empty());
-  EXPECT_EQ(State.Count, 1);
+  EXPECT_EQ(session_.statedCount, 1);
   EXPECT_NE(Saved().find("\r\nCount=1\r\n"), std::string::npos) << Saved();
 }
 
@@ -359,17 +363,17 @@ TEST_F(PictureChoice, AChosenPictureThatFailsChangesNothing) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "not a picture");
   List({false, false, false});
-  State.Names[3] = broken;
-  State.LastChange = 5;
-  State.CurrentIndex = 1;
-  WriteBytes(State.IniPath, "as it was");
+  session_.rotation.pictures[2].path = broken;
+  session_.rotation.lastChangeDay = 5;
+  session_.installedPosition = 0;
+  WriteBytes(session_.settingsPath, "as it was");
   Reports reports;
-  EXPECT_THROW(ChooseAndInstall(ApplyMode::Now, 3, false, reports.Recorder(), random_), Failure);
+  EXPECT_THROW(ChooseAndInstall(session_, ApplyMode::Now, 2, false, reports.Recorder(), random_), Failure);
   EXPECT_TRUE(reports.seen.empty());
-  EXPECT_FALSE(State.Were[3]);
-  EXPECT_FALSE(State.ChangeDue);
-  EXPECT_EQ(State.LastChange, 5);
-  EXPECT_EQ(State.CurrentIndex, 1);
+  EXPECT_FALSE(session_.rotation.pictures[2].shown);
+  EXPECT_FALSE(session_.changeDue);
+  EXPECT_EQ(session_.rotation.lastChangeDay, 5);
+  EXPECT_EQ(session_.installedPosition, 0);
   EXPECT_EQ(Saved(), "as it was");
 }
 
@@ -378,22 +382,22 @@ TEST_F(PictureChoice, AChosenPictureThatFailsChangesNothing) {
 // pictures are left unshown for the next run, and a bitmap is still tried.
 TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverTheOtherJpegPictures) {
   List({false, false, false});
-  State.Names[1] = FixturePath("colour.jpg");
-  State.Names[2] = FixturePath("colour.jpg");
-  State.ChangeDue = true;
+  session_.rotation.pictures[0].path = FixturePath("colour.jpg");
+  session_.rotation.pictures[1].path = FixturePath("colour.jpg");
+  session_.changeDue = true;
   draws = {0, 0, 1, 2};  // 1 fails; 1 tried, 2 passed over; 3 installs
   Reports reports;
   {
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+    ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
-  EXPECT_EQ(State.CurrentIndex, 3);
-  EXPECT_TRUE(State.Were[1]);
-  EXPECT_FALSE(State.Were[2]);
-  EXPECT_TRUE(State.Were[3]);
+  EXPECT_EQ(session_.installedPosition, 2);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown);
+  EXPECT_FALSE(session_.rotation.pictures[1].shown);
+  EXPECT_TRUE(session_.rotation.pictures[2].shown);
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=0\r\nWas3=1\r\n"), std::string::npos) << Saved();
 }
 
@@ -405,21 +409,21 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverEveryConvertedP
   ASSERT_TRUE(CopyFileA(FixturePath("formats\\png_rgb.png").c_str(), pngAsBitmap.c_str(), FALSE));
   ASSERT_TRUE(CopyFileA(FixturePath("colour.jpg").c_str(), jpegAsGif.c_str(), FALSE));
   List({false, false, false, false, false});
-  State.Names[1] = FixturePath("colour.jpg");
-  State.Names[2] = pngAsBitmap;
-  State.Names[3] = jpegAsGif;
-  State.Names[4] = FixturePath("formats\\webp_lossy.webp");
-  State.ChangeDue = true;
+  session_.rotation.pictures[0].path = FixturePath("colour.jpg");
+  session_.rotation.pictures[1].path = pngAsBitmap;
+  session_.rotation.pictures[2].path = jpegAsGif;
+  session_.rotation.pictures[3].path = FixturePath("formats\\webp_lossy.webp");
+  session_.changeDue = true;
   draws = {0, 4};  // 1 fails; 2 to 4 passed over; 5 (an empty entry) installs
   Reports reports;
   {
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+    ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
-  EXPECT_EQ(State.CurrentIndex, 5);
+  EXPECT_EQ(session_.installedPosition, 4);
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=0\r\nWas3=0\r\nWas4=0\r\nWas5=1\r\n"), std::string::npos) << Saved();
   EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
 }
@@ -432,21 +436,21 @@ TEST_F(PictureChoice, APicturesOwnFileErrorDoesNotPassOverTheJpegPictures) {
   const std::string letter = folder_ / "letter.bmp";
   WriteBytes(letter, "Dear user,\r\nthis is no picture.\r\n");
   List({false, false, false, false});
-  State.Names[1] = letter;
-  State.Names[2] = FixturePath("colour.jpg");
-  State.Names[3] = FixturePath("colour.jpg");
-  State.ChangeDue = true;
+  session_.rotation.pictures[0].path = letter;
+  session_.rotation.pictures[1].path = FixturePath("colour.jpg");
+  session_.rotation.pictures[2].path = FixturePath("colour.jpg");
+  session_.changeDue = true;
   draws = {0, 1, 1, 2, 3};  // 1 fails; 2 fails; 2 tried, 3 passed over; 4 installs
   Reports reports;
   {
     FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    ChooseAndInstall(ApplyMode::AtNextLogon, 0, false, reports.Recorder(), random_);
+    ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, (std::vector<std::string>{"EFileError: I/O error 13",
                                                     "EFCreateError: Cannot create file " + WallpaperFilePath()}));
-  EXPECT_EQ(State.CurrentIndex, 4);
+  EXPECT_EQ(session_.installedPosition, 3);
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=1\r\nWas3=0\r\nWas4=1\r\n"), std::string::npos) << Saved();
   EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
 }

@@ -9,7 +9,7 @@
 
 #include "core/bitmap.h"
 #include "core/failure.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "support/box_answerer.h"
 #include "support/editor_windows.h"
 #include "support/fixtures.h"
@@ -27,12 +27,12 @@ constexpr int kLeft = 325, kTop = 188, kRight = 526, kBottom = 339;
 class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRotationState();
+    Window().Session = RotationSession();
     windows_ = std::make_unique<EditorWindows>();
   }
   void TearDown() override {
     windows_.reset();
-    ResetRotationState();
+    Window().Session = RotationSession();
   }
 
   Pixels Shot() const { return CaptureClient(windows_->Main()); }

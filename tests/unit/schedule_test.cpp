@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "support/temp_folder.h"
 
 TEST(DayNumber, RoundsTheExactQuarterSumHalfToEven) {
@@ -34,14 +34,14 @@ TEST(CheckSchedule, ComparesTheMagnitudeOfTheDifference) {
       {1, INT_MIN, 4, false, true},  // the difference wraps at 32 bits; its magnitude still counts
   };
   for (const auto& c : cases) {
-    ResetRotationState();
-    State.Frequence = c.frequence;
-    State.LastChange = c.lastChange;
-    State.Count = c.count;
-    State.ChangeDue = c.dueBefore;
-    CheckSchedule();
-    EXPECT_EQ(State.ChangeDue, c.due) << c.frequence << ' ' << c.lastChange - today << ' ' << c.count;
-    EXPECT_EQ(State.LastChange, c.due ? today : c.lastChange);
+    RotationSession session_;
+    session_.rotation.intervalDays = c.frequence;
+    session_.rotation.lastChangeDay = c.lastChange;
+    session_.statedCount = c.count;
+    session_.changeDue = c.dueBefore;
+    CheckSchedule(session_);
+    EXPECT_EQ(session_.changeDue, c.due) << c.frequence << ' ' << c.lastChange - today << ' ' << c.count;
+    EXPECT_EQ(session_.rotation.lastChangeDay, c.due ? today : c.lastChange);
   }
 }
 

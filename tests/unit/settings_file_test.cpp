@@ -8,15 +8,16 @@
 #include <string>
 
 #include "core/failure.h"
-#include "core/placement.h"
 #include "core/file_helpers.h"
 #include "core/path_helpers.h"
-#include "core/rotation_state.h"
+#include "core/placement.h"
+#include "core/rotation_session.h"
 #include "core/settings_format.h"
 #include "core/settings_recovery.h"
 #include "core/win_handles.h"
 #include "support/asked_questions.h"
 #include "support/box_answerer.h"
+#include "support/held_pictures.h"
 #include "support/program_boxes.h"
 #include "support/settings_file_fixture.h"
 #include "support/system_seam.h"
@@ -36,12 +37,12 @@ MissingPicturesQuestion NoQuestion() {
 
 TEST_F(SettingsFile, MissingFileGetsTheDefaultContent) {
   BoxAnswerer answerer;
-  LoadSettings(NoQuestion());
+  LoadSettings(session_, NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), kDefault);
-  EXPECT_EQ(State.IniPath, Ini());
-  EXPECT_EQ(State.Frequence, 1);
-  EXPECT_EQ(State.Count, 0);
-  EXPECT_EQ(State.LastChange, 0);
+  EXPECT_EQ(session_.settingsPath, Ini());
+  EXPECT_EQ(session_.rotation.intervalDays, 1);
+  EXPECT_EQ(session_.statedCount, 0);
+  EXPECT_EQ(session_.rotation.lastChangeDay, 0);
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
 }
 
@@ -49,42 +50,38 @@ TEST_F(SettingsFile, AnOldFileIsReadNotReplaced) {
   const std::string content = "[MV]\r\nFrequence=5\r\nCount=0\r\nLastChange=9\r\n[Names]\r\n[Were]\r\n";
   WriteBytes(Ini(), content);
   SetFileDate(Ini(), 1975, 1, 1);
-  LoadSettings(NoQuestion());
+  LoadSettings(session_, NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), content);
-  EXPECT_EQ(State.Frequence, 5);
-  EXPECT_EQ(State.LastChange, 9);
+  EXPECT_EQ(session_.rotation.intervalDays, 5);
+  EXPECT_EQ(session_.rotation.lastChangeDay, 9);
 }
 
 TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
-  State.IniPath = Ini();
-  State.Frequence = 3;
-  State.Count = 2;
-  State.LastChange = 739466;
-  State.Names[1] = Picture("beach.jpg");
-  State.Names[2] = Picture("forest.bmp");
-  State.Names[3] = "beyond the count, never written";
-  State.Were[1] = true;
-  State.Were[3] = true;
-  State.Modified = true;
-  SaveSettings();
-  EXPECT_FALSE(State.Modified);
-  EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=3\r\nCount=2\r\nLastChange=739466\r\n[Names]\r\nName1=" +
-                                  State.Names[1] + "\r\nName2=" + State.Names[2] +
-                                  "\r\n[Were]\r\nWas1=1\r\nWas2=0\r\n");
+  session_.settingsPath = Ini();
+  session_.rotation.intervalDays = 3;
+  session_.rotation.lastChangeDay = 739466;
+  HoldPictures(session_, {{Picture("beach.jpg"), true}, {Picture("forest.bmp"), false}});
+  session_.modified = true;
+  SaveSettings(session_);
+  EXPECT_FALSE(session_.modified);
+  EXPECT_EQ(
+      ReadBytes(Ini()),
+      "[MV]\r\nFrequence=3\r\nCount=2\r\nLastChange=739466\r\n[Names]\r\nName1=" + session_.rotation.pictures[0].path +
+          "\r\nName2=" + session_.rotation.pictures[1].path + "\r\n[Were]\r\nWas1=1\r\nWas2=0\r\n");
 
-  const std::string names[] = {State.Names[1], State.Names[2]};
-  ResetRotationState();
+  const std::string names[] = {session_.rotation.pictures[0].path, session_.rotation.pictures[1].path};
+  session_ = RotationSession();
   std::vector<std::string> listed;
-  LoadSettings(NoQuestion(), {[&](const std::vector<std::string>& names) { listed = names; }, {}});
-  EXPECT_EQ(State.Frequence, 3);
-  EXPECT_EQ(State.Count, 2);
-  EXPECT_EQ(State.LastChange, 739466);
-  EXPECT_EQ(State.Names[1], names[0]);
-  EXPECT_EQ(State.Names[2], names[1]);
-  EXPECT_TRUE(State.Were[1]);
-  EXPECT_FALSE(State.Were[2]);
+  LoadSettings(session_, NoQuestion(), {[&](const std::vector<std::string>& names) { listed = names; }, {}});
+  EXPECT_EQ(session_.rotation.intervalDays, 3);
+  EXPECT_EQ(session_.statedCount, 2);
+  EXPECT_EQ(session_.rotation.lastChangeDay, 739466);
+  EXPECT_EQ(session_.rotation.pictures[0].path, names[0]);
+  EXPECT_EQ(session_.rotation.pictures[1].path, names[1]);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown);
+  EXPECT_FALSE(session_.rotation.pictures[1].shown);
   EXPECT_EQ(listed, (std::vector<std::string>{names[0], names[1]}));
-  EXPECT_FALSE(State.ChangeDue);
+  EXPECT_FALSE(session_.changeDue);
 }
 
 // The run that shows the list sees every name read, in the file's order,
@@ -97,36 +94,36 @@ TEST_F(SettingsFile, ShowsTheNamesReadBeforeAskingAndThenThoseTakenOff) {
                               "\r\n[Were]\r\nWas1=0\r\nWas2=1\r\nWas3=0\r\nWas4=0\r\n";
   for (const int answer : {IDYES, IDNO}) {
     SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
-    ResetRotationState();
+    session_ = RotationSession();
     WriteBytes(Ini(), content);
     AskedQuestions asked({MissingPicturesBox({gone, "", later}, answer)});
     std::vector<std::string> events;
     const auto question = asked.Answerer();
-    LoadSettings(
-        [&](const std::wstring& text) {
-          events.push_back("asked");
-          return question(text);
-        },
-        {[&](const std::vector<std::string>& names) {
-           for (const auto& name : names) events.push_back("listed " + name);
-         },
-         [&](const std::vector<std::string>& names) {
-           for (const auto& name : names) events.push_back("taken off " + name);
-         }});
+    LoadSettings(session_,
+                 [&](const std::wstring& text) {
+                   events.push_back("asked");
+                   return question(text);
+                 },
+                 {[&](const std::vector<std::string>& names) {
+                    for (const auto& name : names) events.push_back("listed " + name);
+                  },
+                  [&](const std::vector<std::string>& names) {
+                    for (const auto& name : names) events.push_back("taken off " + name);
+                  }});
     std::vector<std::string> expected = {"listed " + gone, "listed " + kept, "listed ", "listed " + later, "asked"};
     if (answer == IDYES) expected.insert(expected.end(), {"taken off " + gone, "taken off ", "taken off " + later});
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(State.Count, answer == IDYES ? 1 : 4);
-    EXPECT_EQ(State.Names[answer == IDYES ? 1 : 2], kept);
+    EXPECT_EQ(session_.statedCount, answer == IDYES ? 1 : 4);
+    EXPECT_EQ(session_.rotation.pictures[answer == IDYES ? 0 : 1].path, kept);
   }
   // Nothing handed in: the load alone.
-  ResetRotationState();
+  session_ = RotationSession();
   WriteBytes(Ini(), content);
   AskedQuestions asked({MissingPicturesBox({gone, "", later}, IDYES)});
-  LoadSettings(asked.Answerer());
-  EXPECT_EQ(State.Count, 1);
-  EXPECT_EQ(State.Names[1], kept);
-  EXPECT_TRUE(State.Were[1]);
+  LoadSettings(session_, asked.Answerer());
+  EXPECT_EQ(session_.statedCount, 1);
+  EXPECT_EQ(session_.rotation.pictures[0].path, kept);
+  EXPECT_TRUE(session_.rotation.pictures[0].shown);
 }
 
 TEST_F(SettingsFile, ReadsEachValueByItsKey) {
@@ -182,15 +179,19 @@ TEST_F(SettingsFile, ReadsEachValueByItsKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
-    ResetRotationState();
+    session_ = RotationSession();
     WriteBytes(Ini(), c.content);
     AskedQuestions asked(c.boxes);
-    LoadSettings(asked.Answerer());
-    EXPECT_EQ(State.Frequence, c.frequence);
-    EXPECT_EQ(State.Count, c.count);
-    EXPECT_EQ(State.LastChange, c.lastChange);
-    for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(State.Names[i + 1], c.names[i]) << i + 1;
-    for (size_t i = 0; i < c.flags.size(); ++i) EXPECT_EQ(State.Were[i + 1], c.flags[i]) << i + 1;
+    LoadSettings(session_, asked.Answerer());
+    EXPECT_EQ(session_.rotation.intervalDays, c.frequence);
+    EXPECT_EQ(session_.statedCount, c.count);
+    EXPECT_EQ(session_.rotation.lastChangeDay, c.lastChange);
+    // A place past the pictures held reads as an empty, unshown one.
+    const std::vector<::Picture>& pictures = session_.rotation.pictures;
+    EXPECT_EQ(pictures.size(), static_cast<size_t>(std::max(c.count, 0)));
+    const auto at = [&](size_t i) { return i < pictures.size() ? pictures[i] : ::Picture{}; };
+    for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(at(i).path, c.names[i]) << i + 1;
+    for (size_t i = 0; i < c.flags.size(); ++i) EXPECT_EQ(at(i).shown, c.flags[i]) << i + 1;
     EXPECT_EQ(ReadBytes(Ini()), c.content) << "reading never writes";
   }
 }
@@ -213,27 +214,24 @@ TEST_F(SettingsFile, WritesAChosenPlacementAfterTheEntriesAndReadsItBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
     RemoveSettingsFiles();
-    ResetRotationState();
-    State.IniPath = Ini();
-    State.Frequence = 2;
-    State.LastChange = 7;
-    State.Count = 2;
-    State.Names[1] = a;
-    State.Names[2] = b;
-    State.Were[2] = true;
-    State.Placement = c.placement;
-    SaveSettings();
+    session_ = RotationSession();
+    session_.settingsPath = Ini();
+    session_.rotation.intervalDays = 2;
+    session_.rotation.lastChangeDay = 7;
+    HoldPictures(session_, {{a, false}, {b, true}});
+    session_.rotation.placement = c.placement;
+    SaveSettings(session_);
     EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
 
     // Read back as the writer's own file: the next save keeps no damaged
     // copy of it and writes the same.
-    ResetRotationState();
-    LoadSettings(NoQuestion());
-    EXPECT_EQ(State.Placement, c.placement);
-    EXPECT_EQ(State.Count, 2);
-    EXPECT_EQ(State.Names[2], b);
-    EXPECT_TRUE(State.Were[2]);
-    SaveSettings();
+    session_ = RotationSession();
+    LoadSettings(session_, NoQuestion());
+    EXPECT_EQ(session_.rotation.placement, c.placement);
+    EXPECT_EQ(session_.statedCount, 2);
+    EXPECT_EQ(session_.rotation.pictures[1].path, b);
+    EXPECT_TRUE(session_.rotation.pictures[1].shown);
+    SaveSettings(session_);
     EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
     EXPECT_EQ(FolderEntries(folder_.Path()), (std::vector<std::string>{"MV.ini", "a.bmp", "b.jpg"}));
   }
@@ -289,18 +287,14 @@ PositionalList ReadByPosition(const std::string& content) {
 // A reader that knows only the first keys and reads by line position gets
 // the same list from a file with a placement as from one without.
 TEST_F(SettingsFile, AFileWithAPlacementReadsTheSameByLinePosition) {
-  State.IniPath = Ini();
-  State.Frequence = 12;
-  State.LastChange = 739466;
-  State.Count = 11;
-  for (int i = 1; i <= 11; ++i) {
-    State.Names[i] = "C:\\Pictures\\p=" + std::to_string(i) + ".jpg";
-    State.Were[i] = i % 3 == 0;
-  }
-  SaveSettings();
+  session_.settingsPath = Ini();
+  session_.rotation.intervalDays = 12;
+  session_.rotation.lastChangeDay = 739466;
+  for (int i = 1; i <= 11; ++i) AddHeldPicture(session_, "C:\\Pictures\\p=" + std::to_string(i) + ".jpg", i % 3 == 0);
+  SaveSettings(session_);
   const std::string without = ReadBytes(Ini());
-  State.Placement = Placement::Auto;
-  SaveSettings();
+  session_.rotation.placement = Placement::Auto;
+  SaveSettings(session_);
   const std::string with = ReadBytes(Ini());
   ASSERT_EQ(with, without + "Placement=auto\r\n");
 
@@ -327,15 +321,15 @@ TEST_F(SettingsFile, TwoDigitPositionsShiftByOne) {
   content += "[Were]\r\n";
   for (int i = 1; i <= 12; ++i) content += "Was" + std::to_string(i) + "=" + (i % 3 == 0 ? "1" : "0") + "\r\n";
   WriteBytes(Ini(), content);
-  LoadSettings(NoQuestion());
-  ASSERT_EQ(State.Count, 12);
+  LoadSettings(session_, NoQuestion());
+  ASSERT_EQ(session_.statedCount, 12);
   for (int i = 1; i <= 12; ++i) {
-    EXPECT_EQ(State.Names[i], names[static_cast<size_t>(i - 1)]);
-    EXPECT_EQ(State.Were[i], i % 3 == 0) << i;
+    EXPECT_EQ(session_.rotation.pictures[static_cast<size_t>(i - 1)].path, names[static_cast<size_t>(i - 1)]);
+    EXPECT_EQ(session_.rotation.pictures[static_cast<size_t>(i - 1)].shown, i % 3 == 0) << i;
   }
   // What the program writes, it reads back the same.
-  State.IniPath = Ini();
-  SaveSettings();
+  session_.settingsPath = Ini();
+  SaveSettings(session_);
   EXPECT_EQ(ReadBytes(Ini()), content);
 }
 
@@ -347,12 +341,13 @@ TEST_F(SettingsFile, MoreThan1024EntriesAreCutToTheFirst1024) {
   content += "[Were]\r\n";
   for (int i = 1; i <= stated; ++i) content += "Was" + std::to_string(i) + "=" + (i == 1024 ? "1" : "0") + "\r\n";
   WriteBytes(Ini(), content);
-  LoadSettings(NoQuestion());
-  EXPECT_EQ(State.Count, 1024);
-  EXPECT_TRUE(State.Were[1024]);
-  EXPECT_FALSE(State.Were[1023]);
-  State.IniPath = Ini();
-  SaveSettings();
+  LoadSettings(session_, NoQuestion());
+  EXPECT_EQ(session_.statedCount, 1024);
+  ASSERT_EQ(session_.rotation.pictures.size(), 1024u);
+  EXPECT_TRUE(session_.rotation.pictures[1023].shown);
+  EXPECT_FALSE(session_.rotation.pictures[1022].shown);
+  session_.settingsPath = Ini();
+  SaveSettings(session_);
   const std::string saved = ReadBytes(Ini());
   EXPECT_NE(saved.find("Count=1024\r\n"), std::string::npos);
   EXPECT_NE(saved.find("Was1024=1\r\n"), std::string::npos);
@@ -373,25 +368,25 @@ TEST_F(SettingsFile, HugeCountsAndGarbageNeverReachOutsideTheList) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetRotationState();
+    session_ = RotationSession();
     WriteBytes(Ini(), c.content);
     // The file names no picture: each entry read is an empty name, which
     // the sweep offers to take off the list.
     std::vector<ExpectedBox> boxes;
     if (c.entries > 0) boxes.push_back(MissingPicturesBox(std::vector<std::string>(c.entries, ""), IDNO));
     AskedQuestions asked(boxes);
-    LoadSettings(asked.Answerer());
-    EXPECT_EQ(std::max(State.Count, 0), c.entries);
-    for (int i = 1; i <= c.entries; ++i) EXPECT_EQ(State.Names[i], "") << i;
+    LoadSettings(session_, asked.Answerer());
+    EXPECT_EQ(std::max(session_.statedCount, 0), c.entries);
+    ASSERT_EQ(session_.rotation.pictures.size(), static_cast<size_t>(c.entries));
+    for (const ::Picture& picture : session_.rotation.pictures) EXPECT_EQ(picture.path, "");
   }
 }
 
 TEST_F(SettingsFile, NegativeCountIsWrittenBackWithNoEntries) {
-  State.IniPath = Ini();
-  State.Frequence = -25;
-  State.Count = -25;
-  State.Names[1] = "never";
-  SaveSettings();
+  session_.settingsPath = Ini();
+  session_.rotation.intervalDays = -25;
+  session_.statedCount = -25;
+  SaveSettings(session_);
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=-25\r\nCount=-25\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
 }
 
@@ -405,48 +400,90 @@ TEST_F(SettingsFile, StartUpRecoversOnlyWhatATornWriteLeft) {
     std::string temporary;
     std::string expected;  // MV.ini afterwards; the temporary file is gone
     bool keptAside;        // the temporary file's bytes are in MV.ini.damaged
+    bool takenBack;        // MV.ini's content came from the temporary file
   } cases[] = {
-      {"missing", std::nullopt, saved, saved, false},
-      {"empty", "", saved, saved, false},
-      {"torn", saved.substr(0, saved.size() - 7), saved, saved, false},
-      {"torn in its head", saved.substr(0, 12), saved, saved, false},
-      {"the same", saved, saved, saved, false},
+      {"missing", std::nullopt, saved, saved, false, true},
+      {"empty", "", saved, saved, false, true},
+      {"torn", saved.substr(0, saved.size() - 7), saved, saved, false, true},
+      {"torn in its head", saved.substr(0, 12), saved, saved, false, true},
+      {"the same", saved, saved, saved, false, false},
       // Anything but a beginning of the copy is the user's: the copy is
       // stale, and kept.
-      {"whole", older, saved, older, true},
-      {"edited", edited, saved, edited, true},
-      {"without its last line end", saved.substr(0, saved.size() - 2), older, saved.substr(0, saved.size() - 2), true},
-      {"one flag line short", saved.substr(0, saved.find("Was3=")), older, saved.substr(0, saved.find("Was3=")),
-       true},
+      {"whole", older, saved, older, true, false},
+      {"edited", edited, saved, edited, true, false},
+      {"without its last line end", saved.substr(0, saved.size() - 2), older, saved.substr(0, saved.size() - 2), true,
+       false},
+      {"one flag line short", saved.substr(0, saved.find("Was3=")), older, saved.substr(0, saved.find("Was3=")), true,
+       false},
       // A torn temporary file is no copy to recover from.
-      {"torn copy", "", saved.substr(0, saved.size() - 3), "", true},
-      {"an empty copy", "", "", "", false},
+      {"torn copy", "", saved.substr(0, saved.size() - 3), "", true, false},
+      {"an empty copy", "", "", "", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetRotationState();
+    session_ = RotationSession();
     for (const char* name : {"MV.ini", "MV.ini.tmp", "MV.ini.damaged"}) DeleteFileA((folder_ / name).c_str());
     if (c.ini) WriteBytes(Ini(), *c.ini);
     WriteBytes(Ini() + ".tmp", c.temporary);
     BoxAnswerer answerer;
-    LoadSettings(NoQuestion());
+    const LoadRecovery recovery = LoadSettings(session_, NoQuestion());
     EXPECT_EQ(ReadBytes(Ini()), c.expected);
     EXPECT_FALSE(PathExists(Ini() + ".tmp"));
     EXPECT_EQ(PathExists(Ini() + ".damaged"), c.keptAside);
+    EXPECT_EQ(recovery.takenBack, c.takenBack);
+    EXPECT_EQ(recovery.damagedCopyKept, c.keptAside);
+    EXPECT_TRUE(recovery.picturesTakenOff.empty());
     if (c.keptAside) {
       EXPECT_EQ(ReadBytes(Ini() + ".damaged"), c.temporary);
     }
     if (c.expected == saved) {
-      EXPECT_EQ(State.Count, 3);
+      EXPECT_EQ(session_.statedCount, 3);
     }
   }
+}
+
+// Loading tells what it did beyond reading: a file it wrote again kept as
+// a damaged copy first (once: the same damage again keeps nothing new),
+// and the pictures the sweep took off on the user's Yes, in their order.
+TEST_F(SettingsFile, LoadingTellsOfTheCopyKeptAndThePicturesTakenOff) {
+  const std::string kept = Picture("kept.bmp"), gone = folder_ / "gone.bmp", later = folder_ / "later.bmp";
+  const std::string carriageReturns =
+      "[MV]\rFrequence=2\rCount=1\rLastChange=0\r[Names]\rName1=" + kept + "\r[Were]\rWas1=0\r";
+  const std::string missing = "[MV]\r\nFrequence=2\r\nCount=3\r\nLastChange=0\r\n[Names]\r\nName1=" + gone +
+                              "\r\nName2=" + kept + "\r\nName3=" + later +
+                              "\r\n[Were]\r\nWas1=0\r\nWas2=0\r\nWas3=0\r\n";
+  const struct {
+    const char* name;
+    std::string content;
+    std::vector<ExpectedBox> boxes;
+    bool damagedCopyKept;
+    std::vector<std::string> takenOff;
+  } cases[] = {
+      {"written again from line ends of CR alone", carriageReturns, {}, true, {}},
+      {"the same damage again", carriageReturns, {}, false, {}},
+      {"the writer's own file", Written(1, kept), {}, false, {}},
+      {"missing pictures kept at No", missing, {MissingPicturesBox({gone, later}, IDNO)}, false, {}},
+      {"missing pictures taken off at Yes", missing, {MissingPicturesBox({gone, later}, IDYES)}, false, {gone, later}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_ = RotationSession();
+    WriteBytes(Ini(), c.content);
+    AskedQuestions asked(c.boxes);
+    const LoadRecovery recovery = LoadSettings(session_, asked.Answerer());
+    EXPECT_FALSE(recovery.takenBack);
+    EXPECT_EQ(recovery.damagedCopyKept, c.damagedCopyKept);
+    EXPECT_EQ(recovery.picturesTakenOff, c.takenOff);
+  }
+  EXPECT_EQ(ReadBytes(Ini() + ".damaged"), carriageReturns);
+  EXPECT_FALSE(PathExists(Ini() + ".damaged2"));
 }
 
 TEST_F(SettingsFile, AWholeTemporaryFileStaysWhereAFolderHasTheName) {
   const std::string saved = Written(2, Picture("p.bmp"));
   CreateDirectoryA(Ini().c_str(), nullptr);
   WriteBytes(Ini() + ".tmp", saved);
-  EXPECT_THROW(LoadSettings(NoQuestion()), Failure);
+  EXPECT_THROW(LoadSettings(session_, NoQuestion()), Failure);
   EXPECT_EQ(ReadBytes(Ini() + ".tmp"), saved);
   RemoveDirectoryA(Ini().c_str());
 }
@@ -458,19 +495,19 @@ TEST_F(SettingsFile, AReadOnlyTemporaryFileIsRecoveredWithoutItsAttribute) {
   const std::string saved = Written(2, Picture("p.bmp"));
   WriteBytes(Ini() + ".tmp", saved);
   SetFileAttributesA((Ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
-  LoadSettings(NoQuestion());
+  LoadSettings(session_, NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), saved);
   EXPECT_FALSE(GetFileAttributesA(Ini().c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
-  SaveSettings();
+  SaveSettings(session_);
   EXPECT_EQ(ReadBytes(Ini()), saved);
 
   // A read-only one beside a whole file is stale, and a save goes through
   // a temporary file of its own.
   WriteBytes(Ini() + ".tmp", "stale");
   SetFileAttributesA((Ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
-  State.Frequence = 4;
-  SaveSettings();
+  session_.rotation.intervalDays = 4;
+  SaveSettings(session_);
   EXPECT_FALSE(GetFileAttributesA(Ini().c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(ReadBytes(Ini()).substr(0, 19), "[MV]\r\nFrequence=4\r\n");
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
@@ -484,10 +521,10 @@ TEST_F(SettingsFile, ATemporaryFileBeingWrittenIsLeftAlone) {
   FileHandle writer(CreateFileA((Ini() + ".tmp").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(writer);
-  LoadSettings(NoQuestion());
+  LoadSettings(session_, NoQuestion());
   writer.Reset();
   EXPECT_EQ(ReadBytes(Ini() + ".tmp"), "half");
-  EXPECT_EQ(State.Count, 1);
+  EXPECT_EQ(session_.statedCount, 1);
 }
 
 TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
@@ -495,10 +532,10 @@ TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
   const std::string damaged = "[MV]\r\r\nFrequence=0\r\r\nCount=+1\r\r\nLastChange=0\r\r\n[Names]\r\r\nName1=" + picture +
                               "\r\r\n[Were]\r\r\nWas1=0\r\r\n";
   WriteBytes(Ini(), damaged);
-  LoadSettings(NoQuestion());
-  EXPECT_EQ(State.Count, 1);  // "+1" is no plain number: the names count
+  LoadSettings(session_, NoQuestion());
+  EXPECT_EQ(session_.statedCount, 1);  // "+1" is no plain number: the names count
   EXPECT_FALSE(PathExists(Ini() + ".damaged")) << "reading alone keeps nothing";
-  SaveSettings();
+  SaveSettings(session_);
   EXPECT_EQ(ReadBytes(Ini() + ".damaged"), damaged);
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=0\r\nCount=1\r\nLastChange=0\r\n[Names]\r\nName1=" + picture +
                                   "\r\n[Were]\r\nWas1=0\r\n");
@@ -506,23 +543,23 @@ TEST_F(SettingsFile, ADamagedFileIsKeptBesideItBeforeItIsWrittenOver) {
   // The same damage again: one copy is enough. Other damage: a second
   // copy; the first is never written over. A whole file: no copy.
   WriteBytes(Ini(), damaged);
-  SaveSettings();
+  SaveSettings(session_);
   EXPECT_FALSE(PathExists(Ini() + ".damaged2"));
   WriteBytes(Ini(), "garbage");
-  SaveSettings();
+  SaveSettings(session_);
   EXPECT_EQ(ReadBytes(Ini() + ".damaged"), damaged);
   EXPECT_EQ(ReadBytes(Ini() + ".damaged2"), "garbage");
-  SaveSettings();
+  SaveSettings(session_);
   EXPECT_FALSE(PathExists(Ini() + ".damaged3"));
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
 }
 
 TEST_F(SettingsFile, ACopyThatCannotBeMadeStopsTheSave) {
   WriteBytes(Ini(), "damaged");
-  State.IniPath = Ini();
+  session_.settingsPath = Ini();
   SetDiskSpaceForTests(3);
   try {
-    SaveSettings();
+    SaveSettings(session_);
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message(), "I/O error 112");
@@ -533,10 +570,10 @@ TEST_F(SettingsFile, ACopyThatCannotBeMadeStopsTheSave) {
 }
 
 TEST_F(SettingsFile, TheCountWrittenIsTheCountOfEntriesWritten) {
-  State.IniPath = Ini();
-  State.Count = 1030;
-  for (int i = 1; i <= MaxPictures; ++i) State.Names[i] = "p";
-  SaveSettings();
+  session_.settingsPath = Ini();
+  for (int i = 1; i <= MaxPictures; ++i) AddHeldPicture(session_, "p");
+  session_.statedCount = 1030;
+  SaveSettings(session_);
   EXPECT_EQ(ReadBytes(Ini()), Written(1024, "p"));
 }
 
@@ -573,18 +610,18 @@ TEST_F(SettingsFile, AFilePastTheReadBoundIsKeptAsACopyAndWrittenAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetRotationState();
+    session_ = RotationSession();
     RemoveSettingsFiles();
     WriteBytes(Ini(), c.content);
     const bool listed = c.content.rfind("[MV]\r\nFrequence=", 0) == 0;
     std::vector<ExpectedBox> boxes;
     if (listed && c.pastTheBound) boxes.push_back(MissingPicturesBox({""}, IDNO));
     AskedQuestions asked(boxes);
-    LoadSettings(asked.Answerer());
+    LoadSettings(session_, asked.Answerer());
     if (listed) {
-      EXPECT_EQ(State.Count, 2);
-      EXPECT_EQ(State.Names[1], a);
-      EXPECT_EQ(State.Names[2], c.pastTheBound ? "" : b);
+      EXPECT_EQ(session_.statedCount, 2);
+      EXPECT_EQ(session_.rotation.pictures[0].path, a);
+      EXPECT_EQ(session_.rotation.pictures[1].path, c.pastTheBound ? "" : b);
     }
     if (!c.pastTheBound) {
       EXPECT_TRUE(ReadBytes(Ini()) == c.content) << "a file read whole is not written";
@@ -599,7 +636,7 @@ TEST_F(SettingsFile, AFilePastTheReadBoundIsKeptAsACopyAndWrittenAgain) {
                      "\r\nName2=\r\n[Were]\r\nWas1=0\r\nWas2=0\r\n"
                : "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n";
     EXPECT_TRUE(now == expected) << now.substr(0, 200);
-    EXPECT_FALSE(State.Modified);
+    EXPECT_FALSE(session_.modified);
   }
 }
 
@@ -620,7 +657,7 @@ TEST_F(SettingsFile, AWholeTemporaryFileStaysWhileTheFileCannotBeOpened) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetRotationState();
+    session_ = RotationSession();
     RemoveSettingsFiles();
     WriteBytes(Ini(), c.ini);
     WriteBytes(Ini() + ".tmp", c.temporary);
@@ -629,15 +666,15 @@ TEST_F(SettingsFile, AWholeTemporaryFileStaysWhileTheFileCannotBeOpened) {
           CreateFileA(Ini().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
       ASSERT_TRUE(holder);
       BoxAnswerer answerer;
-      EXPECT_THROW(LoadSettings(NoQuestion()), Failure);
+      EXPECT_THROW(LoadSettings(session_, NoQuestion()), Failure);
     }
     EXPECT_EQ(ReadBytes(Ini() + ".tmp"), c.temporary) << "the temporary file was not kept";
     EXPECT_EQ(ReadBytes(Ini()), c.ini);
     EXPECT_FALSE(PathExists(Ini() + ".damaged"));
 
-    ResetRotationState();
+    session_ = RotationSession();
     BoxAnswerer answerer;
-    LoadSettings(NoQuestion());
+    LoadSettings(session_, NoQuestion());
     EXPECT_EQ(ReadBytes(Ini()), c.after);
     EXPECT_FALSE(PathExists(Ini() + ".tmp"));
     EXPECT_EQ(ReadBytes(Ini() + ".damaged"), c.keptAside ? c.temporary : "");
@@ -657,7 +694,7 @@ TEST_F(SettingsFile, AHeldTemporaryListBesideAMissingFileStopsTheStart) {
     ASSERT_TRUE(holder);
     BoxAnswerer answerer;
     try {
-      LoadSettings(NoQuestion());
+      LoadSettings(session_, NoQuestion());
       ADD_FAILURE() << "no throw";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.Message(), "I/O error 32");
@@ -665,11 +702,11 @@ TEST_F(SettingsFile, AHeldTemporaryListBesideAMissingFileStopsTheStart) {
     EXPECT_FALSE(PathExists(Ini())) << "a file was made in the list's place";
   }
   EXPECT_EQ(ReadBytes(Ini() + ".tmp"), saved);
-  ResetRotationState();
+  session_ = RotationSession();
   BoxAnswerer answerer;
-  LoadSettings(NoQuestion());
+  LoadSettings(session_, NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), saved);
-  EXPECT_EQ(State.Count, 2);
+  EXPECT_EQ(session_.statedCount, 2);
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
   EXPECT_FALSE(PathExists(Ini() + ".damaged"));
 }

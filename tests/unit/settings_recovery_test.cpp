@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "core/win_handles.h"
 #include "support/settings_file_fixture.h"
 #include "support/temp_folder.h"
@@ -104,7 +104,7 @@ std::set<std::string> CopiesHeld(const TempFolder& folder) {
 // The copies' names say nothing of their age (a name freed by an old copy
 // is taken again): the write times decide which go.
 TEST_F(SettingsFile, TheOldestDamagedCopiesAreTheOnesRemoved) {
-  State.IniPath = Ini();
+  session_.settingsPath = Ini();
   for (const int present : {11, 12}) {
     SCOPED_TRACE(std::to_string(present) + " copies");
     for (const std::string& name : FolderEntries(folder_.Path())) DeleteFileA((folder_ / name).c_str());
@@ -119,7 +119,7 @@ TEST_F(SettingsFile, TheOldestDamagedCopiesAreTheOnesRemoved) {
     }
     std::sort(byAge.begin(), byAge.end());
     WriteBytes(Ini(), "damaged now");
-    KeepDamagedSettingsCopy(State.IniPath);
+    KeepDamagedSettingsCopy(session_.settingsPath);
     std::set<std::string> expected = {"damaged now"};
     for (size_t i = byAge.size() - 9; i < byAge.size(); ++i) expected.insert(byAge[i].second);
     EXPECT_EQ(CopiesHeld(folder_), expected);
@@ -130,15 +130,15 @@ TEST_F(SettingsFile, TheOldestDamagedCopiesAreTheOnesRemoved) {
 // made in one step read as made at once. The copy just made is the newest
 // of them, and is never the one removed.
 TEST_F(SettingsFile, OfDamagedCopiesMadeAtOnceTheNewestStays) {
-  State.IniPath = Ini();
+  session_.settingsPath = Ini();
   // Ten copies, the first name free again.
   for (int n = 2; n <= 11; ++n) WriteBytes(folder_ / DamagedName(n), "copy " + std::to_string(n));
   WriteBytes(Ini(), "first damage");
-  KeepDamagedSettingsCopy(State.IniPath);
+  KeepDamagedSettingsCopy(session_.settingsPath);
   for (const std::string& name : FolderEntries(folder_.Path()))
     if (name.rfind("MV.ini.damaged", 0) == 0) SetWrittenAt(folder_ / name, 0);
   WriteBytes(Ini(), "second damage");
-  KeepDamagedSettingsCopy(State.IniPath);
+  KeepDamagedSettingsCopy(session_.settingsPath);
   const std::set<std::string> held = CopiesHeld(folder_);
   EXPECT_EQ(held.size(), 10u);
   EXPECT_TRUE(held.count("first damage")) << "the newest copy was removed";

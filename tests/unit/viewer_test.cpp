@@ -9,25 +9,26 @@
 #include <vector>
 
 #include "core/bitmap.h"
-#include "core/rotation_state.h"
+#include "core/rotation_session.h"
 #include "support/box_answerer.h"
 #include "support/editor_windows.h"
-#include "support/program_boxes.h"
 #include "support/fixtures.h"
+#include "support/held_pictures.h"
+#include "support/program_boxes.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
+#include "support/test_groups.h"
 #include "ui/list_editing.h"
 #include "ui/preview.h"
 #include "ui/viewer_popup.h"
 #include "ui/window_state.h"
-#include "support/test_groups.h"
 
 namespace {
 
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRotationState();
+    Window().Session = RotationSession();
     windows_ = std::make_unique<EditorWindows>();
     // Three pictures, in the list's sorted order, each with the independent
     // decoder's picture to compare the screen with.
@@ -41,7 +42,7 @@ class ViewerTest : public ::testing::Test {
   }
   void TearDown() override {
     windows_.reset();
-    ResetRotationState();
+    Window().Session = RotationSession();
   }
 
   HWND Viewer() const { return windows_->Viewer(); }
@@ -191,7 +192,7 @@ TEST_F(ViewerTest, UpAndDownStepThroughTheListWithoutWrapping) {
 // A settings file may keep an empty name, which has no row: Count is then
 // larger than the list, and Down stops at the list's last row all the same.
 TEST_F(ViewerTest, DownStopsAtTheLastRowWhenTheListHasFewerRowsThanNames) {
-  State.Names[++State.Count] = "";
+  AddHeldPicture(Window().Session, "");
   for (int from : {1, 2}) {
     const int to = from + 1 < 3 ? from + 1 : from;
     Open(from);
@@ -301,7 +302,7 @@ GROUPED_SUITE(kRunsAlone, ViewerAndMainWindowTest);
 // The program's guard shows the failure in a box owned by the main window
 // and goes on; the box's modal loop repaints the uncovered main window.
 TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOncePerRequest) {
-  ResetRotationState();
+  Window().Session = RotationSession();
   TempFolder folder;
   const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg"};
   WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
@@ -340,14 +341,14 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
     EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_FALSE(IsWindowVisible(windows.Viewer()));
   }
-  ResetRotationState();
+  Window().Session = RotationSession();
 }
 
 // The arrow keys select without notice; hiding the viewer has the main
 // window paint the last picture viewed, also where uncovering a window
 // paints nothing (a composing desktop, as Wine's).
 TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed) {
-  ResetRotationState();
+  Window().Session = RotationSession();
   TempFolder folder;
   const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg", folder / "3.jpg"};
   WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
@@ -376,7 +377,7 @@ TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed)
               0)
         << first;
   }
-  ResetRotationState();
+  Window().Session = RotationSession();
 }
 
 }  // namespace
