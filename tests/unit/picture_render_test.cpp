@@ -164,3 +164,52 @@ TEST_F(PictureRender, AFailedRenderingThrowsTheDecodersFailure) {
             })),
             "EInvalidGraphic");
 }
+
+// Where the desktop cannot place the picture itself (Windows before 7), a
+// PNG, GIF or WebP picture is written placed at the screen's size, as a
+// JPEG is: fitted on a screen twice as wide as the picture's shape, it
+// leaves a band of the background at each side; filled, it covers the
+// screen. The picture's own size comes back for the desktop's values.
+TEST_F(PictureRender, APlacedConversionFitsOrFillsEveryFormatAtTheScreensSize) {
+  const COLORREF background = RGB(1, 2, 3);
+  const struct {
+    const char* name;
+    const char* extension;
+    PictureFormat format;
+  } cases[] = {
+      {"png_rgb", ".png", PictureFormat::Png},
+      {"gif_still", ".gif", PictureFormat::Gif},
+      {"webp_lossy", ".webp", PictureFormat::Webp},
+  };
+  for (const auto& c : cases) {
+    const Pixels own = FormatReference(c.name);
+    ASSERT_GT(own.width, 3) << c.name;
+    const PictureSize screen = {2 * own.width, own.height};
+    for (const Placement placement : {Placement::Fit, Placement::Fill}) {
+      SCOPED_TRACE(std::string(c.name) + (placement == Placement::Fit ? " fitted" : " filled"));
+      WallpaperLayout layout;
+      layout.placed = true;
+      layout.placement = placement;
+      layout.screen = screen;
+      layout.background = background;
+      PictureSize size;
+      ConvertPictureToWallpaper(FormatFixture(std::string(c.name) + c.extension), c.format, Files(), 32,
+                                kFixtureDesktop, layout, &size);
+      EXPECT_EQ(size.width, own.width);
+      EXPECT_EQ(size.height, own.height);
+      const BmpFile file = ParseBmp(ReadBytes(Files().first));
+      ASSERT_EQ(file.pixels.problem, "");
+      EXPECT_EQ(file.bits, 24);
+      ASSERT_EQ(file.pixels.width, screen.width);
+      ASSERT_EQ(file.pixels.height, screen.height);
+      // The side bands: a quarter of the screen's width each when fitted.
+      int bandColumns = 0;
+      for (const int x : {0, screen.width - 1}) {
+        bool band = true;
+        for (int y = 0; y < screen.height; ++y) band = band && file.pixels.At(x, y) == Rgb{1, 2, 3};
+        bandColumns += band;
+      }
+      EXPECT_EQ(bandColumns, placement == Placement::Fit ? 2 : 0);
+    }
+  }
+}
