@@ -44,6 +44,21 @@ struct Expected {
   bool rewrite;
 };
 
+void ExpectValues(const SettingsValues& values, const Expected& expected) {
+  EXPECT_EQ(values.frequence, expected.frequence);
+  EXPECT_EQ(values.count, expected.count);
+  EXPECT_EQ(values.lastChange, expected.lastChange);
+  std::vector<std::string> names;
+  std::string shown;
+  for (const SettingsEntry& entry : values.entries) {
+    names.push_back(entry.name);
+    shown += entry.shown ? '1' : '0';
+  }
+  EXPECT_EQ(names, expected.names);
+  EXPECT_EQ(shown, expected.shown);
+  EXPECT_EQ(values.rewrite, expected.rewrite);
+}
+
 TEST(ReadSettingsText, ReadsTheHeadAndTheEntriesByTheirKeys) {
   const Expected asWritten = {3, 2, 739466, {"C:\\a.bmp", "C:\\b.jpg"}, "10", false};
   const std::string entries = kWritten.substr(kWritten.find("[Names]"));
@@ -72,19 +87,7 @@ TEST(ReadSettingsText, ReadsTheHeadAndTheEntriesByTheirKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const SettingsValues values = ReadSettingsText(c.content, Marked);
-    EXPECT_EQ(values.frequence, c.expected.frequence);
-    EXPECT_EQ(values.count, c.expected.count);
-    EXPECT_EQ(values.lastChange, c.expected.lastChange);
-    std::vector<std::string> names;
-    std::string shown;
-    for (const SettingsEntry& entry : values.entries) {
-      names.push_back(entry.name);
-      shown += entry.shown ? '1' : '0';
-    }
-    EXPECT_EQ(names, c.expected.names);
-    EXPECT_EQ(shown, c.expected.shown);
-    EXPECT_EQ(values.rewrite, c.expected.rewrite);
+    ExpectValues(ReadSettingsText(c.content, Marked), c.expected);
   }
 }
 
@@ -199,19 +202,7 @@ TEST(ReadSettingsText, EditorsEncodingsAndLineEndsAreReadAndWrittenAgain) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const SettingsValues values = ReadSettingsText(c.content, Marked);
-    EXPECT_EQ(values.frequence, c.expected.frequence);
-    EXPECT_EQ(values.count, c.expected.count);
-    EXPECT_EQ(values.lastChange, c.expected.lastChange);
-    std::vector<std::string> names;
-    std::string shown;
-    for (const SettingsEntry& entry : values.entries) {
-      names.push_back(entry.name);
-      shown += entry.shown ? '1' : '0';
-    }
-    EXPECT_EQ(names, c.expected.names);
-    EXPECT_EQ(shown, c.expected.shown);
-    EXPECT_EQ(values.rewrite, c.expected.rewrite);
+    ExpectValues(ReadSettingsText(c.content, Marked), c.expected);
   }
 }
 
