@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "core/command_line.h"
-#include "core/failure.h"
-#include "core/random_source.h"
-#include "core/window_less_run.h"
+#include "core/runs/command_line.h"
+#include "core/platform/failure.h"
+#include "core/rotation/random_source.h"
+#include "core/runs/window_less_run.h"
 #include "ui/failure_report.h"
 #include "ui/main_window.h"
 #include "ui/questions.h"

@@ -13,7 +13,7 @@
 
 #include "bench/bare_decode.h"
 #include "bench/clock.h"
-#include "core/placed_picture.h"
+#include "core/wallpaper/placed_picture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <png.h>
 
 #include "bench/clock.h"
-#include "core/png_image.h"
+#include "core/pictures/png_image.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/failure.h"
-#include "core/system_library.h"
-#include "core/win_handles.h"
+#include "core/platform/failure.h"
+#include "core/platform/system_library.h"
+#include "core/platform/win_handles.h"
 #include "res/resource.h"
 #include "ui/failure_report.h"
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "core/file_helpers.h"
-#include "core/picture_choice.h"
-#include "core/settings_file.h"
+#include "core/platform/file_helpers.h"
+#include "core/rotation/picture_choice.h"
+#include "core/settings/store.h"
 #include "ui/picture_failures.h"
 #include "ui/window_state.h"
 #include "ui/window_text.h"

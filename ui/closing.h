@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "core/random_source.h"
+#include "core/rotation/random_source.h"
 
 // owner owns the question; wallpaperApplied tells an install with
 // immediate effect in this run; the choice draws from the window run's

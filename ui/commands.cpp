@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/failure.h"
-#include "core/picture_choice.h"
-#include "core/schedule.h"
-#include "core/settings_file.h"
+#include "core/platform/failure.h"
+#include "core/rotation/picture_choice.h"
+#include "core/rotation/schedule.h"
+#include "core/settings/store.h"
 #include "res/resource.h"
 #include "ui/folder_import.h"
 #include "ui/list_box.h"

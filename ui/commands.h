@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "core/random_source.h"
+#include "core/rotation/random_source.h"
 
 // Every WM_COMMAND of the main window but the About command. The next
 // picture asked for draws from the window run's source.

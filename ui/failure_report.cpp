@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/failure.h"
+#include "core/platform/failure.h"
 #include "ui/window_state.h"
 #include "ui/window_text.h"
 

@@ -8,14 +8,14 @@
 #include <tuple>
 #include <vector>
 
-#include "core/ansi_path.h"
-#include "core/display_text.h"
-#include "core/file_helpers.h"
-#include "core/path_helpers.h"
-#include "core/picture_names.h"
-#include "core/system_library.h"
-#include "core/text_helpers.h"
-#include "core/win_handles.h"
+#include "core/platform/ansi_path.h"
+#include "core/platform/display_text.h"
+#include "core/platform/file_helpers.h"
+#include "core/platform/path_helpers.h"
+#include "core/pictures/names.h"
+#include "core/platform/system_library.h"
+#include "core/platform/plain_text.h"
+#include "core/platform/win_handles.h"
 #include "ui/list_box.h"
 #include "ui/list_editing.h"
 #include "ui/window_state.h"

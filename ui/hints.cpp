@@ -1,6 +1,6 @@
 #include "ui/hints.h"
 
-#include "core/display_text.h"
+#include "core/platform/display_text.h"
 #include "res/resource.h"
 #include "ui/preview_box.h"
 #include "ui/window_state.h"

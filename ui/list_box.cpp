@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/display_text.h"
+#include "core/platform/display_text.h"
 #include "ui/window_state.h"
 
 namespace {

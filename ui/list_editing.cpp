@@ -7,11 +7,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/ansi_path.h"
-#include "core/display_text.h"
-#include "core/file_helpers.h"
-#include "core/path_helpers.h"
-#include "core/text_helpers.h"
+#include "core/platform/ansi_path.h"
+#include "core/platform/display_text.h"
+#include "core/platform/file_helpers.h"
+#include "core/platform/path_helpers.h"
+#include "core/platform/plain_text.h"
 #include "ui/list_box.h"
 #include "ui/preview.h"
 #include "ui/window_state.h"

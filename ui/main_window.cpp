@@ -6,11 +6,11 @@
 #include <cmath>
 #include <memory>
 
-#include "core/bitmap.h"
-#include "core/display_text.h"
-#include "core/failure.h"
-#include "core/settings_file.h"
-#include "core/system_library.h"
+#include "core/pictures/bitmap.h"
+#include "core/platform/display_text.h"
+#include "core/platform/failure.h"
+#include "core/settings/store.h"
+#include "core/platform/system_library.h"
 #include "res/resource.h"
 #include "ui/about_dialog.h"
 #include "ui/closing.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "core/random_source.h"
+#include "core/rotation/random_source.h"
 #include "ui/window_state.h"
 
 // Registers the main class "Murivo" (main) or the viewer class "TViewMV";

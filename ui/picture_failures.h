@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "core/failure.h"
+#include "core/platform/failure.h"
 
 // The report and question in a box owned by owner; on Yes the picture's
 // row leaves the list box too, so that the list shown is the list saved.

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/bitmap.h"
-#include "core/desktop_placement.h"
-#include "core/path_helpers.h"
-#include "core/picture_render.h"
-#include "core/win_handles.h"
+#include "core/pictures/bitmap.h"
+#include "core/wallpaper/desktop_placement.h"
+#include "core/platform/path_helpers.h"
+#include "core/pictures/render.h"
+#include "core/platform/win_handles.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/picture_format.h"
-#include "core/placement.h"
+#include "core/pictures/format.h"
+#include "core/wallpaper/placement.h"
 
 class Bitmap;
 

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "core/autostart.h"
-#include "core/display_text.h"
-#include "core/failure.h"
-#include "core/placement.h"
-#include "core/scheduled_task.h"
-#include "core/settings_file.h"
-#include "core/text_helpers.h"
+#include "core/platform/autostart.h"
+#include "core/platform/display_text.h"
+#include "core/platform/failure.h"
+#include "core/wallpaper/placement.h"
+#include "core/platform/scheduled_task.h"
+#include "core/settings/store.h"
+#include "core/platform/plain_text.h"
 #include "res/resource.h"
 #include "ui/failure_report.h"
 #include "ui/window_state.h"

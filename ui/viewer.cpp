@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/failure.h"
+#include "core/platform/failure.h"
 #include "ui/failure_report.h"
 #include "ui/list_box.h"
 #include "ui/list_editing.h"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "core/bitmap.h"
-#include "core/placement.h"
-#include "core/rotation_session.h"
+#include "core/pictures/bitmap.h"
+#include "core/wallpaper/placement.h"
+#include "core/rotation/session.h"
 
 struct WindowState {
   // The rotation the window shows and edits, read from the settings file

@@ -1,6 +1,6 @@
 #include "ui/window_text.h"
 
-#include "core/display_text.h"
+#include "core/platform/display_text.h"
 
 int ShowBox(HWND owner, const std::string& text, const std::string& caption, UINT style) {
   return ShowBox(owner, ProgramText(text), caption, style);

@@ -1,5 +1,5 @@
 // The windows, boxes and dialogs that show the program's texts, made
-// through the wide calls with the texts core/display_text.h converts.
+// through the wide calls with the texts core/platform/display_text.h converts.
 #pragma once
 
 #include <windows.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/win_handles.h"
+#include "core/platform/win_handles.h"
 #include "res/resource.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"

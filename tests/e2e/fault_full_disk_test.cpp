@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/win_handles.h"
+#include "core/platform/win_handles.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"

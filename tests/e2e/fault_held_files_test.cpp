@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/win_handles.h"
+#include "core/platform/win_handles.h"
 #include "support/murivo_driver.h"
 #include "support/whole_files.h"
 #include "support/window_less_runs.h"

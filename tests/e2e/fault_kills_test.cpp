@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "core/win_handles.h"
+#include "core/platform/win_handles.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/whole_files.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/win_handles.h"
+#include "core/platform/win_handles.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/screen.h"

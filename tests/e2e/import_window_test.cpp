@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/path_helpers.h"
+#include "core/platform/path_helpers.h"
 #include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"

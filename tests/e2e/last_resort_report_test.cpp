@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/win_handles.h"
+#include "core/platform/win_handles.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 #include "support/test_groups.h"

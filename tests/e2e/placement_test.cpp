@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/jpeg_image.h"
-#include "core/placed_picture.h"
+#include "core/pictures/jpeg_image.h"
+#include "core/wallpaper/placed_picture.h"
 #include "support/bmp_reference.h"
 #include "support/captured_rows.h"
 #include "support/fixtures.h"

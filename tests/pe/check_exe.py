@@ -38,7 +38,7 @@ from xml.etree import ElementTree
 # one, check when Windows got it: one import that the user's kernel32 lacks
 # and the program does not start at all. GetTickCount64 (Vista) is
 # deliberately absent: the threading runtime's import of it is filled by
-# the program itself (core/xp_support.cpp).
+# the program itself (core/platform/xp_support.cpp).
 REVIEWED_IMPORTS = {
     "kernel32.dll": {
         # The program: files, folders, times, its own path and command line.
@@ -152,7 +152,7 @@ REVIEWED_IMPORTS = {
 # code page: the program's Windows-1251 texts would read right only where
 # that is 1251, and under the UTF-8 code page (65001) nowhere. Their wide
 # forms are reviewed above. The shell's, the common controls' and COM's
-# functions are found by name at run time (core/system_library.h), so the
+# functions are found by name at run time (core/platform/system_library.h), so the
 # whole file is searched for these names, not only its import table.
 ANSI_DISPLAY_CALLS = {
     "user32.dll": {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/bitmap.h"
+#include "core/pictures/bitmap.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/picture_rows.h"
+#include "core/pictures/rows.h"
 #include "support/screen.h"
 
 // Takes 24-bit rows (blue, green, red) or 8-bit ones (palette indices) of

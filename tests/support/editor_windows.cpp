@@ -1,8 +1,8 @@
 #include "support/editor_windows.h"
 
-#include "core/module_path.h"
-#include "core/path_helpers.h"
-#include "core/rotation_session.h"
+#include "core/platform/module_path.h"
+#include "core/platform/path_helpers.h"
+#include "core/rotation/session.h"
 #include "support/system_seam.h"
 #include "ui/list_editing.h"
 #include "ui/main_window.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/random_source.h"
+#include "core/rotation/random_source.h"
 #include "support/temp_folder.h"
 
 class MainWindow;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/failure.h"
+#include "core/platform/failure.h"
 #include "support/screen.h"
 
 // The desktop colour that the references are laid over.

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/rotation.h"
-#include "core/rotation_session.h"
+#include "core/rotation/rotation.h"
+#include "core/rotation/session.h"
 
 inline void HoldPictures(RotationSession& session, std::vector<Picture> pictures) {
   session.statedCount = static_cast<int>(pictures.size());

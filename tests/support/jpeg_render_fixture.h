@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "core/bitmap.h"
-#include "core/jpeg_render.h"
-#include "core/path_helpers.h"
+#include "core/pictures/bitmap.h"
+#include "core/pictures/jpeg_render.h"
+#include "core/platform/path_helpers.h"
 #include "support/fixtures.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"

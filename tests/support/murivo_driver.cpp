@@ -13,7 +13,7 @@
 // After windows.h, which it needs.
 #include <psapi.h>
 
-#include "core/win_handles.h"
+#include "core/platform/win_handles.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/win_handles.h"
+#include "core/platform/win_handles.h"
 #include "res/resource.h"
 #include "support/box_answerer.h"
 #include "support/screen.h"

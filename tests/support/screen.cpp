@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/win_handles.h"
+#include "core/platform/win_handles.h"
 #include "support/temp_folder.h"
 
 std::ostream& operator<<(std::ostream& out, const Rgb& colour) {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/rotation_session.h"
+#include "core/rotation/session.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-// Linked into the test programs in place of core/system_seam.cpp.
+// Linked into the test programs in place of core/platform/system_seam.cpp.
 #include "support/system_seam.h"
 
 #include <windows.h>
@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "core/module_path.h"
-#include "core/system_seam.h"
+#include "core/platform/module_path.h"
+#include "core/platform/system_seam.h"
 
 namespace {
 std::optional<uint64_t> diskSpace;

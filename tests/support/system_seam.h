@@ -1,4 +1,4 @@
-// The test programs' stand-ins for the platform calls of core/system_seam.h,
+// The test programs' stand-ins for the platform calls of core/platform/system_seam.h,
 // and their switches. Each switch is off in a new test process.
 #pragma once
 

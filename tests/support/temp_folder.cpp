@@ -7,8 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/schedule.h"
-#include "core/win_handles.h"
+#include "core/rotation/schedule.h"
+#include "core/platform/win_handles.h"
 
 namespace {
 // Calls visit with each entry of the folder but "." and "..", in the order

@@ -1,0 +1,61 @@
+#include "core/pictures/decoder.h"
+
+#include "core/platform/failure.h"
+#include "core/pictures/gif_image.h"
+#include "core/platform/path_helpers.h"
+#include "core/pictures/decoding.h"
+#include "core/pictures/names.h"
+#include "core/pictures/png_image.h"
+#include "core/pictures/webp_image.h"
+
+namespace {
+
+PictureFormat FormatByName(const std::string& path) {
+  if (IsJpegName(path)) return PictureFormat::Jpeg;
+  if (IsConvertedFormatName(path)) return PictureFormat::Unknown;
+  return PictureFormat::Bmp;
+}
+
+// Each decoder's own class behind the one interface.
+template <class Image>
+class DecoderOf : public PictureDecoder {
+ public:
+  explicit DecoderOf(const std::string& path) { image_.LoadFromFile(path); }
+  void StartDecode(int screenBits, COLORREF background) override { image_.StartDecode(screenBits, background); }
+  bool Decoding() const override { return image_.Decoding(); }
+  const PictureForm& Form() const override { return image_.Form(); }
+  void FinishDecode(RowSink& sink) override { image_.FinishDecode(sink); }
+
+ private:
+  Image image_;
+};
+
+}  // namespace
+
+PictureFormat FormatToDecode(const std::string& path) {
+  if (IsDeviceName(path)) return FormatByName(path);
+  const PictureFormat held = PictureFormatOfFile(path);
+  return held == PictureFormat::Unknown ? FormatByName(path) : held;
+}
+
+bool NeedsConversion(const std::string& path) {
+  try {
+    return FormatToDecode(path) != PictureFormat::Bmp;
+  } catch (const Failure&) {
+    // Its own failure comes when it is tried; here only the kind of
+    // picture counts, and the name is all that is known of it.
+    return IsImportedPictureName(path);
+  }
+}
+
+std::unique_ptr<PictureDecoder> OpenPicture(const std::string& path, PictureFormat format) {
+  switch (format) {
+    case PictureFormat::Png: return std::make_unique<DecoderOf<PngImage>>(path);
+    case PictureFormat::Gif: return std::make_unique<DecoderOf<GifImage>>(path);
+    case PictureFormat::Webp: return std::make_unique<DecoderOf<WebpImage>>(path);
+    case PictureFormat::Jpeg:
+    case PictureFormat::Bmp:
+    case PictureFormat::Unknown: break;
+  }
+  ThrowPictureError(PictureFormat::Unknown, "unknown format", PictureProblem::NotAPicture);
+}

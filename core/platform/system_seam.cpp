@@ -1,0 +1,37 @@
+#include "core/platform/system_seam.h"
+
+#include <taskschd.h>
+
+#include "core/platform/module_path.h"
+#include "core/platform/system_library.h"
+
+BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
+  return WriteFile(file, data, size, written, nullptr);
+}
+
+LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key) {
+  *key = nullptr;
+  const LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, KEY_ALL_ACCESS, key);
+  if (rc != ERROR_SUCCESS) *key = nullptr;
+  return rc;
+}
+
+std::string ExecutableFolder() {
+  const std::string path = ModulePath(nullptr);
+  return path.substr(0, path.rfind('\\') + 1);  // an executable's path always has a folder
+}
+
+int NextDraw1024(std::mt19937& engine) {
+  // 1024 divides 2^32: the low ten bits of the engine's output are uniform.
+  return static_cast<int>(engine() & 1023u);
+}
+
+HRESULT CreateTaskService(ITaskService** service) {
+  *service = nullptr;
+  static const auto create = SystemFunction<decltype(&CoCreateInstance)>("ole32.dll", "CoCreateInstance");
+  if (!create) return REGDB_E_CLASSNOTREG;
+  const HRESULT hr = create(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
+                            reinterpret_cast<void**>(service));
+  if (FAILED(hr)) *service = nullptr;
+  return hr;
+}

@@ -1,0 +1,34 @@
+// The platform calls that the test programs stand in for, so that no switch
+// of a test lies on the program's own paths. The program links
+// core/platform/system_seam.cpp, which only makes the calls; the tests link a
+// substitute of their own that can play a disk that fills up, a user who
+// may not write the machine's keys, a program kept in another folder and
+// a known sequence of draws.
+#pragma once
+
+#include <windows.h>
+
+#include <random>
+#include <string>
+
+struct ITaskService;
+
+// WriteFile of one slice to a file opened without overlapped I/O: the one
+// call through which the program's file writing puts bytes on a disk.
+BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written);
+
+// The machine's key opened with all access (RegOpenKeyExA under
+// HKEY_LOCAL_MACHINE); null in key when it fails.
+LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key);
+
+// The folder of the running executable, with its final backslash.
+std::string ExecutableFolder();
+
+// The next integer of 0 to 1023 from the program's generator.
+int NextDraw1024(std::mt19937& engine);
+
+// The Task Scheduler 2.0 service object of this machine, made (COM must be
+// initialised on the thread), not yet connected. A failed HRESULT
+// otherwise: REGDB_E_CLASSNOTREG where the system has no such service
+// (Windows XP).
+HRESULT CreateTaskService(ITaskService** service);

@@ -1,5 +1,0 @@
-#include "core/random_source.h"
-
-#include "core/system_seam.h"
-
-int RandomSource::Draw1024() { return NextDraw1024(engine_); }

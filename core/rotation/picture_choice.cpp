@@ -1,0 +1,172 @@
+#include "core/rotation/picture_choice.h"
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "core/platform/failure.h"
+#include "core/rotation/next_picture.h"
+#include "core/platform/path_helpers.h"
+#include "core/pictures/decoder.h"
+#include "core/rotation/picture_removal.h"
+#include "core/rotation/random_source.h"
+#include "core/rotation/session.h"
+#include "core/rotation/schedule.h"
+#include "core/settings/store.h"
+#include "core/wallpaper/install.h"
+
+namespace {
+
+// The positions this call has tried, counted from 0: a picture that failed
+// is not tried again in the same call, even after a new cycle has cleared
+// its flag.
+using Tried = std::vector<bool>;
+
+// The next candidate. A list that states more pictures than it holds is
+// never drawn from: its cycle begins again with the first picture.
+std::optional<NextPicture> NextCandidate(int statedCount, const Rotation& rotation, const Tried& tried,
+                                         RandomSource& random) {
+  if (statedCount > MaxPictures) return tried[0] ? std::nullopt : std::optional<NextPicture>({0, true});
+  return ChooseNextPicture(rotation, tried, [&random] { return random.Draw1024(); });
+}
+
+// A position is left to try: an unshown one, or one that a new cycle would
+// offer (picture 1, or any other once the cycle has begun again). A
+// picture that failed as the last of its cycle must not cost the day while
+// another can be shown.
+bool CandidateLeft(int statedCount, const Tried& tried) {
+  if (statedCount > MaxPictures) return !tried[0];
+  for (int k = 0; k < statedCount; ++k)
+    if (!tried[static_cast<size_t>(k)]) return true;
+  return false;
+}
+
+// The wallpaper file could not be written (a full disk, the file held by
+// another program): every other picture that is converted would fail the
+// same way. A
+// picture whose own file cannot be read says nothing of the others.
+bool WallpaperFileFailed(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Failure& caught) {
+    return !caught.OfPicture() && (caught.Kind() == FailureKind::FileError || caught.Kind() == FailureKind::FCreateError);
+  } catch (...) {
+    return false;  // the picture's own failure
+  }
+}
+
+// The picture that failed was taken off the list: the positions after it
+// move up a place, with what this call has tried of them.
+void RemoveTried(RotationSession& session, Tried& tried, size_t position) {
+  RemovePictureAt(session, position);
+  tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(position));
+  tried.push_back(false);
+}
+
+// A picture's own failure (it cannot be shown), which its report names;
+// not the wallpaper file's nor any other.
+bool PictureFailed(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (...) {
+    return CaughtPictureProblem() != PictureProblem::None;
+  }
+}
+
+// Leaves the pictures that are converted (told by what their files hold)
+// out of this call without marking them: they stay unshown for the next
+// run, and only bitmaps, shown as they are, are still tried.
+void PassOverConversions(const std::vector<Picture>& pictures, Tried& tried) {
+  for (size_t position = 0; position < pictures.size(); ++position)
+    if (!tried[position] && NeedsConversion(pictures[position].path)) tried[position] = true;
+}
+
+// The picture the user chose: installed, and only then recorded. One that
+// fails leaves the state and the settings file as they were, and its
+// failure goes to the caller's report. A position past the pictures held
+// names no file and holds no flag. True when it shows at once.
+bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bool keepUnmarked) {
+  std::vector<Picture>& pictures = session.rotation.pictures;
+  Picture none;
+  Picture& chosen = position < pictures.size() ? pictures[position] : none;
+  const bool shown = chosen.shown, due = session.changeDue;
+  const int lastChange = session.rotation.lastChangeDay, installed = session.installedPosition;
+  session.installedPosition = static_cast<int>(position);
+  if (!keepUnmarked) chosen.shown = true;
+  const bool now = !keepUnmarked && mode == ApplyMode::Now;
+  try {
+    InstallWallpaper(chosen.path, ProgramWallpaperFiles(), now, session.rotation.placement);
+  } catch (...) {
+    chosen.shown = shown;
+    session.changeDue = due;
+    session.rotation.lastChangeDay = lastChange;
+    session.installedPosition = installed;
+    throw;
+  }
+  // A choice is a change made today, which restarts the interval.
+  session.changeDue = true;
+  CheckSchedule(session);
+  SaveSettings(session);
+  return now;
+}
+
+}  // namespace
+
+bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<size_t> chosen, bool keepUnmarked,
+                      const PictureFailureReport& reportAndGoOn, RandomSource& random) {
+  if (!session.changeDue && !chosen) return false;
+  // An emptied list installs nothing: what stood in it was removed.
+  if (session.statedCount <= 0) return false;
+  if (chosen && *chosen >= static_cast<size_t>(MaxPictures)) return false;  // never past the list's bound
+  if (chosen) return InstallChosen(session, mode, *chosen, keepUnmarked);
+  const bool now = !keepUnmarked && mode == ApplyMode::Now;
+
+  // A picture that cannot be shown (a damaged file, a full disk) is
+  // reported, marked so the cycle moves past it (or taken off the list,
+  // where the user answers so), and the next one is tried at once: the
+  // desktop changes when it is due, not an interval later. The date and
+  // the flags are written once a picture is installed, or once every
+  // candidate has failed; a last failure that is no picture's own then
+  // ends the call.
+  Tried tried(MaxPictures, false);
+  std::exception_ptr failure;
+  bool newCycle = false;
+  for (;;) {
+    // With every picture shown a new cycle begins with picture 1;
+    // otherwise, or when picture 1 has failed in this call already, one is
+    // drawn among the unshown.
+    Rotation& rotation = session.rotation;
+    // A candidate is left: the loop goes on only while one is.
+    const NextPicture next = *NextCandidate(session.statedCount, rotation, tried, random);
+    newCycle = next.newCycle;
+    if (newCycle) rotation = NewCycleOf(std::move(rotation));
+    session.installedPosition = static_cast<int>(next.position);
+    Picture& candidate = rotation.pictures[next.position];
+    if (!keepUnmarked) candidate.shown = true;
+    tried[next.position] = true;
+    try {
+      InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now, rotation.placement);
+      failure = nullptr;
+      break;
+    } catch (...) {
+      candidate.shown = true;
+      failure = std::current_exception();
+      if (WallpaperFileFailed(failure)) PassOverConversions(rotation.pictures, tried);
+      const bool ofPicture = PictureFailed(failure);
+      if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
+      if (reportAndGoOn(candidate.path) && ofPicture) RemoveTried(session, tried, next.position);
+      // Reported, and the question answered: nothing is left to go on.
+      if (ofPicture) failure = nullptr;
+      if (!CandidateLeft(session.statedCount, tried)) break;
+    }
+  }
+  // The schedule takes a choice for a change made today, which restarts
+  // the interval; after a new cycle it changes the last change only when the
+  // interval has passed.
+  session.changeDue = !newCycle;
+  CheckSchedule(session);
+  SaveSettings(session);
+  if (failure) std::rethrow_exception(failure);
+  return now;
+}

@@ -1,0 +1,26 @@
+// Which picture comes next, and its installation.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "core/runs/command_line.h"
+#include "core/platform/failure.h"
+#include "core/rotation/random_source.h"
+#include "core/rotation/session.h"
+
+// Picks, in the session's rotation, the chosen picture (its position,
+// counted from 0, below MaxPictures), or with none chosen (when a change is
+// due) a random unshown picture or a new cycle; marks it unless
+// keepUnmarked, installs it, and then writes the session's settings file.
+// The change shows as mode says; with keepUnmarked (a choice made for the
+// next run) at the next logon. With none chosen a picture that fails is
+// reported through reportAndGoOn,
+// marked (or taken off the list when reportAndGoOn says so), and the next
+// candidate tried, each once; when all fail, the file is written and the
+// last failure goes on, unless it was a picture's own, already reported.
+// A chosen picture that fails changes nothing, in memory or in the file, and
+// its failure goes on. The random choices draw from the run's source.
+// True when a picture was installed with immediate effect.
+bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<size_t> chosen, bool keepUnmarked,
+                      const PictureFailureReport& reportAndGoOn, RandomSource& random);

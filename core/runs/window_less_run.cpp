@@ -1,0 +1,44 @@
+#include "core/runs/window_less_run.h"
+
+#include <windows.h>
+
+#include <optional>
+
+#include "core/runs/command_line.h"
+#include "core/platform/path_helpers.h"
+#include "core/rotation/picture_choice.h"
+#include "core/rotation/session.h"
+#include "core/rotation/schedule.h"
+#include "core/settings/store.h"
+#include "core/settings/lock.h"
+
+namespace {
+
+// Whether the file as it stands makes a change due, read without making,
+// mending or sweeping anything: a run that finds none must write nothing
+// and ask nothing.
+bool ChangeDueAsSaved() {
+  const std::string path = SettingsFilePath();
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  const StoredSettings stored = ReadSettingsFile(path);
+  const ScheduleState due =
+      ScheduleOn(Today(), stored.rotation.intervalDays, stored.count, {false, stored.rotation.lastChangeDay}, false);
+  return due.due;
+}
+
+}  // namespace
+
+void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts, RandomSource& random) {
+  // From the read to the save and the wallpaper, the run has its folder's
+  // files to itself among the runs started with it. The scheduled run goes
+  // only where nothing else works on the list: not beside another run and
+  // not when no change is due.
+  const bool scheduled = start == RunStart::Scheduled;
+  const SettingsLock turn(ProgramDir(), scheduled ? SettingsLock::Wait::NotAtAll : SettingsLock::Wait::UntilFree);
+  if (scheduled && (!turn.Held() || !ChangeDueAsSaved())) return;
+  RotationSession session;
+  LoadSettings(session, prompts.askToRemoveMissing);
+  // The next picture asked for is a change made today, due or not.
+  CheckSchedule(session, start == RunStart::NextPicture);
+  ChooseAndInstall(session, mode, std::nullopt, false, prompts.reportAndGoOn, random);
+}

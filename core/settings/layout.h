@@ -1,0 +1,46 @@
+// The settings file's layout, spelled once: its sections, its keys, a new
+// file's content and the text the writer makes of a rotation. The reader,
+// the writer and the recovery's check of a whole file take them from here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/rotation/rotation.h"
+
+inline constexpr char HeadSection[] = "[MV]";
+inline constexpr char NamesSection[] = "[Names]";
+inline constexpr char ShownSection[] = "[Were]";
+// The head's keys: the interval in days, the number of entries, the day
+// of the last change.
+inline constexpr char IntervalKey[] = "Frequence";
+inline constexpr char CountKey[] = "Count";
+inline constexpr char LastChangeKey[] = "LastChange";
+// Only ever in a new file.
+inline constexpr char FolderKey[] = "SelDir";
+// The entries' keys, numbered from 1: "Name1", "Was1" for the first
+// picture.
+inline constexpr char NameKey[] = "Name";
+inline constexpr char ShownKey[] = "Was";
+// After the entries, where the placement is not the system's own:
+// "Placement=fit" (PlacementKey, PlacementValue).
+// The writer ends every line so.
+inline constexpr char LineEnd[] = "\r\n";
+
+// The key of the picture at position (counted from 0): NameKey or
+// ShownKey with the picture's number in the file.
+std::string EntryKey(const char* key, size_t position);
+
+// "key=value", as the writer writes a line, without its end.
+std::string KeyValue(const std::string& key, const std::string& value);
+
+// What a new settings file holds: seven lines, the interval 1, no entries.
+std::string DefaultSettingsContent();
+
+// The whole file as the writer writes the rotation: the head, then every
+// picture's name and then every picture's flag ("1" shown, "0" not), and
+// a chosen placement last, CR LF after every line. A reader that knows only
+// the head and the entries reads the same list from it; the file of a user
+// who never chose a placement has no line for it. count is the count written: the number of pictures,
+// or a negative count a file stated with no entries, written as read.
+std::string WrittenSettings(const Rotation& rotation, int count);

@@ -1,0 +1,215 @@
+#include "core/settings/recovery.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/platform/failure.h"
+#include "core/platform/file_helpers.h"
+#include "core/wallpaper/placement.h"
+#include "core/rotation/rotation.h"
+#include "core/settings/format.h"
+#include "core/settings/layout.h"
+#include "core/platform/plain_text.h"
+#include "core/platform/win_handles.h"
+
+namespace {
+
+// The file's lines split exactly as the writer ends them, CR LF; nothing
+// when the last line has no CR LF, or a line holds another CR, LF or NUL.
+std::optional<std::vector<std::string>> WriterLines(const std::string& content) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < content.size()) {
+    const size_t end = content.find("\r\n", start);
+    if (end == std::string::npos) return std::nullopt;
+    lines.emplace_back(content, start, end - start);
+    if (lines.back().find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return std::nullopt;
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The number as the writer writes it: decimal, a minus sign only when
+// negative, no leading zeros, within 32 bits.
+std::optional<int64_t> WriterNumber(const std::string& text) {
+  if (text.empty() || text.size() > 11) return std::nullopt;
+  const bool negative = text[0] == '-';
+  int64_t value = 0;
+  for (size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (negative) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX || std::to_string(value) != text) return std::nullopt;
+  return value;
+}
+
+// The number of a "key=number" line, where it is the writer's.
+std::optional<int64_t> KeyNumber(const std::string& line, const char* key) {
+  const std::string start = KeyValue(key, "");
+  if (line.compare(0, start.size(), start) != 0) return std::nullopt;
+  return WriterNumber(line.substr(start.size()));
+}
+
+// The value of an entry's line: what follows the equals sign that ends
+// its key.
+std::string EntryValue(const std::string& line) {
+  const size_t equals = line.find('=');
+  return equals == std::string::npos ? std::string() : line.substr(equals + 1);
+}
+
+// The copies kept of damaged files: "MV.ini.damaged", then
+// "MV.ini.damaged2" and on. Each is known by its name's number.
+struct DamagedCopy {
+  std::string path;
+  uint64_t written;
+  uint64_t size;
+  int number;
+};
+
+constexpr int MaxDamagedCopies = 10;
+// The highest number a copy's name is known by.
+constexpr int MaxDamagedCopyNumber = 999999;
+
+std::string DamagedCopyPath(const std::string& file, int number) {
+  return file + ".damaged" + (number > 1 ? std::to_string(number) : std::string());
+}
+
+// The number of a copy's name, 0 when the name is none of ours.
+int DamagedCopyNumber(const std::string& name, const std::string& base) {
+  if (!SameLowerAscii(name.substr(0, std::min(name.size(), base.size())), base)) return 0;
+  const std::string digits = name.substr(base.size());
+  if (digits.empty()) return 1;
+  if (digits.size() > 6 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int number = std::stoi(digits);
+  return number >= 2 ? number : 0;
+}
+
+std::vector<DamagedCopy> DamagedCopies(const std::string& file) {
+  std::vector<DamagedCopy> copies;
+  const std::string base = file.substr(static_cast<size_t>(LastPos(file, '\\'))) + ".damaged";
+  WIN32_FIND_DATAA found;
+  FindHandle search(FindFirstFileA((file + ".damaged*").c_str(), &found));
+  if (!search) return copies;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const int number = DamagedCopyNumber(found.cFileName, base);
+    if (number == 0) continue;
+    copies.push_back({DamagedCopyPath(file, number),
+                      (uint64_t{found.ftLastWriteTime.dwHighDateTime} << 32) | found.ftLastWriteTime.dwLowDateTime,
+                      (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow, number});
+  } while (FindNextFileA(search.Get(), &found));
+  return copies;
+}
+
+// Keeps the file's content beside the settings file, once: a copy with
+// the same content already there is enough. Only the newest copies stay,
+// so damage that comes again and again never fills the folder or stops a
+// save for want of a name. True when a new copy was made.
+bool KeepDamagedCopy(const std::string& file, const std::string& source) {
+  std::vector<DamagedCopy> copies = DamagedCopies(file);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &data)) ThrowLastFileError();
+  const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  for (const DamagedCopy& copy : copies)
+    if (copy.size == size && SameFileContent(copy.path, source)) return false;
+  // Oldest first; of copies made in the same moment (a FAT disk's clock
+  // moves in steps of two seconds), the lower number, which the later copy
+  // never has.
+  std::sort(copies.begin(), copies.end(), [](const DamagedCopy& a, const DamagedCopy& b) {
+    return a.written != b.written ? a.written < b.written : a.number < b.number;
+  });
+  int highest = 0;
+  for (const DamagedCopy& copy : copies) highest = std::max(highest, copy.number);
+  for (size_t i = 0; i + MaxDamagedCopies <= copies.size(); ++i) RemoveOwnFile(copies[i].path);
+  // The new copy's number follows the highest held: a name an old copy
+  // freed is not taken again, which would make the newest copy the first
+  // to go. Only past the numbers a name can hold do they begin again. A
+  // name that is taken (a folder, a copy another run has just made) is
+  // passed over.
+  for (int number = highest < MaxDamagedCopyNumber ? highest + 1 : 1;; ++number)
+    if (GetFileAttributesA(DamagedCopyPath(file, number).c_str()) == INVALID_FILE_ATTRIBUTES &&
+        CopyToNewFile(source, DamagedCopyPath(file, number)))
+      return true;
+}
+
+}  // namespace
+
+bool SettingsWrittenWhole(const std::string& content) {
+  if (content == DefaultSettingsContent()) return true;
+  const auto lines = WriterLines(content);
+  // The head: its section and its three numbers, in the writer's order.
+  if (!lines || lines->size() < 4) return false;
+  const std::optional<int64_t> interval = KeyNumber((*lines)[1], IntervalKey);
+  const std::optional<int64_t> count = KeyNumber((*lines)[2], CountKey);
+  const std::optional<int64_t> lastChange = KeyNumber((*lines)[3], LastChangeKey);
+  if (!interval || !count || !lastChange || *count > MaxPictures) return false;
+  // A negative count stands for no entries, as the writer writes it. Then
+  // a section, the names, a section and the flags, a line each.
+  const size_t n = static_cast<size_t>(std::max<int64_t>(*count, 0));
+  // The placement's line after the entries, where one was chosen.
+  const bool placed = lines->size() == 7 + 2 * n;
+  if (lines->size() != 6 + 2 * n && !placed) return false;
+  Rotation rotation;
+  rotation.intervalDays = static_cast<int>(*interval);
+  rotation.lastChangeDay = static_cast<int>(*lastChange);
+  const auto names = lines->begin() + 5, flags = names + static_cast<ptrdiff_t>(n) + 1;
+  for (size_t k = 0; k < n; ++k) rotation.pictures.push_back({EntryValue(names[k]), EntryValue(flags[k]) == "1"});
+  if (placed) rotation.placement = ParsePlacement(EntryValue(lines->back()));
+  // Whole when the writer, given what the lines hold, writes them again
+  // exactly: every key, section and flag as the writer spells it.
+  return content == WrittenSettings(rotation, static_cast<int>(*count));
+}
+
+TemporaryFileRecovery RecoverSettingsFile(const std::string& file) {
+  TemporaryFileRecovery done;
+  const std::string temporary = file + ".tmp";
+  if (!FileExists(temporary)) return done;
+  const DWORD attributes = GetFileAttributesA(file.c_str());
+  // A folder (or anything else) in the file's place: nothing to recover
+  // into, and the temporary file may be the only whole copy of the list.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return done;
+  std::string current;
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // Held open by a writer: its save is under way, the copy may be its.
+    const std::optional<std::string> read = TryReadWholeFile(file, MaxSettingsBytes + 1);
+    if (!read) return done;
+    current = *read;
+  }
+  // Beside a missing file the copy is all there is of the list: one that
+  // cannot be read (held by another program) is a failure, and the start
+  // makes no file in the list's place; a later start takes it back. One
+  // that has gone meanwhile became the file in another run's swap. Beside
+  // an existing file, a copy held open is another run's save under way.
+  const std::optional<std::string> saved = attributes == INVALID_FILE_ATTRIBUTES
+                                               ? ReadWholeFileIfPresent(temporary, MaxSettingsBytes + 1)
+                                               : TryReadWholeFile(temporary, MaxSettingsBytes + 1);
+  if (!saved) return done;
+  // What a torn write leaves is a beginning of the save it was writing;
+  // anything else in the file (a hand edit, an older save that lost its
+  // last line end) is the user's, and a stale copy never replaces it.
+  if (SettingsWrittenWhole(*saved) && saved->compare(0, current.size(), current) == 0) {
+    // Written from its bytes, not renamed: the copy may carry attributes
+    // another program gave it (read-only would stop every later save).
+    if (current != *saved) WriteFileInPlace(file, *saved);
+    done.takenBack = current != *saved;
+    RemoveOwnFile(temporary);
+    return done;
+  }
+  // A copy the file already holds, or an empty one, keeps nothing.
+  if (!saved->empty() && !SameFileContent(temporary, file)) done.damagedCopyKept = KeepDamagedCopy(file, temporary);
+  RemoveOwnFile(temporary);
+  return done;
+}
+
+bool KeepDamagedSettingsCopy(const std::string& file) {
+  if (!FileExists(file)) return false;
+  const std::string content = ReadWholeFile(file, MaxSettingsBytes + 1);
+  if (content.empty() || SettingsWrittenWhole(content)) return false;
+  return KeepDamagedCopy(file, file);
+}

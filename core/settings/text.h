@@ -1,0 +1,54 @@
+// The settings file's text read into its values: the interval, the last
+// change and the entries, whatever an editor did to the file short of
+// breaking its keys. Content in, values out; nothing is read or written.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/wallpaper/placement.h"
+
+struct SettingsEntry {
+  std::string name;
+  bool shown = false;
+};
+
+struct SettingsValues {
+  // A value the file states in no plain number is what a new file holds.
+  int frequence = 1;
+  int lastChange = 0;
+  // The number of entries: the one the file states where its names bear
+  // it out, else the highest "NameN" it holds (at most 1024). A negative
+  // count stands, as the writer writes it, for a file with no entries.
+  int count = 0;
+  // Entry i at [i - 1], one for every place up to the count: an entry the
+  // file lacks is an empty, unshown one.
+  std::vector<SettingsEntry> entries;
+  // The key "Placement" on a line past the head; the system's own setting
+  // where the file has none or names no known placement.
+  Placement placement = Placement::AsWindowsHas;
+  // The file is to be written again now, from these values: it goes on
+  // past what is read, or its encoding or line ends are not the writer's,
+  // so every later read would meet the same conversion again.
+  bool rewrite = false;
+};
+
+// A UTF-16 text in the ANSI code page. The caller decides what a text
+// the code page cannot spell becomes (for a path, its short name).
+using AnsiOfUnicode = std::function<std::string(const std::wstring&)>;
+
+// The content as the reader takes it: single bytes in the ANSI code page,
+// or UTF-16 (little- or big-endian) or UTF-8 after its byte-order mark;
+// lines ending in LF, CR LF or CR alone. The head ("[MV]" up to the next
+// section) holds "Frequence", "Count" and "LastChange" in any order; the
+// entries "NameN" and "WasN" stand anywhere. Keys in any letter case,
+// blanks around them, around "=" and the value; comment lines (";" first)
+// and blank lines anywhere. The first line of a key counts. content holds
+// at most MaxSettingsBytes + 1 bytes: one past the bound tells a file that
+// goes on beyond it.
+SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode& ansiOf);
+
+// The text as the writer writes a number: an optional minus sign and
+// decimal digits, within 32 bits (leading zeros are read as digits).
+bool PlainNumber(const std::string& text, int& value);

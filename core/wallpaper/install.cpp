@@ -1,0 +1,89 @@
+#include "core/wallpaper/install.h"
+
+#include <windows.h>
+
+#include "core/pictures/bitmap.h"
+#include "core/pictures/bitmap_check.h"
+#include "core/wallpaper/bmp_file.h"
+#include "core/wallpaper/desktop_placement.h"
+#include "core/wallpaper/earlier_wallpaper.h"
+#include "core/platform/file_helpers.h"
+#include "core/pictures/decoder.h"
+#include "core/pictures/render.h"
+#include "core/platform/path_helpers.h"
+#include "core/wallpaper/placed_wallpaper.h"
+#include "core/wallpaper/placement.h"
+#include "core/platform/win_handles.h"
+
+void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast, Placement placement) {
+  std::string bitmapPath = path;
+  PictureSize picture;
+  // The decoder is chosen by what the file holds; a bitmap is handed to
+  // the system as it is.
+  const PictureFormat format = path.empty() ? PictureFormat::Bmp : FormatToDecode(path);
+  if (format != PictureFormat::Bmp) {
+    // The screen and its desktop colour are asked only here: a run that
+    // converts no picture never opens the display for them.
+    bitmapPath = ConvertPictureToWallpaper(path, format, files, ScreenBitsPerPixel(), DesktopBackground(),
+                                           WallpaperLayoutFor(placement), &picture);
+  } else if (!path.empty()) {
+    picture = CheckBitmapFile(path);
+    // Before Windows 7 a fit or a fill is the wallpaper file's, placed.
+    const WallpaperLayout layout = WallpaperLayoutFor(placement);
+    if (layout.placed) bitmapPath = PlaceBitmapAsWallpaper(path, files, layout);
+  }
+  // Registry and shell results are deliberately not checked: the user is
+  // told nothing either way, and the flags below are set all the same.
+  RegKey desktop;
+  desktop.Open(HKEY_CURRENT_USER, "Control Panel\\Desktop", KEY_ALL_ACCESS);
+  if (!bitmapPath.empty() && desktop) KeepEarlierWallpaper(desktop.Get());
+  // The placement goes first: the system reads it with the wallpaper.
+  if (!bitmapPath.empty() && desktop) WriteDesktopStyle(desktop.Get(), placement, picture);
+  if (!bitmapPath.empty() && desktop &&
+      RegSetValueExA(desktop.Get(), "WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(bitmapPath.c_str()),
+                     static_cast<DWORD>(bitmapPath.size() + 1)) == ERROR_SUCCESS) {
+    // The second wallpaper file is of use only while the setting names
+    // it; once it names another, it goes. The result is not looked at:
+    // a program that holds it open keeps it until the next change.
+    if (bitmapPath != files.second) DeleteFileA(files.second.c_str());
+  }
+  if (broadcast) {
+    // The path itself: a null one asks for the system's default wallpaper,
+    // which nothing promises is the value just written. The call writes
+    // that same value again, and tells the other windows. An empty path
+    // (an empty entry the user kept) wrote nothing; passed on, it would
+    // remove the wallpaper: the system only applies what it has.
+    if (bitmapPath.empty())
+      SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDCHANGE);
+    else
+      SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath.c_str()),
+                            SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+  }
+}
+
+namespace {
+// A conversion stopped by a kill or a full disk leaves "<path>.tmp" beside
+// the file: where the file is missing (a replace stopped halfway; under
+// Wine it removes the old file before it renames the new one) or torn,
+// and the copy is whole, the copy takes its place; any other copy goes.
+// Only the headers and the lengths are read: a copy of any size costs no
+// memory to judge.
+void TidyCopyOf(const std::string& path) {
+  const std::string temporary = path + ".tmp";
+  if (!FileExists(temporary)) return;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
+                           (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && !BmpFileWholeAt(path));
+  if (replaceable && BmpFileWholeAt(temporary) &&
+      MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return;
+  // The result is not looked at: another run's conversion in progress
+  // holds the file open, and it is that run's to finish.
+  DeleteFileA(temporary.c_str());
+}
+}  // namespace
+
+void TidyWallpaperFile() {
+  TidyCopyOf(WallpaperFilePath());
+  TidyCopyOf(SecondWallpaperFilePath());
+}

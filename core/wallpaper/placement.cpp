@@ -1,0 +1,117 @@
+#include "core/wallpaper/placement.h"
+
+#include <cstdint>
+
+#include "core/platform/plain_text.h"
+
+namespace {
+
+struct PlacementTexts {
+  const char* label;
+  const char* value;
+};
+
+// Indexed by the enum's value.
+constexpr PlacementTexts texts[PlacementCount] = {
+    {"Как задано в Windows", "windows"}, {"Заполнение", "fill"}, {"По размеру", "fit"},
+    {"Растянуть", "stretch"},            {"По центру", "centre"}, {"Замостить", "tile"},
+    {"Авто", "auto"},
+};
+
+const PlacementTexts& TextsOf(Placement placement) {
+  const int index = static_cast<int>(placement);
+  return texts[index >= 0 && index < PlacementCount ? index : 0];
+}
+
+bool HasArea(PictureSize size) { return size.width > 0 && size.height > 0; }
+
+// a * b / c rounded to the nearest integer, halves up; all positive.
+int64_t ScaledRounded(int64_t a, int64_t b, int64_t c) { return (2 * a * b + c) / (2 * c); }
+
+}  // namespace
+
+const char* PlacementLabel(Placement placement) { return TextsOf(placement).label; }
+
+const char* PlacementValue(Placement placement) { return TextsOf(placement).value; }
+
+Placement ParsePlacement(const std::string& value) {
+  const std::string text = TrimmedBlanks(value);
+  for (int i = 0; i < PlacementCount; ++i)
+    if (SameLowerAscii(text, texts[i].value)) return static_cast<Placement>(i);
+  return Placement::AsWindowsHas;
+}
+
+Placement AutoPlacement(PictureSize picture, PictureSize screen) {
+  if (!HasArea(picture) || !HasArea(screen)) return Placement::Fit;
+  // (w / h) / (W / H) = w H / (h W), within [0.85, 1.15] as
+  // 85 h W <= 100 w H <= 115 h W; every product fits in 64 bits.
+  const int64_t wH = int64_t{picture.width} * screen.height;
+  const int64_t hW = int64_t{picture.height} * screen.width;
+  return 85 * hW <= 100 * wH && 100 * wH <= 115 * hW ? Placement::Fill : Placement::Fit;
+}
+
+Placement ResolvedPlacement(Placement placement, PictureSize picture, PictureSize screen) {
+  return placement == Placement::Auto ? AutoPlacement(picture, screen) : placement;
+}
+
+std::optional<DesktopStyle> DesktopStyleFor(Placement placement, PictureSize picture, PictureSize screen) {
+  switch (ResolvedPlacement(placement, picture, screen)) {
+    case Placement::Centre:
+      return DesktopStyle{"0", "0"};
+    case Placement::Tile:
+      return DesktopStyle{"0", "1"};
+    case Placement::Stretch:
+      return DesktopStyle{"2", "0"};
+    case Placement::Fit:
+      return DesktopStyle{"6", "0"};
+    case Placement::Fill:
+      return DesktopStyle{"10", "0"};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<PlacedRect> PlacePicture(Placement placement, PictureSize picture, PictureSize screen) {
+  if (!HasArea(picture) || !HasArea(screen)) return std::nullopt;
+  const Placement resolved = ResolvedPlacement(placement, picture, screen);
+  PlacedRect rect;
+  rect.width = picture.width;
+  rect.height = picture.height;
+  switch (resolved) {
+    case Placement::Stretch:
+      rect.width = screen.width;
+      rect.height = screen.height;
+      return rect;
+    case Placement::Tile:
+      rect.tiled = true;
+      return rect;
+    case Placement::Centre:
+      break;
+    case Placement::Fill:
+    case Placement::Fit: {
+      // The picture is relatively wider than the screen when w H > h W.
+      const int64_t wH = int64_t{picture.width} * screen.height;
+      const int64_t hW = int64_t{picture.height} * screen.width;
+      const bool widthGoverns = resolved == Placement::Fill ? hW >= wH : hW <= wH;
+      // Fill's other side can exceed an int only for shapes no decoder
+      // gives (a picture 65500 times wider than high on a tall screen).
+      if (widthGoverns) {
+        rect.width = screen.width;
+        rect.height = static_cast<int>(ScaledRounded(picture.height, screen.width, picture.width));
+      } else {
+        rect.height = screen.height;
+        rect.width = static_cast<int>(ScaledRounded(picture.width, screen.height, picture.height));
+      }
+      if (rect.width < 1) rect.width = 1;
+      if (rect.height < 1) rect.height = 1;
+      break;
+    }
+    default:
+      return std::nullopt;
+  }
+  // Truncated halves: the odd pixel of room or of crop is the right's and
+  // the bottom's.
+  rect.left = (screen.width - rect.width) / 2;
+  rect.top = (screen.height - rect.height) / 2;
+  return rect;
+}

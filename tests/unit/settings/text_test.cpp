@@ -1,0 +1,241 @@
+#include "core/settings/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/wallpaper/placement.h"
+#include "core/settings/format.h"
+#include "core/settings/layout.h"
+
+namespace {
+
+// What the program writes for two pictures, the interval 3, the last
+// change on day 739466, the first shown.
+const std::string kWritten =
+    "[MV]\r\nFrequence=3\r\nCount=2\r\nLastChange=739466\r\n[Names]\r\nName1=C:\\a.bmp\r\nName2=C:\\b.jpg\r\n"
+    "[Were]\r\nWas1=1\r\nWas2=0\r\n";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// ASCII as it is; every other character as "<code>", so a test sees what
+// the caller's conversion was handed.
+std::string Marked(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) out += c < 0x80 ? std::string(1, static_cast<char>(c)) : "<" + std::to_string(c) + ">";
+  return out;
+}
+
+std::string Utf16(const std::string& ascii, bool bigEndian, const std::string& tail = {}) {
+  std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+  for (char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  return bytes + tail;
+}
+
+struct Expected {
+  int frequence, count, lastChange;
+  std::vector<std::string> names;
+  std::string shown;
+  bool rewrite;
+};
+
+void ExpectValues(const SettingsValues& values, const Expected& expected) {
+  EXPECT_EQ(values.frequence, expected.frequence);
+  EXPECT_EQ(values.count, expected.count);
+  EXPECT_EQ(values.lastChange, expected.lastChange);
+  std::vector<std::string> names;
+  std::string shown;
+  for (const SettingsEntry& entry : values.entries) {
+    names.push_back(entry.name);
+    shown += entry.shown ? '1' : '0';
+  }
+  EXPECT_EQ(names, expected.names);
+  EXPECT_EQ(shown, expected.shown);
+  EXPECT_EQ(values.rewrite, expected.rewrite);
+}
+
+TEST(ReadSettingsText, ReadsTheHeadAndTheEntriesByTheirKeys) {
+  const Expected asWritten = {3, 2, 739466, {"C:\\a.bmp", "C:\\b.jpg"}, "10", false};
+  const std::string entries = kWritten.substr(kWritten.find("[Names]"));
+  const struct {
+    const char* name;
+    std::string content;
+    Expected expected;
+  } cases[] = {
+      {"as the program writes it", kWritten, asWritten},
+      {"the keys in another order", "[MV]\r\nLastChange=739466\r\nCount=2\r\nFrequence=3\r\n" + entries, asWritten},
+      {"a comment before [MV], blank lines in the head",
+       "; mine\r\n[MV]\r\n\r\nFrequence=3\r\n\r\n; two\r\nCount=2\r\nLastChange=739466\r\n" + entries, asWritten},
+      {"blanks, tabs and letter case", Replaced(Replaced(kWritten, "Count=2", " \tcOUNT \t= 2\t"), "Frequence=3",
+                                                "FREQUENCE= 3 "),
+       asWritten},
+      {"the first line of a key counts", Replaced(kWritten, "Count=2\r\n", "Count=2\r\nCount=1\r\n"), asWritten},
+      {"a key after the head is no head key", Replaced(kWritten, "[Were]\r\n", "[Were]\r\nFrequence=9\r\n"),
+       asWritten},
+      {"a commented key counts for nothing", Replaced(kWritten, "[MV]\r\n", "[MV]\r\n;Frequence=9\r\n"), asWritten},
+      {"leading zeros", Replaced(kWritten, "Count=2", "Count=002"), asWritten},
+      {"a negative count and no entries", "[MV]\r\nFrequence=3\r\nCount=-5\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n",
+       {3, -5, 0, {}, "", false}},
+      {"a count below the names", Replaced(kWritten, "Count=2", "Count=1"), {3, 1, 739466, {"C:\\a.bmp"}, "1", false}},
+      {"an empty file", "", {1, 0, 0, {}, "", false}},
+      {"the new file's content", DefaultSettingsContent(), {1, 0, 0, {}, "", false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectValues(ReadSettingsText(c.content, Marked), c.expected);
+  }
+}
+
+// The placement is one more key after the entries, written only when it is
+// not the system's own; read by its key wherever it stands past the head.
+TEST(ReadSettingsText, ReadsThePlacementByItsKeyPastTheHead) {
+  const struct {
+    const char* name;
+    std::string content;
+    Placement placement;
+  } cases[] = {
+      {"no key", kWritten, Placement::AsWindowsHas},
+      {"as the program writes it", kWritten + "Placement=fit\r\n", Placement::Fit},
+      {"each value", kWritten + "Placement=fill\r\n", Placement::Fill},
+      {"stretch", kWritten + "Placement=stretch\r\n", Placement::Stretch},
+      {"centre", kWritten + "Placement=centre\r\n", Placement::Centre},
+      {"tile", kWritten + "Placement=tile\r\n", Placement::Tile},
+      {"auto", kWritten + "Placement=auto\r\n", Placement::Auto},
+      {"the system's own named", kWritten + "Placement=windows\r\n", Placement::AsWindowsHas},
+      {"blanks and letter case", kWritten + " pLACEMENT \t=  Tile \r\n", Placement::Tile},
+      {"among the entries", Replaced(kWritten, "[Were]\r\n", "[Were]\r\nPlacement=centre\r\n"),
+       Placement::Centre},
+      {"the first line of the key counts", kWritten + "Placement=fill\r\nPlacement=fit\r\n", Placement::Fill},
+      {"an unknown value", kWritten + "Placement=zoom\r\n", Placement::AsWindowsHas},
+      {"an empty value", kWritten + "Placement=\r\n", Placement::AsWindowsHas},
+      {"commented", kWritten + ";Placement=fit\r\n", Placement::AsWindowsHas},
+      {"in the head it is no key of the file", Replaced(kWritten, "[Names]", "Placement=fit\r\n[Names]"),
+       Placement::AsWindowsHas},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsValues values = ReadSettingsText(c.content, Marked);
+    EXPECT_EQ(values.placement, c.placement);
+    // The rest of the file reads as it did without the key.
+    EXPECT_EQ(values.frequence, 3);
+    EXPECT_EQ(values.count, 2);
+    ASSERT_EQ(values.entries.size(), 2u);
+    EXPECT_EQ(values.entries[0].name, "C:\\a.bmp");
+    EXPECT_TRUE(values.entries[0].shown);
+    EXPECT_EQ(values.entries[1].name, "C:\\b.jpg");
+    EXPECT_FALSE(values.entries[1].shown);
+    EXPECT_FALSE(values.rewrite);
+  }
+}
+
+TEST(ReadSettingsText, ACountThatIsNoNumberOrTooHighIsTakenFromTheNames) {
+  const struct {
+    const char* name;
+    std::string content;
+    int frequence, count, lastChange;
+  } cases[] = {
+      {"\"Count=+2\"", Replaced(kWritten, "Count=2", "Count=+2"), 3, 2, 739466},
+      {"\"Count=\"", Replaced(kWritten, "Count=2", "Count="), 3, 2, 739466},
+      {"\"Count=-1\" with names", Replaced(kWritten, "Count=2", "Count=-1"), 3, 2, 739466},
+      {"\"Count=\" and a NUL", Replaced(kWritten, "Count=2", std::string("Count=\0", 7)), 3, 2, 739466},
+      {"\"Count=two\"", Replaced(kWritten, "Count=2", "Count=two"), 3, 2, 739466},
+      {"\"Count=99999999999\"", Replaced(kWritten, "Count=2", "Count=99999999999"), 3, 2, 739466},
+      {"\"Count=2147483648\"", Replaced(kWritten, "Count=2", "Count=2147483648"), 3, 2, 739466},
+      {"\"Count=9\"", Replaced(kWritten, "Count=2", "Count=9"), 3, 2, 739466},
+      {"\"Count=1030\"", Replaced(kWritten, "Count=2", "Count=1030"), 3, 2, 739466},
+      {"no count", Replaced(kWritten, "Count=2\r\n", ""), 3, 2, 739466},
+      {"a gap in the names", Replaced(kWritten, "Name1=C:\\a.bmp\r\n", ""), 3, 2, 739466},
+      {"a name past the list's capacity", Replaced(kWritten, "Count=2", "Count=x") + "Name1025=C:\\c.bmp\r\n", 3, 2,
+       739466},
+      {"\"Frequence=+3\"", Replaced(kWritten, "Frequence=3", "Frequence=+3"), 1, 2, 739466},
+      {"\"Frequence=3 days\"", Replaced(kWritten, "Frequence=3", "Frequence=3 days"), 1, 2, 739466},
+      {"\"LastChange=\"", Replaced(kWritten, "LastChange=739466", "LastChange="), 3, 2, 0},
+      {"\"LastChange=-2147483648\"", Replaced(kWritten, "LastChange=739466", "LastChange=-2147483648"), 3, 2,
+       -2147483647 - 1},
+      {"\"LastChange=-2147483649\"", Replaced(kWritten, "LastChange=739466", "LastChange=-2147483649"), 3, 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsValues values = ReadSettingsText(c.content, Marked);
+    EXPECT_EQ(values.frequence, c.frequence);
+    EXPECT_EQ(values.count, c.count);
+    EXPECT_EQ(values.lastChange, c.lastChange);
+    ASSERT_EQ(values.entries.size(), 2u);
+    EXPECT_EQ(values.entries[1].name, "C:\\b.jpg");
+    EXPECT_FALSE(values.rewrite);
+  }
+}
+
+TEST(ReadSettingsText, EditorsEncodingsAndLineEndsAreReadAndWrittenAgain) {
+  const Expected asWritten = {3, 2, 739466, {"C:\\a.bmp", "C:\\b.jpg"}, "10", true};
+  // The second name in UTF-16 with a character outside ASCII (U+65E5).
+  const std::string head = Replaced(kWritten, "Name2=C:\\b.jpg\r\n", "Name2= ");
+  const std::string rest = kWritten.substr(kWritten.find("\r\n[Were]"));
+  const Expected unicode = {3, 2, 739466, {"C:\\a.bmp", "C:\\<26085>.jpg"}, "10", true};
+  auto wide = [&](bool bigEndian) {
+    const std::string start = head.substr(0, head.find("Name2= ") + 7);
+    std::string bytes = Utf16(start + "C:\\", bigEndian);
+    bytes += bigEndian ? std::string("\x65\xe5", 2) : std::string("\xe5\x65", 2);
+    return bytes + Utf16(".jpg  " + rest, bigEndian).substr(2);
+  };
+  const struct {
+    const char* name;
+    std::string content;
+    Expected expected;
+  } cases[] = {
+      {"UTF-16 LE", wide(false), unicode},
+      {"UTF-16 BE", wide(true), unicode},
+      {"UTF-16 LE, an odd last byte", wide(false) + "x", unicode},
+      {"UTF-8 with its mark", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xe6\x97\xa5.jpg"), unicode},
+      // ANSI bytes behind the mark, no UTF-8: taken as they stand.
+      {"a UTF-8 mark before ANSI bytes", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xe9.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\\xe9.jpg"}, "10", true}},
+      {"CR alone", Replaced(kWritten, "\r\n", "\r"), asWritten},
+      {"CR alone in UTF-16", Utf16(Replaced(kWritten, "\r\n", "\r"), false), asWritten},
+      {"LF alone", Replaced(kWritten, "\r\n", "\n"), {3, 2, 739466, {"C:\\a.bmp", "C:\\b.jpg"}, "10", false}},
+      {"CR CR LF", Replaced(kWritten, "\r\n", "\r\r\n"), {3, 2, 739466, {"C:\\a.bmp", "C:\\b.jpg"}, "10", false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectValues(ReadSettingsText(c.content, Marked), c.expected);
+  }
+}
+
+// The caller's conversion gets each value alone, without the blanks around
+// it, so that a path is converted as the path it is.
+TEST(ReadSettingsText, HandsEachUnicodeValueToTheConversionAlone) {
+  std::vector<std::wstring> handed;
+  ReadSettingsText(Utf16("[MV]\r\nCount=1\r\nName1 =  C:\\x.bmp \r\n", false), [&](const std::wstring& text) {
+    handed.push_back(text);
+    return Marked(text);
+  });
+  const std::vector<std::wstring> expected = {L"[MV]", L"Count", L"1", L"Name1 ", L"C:\\x.bmp"};
+  EXPECT_EQ(handed, expected);
+}
+
+TEST(PlainNumber, IsWhatTheWriterWrites) {
+  const struct {
+    const char* text;
+    bool plain;
+    int value;
+  } cases[] = {
+      {"0", true, 0},       {"42", true, 42},     {"-25", true, -25}, {"007", true, 7},
+      {"2147483647", true, 2147483647},           {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0},                   {"-2147483649", false, 0},
+      {"", false, 0},       {"-", false, 0},      {"+1", false, 0},   {" 1", false, 0},
+      {"1 ", false, 0},     {"1e3", false, 0},    {"--1", false, 0},  {"99999999999999999999", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    int value = 0;
+    EXPECT_EQ(PlainNumber(c.text, value), c.plain);
+    EXPECT_EQ(value, c.value);
+  }
+}
+
+}  // namespace

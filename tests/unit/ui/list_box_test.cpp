@@ -1,0 +1,111 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/list_box.h"
+
+#include "core/platform/path_helpers.h"
+#include "core/rotation/session.h"
+#include "core/settings/store.h"
+#include "support/asked_questions.h"
+#include "support/list_box.h"
+#include "support/program_boxes.h"
+#include "support/system_seam.h"
+#include "support/temp_folder.h"
+#include "ui/window_state.h"
+
+namespace {
+
+// Names whose order a plain byte comparison gets wrong: capitals, Cyrillic
+// with its Ё, names equal but for case, hyphens and apostrophes (which a
+// word sort weighs apart), digits.
+const std::vector<std::vector<std::string>> kSequences = {
+    {"C:\\b.jpg", "C:\\a.jpg", "C:\\B.JPG", "C:\\A.jpg", "C:\\c.bmp"},
+    {"D:\\Ёлка.jpg", "D:\\ёлка.jpg", "D:\\Елка.jpg", "D:\\яблоко.jpg", "D:\\Яблоко.jpg", "D:\\z.jpg", "D:\\Z.jpg"},
+    {"E:\\a-b.jpg", "E:\\ab.jpg", "E:\\a'c.jpg", "E:\\ac.jpg", "E:\\a_b.jpg", "E:\\a b.jpg", "E:\\a~b.jpg"},
+    {"F:\\p10.jpg", "F:\\p9.jpg", "F:\\p1.jpg", "F:\\p01.jpg", "F:\\P1.JPG", "F:\\p1.jpg"},
+};
+
+// Each add of the program's own gives the list, and the row, that the list
+// box's own sorted add gives: in any order, and in the list's order (as a
+// settings file written from the list brings the names back). This holds
+// it against Wine's list box, which sorts by CompareStringW with its locale
+// and case ignored; Windows documents only that its list box sorts by its
+// locale (LB_SETLOCALE), and ignores case as that comparison does.
+TEST(ListAddString, PutsEveryNameWhereTheSortedListBoxPutsIt) {
+  for (const auto& sequence : kSequences) {
+    std::vector<std::string> all = sequence;
+    for (const auto& other : kSequences)
+      if (&other != &sequence) all.insert(all.end(), other.begin(), other.end());
+    std::vector<std::string> listOrder;
+    {
+      TestListBox reference;
+      for (const auto& name : all)
+        SendMessageA(reference.Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      listOrder = reference.Rows();
+    }
+    std::vector<std::string> reversed(listOrder.rbegin(), listOrder.rend());
+    const std::vector<std::string>* orders[] = {&sequence, &all, &listOrder, &reversed};
+    for (const auto* order : orders) {
+      TestListBox reference;
+      TestListBox list;  // the one the program's operations act on
+      for (const auto& name : *order) {
+        const LRESULT expected =
+            SendMessageA(reference.Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        ASSERT_EQ(ListAddString(name), expected) << name;
+      }
+      EXPECT_EQ(list.Rows(), reference.Rows());
+    }
+  }
+}
+
+// A list just read goes in whole, each name in its sorted row; an empty
+// name has no row.
+TEST(ListNames, PutsEachNameInItsSortedRowAndNoRowForAnEmptyOne) {
+  TestListBox list;
+  ListNames({"C:\\c.jpg", "", "C:\\Ёлка.jpg", "C:\\B.jpg", "C:\\ёж.jpg"});
+  EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\B.jpg", "C:\\c.jpg", "C:\\ёж.jpg", "C:\\Ёлка.jpg"}));
+  ListNames({"C:\\a.jpg", "C:\\я.jpg"});
+  EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\a.jpg", "C:\\B.jpg", "C:\\c.jpg", "C:\\ёж.jpg",
+                                                   "C:\\Ёлка.jpg", "C:\\я.jpg"}));
+}
+
+// Each name taken off takes its own row; an empty name takes none. Wine's
+// list box finds no row for an empty prefix, so under Wine this holds
+// even without the program's own care; Windows documents a search by
+// prefix, which an empty one would meet at the first row.
+TEST(UnlistNames, TakesOffTheRowOfEachNameAndNoneForAnEmptyOne) {
+  TestListBox list;
+  ListNames({"C:\\d.jpg", "C:\\c.jpg", "C:\\b.jpg", "C:\\a.jpg"});
+  UnlistNames({"C:\\c.jpg", "", "C:\\a.jpg"});
+  EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\b.jpg", "C:\\d.jpg"}));
+}
+
+// The window's load: the list box shows the file's names sorted, and loses
+// the rows of the missing pictures taken off.
+TEST(ListBoxLoad, ShowsTheFileSortedAndLosesTheRowsOfTheMissingTakenOff) {
+  TempFolder folder;
+  SetProgramDirForTests(folder.Path());
+  const std::string b = folder / "b.bmp", a = folder / "A.bmp", gone = folder / "c gone.bmp";
+  WriteBytes(b, "BM");
+  WriteBytes(a, "BM");
+  WriteBytes(folder / "MV.ini", "[MV]\r\nFrequence=1\r\nCount=3\r\nLastChange=0\r\n[Names]\r\nName1=" + b +
+                                    "\r\nName2=" + gone + "\r\nName3=" + a + "\r\n[Were]\r\n");
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    Window().Session = RotationSession();
+    TestListBox list;
+    AskedQuestions asked({MissingPicturesBox({gone}, answer)});
+    LoadSettings(Window().Session, asked.Answerer(), {ListNames, UnlistNames});
+    if (answer == IDYES)
+      EXPECT_EQ(list.Rows(), (std::vector<std::string>{a, b}));
+    else
+      EXPECT_EQ(list.Rows(), (std::vector<std::string>{a, b, gone}));
+  }
+  SetProgramDirForTests("");
+}
+
+}  // namespace

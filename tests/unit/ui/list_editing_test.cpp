@@ -1,0 +1,286 @@
+#include "ui/list_editing.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/platform/failure.h"
+#include "core/rotation/session.h"
+#include "support/box_answerer.h"
+#include "support/editor_windows.h"
+#include "support/fixtures.h"
+#include "support/held_pictures.h"
+#include "support/list_box.h"
+#include "support/program_boxes.h"
+#include "support/temp_folder.h"
+#include "support/test_groups.h"
+#include "ui/list_box.h"
+#include "ui/window_state.h"
+
+namespace {
+
+std::vector<std::string> NamesInUse() { return HeldPaths(Window().Session); }
+
+GROUPED_SUITE(kShowsBoxes, AddPicture);
+
+// Every add leaves Names exactly as reading the whole list would: the
+// rows in order, whether Names followed the list before (it goes in at its
+// row) or still held the settings file's order (it is read again).
+TEST(AddPicture, LeavesNamesEqualToTheListsRows) {
+  Window().Session = RotationSession();
+  TestListBox list;
+  TempFolder folder;
+  // Listed as the settings file had them, out of the list's order.
+  for (const char* name : {"m.jpg", "C.jpg", "x.bmp"}) {
+    WriteBytes(folder / name, "x");
+    AddHeldPicture(Window().Session, folder / name);
+    ListAddString(folder / name);
+  }
+  ASSERT_NE(NamesInUse(), list.Rows());
+
+  std::vector<std::string> added;
+  for (int i = 0; i < 40; ++i) {  // scattered over the sorted list: first, last, between
+    const std::string name = std::string(1, static_cast<char>("aZbYcX"[i % 6])) + std::to_string((i * 37) % 101) +
+                             (i % 3 ? ".jpg" : ".JPG");
+    WriteBytes(folder / name, "x");
+    AddPicture(folder / name, false);
+    ASSERT_EQ(NamesInUse(), list.Rows()) << "after adding " << name;
+    EXPECT_EQ(ListGetText(ListGetCurSel()), folder / name);
+  }
+  EXPECT_EQ(Window().Session.statedCount, 43);
+
+  // A delete reads the list again; later adds go on from there.
+  ListDeleteString(5);
+  SyncNamesFromList();
+  WriteBytes(folder / "0.jpg", "x");
+  AddPicture(folder / "0.jpg", false);
+  EXPECT_EQ(NamesInUse(), list.Rows());
+  // A duplicate in other Latin capitals changes nothing.
+  AddPicture(folder / "M.JPG", false);
+  EXPECT_EQ(NamesInUse(), list.Rows());
+  EXPECT_EQ(Window().Session.statedCount, 43);
+}
+
+// A path the file calls cannot take is refused as too long, not as
+// missing, typed or found by the import; one just short of the limit is
+// added.
+TEST(AddPicture, APathOfMaxPathCharactersIsRefusedAsTooLong) {
+  Window().Session = RotationSession();
+  TestListBox list;
+  TempFolder folder;
+  const std::string fits = FileAtLength(folder.Path(), MAX_PATH - 1, "fits.jpg");
+  const std::string tooLong = FileAtLength(folder.Path(), MAX_PATH, "long.jpg");
+  const std::string absent = tooLong.substr(0, tooLong.size() - 8) + "gone.jpg";
+  for (bool interactive : {true, false}) {
+    BoxAnswerer boxes({PathTooLongBox(), PathTooLongBox()});
+    AddPicture(tooLong, interactive);
+    AddPicture(absent, interactive);
+  }
+  EXPECT_TRUE(list.Rows().empty());
+  EXPECT_FALSE(Window().Session.modified);
+  BoxAnswerer none;
+  AddPicture(fits, false);
+  EXPECT_EQ(list.Rows(), std::vector<std::string>{fits});
+}
+
+}  // namespace
+
+namespace {
+
+// The flags as a text, one character a position: '1' shown, '0' not.
+std::string FlagsInUse() {
+  std::string flags;
+  for (const Picture& picture : Window().Session.rotation.pictures) flags += picture.shown ? '1' : '0';
+  return flags;
+}
+
+// A list as a settings file leaves it: Names and Were in the file's order,
+// the non-empty names as the list box's rows.
+void ListAsRead(const TempFolder& folder, const std::vector<std::string>& names, const std::string& flags) {
+  // Read in the file's order: Names does not follow the list box.
+  Window().NamesFollowList = false;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string path = names[i].empty() ? std::string() : folder / names[i];
+    if (!path.empty()) WriteBytes(path, "x");
+    AddHeldPicture(Window().Session, path, flags[i] == '1');
+    if (!path.empty()) ListAddString(path);
+  }
+}
+
+// Each picture keeps its own flag whatever moves it in Names: the sorting
+// into the list's order at the first edit, an add before it, a delete.
+TEST(ShownFlags, TravelWithTheirPictures) {
+  const struct {
+    const char* what;
+    std::vector<std::string> file;  // names in the settings file's order
+    std::string flags;
+    std::function<void(const TempFolder&)> edit;
+    std::vector<std::string> names;  // afterwards, in the list's order
+    std::string expected;
+  } cases[] = {
+      {"sorted into the list's order", {"m.jpg", "c.jpg", "x.bmp"}, "100", [](const TempFolder&) { SyncNamesFromList(); },
+       {"c.jpg", "m.jpg", "x.bmp"}, "010"},
+      {"an add before them", {"b.jpg", "c.jpg"}, "10",
+       [](const TempFolder& f) {
+         WriteBytes(f / "a.jpg", "x");
+         AddPicture(f / "a.jpg", false);
+       },
+       {"a.jpg", "b.jpg", "c.jpg"}, "010"},
+      {"an add into an unsorted file", {"d.jpg", "b.jpg"}, "01",
+       [](const TempFolder& f) {
+         WriteBytes(f / "c.jpg", "x");
+         AddPicture(f / "c.jpg", false);
+       },
+       {"b.jpg", "c.jpg", "d.jpg"}, "100"},
+      // The first of three, flagged shown, shown, not: the other two keep theirs.
+      {"a delete of the first", {"a.jpg", "b.jpg", "c.jpg"}, "110",
+       [](const TempFolder&) {
+         ListDeleteString(0);
+         SyncNamesFromList();
+       },
+       {"b.jpg", "c.jpg"}, "10"},
+      {"an empty name dropped", {"a.jpg", "", "c.jpg"}, "011", [](const TempFolder&) { SyncNamesFromList(); },
+       {"a.jpg", "c.jpg"}, "01"},
+      {"the same path twice", {"b.jpg", "a.jpg", "b.jpg"}, "101", [](const TempFolder&) { SyncNamesFromList(); },
+       {"a.jpg", "b.jpg", "b.jpg"}, "011"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window().Session = RotationSession();
+    TestListBox list;
+    TempFolder folder;
+    ListAsRead(folder, c.file, c.flags);
+    c.edit(folder);
+    std::vector<std::string> expected;
+    for (const auto& name : c.names) expected.push_back(folder / name);
+    EXPECT_EQ(NamesInUse(), expected);
+    EXPECT_EQ(FlagsInUse(), c.expected);
+  }
+}
+
+// Places past Count hold nothing once the list shrinks: an emptied list
+// leaves no picture the user removed.
+TEST(SyncNamesFromList, ClearsThePlacesPastTheList) {
+  Window().Session = RotationSession();
+  TestListBox list;
+  TempFolder folder;
+  ListAsRead(folder, {"a.jpg", "b.jpg", "c.jpg"}, "111");
+  for (int rows = 3; rows > 0; --rows) {
+    ListDeleteString(0);
+    SyncNamesFromList();
+    ASSERT_EQ(Window().Session.statedCount, rows - 1);
+    EXPECT_EQ(Window().Session.rotation.pictures.size(), static_cast<size_t>(rows - 1)) << 4 - rows << " deletes";
+  }
+}
+
+// Names the system's search reads as wildcards name no picture, even when
+// some file matches; a folder is no picture either. Each gets the
+// missing-file message, also in an import. (Its boxes take the focus: it
+// runs with the window tests, alone.)
+// A device's name is no file, in any folder and in any spelling: the add
+// refuses it as missing, by its name alone. Under Wine the look-up of such
+// a name already fails; Windows may answer it for the device, which a
+// look-up does not tell from a file.
+TEST(AddPicture, ADevicesNameIsRefusedAsMissing) {
+  Window().Session = RotationSession();
+  TestListBox list;
+  TempFolder folder;
+  for (const std::string& typed : {folder / "NUL.bmp", folder / "com1.jpg", folder / "LPT1.bmp", folder / "nul.bmp.",
+                                   std::string("AUX"), std::string("CON"), std::string("\\\\.\\PhysicalDrive0")}) {
+    BoxAnswerer answerer({MissingFileBox()});
+    AddPicture(typed, false);
+    EXPECT_EQ(Window().Session.statedCount, 0) << typed;
+    EXPECT_TRUE(list.Rows().empty()) << typed;
+    EXPECT_FALSE(Window().Session.modified) << typed;
+  }
+}
+
+GROUPED_SUITE(kRunsAlone, ListEditingWindow);
+
+TEST(ListEditingWindow, AWildcardOrAFolderIsRefused) {
+  Window().Session = RotationSession();
+  TestListBox list;
+  TempFolder folder;
+  WriteBytes(folder / "a.jpg", "x");
+  CreateDirectoryA((folder / "sub").c_str(), nullptr);
+  WriteBytes(folder / "sub\\b.jpg", "x");
+  for (const std::string& typed : {folder / "*.jpg", folder / "a.jp?", folder / "<.jpg", folder / "sub",
+                                  folder / "sub\\", folder / "s*"}) {
+    for (bool interactive : {true, false}) {
+      BoxAnswerer answerer({MissingFileBox()});
+      AddPicture(typed, interactive);
+      EXPECT_EQ(Window().Session.statedCount, 0) << typed;
+      EXPECT_TRUE(list.Rows().empty()) << typed;
+      EXPECT_FALSE(Window().Session.modified) << typed;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An add or a delete is a change of the list at once: a picture whose
+// preview then fails is in the list all the same, and closing must ask.
+TEST(ListEditingWindow, AnEditWhosePreviewFailsIsStillAChange) {
+  const struct {
+    const char* what;
+    std::vector<std::string> rows;  // before, under the folder
+    std::function<void(const TempFolder&)> edit;
+    std::vector<std::string> after;
+    std::vector<ExpectedBox> boxes;
+  } cases[] = {
+      {"an add of a damaged picture", {"a.bmp"},
+       [](const TempFolder& f) { AddPicture(f / "bad.jpg", true); }, {"a.bmp", "bad.jpg"}, {}},
+      {"a delete onto a damaged picture", {"a.bmp", "bad.jpg"},
+       [](const TempFolder&) {
+         ListSetCurSel(0);
+         DeleteSelected(Window().Main);
+       },
+       {"bad.jpg"}, {SureToDeleteBox(IDYES)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window().Session = RotationSession();
+    EditorWindows windows;
+    TempFolder folder;
+    WriteBytes(folder / "a.bmp", ReadBytes(FixturePath("picture.bmp")));
+    WriteBytes(folder / "bad.jpg", ReadBytes(FixturePath("damaged.jpg")));
+    std::vector<std::string> rows, after;
+    for (const auto& name : c.rows) rows.push_back(folder / name);
+    for (const auto& name : c.after) after.push_back(folder / name);
+    windows.Fill(rows);
+    Window().Session.modified = false;
+    BoxAnswerer answerer(c.boxes);
+    EXPECT_THROW(c.edit(folder), Failure);
+    EXPECT_EQ(NamesInUse(), after);
+    EXPECT_TRUE(Window().Session.modified);
+  }
+}
+
+}  // namespace
+
+// A typed name the code page cannot spell, of a file that has no short
+// name (none is there, or NTFS makes none), has no form the list could
+// hold: the box says why, naming the path as typed, and nothing is added.
+TEST(ListEditingWindow, ATypedNameOutsideTheCodePageWithoutAShortNameIsToldAndNotAdded) {
+  Window().Session = RotationSession();
+  EditorWindows windows;
+  TempFolder folder;
+  const std::wstring typed = Wide(folder.Path()) + L"\u65e5\u672c.jpg";  // "日本.jpg", not made
+  SetWindowTextW(windows.Edit(), typed.c_str());
+  {
+    // The box's reader gives the text in Windows-1251: the two Japanese
+    // letters come as question marks.
+    BoxAnswerer answerer({{"Ошибка", "Файл не добавлен в список:\rимя с буквами, которых нет в кодировке системы.\r\r" +
+                                         folder.Path() + "??.jpg"}});
+    AddPicture({}, true);
+  }
+  EXPECT_EQ(Window().Session.statedCount, 0);
+  EXPECT_EQ(ListGetCount(), 0);
+  EXPECT_FALSE(Window().Session.modified);
+}
