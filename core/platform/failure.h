@@ -1,8 +1,10 @@
 // Failures travel as Failure exceptions, thrown where a platform call fails,
 // and end in the report the run above the core shows (ui/failure_report.h).
+// The kinds, the exception and its throwing need no system: the parsers of
+// files, which see only bytes, throw them too (core/platform/failure.cpp);
+// what asks the system (its last error, the module of an address) or
+// shows a text is core/platform/failure_report.cpp.
 #pragma once
-
-#include <windows.h>
 
 #include <exception>
 #include <functional>
@@ -94,8 +96,9 @@ decltype(auto) WhileDoing(FailureActivity activity, F&& body) {
   }
 }
 
-// The message of a failed file operation, by its system error code.
-std::string FileErrorMessage(DWORD code);
+// The message of a failed file operation, by its system error code (a
+// DWORD, as GetLastError gives it).
+std::string FileErrorMessage(unsigned long code);
 
 // Runs body; a picture's own Failure that leaves it names path as the
 // picture, for its report, and goes on.
@@ -110,7 +113,7 @@ decltype(auto) NamingPicture(const std::string& path, F&& body) {
 }
 
 // Each throws with the address of its caller as the failure's address.
-[[noreturn]] void ThrowFileError(DWORD code);
+[[noreturn]] void ThrowFileError(unsigned long code);
 [[noreturn]] void ThrowLastFileError();  // GetLastError() of the failed call
 [[noreturn]] void ThrowFailure(FailureKind kind, std::string message);
 // A failure of a picture, with why it cannot be shown.
