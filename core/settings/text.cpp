@@ -1,7 +1,5 @@
 #include "core/settings/text.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -53,14 +51,34 @@ std::string AnsiLine(const std::wstring& line, const AnsiOfUnicode& ansiOf) {
   return ansi + ansiOf(TrimmedWide(line.substr(equals + 1)));
 }
 
-// UTF-8 into UTF-16; nothing when the bytes are not UTF-8.
+// UTF-8 into UTF-16, as the system's conversion takes it when it refuses
+// invalid characters; nothing when the bytes are not UTF-8: a byte that
+// starts no sequence, a sequence cut short, longer than its character
+// needs, or of a surrogate or a code point past U+10FFFF.
 std::optional<std::wstring> Utf8Text(const char* bytes, size_t size) {
-  if (size == 0) return std::wstring();
-  const int length = static_cast<int>(size);
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, length, nullptr, 0);
-  if (n <= 0) return std::nullopt;
-  std::wstring text(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, length, text.data(), n);
+  std::wstring text;
+  text.reserve(size);
+  for (size_t i = 0; i < size;) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3
+                                                                           : lead >= 0xf0 && lead < 0xf5 ? 4 : 0;
+    if (length == 0 || size - i < length) return std::nullopt;
+    uint32_t code = length == 1 ? lead : lead & (0xff >> (length + 1));
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xc0) != 0x80) return std::nullopt;
+      code = code << 6 | (next & 0x3f);
+    }
+    const uint32_t least = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+    if (code < least || code > 0x10ffff || (code >= 0xd800 && code < 0xe000)) return std::nullopt;
+    if (code < 0x10000) {
+      text.push_back(static_cast<wchar_t>(code));
+    } else {
+      text.push_back(static_cast<wchar_t>(0xd800 + ((code - 0x10000) >> 10)));
+      text.push_back(static_cast<wchar_t>(0xdc00 + ((code - 0x10000) & 0x3ff)));
+    }
+    i += length;
+  }
   return text;
 }
 

@@ -195,6 +195,18 @@ TEST(ReadSettingsText, EditorsEncodingsAndLineEndsAreReadAndWrittenAgain) {
       // ANSI bytes behind the mark, no UTF-8: taken as they stand.
       {"a UTF-8 mark before ANSI bytes", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xe9.jpg"),
        {3, 2, 739466, {"C:\\a.bmp", "C:\\\xe9.jpg"}, "10", true}},
+      // A character past U+FFFF reaches the conversion as its two UTF-16
+      // halves, as the system's conversion gives it.
+      {"UTF-8, a character past U+FFFF", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xf0\x9f\x98\x80.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\<55357><56832>.jpg"}, "10", true}},
+      {"UTF-8, a sequence cut short", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xe6\x97.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\\xe6\x97.jpg"}, "10", true}},
+      {"UTF-8, a character longer than it needs", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xc0\xaf.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\\xc0\xaf.jpg"}, "10", true}},
+      {"UTF-8, a surrogate", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xed\xa0\x80.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\\xed\xa0\x80.jpg"}, "10", true}},
+      {"UTF-8, past U+10FFFF", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xf4\x90\x80\x80.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\\xf4\x90\x80\x80.jpg"}, "10", true}},
       {"CR alone", Replaced(kWritten, "\r\n", "\r"), asWritten},
       {"CR alone in UTF-16", Utf16(Replaced(kWritten, "\r\n", "\r"), false), asWritten},
       {"LF alone", Replaced(kWritten, "\r\n", "\n"), {3, 2, 739466, {"C:\\a.bmp", "C:\\b.jpg"}, "10", false}},
