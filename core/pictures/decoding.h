@@ -10,15 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/pictures/decode_bounds.h"
 #include "core/platform/failure.h"
 #include "core/pictures/format.h"
 #include "core/platform/win_handles.h"
 
-// At most this much memory for one decode, as for a JPEG picture: the
-// library's own buffers, the picture held where the format needs it whole,
-// and the decoded picture, counted also where its rows go straight to a
-// file, so that a picture decodes or fails alike whoever receives it.
-constexpr size_t MaxPictureDecodeMemory = 512u << 20;
 
 // The bytes of a decoded 24-bit picture, rows padded to 4 bytes as in the
 // DIB section that holds it.
