@@ -15,17 +15,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MURIVO_BUILD:-$root/build}/fuzz
-targets=(settings_text settings_whole exif_reader bitmap_headers picture_format placement typed_days)
-
-dictionary() {
-  case "$1" in
-    settings_text | settings_whole) echo settings ;;
-    exif_reader) echo exif ;;
-    bitmap_headers) echo bitmap ;;
-    picture_format) echo format ;;
-    placement) echo placement ;;
-  esac
-}
+targets=() dictionaries=()
+while read -r target dictionary; do
+  targets+=("$target")
+  dictionaries+=("$dictionary")
+done < <(grep '^[a-z]' "$root/fuzz/targets.txt")
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "The fuzz targets need clang (Debian's clang package): run tools/install-deps.sh" >&2
@@ -59,11 +53,11 @@ if ! [[ "$mode" =~ ^[0-9]+$ ]]; then
 fi
 runs=$build/runs
 rm -rf "$runs"
-for t in "${targets[@]}"; do
+for i in "${!targets[@]}"; do
+  t=${targets[$i]} dict=${dictionaries[$i]}
   mkdir -p "$runs/$t/corpus" "$build/findings/$t"
   cp "$root/fuzz/corpus/$t"/* "$runs/$t/corpus/"
   options=(-max_total_time="$mode" -print_final_stats=1 -artifact_prefix="$build/findings/$t/")
-  dict=$(dictionary "$t")
   [ -n "$dict" ] && options+=(-dict="$root/fuzz/dict/$dict.dict")
   (rc=0; "$build/${t}_fuzz" "${options[@]}" "$runs/$t/corpus" >"$runs/$t.log" 2>&1 || rc=$?; echo $rc >"$runs/$t.rc") &
 done
