@@ -26,7 +26,9 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 1
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  # The picture libraries' sources as the program's build fetched them.
+  cmake -S "$root/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DMURIVO_DEBIAN_DOWNLOADS="$(dirname "$build")/_deps/download" >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
