@@ -21,16 +21,6 @@ std::string AsciiOf(const std::wstring& text) {
   return ansi;
 }
 
-// The rotation a load makes of the values (core/settings/store.cpp).
-Rotation RotationOf(const SettingsValues& values) {
-  Rotation rotation;
-  rotation.intervalDays = values.frequence;
-  rotation.lastChangeDay = values.lastChange;
-  rotation.placement = values.placement;
-  for (const SettingsEntry& entry : values.entries) rotation.pictures.push_back({entry.name, entry.shown});
-  return rotation;
-}
-
 bool SameRotation(const Rotation& a, const Rotation& b) {
   if (a.intervalDays != b.intervalDays || a.lastChangeDay != b.lastChangeDay || a.placement != b.placement ||
       a.pictures.size() != b.pictures.size())

@@ -42,12 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (content == DefaultSettingsContent()) return 0;
   const SettingsValues values = ReadSettingsText(content, [](const std::wstring&) { return std::string(); });
   MustHold(!values.rewrite, "a whole file needs no writing again");
-  Rotation rotation;
-  rotation.intervalDays = values.frequence;
-  rotation.lastChangeDay = values.lastChange;
-  rotation.placement = values.placement;
-  for (const SettingsEntry& entry : values.entries) rotation.pictures.push_back({entry.name, entry.shown});
-  MustHold(WrittenSettings(rotation, values.count) == NamesTrimmed(content),
+  MustHold(WrittenSettings(RotationOf(values), values.count) == NamesTrimmed(content),
            "a whole file is what the writer writes of it");
   return 0;
 }

@@ -62,10 +62,7 @@ StoredSettings ReadSettingsFile(const std::string& path) {
   const SettingsValues values = ReadSettingsText(
       WhileDoing(FailureActivity::ReadingList, [&] { return ReadWholeFile(path, MaxSettingsBytes + 1); }), AnsiPathOf);
   StoredSettings stored;
-  stored.rotation.intervalDays = values.frequence;
-  stored.rotation.lastChangeDay = values.lastChange;
-  stored.rotation.placement = values.placement;
-  for (const SettingsEntry& entry : values.entries) stored.rotation.pictures.push_back({entry.name, entry.shown});
+  stored.rotation = RotationOf(values);
   stored.count = values.count;
   stored.rewrite = values.rewrite;
   return stored;

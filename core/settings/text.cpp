@@ -187,6 +187,15 @@ bool PlainNumber(const std::string& text, int& value) {
   return true;
 }
 
+Rotation RotationOf(const SettingsValues& values) {
+  Rotation rotation;
+  rotation.intervalDays = values.frequence;
+  rotation.lastChangeDay = values.lastChange;
+  rotation.placement = values.placement;
+  for (const SettingsEntry& entry : values.entries) rotation.pictures.push_back({entry.name, entry.shown});
+  return rotation;
+}
+
 SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode& ansiOf) {
   SettingsValues values;
   const bool cut = content.size() > MaxSettingsBytes;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/rotation/rotation.h"
 #include "core/wallpaper/placement.h"
 
 struct SettingsEntry {
@@ -48,6 +49,10 @@ using AnsiOfUnicode = std::function<std::string(const std::wstring&)>;
 // at most MaxSettingsBytes + 1 bytes: one past the bound tells a file that
 // goes on beyond it.
 SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode& ansiOf);
+
+// The rotation the values hold: their interval, last change, placement
+// and entries, in the file's order.
+Rotation RotationOf(const SettingsValues& values);
 
 // The text as the writer writes a number: an optional minus sign and
 // decimal digits, within 32 bits (leading zeros are read as digits).

@@ -8,6 +8,7 @@
 #include "core/wallpaper/placement.h"
 #include "core/settings/format.h"
 #include "core/settings/layout.h"
+#include "core/rotation/rotation.h"
 
 namespace {
 
@@ -247,6 +248,48 @@ TEST(PlainNumber, IsWhatTheWriterWrites) {
     int value = 0;
     EXPECT_EQ(PlainNumber(c.text, value), c.plain);
     EXPECT_EQ(value, c.value);
+  }
+}
+
+// What the writer writes of a rotation, read again, is the same rotation
+// and asks for no writing again: every list survives a save and a load.
+TEST(ReadSettingsText, ReadsBackWhatTheWriterWrites) {
+  Rotation two;
+  two.intervalDays = 3;
+  two.lastChangeDay = 739466;
+  two.pictures = {{"C:\\\xd4\xee\xf2\xee\\a.bmp", true}, {"C:\\b=c;[d].jpg", false}};
+  Rotation placed = two;
+  placed.placement = Placement::Fit;
+  Rotation full;
+  full.intervalDays = -2147483647 - 1;
+  full.lastChangeDay = 2147483647;
+  full.placement = Placement::Auto;
+  for (int i = 0; i < MaxPictures; ++i) full.pictures.push_back({"D:\\p" + std::to_string(i) + ".jpg", i % 3 == 0});
+  const struct {
+    const char* name;
+    Rotation rotation;
+    int count;
+  } cases[] = {
+      {"two pictures, a Cyrillic folder", two, 2},
+      {"a placement chosen", placed, 2},
+      {"1024 pictures, the widest numbers", full, MaxPictures},
+      {"no pictures", Rotation{}, 0},
+      {"a negative count as read", Rotation{{}, 1, 0}, -49},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsValues values = ReadSettingsText(WrittenSettings(c.rotation, c.count), Marked);
+    const Rotation read = RotationOf(values);
+    EXPECT_EQ(values.count, c.count);
+    EXPECT_FALSE(values.rewrite);
+    EXPECT_EQ(read.intervalDays, c.rotation.intervalDays);
+    EXPECT_EQ(read.lastChangeDay, c.rotation.lastChangeDay);
+    EXPECT_EQ(read.placement, c.rotation.placement);
+    ASSERT_EQ(read.pictures.size(), c.rotation.pictures.size());
+    for (size_t i = 0; i < read.pictures.size(); ++i) {
+      EXPECT_EQ(read.pictures[i].path, c.rotation.pictures[i].path) << i;
+      EXPECT_EQ(read.pictures[i].shown, c.rotation.pictures[i].shown) << i;
+    }
   }
 }
 
