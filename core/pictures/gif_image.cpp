@@ -84,7 +84,7 @@ std::vector<int> FileOrderOfRows(int height, bool interlaced) {
 struct GifImage::Frame {
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<GifByteType> indices;
-  RGBQUAD colours[256] = {};
+  PaletteColour colours[256] = {};
   int transparent = NO_TRANSPARENT_COLOR;
   COLORREF background = 0;
 };
@@ -150,9 +150,9 @@ void GifImage::StartDecode(int, COLORREF background) {
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   if (map && map->Colors) {
     for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
-      frame->colours[i].rgbRed = map->Colors[i].Red;
-      frame->colours[i].rgbGreen = map->Colors[i].Green;
-      frame->colours[i].rgbBlue = map->Colors[i].Blue;
+      frame->colours[i].red = map->Colors[i].Red;
+      frame->colours[i].green = map->Colors[i].Green;
+      frame->colours[i].blue = map->Colors[i].Blue;
     }
   }
   frame->indices.resize(frameBytes);
@@ -185,10 +185,10 @@ void GifImage::FinishDecode(RowSink& sink) {
       for (int x = left; x < right; ++x) {
         const int index = indices[x - frame->left];
         if (index == frame->transparent) continue;
-        const RGBQUAD& colour = frame->colours[index];
-        place[3 * x] = colour.rgbBlue;
-        place[3 * x + 1] = colour.rgbGreen;
-        place[3 * x + 2] = colour.rgbRed;
+        const PaletteColour& colour = frame->colours[index];
+        place[3 * x] = colour.blue;
+        place[3 * x + 1] = colour.green;
+        place[3 * x + 2] = colour.red;
       }
     }
     sink.Filled(y);

@@ -423,11 +423,11 @@ void JpegImage::StartDecode(int screenBits) {
   if (quantize) {
     form.palette.resize(static_cast<size_t>(c.actual_number_of_colors));
     for (int i = 0; i < c.actual_number_of_colors; ++i) {
-      RGBQUAD& entry = form.palette[static_cast<size_t>(i)];
-      entry.rgbRed = c.colormap[0][i];
-      entry.rgbGreen = c.colormap[grey ? 0 : 1][i];
-      entry.rgbBlue = c.colormap[grey ? 0 : 2][i];
-      entry.rgbReserved = 0;
+      PaletteColour& entry = form.palette[static_cast<size_t>(i)];
+      entry.red = c.colormap[0][i];
+      entry.green = c.colormap[grey ? 0 : 1][i];
+      entry.blue = c.colormap[grey ? 0 : 2][i];
+      entry.reserved = 0;
     }
   }
   form_ = OrientedForm(form, orientation_);

@@ -50,7 +50,7 @@ void RenderJpegForScreen(const std::string& picture, int width, int height, int 
   // gets true colour whatever the picture's depth, and so does a picture
   // that no quantiser made (one in four inks).
   const bool keepPalette = screenDepth <= 8 && temporary.BitsPerPixel() == 8;
-  image.Create(width, height, keepPalette ? 8 : 24, keepPalette ? temporary.Palette() : std::vector<RGBQUAD>{});
+  image.Create(width, height, keepPalette ? 8 : 24, keepPalette ? temporary.Palette() : std::vector<PaletteColour>{});
   // Averaging only pays where the screen cannot show the picture's colours;
   // elsewhere whole rows and columns are dropped or repeated.
   const int mode = screenDepth <= 8 && screenDepth < temporary.BitsPerPixel() ? HALFTONE : COLORONCOLOR;

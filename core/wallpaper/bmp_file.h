@@ -18,11 +18,11 @@ uint32_t BmpRowSize(int width, int bitsPerPixel);
 // The colour table of an 8-bit picture: the first 256 colours of the
 // palette, and 256 black ones when it has none, so that every index has a
 // colour.
-std::vector<RGBQUAD> BmpColourTable(const std::vector<RGBQUAD>& palette);
+std::vector<PaletteColour> BmpColourTable(const std::vector<PaletteColour>& palette);
 
 // The file's headers and, for 8 bits, its colour table (the palette as it
 // is given): everything before the pixel data.
-std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette);
+std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vector<PaletteColour>& palette);
 
 // Writes the BMP file at path through write, swapped in whole for the old
 // one (ReplaceFileWith, as content made again from its picture). With a

@@ -26,7 +26,7 @@ PlacedRows::PlacedRows(const PictureForm& picture, Placement placement, PictureS
       background_{GetBValue(background), GetGValue(background), GetRValue(background)},
       out_(out) {
   // Every index has a colour: those beyond the palette are black.
-  if (picture_.bitsPerPixel == 8) picture_.palette.resize(256, RGBQUAD{});
+  if (picture_.bitsPerPixel == 8) picture_.palette.resize(256, PaletteColour{});
   const int bytesPerPixel = picture_.bitsPerPixel == 8 ? 1 : 3;
   row_.resize(static_cast<size_t>(std::max(picture_.width, 0)) * bytesPerPixel);
   firstColumn_ = std::max(0, -rect_.left);
@@ -89,7 +89,7 @@ void PlacedRows::ScaleRowOfPicture() {
     uint32_t blue = 0, green = 0, red = 0;
     const int first = firstPixel_[column], last = lastPixel_[column];
     for (int s = first; s < last; ++s, ++weight) {
-      const uint8_t* pixel = indexed ? &picture_.palette[row[s]].rgbBlue : row + s * 3;
+      const uint8_t* pixel = indexed ? &picture_.palette[row[s]].blue : row + s * 3;
       blue += *weight * pixel[0];
       green += *weight * pixel[1];
       red += *weight * pixel[2];

@@ -34,10 +34,10 @@ std::string BmpFileOf(const Bitmap& picture) {
   Put(out, colours, 4);
   Put(out, 0, 4);
   for (uint32_t i = 0; i < colours; ++i) {
-    const RGBQUAD& c = picture.Palette()[i];
-    out += static_cast<char>(c.rgbBlue);
-    out += static_cast<char>(c.rgbGreen);
-    out += static_cast<char>(c.rgbRed);
+    const PaletteColour& c = picture.Palette()[i];
+    out += static_cast<char>(c.blue);
+    out += static_cast<char>(c.green);
+    out += static_cast<char>(c.red);
     out += '\0';
   }
   for (int y = static_cast<int>(height) - 1; y >= 0; --y) {
