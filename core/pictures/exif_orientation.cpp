@@ -1,28 +1,11 @@
 #include "core/pictures/exif_orientation.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "core/platform/failure.h"
 #include "core/pictures/decoding.h"
-#include "core/platform/win_handles.h"
-
-int ExifOrientationOfFile(const std::string& path) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return OrientationUpright;
-  std::vector<uint8_t> bytes(ExifSearchBytes);
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const long n = ReadPictureBytes(file.Get(), bytes.data() + got, bytes.size() - got);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return ExifOrientationOf(bytes.data(), got);
-}
 
 bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 

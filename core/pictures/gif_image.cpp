@@ -1,7 +1,5 @@
 #include "core/pictures/gif_image.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -11,6 +9,7 @@
 
 #include "core/platform/failure.h"
 #include "core/pictures/decoding.h"
+#include "core/pictures/picture_file.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ namespace {
 // giflib reads through this: the file as it comes, a short count at its
 // end, which giflib takes for a file that ends early.
 int ReadGifBytes(GifFileType* gif, GifByteType* into, int count) {
-  const long got = ReadPictureBytes(static_cast<HANDLE>(gif->UserData), into, static_cast<size_t>(count));
+  const long got = static_cast<PictureSource*>(gif->UserData)->Read(into, static_cast<size_t>(count));
   return got < 0 ? 0 : static_cast<int>(got);
 }
 
@@ -38,9 +37,9 @@ int ReadGifBytes(GifFileType* gif, GifByteType* into, int count) {
 // failures by its results (no jump), so C++ code throws at once.
 class GifFile {
  public:
-  explicit GifFile(HANDLE file) {
+  explicit GifFile(PictureSource& bytes) {
     int error = 0;
-    gif_ = DGifOpen(file, ReadGifBytes, &error);
+    gif_ = DGifOpen(&bytes, ReadGifBytes, &error);
     if (!gif_) ThrowGiflibError(error);
   }
   GifFile(const GifFile&) = delete;
@@ -86,30 +85,31 @@ struct GifImage::Frame {
   std::vector<GifByteType> indices;
   PaletteColour colours[256] = {};
   int transparent = NO_TRANSPARENT_COLOR;
-  COLORREF background = 0;
+  uint32_t background = 0;
 };
 
 GifImage::GifImage() = default;
 GifImage::~GifImage() = default;
 
-void GifImage::LoadFromFile(const std::string& path) {
-  FileHandle file = OpenPictureFile(path);
+void GifImage::LoadFromFile(const std::string& path) { Load(OpenPictureFile(path)); }
+
+void GifImage::Load(std::unique_ptr<PictureSource> bytes) {
   int width = 0, height = 0;
   {
-    GifFile gif(file.Get());
+    GifFile gif(*bytes);
     width = gif->SWidth;
     height = gif->SHeight;
   }
-  file_ = std::move(file);
+  bytes_ = std::move(bytes);
   width_ = width;
   height_ = height;
 }
 
-void GifImage::StartDecode(int, COLORREF background) {
+void GifImage::StartDecode(int, uint32_t background) {
   frame_.reset();
-  if (!file_) ThrowGifError("no picture loaded");
-  RewindPictureFile(file_.Get());
-  GifFile gif(file_.Get());
+  if (!bytes_) ThrowGifError("no picture loaded");
+  bytes_->Rewind();
+  GifFile gif(*bytes_);
   const uint64_t screenWidth = static_cast<unsigned>(gif->SWidth), screenHeight = static_cast<unsigned>(gif->SHeight);
   if (TrueColourBytes(screenWidth, screenHeight) > MaxDecodeMemory) ThrowGifError("picture too large", PictureProblem::TooLarge);
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "core/pictures/picture_source.h"
 #include "core/pictures/rows.h"
-#include "core/platform/win_handles.h"
 
 class Bitmap;
 
@@ -53,6 +53,8 @@ class JpegImage {
   // libjpeg's message code) when the header is not valid. An empty file
   // loads; its decoding fails.
   void LoadFromFile(const std::string& path);
+  // The same of the bytes given, which it keeps for the decode.
+  void Load(std::unique_ptr<PictureSource> bytes);
 
   // The Exif orientation of the file loaded (1 to 8, ExifOrientation of
   // core/pictures/exif_orientation.h): 1 where it names none, or its Exif segment
@@ -86,9 +88,13 @@ class JpegImage {
  private:
   class Session;
 
-  FileHandle file_;
+  std::unique_ptr<PictureSource> bytes_;
   std::unique_ptr<Session> session_;
   int orientation_ = 1;
   PictureForm stored_;  // the picture as the file stores it
   PictureForm form_;    // as it is shown: turned upright
 };
+
+// libjpeg's failure of the message code: "JPEG error #%d" (EJPEG), with
+// why the picture cannot be shown.
+[[noreturn]] void ThrowJpegFailure(int code);
