@@ -6,8 +6,9 @@ the inputs the unit and end-to-end tests use, in each parser's form.
 
 FIXTURES is the folder tests/fixtures/make_fixtures.sh and
 make_library_fixtures.sh fill (build/fixtures): the Exif photos of every
-orientation and a small picture of each format come from there; the
-settings files and bitmaps are made here as the tests make theirs. Run it
+orientation and the small pictures of every kind of each format come from
+there; the settings files, the bitmaps and the rows to be turned are made
+here as the tests make theirs. Run it
 again only to change the seeds; the corpora the fuzzing found stay.
 """
 import os
@@ -116,6 +117,30 @@ def placement_seeds():
                   bytes([placement]) + struct.pack("<iiii", w, h, sw, sh) + values[(i + placement) % 7])
 
 
+def picture_seeds(fixtures):
+    formats = os.path.join(fixtures, "formats")
+    for name in sorted(os.listdir(formats)):
+        stem, extension = os.path.splitext(name)
+        target = {".png": "png_image", ".gif": "gif_image", ".webp": "webp_image"}.get(extension)
+        if stem.startswith("exif_") and extension == ".jpg":
+            target = "jpeg_image"
+        if target:
+            with open(os.path.join(formats, name), "rb") as f:
+                write(target, stem, f.read())
+    for name in ["colour", "grey", "cmyk", "ycck", "ycck_subsampled", "progressive", "progressive_cut", "arithmetic",
+                 "flat", "damaged", "wide", "truncated"]:
+        with open(os.path.join(fixtures, name + ".jpg"), "rb") as f:
+            write("jpeg_image", name, f.read())
+
+
+def oriented_rows_seeds():
+    for orientation in range(8):
+        for depth in (0, 1):
+            for bottom_up in (0, 0x10):
+                write("oriented_rows", "%d-%d-%d" % (orientation + 1, 8 if depth else 24, bool(bottom_up)),
+                      bytes([5, 3, depth | orientation << 1 | bottom_up]) + bytes(range(1, 46)))
+
+
 def typed_days_seeds():
     for i, typed in enumerate([b"", b"7", b"1234567890", b"123456789x", b"     12345", b"  40  ", b"-3", b"1 2",
                                b"+4", b"\t5\t"]):
@@ -132,6 +157,8 @@ def main(argv):
     format_seeds(argv[1])
     placement_seeds()
     typed_days_seeds()
+    picture_seeds(argv[1])
+    oriented_rows_seeds()
     return 0
 
 

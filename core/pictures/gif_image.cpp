@@ -9,7 +9,6 @@
 
 #include "core/platform/failure.h"
 #include "core/pictures/decoding.h"
-#include "core/pictures/picture_file.h"
 
 namespace {
 
@@ -90,8 +89,6 @@ struct GifImage::Frame {
 
 GifImage::GifImage() = default;
 GifImage::~GifImage() = default;
-
-void GifImage::LoadFromFile(const std::string& path) { Load(OpenPictureFile(path)); }
 
 void GifImage::Load(std::unique_ptr<PictureSource> bytes) {
   int width = 0, height = 0;

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "core/pictures/gif_image.h"
+#include "core/pictures/png_image.h"
+#include "core/pictures/webp_image.h"
 #include "core/platform/failure.h"
 #include "core/platform/win_handles.h"
 
@@ -44,3 +47,8 @@ std::unique_ptr<PictureSource> OpenPictureFile(const std::string& path) {
   if (!file) ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
   return std::make_unique<PictureFile>(std::move(file));
 }
+
+// The decoders' files: each decoder reads the file through its source.
+void PngImage::LoadFromFile(const std::string& path) { Load(OpenPictureFile(path)); }
+void GifImage::LoadFromFile(const std::string& path) { Load(OpenPictureFile(path)); }
+void WebpImage::LoadFromFile(const std::string& path) { Load(OpenPictureFile(path)); }

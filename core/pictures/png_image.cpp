@@ -9,7 +9,6 @@
 
 #include "core/platform/failure.h"
 #include "core/pictures/decoding.h"
-#include "core/pictures/picture_file.h"
 
 namespace {
 
@@ -155,8 +154,6 @@ class PngImage::Session {
 
 PngImage::PngImage() = default;
 PngImage::~PngImage() = default;
-
-void PngImage::LoadFromFile(const std::string& path) { Load(OpenPictureFile(path)); }
 
 void PngImage::Load(std::unique_ptr<PictureSource> bytes) {
   Session session;

@@ -9,7 +9,6 @@
 
 #include "core/platform/failure.h"
 #include "core/pictures/decoding.h"
-#include "core/pictures/picture_file.h"
 
 namespace {
 
@@ -68,8 +67,6 @@ struct WebpImage::Frame {
 
 WebpImage::WebpImage() = default;
 WebpImage::~WebpImage() = default;
-
-void WebpImage::LoadFromFile(const std::string& path) { Load(OpenPictureFile(path)); }
 
 void WebpImage::Load(std::unique_ptr<PictureSource> bytes) {
   const std::vector<uint8_t> header = ReadUpTo(*bytes, HeaderBytes);
