@@ -1,6 +1,5 @@
 #include "core/wallpaper/desktop_placement.h"
 
-#include <cstring>
 #include <optional>
 
 PictureSize PrimaryScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
@@ -21,7 +20,7 @@ bool PlacedInFile(Placement placement) {
          !DesktopFitsAndFills();
 }
 
-void WriteDesktopStyle(HKEY desktop, Placement placement, PictureSize picture) {
+void WriteDesktopStyle(const RegistryKey& desktop, Placement placement, PictureSize picture) {
   // Before Windows 7 a fit or a fill is in the wallpaper file: the desktop
   // only centres it.
   const std::optional<DesktopStyle> style =
@@ -30,8 +29,6 @@ void WriteDesktopStyle(HKEY desktop, Placement placement, PictureSize picture) {
   if (!style) return;
   // The results are deliberately not checked, as the wallpaper's own
   // setting's are not: the picture is applied all the same.
-  RegSetValueExA(desktop, "WallpaperStyle", 0, REG_SZ, reinterpret_cast<const BYTE*>(style->wallpaperStyle),
-                 static_cast<DWORD>(std::strlen(style->wallpaperStyle) + 1));
-  RegSetValueExA(desktop, "TileWallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(style->tileWallpaper),
-                 static_cast<DWORD>(std::strlen(style->tileWallpaper) + 1));
+  desktop.SetString("WallpaperStyle", style->wallpaperStyle);
+  desktop.SetString("TileWallpaper", style->tileWallpaper);
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "core/platform/registry_key.h"
 #include "core/wallpaper/placement.h"
 
 // The primary screen's size in pixels, where the desktop shows the
@@ -29,4 +30,4 @@ bool PlacedInFile(Placement placement);
 // as what it chooses); centre where the wallpaper's file holds the picture
 // already placed or the desktop cannot place it as chosen. Nothing for the
 // system's own setting, which stays as it is.
-void WriteDesktopStyle(HKEY desktop, Placement placement, PictureSize picture);
+void WriteDesktopStyle(const RegistryKey& desktop, Placement placement, PictureSize picture);
