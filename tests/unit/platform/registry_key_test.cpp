@@ -5,24 +5,13 @@
 #include <optional>
 #include <string>
 
-// The cases work in a key of their own under the user's Software key,
-// made for each case and removed after it.
+// Each case works in a key of its own under the user's Software key,
+// named for the case (the cases run side by side in one prefix), made for
+// it and removed after it.
 
 namespace {
 
-const char kScratchKey[] = "Software\\Murivo unit tests\\registry key";
-
-// A value stored as a program of any kind may store it: its type and its
-// bytes, as they are.
-void StoreRaw(const wchar_t* name, DWORD type, const std::string& bytes) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  EXPECT_EQ(RegSetValueExW(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                           static_cast<DWORD>(bytes.size())),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
+const char kScratchParent[] = "Software\\Murivo unit tests";
 
 // The bytes of a UTF-16 text, its terminating zero not included.
 std::string Utf16Bytes(const std::wstring& text) {
@@ -34,36 +23,51 @@ struct Stored {
   std::string bytes;
 };
 
-// The value's type and bytes as stored; none when it is missing.
-std::optional<Stored> ReadRaw(const wchar_t* name) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kScratchKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
-  Stored stored;
-  DWORD size = 0;
-  std::optional<Stored> result;
-  if (RegQueryValueExW(key, name, nullptr, &stored.type, nullptr, &size) == ERROR_SUCCESS) {
-    stored.bytes.assign(size, '\0');
-    if (RegQueryValueExW(key, name, nullptr, &stored.type, reinterpret_cast<BYTE*>(stored.bytes.data()), &size) ==
-        ERROR_SUCCESS) {
-      stored.bytes.resize(size);
-      result = stored;
-    }
-  }
-  RegCloseKey(key);
-  return result;
-}
-
 class RegistryKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegDeleteKeyA(HKEY_CURRENT_USER, kScratchKey);  // left by an earlier run, if any
-    ASSERT_EQ(key_.Create(HKEY_CURRENT_USER, kScratchKey, KEY_QUERY_VALUE | KEY_SET_VALUE), ERROR_SUCCESS);
+    path_ = std::string(kScratchParent) + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    RegDeleteKeyA(HKEY_CURRENT_USER, path_.c_str());  // left by an earlier run, if any
+    ASSERT_EQ(key_.Create(HKEY_CURRENT_USER, path_.c_str(), KEY_QUERY_VALUE | KEY_SET_VALUE), ERROR_SUCCESS);
     ASSERT_TRUE(key_);
   }
   void TearDown() override {
     key_.Reset();
-    RegDeleteKeyA(HKEY_CURRENT_USER, kScratchKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, path_.c_str());
   }
+
+  // A value stored as a program of any kind may store it: its type and its
+  // bytes, as they are.
+  void StoreRaw(const wchar_t* name, DWORD type, const std::string& bytes) {
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                             static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+
+  // The value's type and bytes as stored; none when it is missing.
+  std::optional<Stored> ReadRaw(const wchar_t* name) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+      return std::nullopt;
+    Stored stored;
+    DWORD size = 0;
+    std::optional<Stored> result;
+    if (RegQueryValueExW(key, name, nullptr, &stored.type, nullptr, &size) == ERROR_SUCCESS) {
+      stored.bytes.assign(size, '\0');
+      if (RegQueryValueExW(key, name, nullptr, &stored.type, reinterpret_cast<BYTE*>(stored.bytes.data()), &size) ==
+          ERROR_SUCCESS) {
+        stored.bytes.resize(size);
+        result = stored;
+      }
+    }
+    RegCloseKey(key);
+    return result;
+  }
+
+  std::string path_;
   RegistryKey key_;
 };
 
@@ -116,7 +120,7 @@ TEST_F(RegistryKeyTest, ReadsNothingWhereThereIsNoValueOrNoKey) {
   EXPECT_EQ(none.SetString("Value", "text"), ERROR_INVALID_HANDLE);
   EXPECT_EQ(none.DeleteValue("Value"), ERROR_INVALID_HANDLE);
   RegistryKey missing;
-  EXPECT_EQ(missing.Open(HKEY_CURRENT_USER, "Software\\Murivo unit tests\\no such key", KEY_QUERY_VALUE),
+  EXPECT_EQ(missing.Open(HKEY_CURRENT_USER, (path_ + "\\no such key").c_str(), KEY_QUERY_VALUE),
             ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(missing);
 }
@@ -149,7 +153,7 @@ TEST_F(RegistryKeyTest, WritesAStringWithItsZero) {
 
 TEST_F(RegistryKeyTest, OwnsTheKeyAnOutParameterPutsInIt) {
   RegistryKey other;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kScratchKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, other.Put()),
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, other.Put()),
             ERROR_SUCCESS);
   ASSERT_TRUE(other);
   ASSERT_EQ(other.SetString("Put", "held"), ERROR_SUCCESS);
