@@ -339,8 +339,6 @@ class JpegImage::Session {
 JpegImage::JpegImage() = default;
 JpegImage::~JpegImage() = default;
 
-void ThrowJpegFailure(int code) { ThrowJpegError(code); }
-
 void JpegImage::Load(std::unique_ptr<PictureSource> bytes) {
   // An empty file has no header to read yet; libjpeg reports it when the
   // picture is decoded.
@@ -439,3 +437,5 @@ void JpegImage::FinishDecode(RowSink& sink) {
   }
   Check(Finish(d));
 }
+
+void JpegImage::ThrowNoRoomToHold() { ThrowJpegError(JERR_EMPTY_IMAGE); }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "core/pictures/decoding.h"
 #include "core/pictures/picture_source.h"
 #include "core/pictures/rows.h"
 
@@ -18,7 +19,7 @@ class Bitmap;
 
 class JpegImage {
  public:
-  // At most this much memory for one decode: libjpeg's own buffers (a
+  // At most this much memory for one decode, as for every picture: libjpeg's own buffers (a
   // progressive file keeps all its coefficients, the two-pass colour
   // quantiser the whole picture) plus the decoded picture, counted also
   // where its rows go straight to a file, so that a picture decodes or
@@ -30,7 +31,7 @@ class JpegImage {
   // first to a receiver that takes rows so (the wallpaper file, the
   // bitmap); any other receiver gets it held, within the bound, else "Out
   // of memory" (EOutOfMemory) before its first row.
-  static constexpr size_t MaxDecodeMemory = 512u << 20;
+  static constexpr size_t MaxDecodeMemory = MaxPictureDecodeMemory;
   // More scans than any encoder writes; a file with more is hostile (each
   // scan costs a pass over the whole picture): JERR_BAD_SCAN_SCRIPT.
   static constexpr int MaxScans = 500;
@@ -85,6 +86,10 @@ class JpegImage {
   const PictureForm& Form() const { return form_; }
   void FinishDecode(RowSink& sink);
 
+  // The failure of a picture whose decoded rows find no memory to be held
+  // in whole: "JPEG error #%d" (JERR_EMPTY_IMAGE).
+  [[noreturn]] static void ThrowNoRoomToHold();
+
  private:
   class Session;
 
@@ -94,7 +99,3 @@ class JpegImage {
   PictureForm stored_;  // the picture as the file stores it
   PictureForm form_;    // as it is shown: turned upright
 };
-
-// libjpeg's failure of the message code: "JPEG error #%d" (EJPEG), with
-// why the picture cannot be shown.
-[[noreturn]] void ThrowJpegFailure(int code);

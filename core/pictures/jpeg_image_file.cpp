@@ -2,13 +2,6 @@
 // (core/pictures/jpeg_image.cpp), and its decode into a bitmap.
 #include "core/pictures/jpeg_image.h"
 
-#include <cstdio>  // jpeglib.h needs FILE
-
-// clang-format off
-#include <jpeglib.h>
-#include <jerror.h>
-// clang-format on
-
 #include "core/pictures/bitmap.h"
 #include "core/pictures/picture_file.h"
 #include "core/platform/failure.h"
@@ -28,7 +21,7 @@ void JpegImage::Decode(Bitmap& target, int screenBits) {
   StartDecode(screenBits);
   Bitmap picture;
   picture.Create(form_.width, form_.height, form_.bitsPerPixel, form_.palette);
-  if (picture.Empty()) ThrowJpegFailure(JERR_EMPTY_IMAGE);
+  if (picture.Empty()) ThrowNoRoomToHold();
   BitmapRows rows(picture);
   FinishDecode(rows);
   target.Swap(picture);

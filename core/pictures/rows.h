@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
 // A colour of an 8-bit picture's palette, in the order of a bitmap's
 // colour table (the system's RGBQUAD): blue, green, red and a zero byte.
 struct PaletteColour {

@@ -60,6 +60,14 @@ __attribute__((noinline)) void ThrowFailure(FailureKind kind, std::string messag
   throw Failure(kind, std::move(message), __builtin_return_address(0));
 }
 
+__attribute__((noinline)) void ThrowOutOfMemory() {
+  throw Failure(FailureKind::OutOfMemory, "Out of memory", __builtin_return_address(0));
+}
+
+__attribute__((noinline)) void ThrowForeignFailure(const char* text) {
+  throw Failure(FailureKind::Other, text, __builtin_return_address(0));
+}
+
 std::string ActivityLine(FailureActivity activity) {
   switch (activity) {
     case FailureActivity::ReadingList: return "Не удалось прочитать список картинок (MV.ini).";
@@ -68,14 +76,4 @@ std::string ActivityLine(FailureActivity activity) {
     case FailureActivity::None: break;
   }
   return "";
-}
-
-PictureProblem CaughtPictureProblem() noexcept {
-  try {
-    throw;
-  } catch (const Failure& failure) {
-    return failure.Problem();
-  } catch (...) {
-    return PictureProblem::None;  // no picture's own failure: reported as it is
-  }
 }

@@ -67,26 +67,9 @@ std::wstring PictureFailureText(const std::string& path, PictureProblem problem,
   return text;
 }
 
-std::wstring CaughtFailureText(const void* here) noexcept {
-  FailureKind kind = FailureKind::Other;
-  std::string message;
-  const void* address = here;
-  std::string line;
-  try {
-    throw;
-  } catch (const Failure& failure) {
-    kind = failure.Kind();
-    message = failure.Message();
-    line = ActivityLine(failure.Activity());
-    if (failure.Address()) address = failure.Address();
-  } catch (const std::bad_alloc&) {
-    kind = FailureKind::OutOfMemory;
-    message = "Out of memory";
-  } catch (const std::exception& other) {
-    message = other.what();
-  } catch (...) {
-    message = "Unknown failure";
-  }
-  const std::wstring report = FormatFailureReport(kind, ModuleNameAt(address), address, message);
+std::wstring FailureText(const Failure& failure) {
+  const std::wstring report = FormatFailureReport(failure.Kind(), ModuleNameAt(failure.Address()), failure.Address(),
+                                                  failure.Message());
+  const std::string line = ActivityLine(failure.Activity());
   return line.empty() ? report : ProgramText(line + "\n") + report;
 }
