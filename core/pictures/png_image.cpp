@@ -77,6 +77,13 @@ int OpenAndReadHeader(Decoder* d) {
   png_set_chunk_malloc_max(d->png, PngImage::MaxChunkBytes);
   png_set_chunk_cache_max(d->png, PngImage::MaxAncillaryChunks);
   png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  // Of the chunks libpng knows, the picture needs its header, palette,
+  // transparency and data alone: every other is passed over as it is read,
+  // never held, whatever length it claims (libpng would hold a text chunk
+  // whole, a length beyond the chunk bound being only its warning).
+  static const png_byte unused[] =
+      "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+  png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, unused, static_cast<int>(sizeof unused / 5));
   png_read_info(d->png, d->info);
   return 0;
 }

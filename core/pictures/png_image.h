@@ -25,8 +25,11 @@ class PngImage {
   // that would inflate to gigabytes is refused before its data are read.
   // A true-colour picture at the memory bound passes.
   static constexpr uint64_t MaxImageDataBytes = uint64_t{1} << 30;
-  // The most that a compressed text or colour profile chunk may inflate to,
-  // and the most ancillary chunks kept: beyond them libpng skips the chunk.
+  // The most that a chunk libpng reads may take, and the most ancillary
+  // chunks kept: beyond them libpng skips the chunk. Of the chunks it
+  // knows, only the header, the palette, the transparency and the data are
+  // read; every other (texts, colour profiles, Exif data) is passed over
+  // unread, whatever length it claims.
   static constexpr size_t MaxChunkBytes = 8u << 20;
   static constexpr unsigned MaxAncillaryChunks = 1000;
 
