@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_checks.h"
 #include "core/rotation/picture_choice.h"
 #include "core/settings/store.h"
 #include "ui/picture_failures.h"
@@ -25,7 +25,7 @@ void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& 
   // the list as the file holds it, as the next logon's run will, and its
   // write can never bring the declined edits back.
   if (Window().Session.modified) {
-    if (!FileExists(Window().Session.settingsPath)) return;
+    if (!file::Exists(Window().Session.settingsPath)) return;
     ReadSettingsAsSaved(Window().Session);
     Window().NamesFollowList = false;
     Window().Session.modified = false;

@@ -9,8 +9,9 @@
 
 #include "core/platform/ansi_path.h"
 #include "core/platform/display_text.h"
-#include "core/platform/file_helpers.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/file_checks.h"
+#include "core/platform/long_path.h"
+#include "core/platform/path_names.h"
 #include "core/platform/plain_text.h"
 #include "ui/list_box.h"
 #include "ui/preview.h"
@@ -99,7 +100,7 @@ void AddPicture(const std::string& given, bool interactive) {
   const std::string path = given.empty() ? TypedPath() : given;
   if (path.empty()) return;
   for (const Picture& picture : Window().Session.rotation.pictures)
-    if (SameLowerAscii(picture.path, path)) {
+    if (text::SameLowerAscii(picture.path, path)) {
       if (interactive) {
         MakeKeptSelection();
         ShowBox(Window().Main, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
@@ -108,7 +109,7 @@ void AddPicture(const std::string& given, bool interactive) {
     }
   // The file calls cannot reach such a path, whether the file is there or
   // not: "does not exist" would be no answer.
-  if (PathTooLong(path)) {
+  if (path::TooLong(path)) {
     MakeKeptSelection();
     ShowBox(Window().Main, "Слишком длинный путь к файлу !\rПрограмма открывает пути\rне длиннее 259 знаков.",
             "Ошибка", MB_ICONWARNING);
@@ -117,7 +118,7 @@ void AddPicture(const std::string& given, bool interactive) {
   // The system's search reads these as wildcards: such a name would be
   // listed for whatever file it matched first, and is no picture; nor is a
   // device's name, which no file can take.
-  if (path.find_first_of("*?<>\"") != std::string::npos || IsDeviceName(path) || !FileUsable(path)) {
+  if (path.find_first_of("*?<>\"") != std::string::npos || path::IsDeviceName(path) || !file::Usable(path)) {
     MakeKeptSelection();
     ShowBox(Window().Main, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
     return;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/pictures/format.h"
 #include "core/wallpaper/placed_wallpaper.h"
 #include "core/wallpaper/placement.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/platform/system_seam.h"
 #include "core/platform/plain_text.h"
 #include "core/platform/win_handles.h"
@@ -81,7 +81,7 @@ void SetAutostart(bool on) {
     // serves: a second one would run the rotation twice at every logon. One
     // that names another folder (where the program was before it moved)
     // does not start this copy, so the user's entry is written.
-    if (SameLowerAscii(ReadEntry(HKEY_LOCAL_MACHINE), AutostartCommand())) {
+    if (text::SameLowerAscii(ReadEntry(HKEY_LOCAL_MACHINE), AutostartCommand())) {
       if (user) DeleteEntry(user.Get());
     } else if (user) {
       WriteEntry(user.Get(), AutostartCommand());

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "core/platform/failure.h"
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_replace.h"
+#include "core/platform/file_writing.h"
 #include "core/platform/win_handles.h"
 
 namespace {
@@ -69,8 +70,8 @@ std::string SaveBmpFile(const std::string& path, const std::function<void(HANDLE
     // Written beside the old file and swapped in whole: the file the
     // desktop setting names is never left torn. Made again from its picture
     // at every change, it is not worth a flush of many megabytes.
-    if (!beside.empty()) return ReplaceWholeOrBeside(path, beside, write, cannotCreate);
-    ReplaceFileWith(path, write, cannotCreate, Content::Derived);
+    if (!beside.empty()) return file::ReplaceWholeOrBeside(path, beside, write, cannotCreate);
+    file::ReplaceWith(path, write, cannotCreate, file::Content::Derived);
     return path;
   });
 }
@@ -191,7 +192,7 @@ void BmpFileRows::Finish() {
     // Every block is out; the headers alone make the file whole.
     LARGE_INTEGER at = {};
     if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) ThrowLastFileError();
-    WriteWhole(file_, headers_.data(), headers_.size());
+    file::WriteWhole(file_, headers_.data(), headers_.size());
     return;
   }
   std::memcpy(block_.data(), headers_.data(), headers_.size());
@@ -202,7 +203,7 @@ void BmpFileRows::WriteBlockForward() {
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(blockStart_);
   if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) ThrowLastFileError();
-  WriteWhole(file_, block_.data(), static_cast<size_t>(blockEnd_ - blockStart_));
+  file::WriteWhole(file_, block_.data(), static_cast<size_t>(blockEnd_ - blockStart_));
   blockStart_ = blockEnd_;
   blockEnd_ = std::min<uint64_t>(blockStart_ + blockBytes_, fileSize_);
 }
@@ -211,7 +212,7 @@ void BmpFileRows::WriteBlock() {
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(blockStart_);
   if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) ThrowLastFileError();
-  WriteWhole(file_, block_.data(), static_cast<size_t>(blockEnd_ - blockStart_));
+  file::WriteWhole(file_, block_.data(), static_cast<size_t>(blockEnd_ - blockStart_));
   blockEnd_ = blockStart_;
   blockStart_ = blockEnd_ >= blockBytes_ ? blockEnd_ - blockBytes_ : 0;
 }

@@ -25,10 +25,10 @@ std::vector<RGBQUAD> BmpColourTable(const std::vector<RGBQUAD>& palette);
 std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette);
 
 // Writes the BMP file at path through write, swapped in whole for the old
-// one (ReplaceFileWith, as content made again from its picture). With a
+// one (file::ReplaceWith, as content made again from its picture). With a
 // file beside it named, that is never written in place: where path cannot
 // be replaced, the picture replaces the file beside it whole instead
-// (ReplaceWholeOrBeside). Returns the path written. "Cannot create file %s",
+// (file::ReplaceWholeOrBeside). Returns the path written. "Cannot create file %s",
 // with path, when nothing could be written.
 std::string SaveBmpFile(const std::string& path, const std::function<void(HANDLE file)>& write,
                         const std::string& beside = {});

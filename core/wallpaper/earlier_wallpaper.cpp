@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/platform/display_text.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/platform/win_handles.h"
 
 namespace {

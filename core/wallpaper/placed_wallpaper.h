@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/pictures/rows.h"
 #include "core/wallpaper/placement.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
@@ -155,7 +155,7 @@ class ImportWindow : public ::testing::Test {
   // A JPEG picture where the name makes one (the import shows the picture
   // it selects last), else a bitmap.
   std::string Picture(const std::string& name) {
-    if (IsJpegName(name)) return folder_.CopyFixture("colour.jpg", name);
+    if (path::IsJpegName(name)) return folder_.CopyFixture("colour.jpg", name);
     return folder_.AddFile(name, TinyBitmap());
   }
   void Folder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA((folder_ / name).c_str(), nullptr)); }

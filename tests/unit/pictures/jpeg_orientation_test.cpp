@@ -13,7 +13,6 @@
 #include "core/pictures/bitmap.h"
 #include "core/pictures/jpeg_image.h"
 #include "core/pictures/jpeg_render.h"
-#include "core/platform/path_helpers.h"
 #include "core/platform/win_handles.h"
 #include "support/bmp_reference.h"
 #include "support/captured_rows.h"

@@ -8,8 +8,6 @@
 #include <string>
 
 #include "core/platform/failure.h"
-#include "core/platform/file_helpers.h"
-#include "core/platform/path_helpers.h"
 #include "core/wallpaper/placement.h"
 #include "core/rotation/session.h"
 #include "core/settings/format.h"

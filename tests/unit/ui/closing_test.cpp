@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/path_helpers.h"
 #include "core/rotation/random_source.h"
 #include "core/rotation/session.h"
 #include "support/box_answerer.h"

@@ -13,7 +13,6 @@
 
 #include "core/platform/autostart.h"
 #include "core/platform/display_text.h"
-#include "core/platform/path_helpers.h"
 #include "core/wallpaper/placement.h"
 #include "core/rotation/session.h"
 #include "core/platform/scheduled_task.h"
@@ -409,7 +408,7 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
     std::vector<ControlLayout> expected = c.layout.items;
     for (ControlLayout& e : expected) e = AsCreated(e);
     if (std::string(c.name) == IDD_SETTINGS) {
-      expected[4].text = "0";                      // the interval, IntToText(0)
+      expected[4].text = "0";                      // the interval, text::IntToText(0)
       expected[9].text = "Как задано в Windows";  // the drop-down list's choice
     }
     ExpectSameItems(seen, expected, c.name);
