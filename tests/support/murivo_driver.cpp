@@ -41,15 +41,6 @@ std::string ProgramFolder::AddFile(const std::string& name, const std::string& b
 
 std::vector<std::string> ProgramFolder::Entries() const { return FolderEntries(Path()); }
 
-std::string TinyBitmap() {
-  // 14 + 40 header bytes, then one row: a blue, green, red pixel and a pad byte.
-  const unsigned char bytes[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
-                                 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
-                                 4,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0,  // info header
-                                 0x20, 0x80, 0xE0, 0};
-  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
 std::vector<std::string> AddPictures(const ProgramFolder& folder, const std::vector<std::string>& names) {
   std::vector<std::string> paths;
   for (const std::string& name : names) paths.push_back(folder.AddFile(name, TinyBitmap()));
@@ -67,26 +58,6 @@ uint64_t LastWriteTime(const std::string& path) {
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
   return (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
-
-// ---------------------------------------------------------------------------
-// The settings file.
-
-std::string SettingsText(const SettingsFile& settings) {
-  std::string text = "[MV]\r\n";
-  text += "Frequence=" + std::to_string(settings.frequence) + "\r\n";
-  text += "Count=" + std::to_string(settings.names.size()) + "\r\n";
-  text += "LastChange=" + std::to_string(settings.lastChange) + "\r\n";
-  text += "[Names]\r\n";
-  for (size_t i = 0; i < settings.names.size(); ++i)
-    text += "Name" + std::to_string(i + 1) + "=" + settings.names[i] + "\r\n";
-  text += "[Were]\r\n";
-  for (size_t i = 0; i < settings.shown.size(); ++i)
-    text += "Was" + std::to_string(i + 1) + "=" + settings.shown[i] + "\r\n";
-  return text;
-}
-
-const char kDefaultSettingsText[] =
-    "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
 
 // ---------------------------------------------------------------------------
 // The registry.

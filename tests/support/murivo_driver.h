@@ -19,8 +19,10 @@
 
 #include "core/platform/win_handles.h"
 #include "res/resource.h"
+#include "support/bmp_reference.h"
 #include "support/box_answerer.h"
 #include "support/screen.h"
+#include "support/settings_text.h"
 #include "support/temp_folder.h"
 
 // A process the tests started, closed with its owner.
@@ -61,9 +63,6 @@ class ProgramFolder {
   TempFolder elsewhere_;
 };
 
-// A valid Windows bitmap file of one pixel: a picture the program records
-// under its own path without reading it.
-std::string TinyBitmap();
 // Tiny bitmaps of the given names in the program's folder; their paths.
 std::vector<std::string> AddPictures(const ProgramFolder& folder, const std::vector<std::string>& names);
 
@@ -73,24 +72,6 @@ FileHandle HoldOpen(const std::string& path, DWORD share);
 
 // A file's last-write time, 0 when it cannot be read.
 uint64_t LastWriteTime(const std::string& path);
-
-// ---------------------------------------------------------------------------
-// The settings file, as the program writes it.
-
-struct SettingsFile {
-  int frequence = 1;
-  int lastChange = 0;
-  std::vector<std::string> names = {};
-  // One character per name: '1' shown in this cycle, '0' not.
-  std::string shown = {};
-};
-
-// "[MV]", the three values, "[Names]", the NameN lines, "[Were]", the WasN
-// lines, every line ending in CR LF.
-std::string SettingsText(const SettingsFile& settings);
-
-// What the program writes when it finds no settings file.
-extern const char kDefaultSettingsText[];
 
 // ---------------------------------------------------------------------------
 // The registry.

@@ -24,6 +24,7 @@
 #include "support/program_boxes.h"
 #include "support/run_keys.h"
 #include "support/scheduled_tasks.h"
+#include "support/settings_text.h"
 #include "support/shell_open_recorder.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
@@ -419,8 +420,7 @@ namespace {
 
 // The settings file as the dialog's OK writes it, with one picture listed.
 std::string IniWith(int frequence, const std::string& picture) {
-  return "[MV]\r\nFrequence=" + std::to_string(frequence) + "\r\nCount=1\r\nLastChange=0\r\n[Names]\r\nName1=" +
-         picture + "\r\n[Were]\r\nWas1=0\r\n";
+  return SettingsText({.frequence = frequence, .names = {picture}, .shown = "0"});
 }
 
 DialogOutcome RunSettings(const DialogScript& script) {
