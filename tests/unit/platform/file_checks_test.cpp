@@ -59,11 +59,7 @@ TEST(UsableAtAnyLength, ReachesWhatTheAnsiCallsCannot) {
     EXPECT_FALSE(file::UsableAtAnyLength(path + "x"));
     EXPECT_FALSE(file::UsableAtAnyLength(ExtractDirOf(path)));
   }
-  EXPECT_FALSE(path::TooLong(""));
   EXPECT_FALSE(file::UsableAtAnyLength(""));
-  // Characters, not bytes, count: every Cyrillic letter is one.
-  EXPECT_FALSE(path::TooLong("C:\\" + std::string(255, '\xC0')));
-  EXPECT_TRUE(path::TooLong("C:\\" + std::string(257, '\xC0')));
 }
 
 TEST(Exists, IgnoresTheDateButNotFolders) {

@@ -143,3 +143,28 @@ TEST(ReadWhole, WaitsForTheFileOfASwapUnderWay) {
   swap.join();
   EXPECT_EQ(read, "the new list");
 }
+
+// Compared a slice of a megabyte at a time: a difference in the last byte
+// of a later slice, and a file that goes on past the other's end, count.
+TEST(SameContent, ComparesEveryByteOfBothFiles) {
+  TempFolder folder;
+  const std::string content(3u << 19, 'x');  // one slice and a half
+  std::string changed = content;
+  changed.back() = 'y';
+  WriteBytes(folder / "a", content);
+  WriteBytes(folder / "same", content);
+  WriteBytes(folder / "changed", changed);
+  WriteBytes(folder / "longer", content + "x");
+  WriteBytes(folder / "empty", "");
+  WriteBytes(folder / "empty too", "");
+  const struct {
+    const char* other;
+    bool same;
+  } cases[] = {{"same", true}, {"changed", false}, {"longer", false}, {"empty", false}, {"absent", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(file::SameContent(folder / "a", folder / c.other), c.same) << c.other;
+    EXPECT_EQ(file::SameContent(folder / c.other, folder / "a"), c.same) << c.other;
+  }
+  EXPECT_TRUE(file::SameContent(folder / "empty", folder / "empty too"));
+  EXPECT_FALSE(file::SameContent(folder / "absent", folder / "absent"));
+}
