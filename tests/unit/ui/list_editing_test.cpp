@@ -10,12 +10,14 @@
 
 #include "core/platform/failure.h"
 #include "core/rotation/session.h"
+#include "core/settings/store.h"
 #include "support/box_answerer.h"
 #include "support/editor_windows.h"
 #include "support/fixtures.h"
 #include "support/held_pictures.h"
 #include "support/list_box.h"
 #include "support/program_boxes.h"
+#include "support/system_seam.h"
 #include "support/temp_folder.h"
 #include "support/test_groups.h"
 #include "ui/list_box.h"
@@ -284,3 +286,64 @@ TEST(ListEditingWindow, ATypedNameOutsideTheCodePageWithoutAShortNameIsToldAndNo
   EXPECT_EQ(ListGetCount(), 0);
   EXPECT_FALSE(Window().Session.modified);
 }
+
+namespace {
+
+// The order the saved file lists its pictures in: the settings file's own
+// until the first edit, then the list box's, whose comparison (the
+// locale's, case ignored) puts capitals among small letters, digits as
+// characters and not as numbers, blanks before letters, long names that
+// differ at their end where their end says, and Cyrillic after Latin, Ё
+// (under Wine) just before Е.
+TEST(ListEditingWindow, AnEditSavesTheListInTheListBoxsOrder) {
+  TempFolder folder;
+  const std::string longName(180, 'x');
+  const std::vector<std::string> sorted = {
+      "a b.jpg", "ab.jpg",  "B.jpg",   "c.JPG",  "p01.jpg", "p1.jpg", "p10.jpg", "p2.jpg",
+      longName + "1.jpg",   longName + "2.jpg", "ёж.jpg", "Ёлка.jpg", "Ель.jpg", "яблоко.jpg", "Яма.jpg"};
+  // The file's order: none of the list box's.
+  const std::vector<size_t> fileOrder = {9, 3, 14, 0, 7, 11, 5, 2, 12, 8, 1, 13, 6, 10, 4};
+  std::vector<std::string> inFile;
+  for (size_t k : fileOrder) inFile.push_back(folder / sorted[k]);
+  std::string text = "[MV]\r\nFrequence=3\r\nCount=" + std::to_string(inFile.size()) + "\r\nLastChange=0\r\n[Names]\r\n";
+  for (size_t i = 0; i < inFile.size(); ++i) text += "Name" + std::to_string(i + 1) + "=" + inFile[i] + "\r\n";
+  text += "[Were]\r\n";
+  for (size_t i = 0; i < inFile.size(); ++i) text += "Was" + std::to_string(i + 1) + "=" + (i % 2 ? "1" : "0") + "\r\n";
+  for (const std::string& name : sorted) WriteBytes(folder / name, "x");
+  WriteBytes(folder / "m.jpg", "x");
+  WriteBytes(folder / "MV.ini", text);
+  SetProgramDirForTests(folder.Path());
+  {
+    EditorWindows windows;
+    std::vector<std::string> rows;
+    for (const std::string& name : sorted) rows.push_back(folder / name);
+    std::vector<std::string> shown;
+    for (int i = 0; i < ListGetCount(); ++i) shown.push_back(ListGetText(i));
+    EXPECT_EQ(shown, rows);
+
+    // Saved unedited: the file's order, each flag with its picture.
+    SaveSettings(Window().Session);
+    StoredSettings saved = ReadSettingsFile(folder / "MV.ini");
+    std::vector<std::string> names;
+    for (const Picture& picture : saved.rotation.pictures) names.push_back(picture.path);
+    EXPECT_EQ(names, inFile);
+
+    AddPicture(folder / "m.jpg", false);
+    SaveSettings(Window().Session);
+    saved = ReadSettingsFile(folder / "MV.ini");
+    rows.insert(rows.begin() + 4, folder / "m.jpg");
+    names.clear();
+    std::string flags;
+    for (const Picture& picture : saved.rotation.pictures) {
+      names.push_back(picture.path);
+      flags += picture.shown ? '1' : '0';
+    }
+    EXPECT_EQ(names, rows);
+    // Where each picture of the file went, its flag (odd file positions
+    // shown) went too; the new one is unshown.
+    EXPECT_EQ(flags, "1011000001011010");
+  }
+  SetProgramDirForTests("");
+}
+
+}  // namespace
