@@ -3,16 +3,11 @@
 #include <utility>
 
 #include "core/platform/failure.h"
-#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
 const char kReportCaption[] = "Application Error";
 const char kPictureCaption[] = "Murivo";
-
-// Set while a failure that left a FailureEndsRun scope is on its way to
-// the guard, which judges it once.
-bool failureEndsRun = false;
 
 bool IsMainWindow(HWND window) { return window && IsWindow(window); }
 }  // namespace
@@ -44,13 +39,13 @@ bool ReportPictureFailureAndAsk(HWND owner, const std::string& path) noexcept {
 }
 
 FailureEndsRun::~FailureEndsRun() {
-  if (std::uncaught_exceptions() > inFlight_) failureEndsRun = true;
+  if (std::uncaught_exceptions() > inFlight_) mark_ = true;
 }
 
-bool CaughtFailureEndsRun() noexcept {
-  const bool marked = std::exchange(failureEndsRun, false);
+bool CaughtFailureEndsRun(HWND mainWindow, bool& mark) noexcept {
+  const bool marked = std::exchange(mark, false);
   // A main window that is already gone has nothing left to go on with.
-  return marked || !IsMainWindow(Window().Main);
+  return marked || !IsMainWindow(mainWindow);
 }
 
 namespace {
@@ -67,13 +62,13 @@ std::string CaughtPicture() noexcept {
 }
 }  // namespace
 
-__attribute__((noinline)) void ReportGuardedFailure() noexcept {
-  if (CaughtFailureEndsRun()) ReportFailureAndExit();
+__attribute__((noinline)) void ReportGuardedFailure(HWND mainWindow, bool& mark) noexcept {
+  if (CaughtFailureEndsRun(mainWindow, mark)) ReportFailureAndExit();
   if (const std::string picture = CaughtPicture(); !picture.empty()) {
-    ShowBox(Window().Main, PictureFailureText(picture, CaughtPictureProblem(), false), kPictureCaption,
+    ShowBox(mainWindow, PictureFailureText(picture, CaughtPictureProblem(), false), kPictureCaption,
             MB_OK | MB_ICONWARNING);
     return;
   }
   const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  ShowBox(Window().Main, text, kReportCaption, MB_OK | MB_ICONSTOP);
+  ShowBox(mainWindow, text, kReportCaption, MB_OK | MB_ICONSTOP);
 }

@@ -29,22 +29,25 @@ bool ReportPictureFailureAndAsk(HWND owner, const std::string& path) noexcept;
 // Marks the calls whose failure ends the run even in the window run: the
 // settings file read at start-up and the save at closing, where going on
 // would show a window without the user's list or lose it unsaved. A
-// failure that leaves such a scope is reported by the last resort.
+// failure that leaves such a scope sets the mark, a field of the object
+// that owns the run (the main window's), and the guard of its procedure
+// then ends the run through the last-resort report.
 class FailureEndsRun {
  public:
-  FailureEndsRun() noexcept : inFlight_(std::uncaught_exceptions()) {}
+  explicit FailureEndsRun(bool& mark) noexcept : mark_(mark), inFlight_(std::uncaught_exceptions()) {}
   ~FailureEndsRun();
   FailureEndsRun(const FailureEndsRun&) = delete;
   FailureEndsRun& operator=(const FailureEndsRun&) = delete;
 
  private:
+  bool& mark_;
   int inFlight_;
 };
 
 // Whether the failure being handled ends the run: outside the window run
-// (no main window), or when it left a FailureEndsRun scope. Each caught
-// failure is judged once: the scope's mark is taken by this call.
-bool CaughtFailureEndsRun() noexcept;
+// (mainWindow null or gone), or when it left a FailureEndsRun scope of
+// mark. Each caught failure is judged once: this call clears the mark.
+bool CaughtFailureEndsRun(HWND mainWindow, bool& mark) noexcept;
 
 // The guard's end of the exception being handled. In the window run a
 // failed command or paint must not close the editor with the user's
@@ -53,18 +56,27 @@ bool CaughtFailureEndsRun() noexcept;
 // picture is told as the picture's, in a warning box without a question
 // (the editor has its own command to take a picture off the list).
 // Otherwise the last-resort report ends the run.
-void ReportGuardedFailure() noexcept;
+void ReportGuardedFailure(HWND mainWindow, bool& mark) noexcept;
 
 // Every window and dialog procedure runs its body through this: exceptions
 // cannot unwind through the system's frames that called the procedure.
-// After a failure that does not end the run, the procedure gives the
-// neutral result (0, FALSE) and the window goes on as the user left it.
+// mainWindow owns the report's box (null outside the window run); mark is
+// that of the FailureEndsRun scopes the body holds. After a failure that
+// does not end the run, the procedure gives the neutral result (0, FALSE)
+// and the window goes on as the user left it.
 template <class F>
-auto Guarded(F&& body) noexcept -> decltype(body()) {
+auto Guarded(HWND mainWindow, bool& mark, F&& body) noexcept -> decltype(body()) {
   try {
     return body();
   } catch (...) {
-    ReportGuardedFailure();
+    ReportGuardedFailure(mainWindow, mark);
   }
   return decltype(body())();
+}
+
+// The same for a body that holds no FailureEndsRun scope.
+template <class F>
+auto Guarded(HWND mainWindow, F&& body) noexcept -> decltype(body()) {
+  bool unmarked = false;
+  return Guarded(mainWindow, unmarked, body);
 }

@@ -3,12 +3,7 @@
 #include <string>
 
 #include "ui/failure_report.h"
-#include "ui/list_box.h"
 
 PictureFailureReport EditorPictureFailureReport(HWND owner) {
-  return [owner](const std::string& picture) {
-    if (!ReportPictureFailureAndAsk(owner, picture)) return false;
-    UnlistNames({picture});
-    return true;
-  };
+  return [owner](const std::string& picture) { return ReportPictureFailureAndAsk(owner, picture); };
 }
