@@ -25,7 +25,7 @@ std::string NamesTrimmed(const std::string& content) {
     std::string line = content.substr(start, end - start);
     const size_t equals = line.find('=');
     if (line.compare(0, 4, NameKey) == 0 && equals != std::string::npos)
-      line = line.substr(0, equals + 1) + TrimmedBlanks(line.substr(equals + 1));
+      line = line.substr(0, equals + 1) + text::TrimmedBlanks(line.substr(equals + 1));
     trimmed += line + LineEnd;
     start = end + 2;
   }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/platform/failure.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "core/platform/win_handles.h"
 
 namespace {
@@ -19,7 +19,7 @@ static_assert(BitmapHeadersBytes == sizeof(BITMAPFILEHEADER) + sizeof(BITMAPV5HE
 }  // namespace
 
 PictureSize CheckBitmapFile(const std::string& path) {
-  if (IsDeviceName(path)) CannotOpen(path);
+  if (path::IsDeviceName(path)) CannotOpen(path);
   // A folder does not open without backup semantics; anything else that
   // opens but is no disk file (a pipe) is no picture either.
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

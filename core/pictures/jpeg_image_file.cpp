@@ -5,12 +5,12 @@
 #include "core/pictures/bitmap.h"
 #include "core/pictures/picture_file.h"
 #include "core/platform/failure.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 
 void JpegImage::LoadFromFile(const std::string& path) {
   // A device (a port, a printer, a disk) is never opened: it cannot be
   // opened as a picture's file.
-  if (IsDeviceName(path))
+  if (path::IsDeviceName(path))
     ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
   // Kept open until the decode, sharing only reading: the file decoded is
   // the one whose header was read.
