@@ -1,5 +1,5 @@
-// The settings dialog: the interval in days, the autostart entry and the
-// scheduled task.
+// The settings dialog: the interval in days, hours or minutes, the
+// autostart entry, the scheduled task and the placement.
 #pragma once
 
 #include <windows.h>

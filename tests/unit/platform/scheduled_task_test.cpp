@@ -48,7 +48,7 @@ TEST_F(ScheduledTask, ItsNameIsTheProgramsAndItsFolders) {
 // The definition handed to the scheduler, element by element.
 TEST_F(ScheduledTask, ItsDefinitionHasTheUserTheTwoTriggersAndThisCopysPath) {
   SetProgramDirForTests("C:\\Tools & <Pictures>\\Murivo\\");
-  const std::wstring xml = ScheduledTaskXml(L"PC\\Ivan & Co");
+  const std::wstring xml = ScheduledTaskXml(L"PC\\Ivan & Co", std::nullopt);
   EXPECT_EQ(xml.rfind(L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", 0), 0u);
   EXPECT_NE(xml.find(L"<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">"),
             std::wstring::npos);
@@ -86,7 +86,7 @@ TEST_F(ScheduledTask, RegisteredItReadsBackThroughTheSchedulerAndRemovedItIsGone
   ASSERT_FALSE(RegisteredTaskXml(name));
   EXPECT_FALSE(ScheduledTaskRegistered());
 
-  RegisterScheduledTask();
+  RegisterScheduledTask(std::nullopt);
   const std::optional<std::wstring> xml = RegisteredTaskXml(name);
   ASSERT_TRUE(xml);
   EXPECT_EQ(XmlElements(*xml, L"Author"), std::vector<std::wstring>{L"Murivo"});
@@ -112,12 +112,12 @@ TEST_F(ScheduledTask, RegisteredItReadsBackThroughTheSchedulerAndRemovedItIsGone
 TEST_F(ScheduledTask, EachCopyHasItsOwnAndAMovedCopyNotTheOldOne) {
   TempFolder first, second;
   SetProgramDirForTests(first.Path());
-  RegisterScheduledTask();
+  RegisterScheduledTask(std::nullopt);
   const std::wstring firstName = ScheduledTaskName();
 
   SetProgramDirForTests(second.Path());  // the same program, moved
   EXPECT_FALSE(ScheduledTaskRegistered());
-  RegisterScheduledTask();
+  RegisterScheduledTask(std::nullopt);
   EXPECT_TRUE(ScheduledTaskRegistered());
   RemoveScheduledTask();
   EXPECT_FALSE(ScheduledTaskRegistered());
@@ -144,7 +144,7 @@ TEST_F(ScheduledTask, NoSchedulerOrAStoppedOneIsAFailureOfItsOwnKind) {
     SetTaskSchedulerForTests(c.scheduler);
     EXPECT_EQ(TaskSchedulerPresent(), c.present);
     EXPECT_FALSE(ScheduledTaskRegistered());
-    for (void (*call)() : {CheckTaskScheduler, RegisterScheduledTask, RemoveScheduledTask}) {
+    for (void (*call)() : {CheckTaskScheduler, +[] { RegisterScheduledTask(std::nullopt); }, RemoveScheduledTask}) {
       try {
         call();
         ADD_FAILURE() << "no failure";

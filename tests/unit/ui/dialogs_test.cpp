@@ -901,7 +901,7 @@ TEST_F(SettingsDialog, TheTaskBoxFollowsTheAutostartBoxAndOkRegistersOrRemovesTh
 TEST_F(SettingsDialog, AMovedCopyShowsTheOldFoldersTaskAsOffAndRegistersItsOwn) {
   TempFolder before;
   SetProgramDirForTests(before.Path());
-  RegisterScheduledTask();
+  RegisterScheduledTask(std::nullopt);
   const std::wstring oldName = ScheduledTaskName();
   SetProgramDirForTests(folder_.Path());
   LRESULT atOpen = -1;
