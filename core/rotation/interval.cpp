@@ -3,22 +3,13 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/platform/choice_texts.h"
 #include "core/platform/plain_text.h"
 
 namespace {
 
-struct UnitTexts {
-  const char* label;
-  const char* value;
-};
-
 // Indexed by the enum's value.
-constexpr UnitTexts texts[IntervalUnitCount] = {{"дней", "days"}, {"часов", "hours"}, {"минут", "minutes"}};
-
-const UnitTexts& TextsOf(IntervalUnit unit) {
-  const int index = static_cast<int>(unit);
-  return texts[index >= 0 && index < IntervalUnitCount ? index : 0];
-}
+constexpr ChoiceTexts texts[IntervalUnitCount] = {{"дней", "days"}, {"часов", "hours"}, {"минут", "minutes"}};
 
 // Days from 1970-01-01 of a Gregorian date, for any year (the civil
 // calendar's days by eras of 400 years).
@@ -71,16 +62,11 @@ std::optional<int> Digits(const std::string& text, size_t at, size_t count) {
 
 }  // namespace
 
-const char* IntervalUnitLabel(IntervalUnit unit) { return TextsOf(unit).label; }
+const char* IntervalUnitLabel(IntervalUnit unit) { return TextsOfChoice(texts, unit).label; }
 
-const char* IntervalUnitValue(IntervalUnit unit) { return TextsOf(unit).value; }
+const char* IntervalUnitValue(IntervalUnit unit) { return TextsOfChoice(texts, unit).value; }
 
-IntervalUnit ParseIntervalUnit(const std::string& value) {
-  const std::string text = TrimmedBlanks(value);
-  for (int i = 0; i < IntervalUnitCount; ++i)
-    if (SameLowerAscii(text, texts[i].value)) return static_cast<IntervalUnit>(i);
-  return IntervalUnit::Days;
-}
+IntervalUnit ParseIntervalUnit(const std::string& value) { return ChoiceOfValue<IntervalUnit>(texts, value); }
 
 std::optional<int64_t> IntervalMinutes(int count, IntervalUnit unit) {
   switch (unit) {

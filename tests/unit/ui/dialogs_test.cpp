@@ -869,13 +869,19 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
       }
       HWND list = d.Item(IDC_PLACEMENT);
       HDC dc = GetDC(list);
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-      for (const char* row : kPlacementRows) {
-        const std::wstring text = ProgramText(row);
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-      }
+      // The widest of a list's rows in its own font.
+      auto widestRow = [dc](HWND control, const auto& rows) {
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        int most = 0;
+        for (const char* row : rows) {
+          const std::wstring text = ProgramText(row);
+          SIZE size = {};
+          GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+          most = std::max(most, static_cast<int>(size.cx));
+        }
+        return most;
+      };
+      widest = widestRow(list, kPlacementRows);
       HWND label = GetWindow(list, GW_HWNDPREV);
       const std::wstring labelText = ShownText(label);
       SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
@@ -886,20 +892,16 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
       GetClientRect(label, &client);
       labelWidth = client.right;
       HWND units = d.Item(IDC_INTERVAL_UNIT);
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(units, WM_GETFONT, 0, 0)));
-      for (const char* row : kUnitRows) {
-        const std::wstring text = ProgramText(row);
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        widestUnit = std::max(widestUnit, static_cast<int>(size.cx));
-      }
+      widestUnit = widestRow(units, kUnitRows);
       ReleaseDC(list, dc);
-      COMBOBOXINFO info = {};
-      info.cbSize = sizeof info;
-      if (GetComboBoxInfo(list, &info)) field = info.rcItem.right - info.rcItem.left;
-      COMBOBOXINFO unitInfo = {};
-      unitInfo.cbSize = sizeof unitInfo;
-      if (GetComboBoxInfo(units, &unitInfo)) unitField = unitInfo.rcItem.right - unitInfo.rcItem.left;
+      // The width of a drop-down's field, beside its arrow.
+      auto fieldWidth = [](HWND control) {
+        COMBOBOXINFO info = {};
+        info.cbSize = sizeof info;
+        return GetComboBoxInfo(control, &info) ? static_cast<int>(info.rcItem.right - info.rcItem.left) : 0;
+      };
+      field = fieldWidth(list);
+      unitField = fieldWidth(units);
     });
     d.Click(IDC_SETTINGS_CANCEL);
   });
