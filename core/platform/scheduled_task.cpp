@@ -129,12 +129,14 @@ std::wstring ScheduledTaskName() {
 std::wstring RepetitionDuration(int64_t minutes) {
   minutes = std::clamp<int64_t>(minutes, 1, MaxRepetitionMinutes);
   const int64_t days = minutes / 1440, hours = minutes % 1440 / 60, rest = minutes % 60;
-  std::wstring text = L"P";
-  if (days) text += std::to_wstring(days) + L"D";
-  if (hours || rest) text += L"T";
-  if (hours) text += std::to_wstring(hours) + L"H";
-  if (rest) text += std::to_wstring(rest) + L"M";
-  return text;
+  std::string text = "P";
+  if (days) text += std::to_string(days) + "D";
+  if (hours || rest) text += "T";
+  if (hours) text += std::to_string(hours) + "H";
+  if (rest) text += std::to_string(rest) + "M";
+  // ASCII alone (the wide number conversion would bring the C library's
+  // wide printf into the program).
+  return std::wstring(text.begin(), text.end());
 }
 
 std::wstring ScheduledTaskXml(const std::wstring& user, TaskRepetition repetition) {

@@ -1,7 +1,6 @@
 #include "core/rotation/interval.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "core/platform/choice_texts.h"
 #include "core/platform/plain_text.h"
@@ -49,6 +48,12 @@ int DaysInMonth(int year, int month) {
   return month == 2 && LeapYear(year) ? 29 : days[month - 1];
 }
 
+// A number of at least `width` digits, zeros before it.
+std::string Padded(int64_t number, size_t width) {
+  const std::string digits = std::to_string(number);
+  return std::string(digits.size() < width ? width - digits.size() : 0, '0') + digits;
+}
+
 // The digits at [at, at + count) of text as a number; nothing unless all
 // are digits.
 std::optional<int> Digits(const std::string& text, size_t at, size_t count) {
@@ -87,10 +92,8 @@ std::string MinuteText(int64_t minute) {
   const int64_t days = minute >= 0 ? minute / 1440 : -((-minute + 1439) / 1440);
   const int ofDay = static_cast<int>(minute - days * 1440);
   const CivilDate date = CivilFromDays(days + EpochDays);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02dZ", static_cast<long long>(date.year), date.month,
-                date.day, ofDay / 60, ofDay % 60);
-  return text;
+  return Padded(date.year, 4) + "-" + Padded(date.month, 2) + "-" + Padded(date.day, 2) + "T" + Padded(ofDay / 60, 2) +
+         ":" + Padded(ofDay % 60, 2) + "Z";
 }
 
 std::optional<int64_t> ParseMinuteText(const std::string& value) {

@@ -1,5 +1,6 @@
-// The placement in the real window: chosen in the settings dialog's row
-// with real clicks and keys, kept in the settings file, shown again.
+// The settings dialog's drop-down lists in the real window, the placement
+// and the interval's unit: chosen with real clicks and keys, kept in the
+// settings file, shown again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -100,6 +101,49 @@ GROUPED_TEST(kAlsoUnderCodePage1252, PlacementInTheSettingsWindow, ListsTheChoic
   EXPECT_EQ(Sent(list, CB_GETCURSEL), 2) << "the choice kept shows again";
   ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
   EXPECT_TRUE(WaitGone(run, dialog));
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_TRUE(run.Boxes().empty());
+}
+
+// The unit right of the interval's number: its three words read from the
+// screen under code page 1251 and 1252, days selected in a file without
+// the key; hours chosen with the mouse and the keys kept at OK after the
+// entries, and selected when the dialog opens again; back to days, the
+// key goes.
+GROUPED_TEST(kAlsoUnderCodePage1252, IntervalUnitInTheSettingsWindow, ListsTheUnitsKeepsTheOneChosenAndShowsItAgain) {
+  RunKeysKept runKeys;
+  ProgramFolder folder;
+  folder.WriteIni(SettingsText({.frequence = 4}));
+  WindowRun run(folder);
+  ASSERT_TRUE(run.WaitUntilReady());
+  HWND dialog = OpenSettings(run);
+  ASSERT_NE(dialog, nullptr);
+  HWND list = GetDlgItem(dialog, IDC_INTERVAL_UNIT);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(DropDownRows(list), (std::vector<std::string>{Utf8(L"дней"), Utf8(L"часов"), Utf8(L"минут")}));
+  EXPECT_EQ(Sent(list, CB_GETCURSEL), 0);
+
+  ASSERT_TRUE(ClickOn(list));
+  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) != 0; }, 5000));
+  ASSERT_TRUE(RealInput("key --clearmodifiers --delay 50 Down Return"));
+  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) == 0 && Sent(list, CB_GETCURSEL) == 1; },
+                            5000));
+  ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
+  ASSERT_TRUE(WaitGone(run, dialog));
+  EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 4}) + "IntervalUnit=hours\r\n");
+
+  dialog = OpenSettings(run);
+  ASSERT_NE(dialog, nullptr);
+  list = GetDlgItem(dialog, IDC_INTERVAL_UNIT);
+  EXPECT_EQ(Sent(list, CB_GETCURSEL), 1) << "the unit kept shows again";
+  ASSERT_TRUE(ClickOn(list));
+  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) != 0; }, 5000));
+  ASSERT_TRUE(RealInput("key --clearmodifiers --delay 50 Up Return"));
+  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) == 0 && Sent(list, CB_GETCURSEL) == 0; },
+                            5000));
+  ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
+  ASSERT_TRUE(WaitGone(run, dialog));
+  EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 4}));
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty());
 }
