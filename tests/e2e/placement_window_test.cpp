@@ -63,6 +63,14 @@ std::vector<std::string> DropDownRows(HWND list) {
   return rows;
 }
 
+// The user drops the list with a click, presses the keys and takes the
+// row with Enter; true once the list has closed on that row.
+bool ChooseWithKeys(WindowRun& run, HWND list, const std::string& keys, LRESULT row) {
+  if (!ClickOn(list) || !run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) != 0; }, 5000)) return false;
+  if (!RealInput("key --clearmodifiers --delay 50 " + keys + " Return")) return false;
+  return run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) == 0 && Sent(list, CB_GETCURSEL) == row; }, 5000);
+}
+
 }  // namespace
 
 // The row's label and the list's seven texts read from the screen, under
@@ -86,11 +94,7 @@ GROUPED_TEST(kAlsoUnderCodePage1252, PlacementInTheSettingsWindow, ListsTheChoic
   EXPECT_EQ(Sent(list, CB_GETCURSEL), 0);
 
   // The list drops at the click; two rows down, Enter takes the choice.
-  ASSERT_TRUE(ClickOn(list));
-  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) != 0; }, 5000));
-  ASSERT_TRUE(RealInput("key --clearmodifiers --delay 50 Down Down Return"));
-  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) == 0 && Sent(list, CB_GETCURSEL) == 2; },
-                            5000));
+  ASSERT_TRUE(ChooseWithKeys(run, list, "Down Down", 2));
   ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
   ASSERT_TRUE(WaitGone(run, dialog));
   EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 4}) + "Placement=fit\r\n");
@@ -123,11 +127,7 @@ GROUPED_TEST(kAlsoUnderCodePage1252, IntervalUnitInTheSettingsWindow, ListsTheUn
   EXPECT_EQ(DropDownRows(list), (std::vector<std::string>{Utf8(L"дней"), Utf8(L"часов"), Utf8(L"минут")}));
   EXPECT_EQ(Sent(list, CB_GETCURSEL), 0);
 
-  ASSERT_TRUE(ClickOn(list));
-  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) != 0; }, 5000));
-  ASSERT_TRUE(RealInput("key --clearmodifiers --delay 50 Down Return"));
-  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) == 0 && Sent(list, CB_GETCURSEL) == 1; },
-                            5000));
+  ASSERT_TRUE(ChooseWithKeys(run, list, "Down", 1));
   ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
   ASSERT_TRUE(WaitGone(run, dialog));
   EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 4}) + "IntervalUnit=hours\r\n");
@@ -136,11 +136,7 @@ GROUPED_TEST(kAlsoUnderCodePage1252, IntervalUnitInTheSettingsWindow, ListsTheUn
   ASSERT_NE(dialog, nullptr);
   list = GetDlgItem(dialog, IDC_INTERVAL_UNIT);
   EXPECT_EQ(Sent(list, CB_GETCURSEL), 1) << "the unit kept shows again";
-  ASSERT_TRUE(ClickOn(list));
-  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) != 0; }, 5000));
-  ASSERT_TRUE(RealInput("key --clearmodifiers --delay 50 Up Return"));
-  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) == 0 && Sent(list, CB_GETCURSEL) == 0; },
-                            5000));
+  ASSERT_TRUE(ChooseWithKeys(run, list, "Up", 0));
   ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
   ASSERT_TRUE(WaitGone(run, dialog));
   EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 4}));
