@@ -13,7 +13,6 @@
 #include "core/platform/plain_text.h"
 #include "res/resource.h"
 #include "ui/failure_report.h"
-#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -55,8 +54,8 @@ Choice ChosenOf(HWND dialog, int id, int count) {
 }
 
 // The placement's list: its choices in their order, the held one selected.
-void FillPlacementList(HWND dialog) {
-  FillChoices(dialog, IDC_PLACEMENT, PlacementCount, PlacementLabel, Window().Session.rotation.placement);
+void FillPlacementList(HWND dialog, Placement held) {
+  FillChoices(dialog, IDC_PLACEMENT, PlacementCount, PlacementLabel, held);
 }
 
 // The choice in the list; the system's own where none is selected.
@@ -67,28 +66,15 @@ Placement ChosenPlacement(HWND dialog) { return ChosenOf<Placement>(dialog, IDC_
 // wallpaper while the user works, so where the system has no Task
 // Scheduler 2.0 (Windows XP) the list is disabled: it shows the held unit
 // and keeps it.
-void FillUnitList(HWND dialog) {
-  FillChoices(dialog, IDC_INTERVAL_UNIT, IntervalUnitCount, IntervalUnitLabel, Window().Session.rotation.intervalUnit);
+void FillUnitList(HWND dialog, IntervalUnit held) {
+  FillChoices(dialog, IDC_INTERVAL_UNIT, IntervalUnitCount, IntervalUnitLabel, held);
   if (!TaskSchedulerPresent()) EnableWindow(GetDlgItem(dialog, IDC_INTERVAL_UNIT), FALSE);
 }
 
 // The unit chosen; the held one while the list is disabled.
-IntervalUnit ChosenUnit(HWND dialog) {
-  if (!IsWindowEnabled(GetDlgItem(dialog, IDC_INTERVAL_UNIT))) return Window().Session.rotation.intervalUnit;
+IntervalUnit ChosenUnit(HWND dialog, IntervalUnit held) {
+  if (!IsWindowEnabled(GetDlgItem(dialog, IDC_INTERVAL_UNIT))) return held;
   return ChosenOf<IntervalUnit>(dialog, IDC_INTERVAL_UNIT, IntervalUnitCount);
-}
-
-void OnInitDialog(HWND dialog) {
-  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(Window().Session.rotation.intervalDays)));
-  FillUnitList(dialog);
-  FillPlacementList(dialog);
-  SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
-  // Windows XP has no Task Scheduler 2.0: the box stays, disabled.
-  if (!TaskSchedulerPresent()) {
-    EnableWindow(GetDlgItem(dialog, IDC_SCHEDULED_TASK), FALSE);
-    return;
-  }
-  SetChecked(dialog, IDC_SCHEDULED_TASK, ScheduledTaskRegistered());
 }
 
 // The task's box just checked, by the user or with the autostart box: a
@@ -116,9 +102,9 @@ void OnAutostartClicked(HWND dialog) {
 }
 
 // Registers or removes the task as its box is left, the day's start
-// repeating as the interval asks. False when the
-// scheduler refused: that is told, the box is cleared, and the dialog
-// stays open with nothing stored, for the user to confirm without it.
+// repeating as the interval asks. False when the scheduler refused: that
+// is told, the box is cleared, and the dialog stays open with nothing
+// stored, for the user to confirm without it.
 bool StoreScheduledTask(HWND dialog, TaskRepetition repetition) {
   if (!IsWindowEnabled(GetDlgItem(dialog, IDC_SCHEDULED_TASK))) return true;
   const bool on = Checked(dialog, IDC_SCHEDULED_TASK);
@@ -151,9 +137,24 @@ std::optional<int> TypedDays(HWND dialog) {
   return TextToInt(days.substr(0, 9));
 }
 
-void OnOk(HWND dialog) {
+}  // namespace
+
+void SettingsWindow::OnInitDialog(HWND dialog) {
+  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(session_.rotation.intervalDays)));
+  FillUnitList(dialog, session_.rotation.intervalUnit);
+  FillPlacementList(dialog, session_.rotation.placement);
+  SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
+  // Windows XP has no Task Scheduler 2.0: the box stays, disabled.
+  if (!TaskSchedulerPresent()) {
+    EnableWindow(GetDlgItem(dialog, IDC_SCHEDULED_TASK), FALSE);
+    return;
+  }
+  SetChecked(dialog, IDC_SCHEDULED_TASK, ScheduledTaskRegistered());
+}
+
+void SettingsWindow::OnOk(HWND dialog) {
   const std::optional<int> days = TypedDays(dialog);
-  const IntervalUnit unit = ChosenUnit(dialog);
+  const IntervalUnit unit = ChosenUnit(dialog, session_.rotation.intervalUnit);
   if (!days) {
     // Nothing is stored; the user mends the field and tries again.
     ShowBox(dialog, std::string("Укажите число ") + IntervalUnitLabel(unit) + ": только цифры.", "Ошибка",
@@ -166,57 +167,65 @@ void OnOk(HWND dialog) {
   if (!StoreScheduledTask(dialog, IntervalMinutes(*days, unit))) return;
   // A save that fails leaves the old interval and placement, which the
   // file still holds: the next save must not write what was not stored.
-  const int old = Window().Session.rotation.intervalDays;
-  const IntervalUnit oldUnit = Window().Session.rotation.intervalUnit;
-  const Placement oldPlacement = Window().Session.rotation.placement;
-  Window().Session.rotation.intervalDays = *days;
-  Window().Session.rotation.intervalUnit = unit;
-  Window().Session.rotation.placement = ChosenPlacement(dialog);
+  const int old = session_.rotation.intervalDays;
+  const IntervalUnit oldUnit = session_.rotation.intervalUnit;
+  const Placement oldPlacement = session_.rotation.placement;
+  session_.rotation.intervalDays = *days;
+  session_.rotation.intervalUnit = unit;
+  session_.rotation.placement = ChosenPlacement(dialog);
   try {
-    SaveSettings(Window().Session);
+    SaveSettings(session_);
   } catch (...) {
-    Window().Session.rotation.intervalDays = old;
-    Window().Session.rotation.intervalUnit = oldUnit;
-    Window().Session.rotation.placement = oldPlacement;
+    session_.rotation.intervalDays = old;
+    session_.rotation.intervalUnit = oldUnit;
+    session_.rotation.placement = oldPlacement;
     throw;
   }
   // The preview shows the picture as the new placement puts it.
-  if (Window().Session.rotation.placement != oldPlacement && Window().Main)
-    InvalidateRect(Window().Main, nullptr, FALSE);
+  if (session_.rotation.placement != oldPlacement && main_) InvalidateRect(main_, nullptr, FALSE);
   SetAutostart(Checked(dialog, IDC_AUTOSTART));
   EndDialog(dialog, 1);
 }
 
-}  // namespace
+INT_PTR SettingsWindow::OnMessage(HWND dialog, UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInitDialog(dialog);
+      return TRUE;  // the default focus: the first tab stop, OK
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDC_SETTINGS_OK:
+          OnOk(dialog);
+          return TRUE;
+        case IDC_SETTINGS_CANCEL:
+          EndDialog(dialog, 1);
+          return TRUE;
+        case IDC_AUTOSTART:
+          if (HIWORD(wParam) == BN_CLICKED) OnAutostartClicked(dialog);
+          return TRUE;
+        case IDC_SCHEDULED_TASK:
+          if (HIWORD(wParam) == BN_CLICKED) OnTaskBoxClicked(dialog);
+          return TRUE;
+        default:
+          return FALSE;  // IDCANCEL from Esc among them: the dialog stays open
+      }
+    case WM_CLOSE:  // the close box and Alt+F4: nothing is stored
+      EndDialog(dialog, 1);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
 
-INT_PTR CALLBACK SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  return Guarded([&]() -> INT_PTR {
-    switch (message) {
-      case WM_INITDIALOG:
-        OnInitDialog(dialog);
-        return TRUE;  // the default focus: the first tab stop, OK
-      case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-          case IDC_SETTINGS_OK:
-            OnOk(dialog);
-            return TRUE;
-          case IDC_SETTINGS_CANCEL:
-            EndDialog(dialog, 1);
-            return TRUE;
-          case IDC_AUTOSTART:
-            if (HIWORD(wParam) == BN_CLICKED) OnAutostartClicked(dialog);
-            return TRUE;
-          case IDC_SCHEDULED_TASK:
-            if (HIWORD(wParam) == BN_CLICKED) OnTaskBoxClicked(dialog);
-            return TRUE;
-          default:
-            return FALSE;  // IDCANCEL from Esc among them: the dialog stays open
-        }
-      case WM_CLOSE:  // the close box and Alt+F4: nothing is stored
-        EndDialog(dialog, 1);
-        return FALSE;
-      default:
-        return FALSE;
-    }
-  });
+INT_PTR CALLBACK SettingsWindow::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+  auto* self = reinterpret_cast<SettingsWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  // The messages before WM_INITDIALOG (the font) are the dialog manager's.
+  if (!self) return FALSE;
+  return Guarded(self->main_, [&]() -> INT_PTR { return self->OnMessage(dialog, message, wParam); });
+}
+
+void SettingsWindow::Show() {
+  // The dialog's result is of no interest: it ends with 1 always.
+  ShowDialog(main_, IDD_SETTINGS, Procedure, Param());
 }
