@@ -5,8 +5,8 @@
 // computer slept then), only while the user is logged on, with the user's
 // own rights; for an interval of hours or minutes the day's start repeats
 // at the interval, so that the change comes while the user works. Its name
-// holds the program's folder, so every copy has its
-// own and a copy that moved does not count the old folder's as its own.
+// holds the program's folder, so every copy has its own and a copy that
+// moved does not count the old folder's as its own.
 #pragma once
 
 #include <windows.h>

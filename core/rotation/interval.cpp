@@ -12,7 +12,7 @@ constexpr ChoiceTexts texts[IntervalUnitCount] = {{"дней", "days"}, {"час
 
 // Days from 1970-01-01 of a Gregorian date, for any year (the civil
 // calendar's days by eras of 400 years).
-int64_t DaysFromCivil(int64_t year, int month, int day) {
+constexpr int64_t DaysFromCivil(int64_t year, int month, int day) {
   year -= month <= 2 ? 1 : 0;
   const int64_t era = (year >= 0 ? year : year - 399) / 400;
   const int64_t yearOfEra = year - era * 400;
@@ -39,7 +39,7 @@ CivilDate CivilFromDays(int64_t days) {
   return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-const int64_t EpochDays = DaysFromCivil(1601, 1, 1);
+constexpr int64_t EpochDays = DaysFromCivil(1601, 1, 1);
 
 bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
