@@ -25,8 +25,8 @@ const ChoiceTexts& TextsOfChoice(const ChoiceTexts (&texts)[N], Choice choice) {
 // other text.
 template <class Choice, size_t N>
 Choice ChoiceOfValue(const ChoiceTexts (&texts)[N], const std::string& value) {
-  const std::string text = TrimmedBlanks(value);
+  const std::string text = text::TrimmedBlanks(value);
   for (size_t i = 0; i < N; ++i)
-    if (SameLowerAscii(text, texts[i].value)) return static_cast<Choice>(i);
+    if (text::SameLowerAscii(text, texts[i].value)) return static_cast<Choice>(i);
   return static_cast<Choice>(0);
 }

@@ -97,7 +97,7 @@ std::string MinuteText(int64_t minute) {
 }
 
 std::optional<int64_t> ParseMinuteText(const std::string& value) {
-  const std::string text = TrimmedBlanks(value);
+  const std::string text = text::TrimmedBlanks(value);
   if (text.size() != 17 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != 't') ||
       text[13] != ':' || (text[16] != 'Z' && text[16] != 'z'))
     return std::nullopt;
