@@ -56,8 +56,7 @@ void MainWindow::OnCreate() { parts_.ImageBitmap = std::make_unique<Bitmap>(); }
 void MainWindow::OnDestroy() {
   // The window is gone whatever happens here: a failure of the save or of
   // the closing choice cannot be shown and gone on from.
-  FailureEndsRun closing(failureEndsRun_);
-  SaveAndPrepareNextPicture(parts_, window_, parts_.WallpaperApplied, random_);
+  EndingTheRun([&] { SaveAndPrepareNextPicture(parts_, window_, parts_.WallpaperApplied, random_); });
   PostQuitMessage(0);
   parts_.ImageBitmap.reset();
 }
@@ -76,19 +75,20 @@ void MainWindow::OnShowWindow(WPARAM shown) {
   if (!shown || parts_.ListLoaded) return;
   parts_.ListLoaded = true;
   // A window without the user's list must not go on as if it were empty.
-  FailureEndsRun startUp(failureEndsRun_);
   // The pictures are read in the file's order, each row holding its
   // position; those the sweep then takes off lose their rows.
   const HWND list = parts_.ListBox;
   std::vector<std::string> listed;
-  LoadSettings(parts_.Session, AskToRemoveMissingPictures,
-               {[&](const std::vector<std::string>& names) {
-                  listed = names;
-                  ListNames(list, names);
-                },
-                [&](const std::vector<std::string>&) {
-                  ListFollowRemovals(list, listed, parts_.Session.rotation.pictures);
-                }});
+  EndingTheRun([&] {
+    LoadSettings(parts_.Session, AskToRemoveMissingPictures,
+                 {[&](const std::vector<std::string>& names) {
+                    listed = names;
+                    ListNames(list, names);
+                  },
+                  [&](const std::vector<std::string>&) {
+                    ListFollowRemovals(list, listed, parts_.Session.rotation.pictures);
+                  }});
+  });
 }
 
 // Whether the focus was given back, which replaces the default handling
@@ -155,7 +155,7 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     self->window_ = window;
     self->parts_.Main = window;
   }
-  return Guarded(window, self->failureEndsRun_, [&]() -> LRESULT {
+  return Guarded(window, [&]() -> LRESULT {
     if (message == WM_NCDESTROY) {
       self->window_ = nullptr;
       if (self->parts_.Main == window) self->parts_.Main = nullptr;

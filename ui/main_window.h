@@ -66,10 +66,6 @@ class MainWindow {
   WindowState parts_;
   std::unique_ptr<Viewer> viewer_;
   RandomSource& random_;
-  // Set by a failure that leaves a FailureEndsRun scope of the window's
-  // (its first show's read of the list, its closing), which then ends the
-  // run.
-  bool failureEndsRun_ = false;
 };
 
 // Dispatches the thread's messages, the list keys of window among them,

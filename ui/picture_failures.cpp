@@ -5,5 +5,7 @@
 #include "ui/failure_report.h"
 
 PictureFailureReport EditorPictureFailureReport(HWND owner) {
-  return [owner](const std::string& picture) { return ReportPictureFailureAndAsk(owner, picture); };
+  return [owner](const std::string& picture, const Failure& failure) {
+    return ReportPictureFailureAndAsk(owner, picture, failure);
+  };
 }

@@ -12,7 +12,7 @@
 // clang-format on
 
 #include "core/platform/failure.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/rotation/random_source.h"
 #include "core/rotation/session.h"
 #include "core/rotation/schedule.h"
@@ -26,7 +26,7 @@ namespace {
 
 // For the cases where nothing fails: a report fails the test.
 PictureFailureReport NoReport() {
-  return [](const std::string& path) {
+  return [](const std::string& path, const Failure&) {
     ADD_FAILURE() << "a failure was reported: " << path;
     return false;
   };
@@ -224,15 +224,9 @@ struct Reports {
   std::vector<std::string> pictures;
   bool remove = false;
   PictureFailureReport Recorder() {
-    return [this](const std::string& path) {
+    return [this](const std::string& path, const Failure& failure) {
       pictures.push_back(path);
-      try {
-        throw;
-      } catch (const Failure& failure) {
-        seen.push_back(FailureKindName(failure.Kind()) + ": " + failure.Message());
-      } catch (...) {
-        seen.push_back("not a Failure");
-      }
+      seen.push_back(FailureKindName(failure.Kind()) + ": " + failure.Message());
       return remove;
     };
   }

@@ -29,56 +29,46 @@ class MainWindowStandIn {
   HWND window_;
 };
 
-// How the guard of main, whose run's mark is mark, would judge a failure
-// thrown by thrower.
+// How the guard of main would judge a failure thrown by thrower.
 template <class F>
-bool EndsRun(HWND main, bool& mark, F&& thrower) {
-  try {
-    thrower();
-  } catch (...) {
-    return CaughtFailureEndsRun(main, mark);
+bool EndsRun(HWND main, F&& thrower) {
+  const std::optional<Failure> failure = FailureOf(thrower);
+  if (!failure) {
+    ADD_FAILURE() << "nothing was thrown";
+    return false;
   }
-  ADD_FAILURE() << "nothing was thrown";
-  return false;
+  return FailureEndsRun(main, *failure);
 }
 
 void FailToOpen() { ThrowFileError(ERROR_ACCESS_DENIED); }
 
-void FailInsideTheScope(bool& mark) {
-  FailureEndsRun scope(mark);
-  FailToOpen();
-}
+void FailInsideTheWrapper() { EndingTheRun(FailToOpen); }
 
 TEST(WindowGuard, WithoutAMainWindowEveryFailureEndsTheRun) {
-  bool mark = false;
-  EXPECT_TRUE(EndsRun(nullptr, mark, FailToOpen));
-  EXPECT_TRUE(EndsRun(nullptr, mark, [&] { FailInsideTheScope(mark); }));
+  EXPECT_TRUE(EndsRun(nullptr, FailToOpen));
+  EXPECT_TRUE(EndsRun(nullptr, FailInsideTheWrapper));
 }
 
-TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheScopeEndsIt) {
+TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheWrapperEndsIt) {
   MainWindowStandIn main;
-  ASSERT_NE(main.Handle(), nullptr);
-  bool mark = false;
   const HWND w = main.Handle();
-  EXPECT_FALSE(EndsRun(w, mark, FailToOpen));
-  EXPECT_TRUE(EndsRun(w, mark, [&] { FailInsideTheScope(mark); }));
-  // Judged once: the mark does not stay for the next failure.
-  EXPECT_FALSE(EndsRun(w, mark, FailToOpen));
-  // A scope left without a failure, or whose failure was handled inside
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(EndsRun(w, FailToOpen));
+  EXPECT_TRUE(EndsRun(w, FailInsideTheWrapper));
+  // The mark is the failure's own: it does not stay for the next one.
+  EXPECT_FALSE(EndsRun(w, FailToOpen));
+  // A wrapper left without a failure, or whose failure was handled inside
   // it, marks nothing.
-  { FailureEndsRun quiet(mark); }
-  EXPECT_FALSE(EndsRun(w, mark, FailToOpen));
-  {
-    FailureEndsRun scope(mark);
-    EXPECT_FALSE(EndsRun(w, mark, FailToOpen));
-  }
-  EXPECT_FALSE(EndsRun(w, mark, FailToOpen));
-  // Caught and thrown on between the scope and the guard, it still ends
+  EndingTheRun([] {});
+  EXPECT_FALSE(EndsRun(w, FailToOpen));
+  EndingTheRun([&] { EXPECT_FALSE(EndsRun(w, FailToOpen)); });
+  EXPECT_FALSE(EndsRun(w, FailToOpen));
+  // Caught and thrown on between the wrapper and the guard, it still ends
   // the run.
-  EXPECT_TRUE(EndsRun(w, mark, [&] {
+  EXPECT_TRUE(EndsRun(w, [] {
     try {
-      FailInsideTheScope(mark);
-    } catch (...) {
+      FailInsideTheWrapper();
+    } catch (const Failure&) {
       throw;
     }
   }));
@@ -87,8 +77,7 @@ TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheScopeEndsIt) {
 TEST(WindowGuard, AMainWindowThatIsGoneEndsTheRun) {
   MainWindowStandIn main;
   DestroyWindow(main.Handle());
-  bool mark = false;
-  EXPECT_TRUE(EndsRun(main.Handle(), mark, FailToOpen));
+  EXPECT_TRUE(EndsRun(main.Handle(), FailToOpen));
 }
 
 TEST(WindowGuard, ShowsTheReportOwnedByTheMainWindowAndGoesOn) {
