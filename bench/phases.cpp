@@ -29,6 +29,8 @@
 #include "core/rotation/random_source.h"
 #include "core/platform/file_checks.h"
 #include "core/platform/file_reading.h"
+#include "core/platform/file_replace.h"
+#include "core/platform/file_writing.h"
 #include "core/platform/path_names.h"
 #include "core/platform/program_files.h"
 #include "core/platform/display_text.h"
@@ -176,7 +178,7 @@ void Import(const char* folderArg, int repeats) {
 std::vector<std::string> NamesOf(const char* path) {
   std::vector<std::string> names;
   std::string line;
-  for (char c : ReadWholeFile(path)) {
+  for (char c : file::ReadWhole(path)) {
     if (c == '\r') continue;
     if (c != '\n') {
       line += c;
