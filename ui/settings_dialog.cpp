@@ -102,7 +102,7 @@ void OnAutostartClicked(HWND dialog) {
 }
 
 // Registers or removes the task as its box is left, the day's start
-// repeating as the interval asks. False when the scheduler refused: that
+// repeating as often as the interval needs a look (TaskCheckMinutes). False when the scheduler refused: that
 // is told, the box is cleared, and the dialog stays open with nothing
 // stored, for the user to confirm without it.
 bool StoreScheduledTask(HWND dialog, TaskRepetition repetition) {
@@ -164,7 +164,7 @@ void SettingsWindow::OnOk(HWND dialog) {
     SendMessageA(field, EM_SETSEL, 0, -1);
     return;
   }
-  if (!StoreScheduledTask(dialog, IntervalMinutes(*days, unit))) return;
+  if (!StoreScheduledTask(dialog, TaskCheckMinutes(IntervalMinutes(*days, unit)))) return;
   // A save that fails leaves the old interval and placement, which the
   // file still holds: the next save must not write what was not stored.
   const int old = session_.rotation.intervalDays;

@@ -142,12 +142,11 @@ std::wstring RepetitionDuration(int64_t minutes) {
 std::wstring ScheduledTaskXml(const std::wstring& user, TaskRepetition repetition) {
   const std::wstring folder = PathText(ProgramDir());
   const std::wstring who = XmlEscaped(user);
-  // The day's start repeats at the interval with no end (no Duration), so
-  // that the scheduler starts the run every interval from noon on; where
-  // the interval does not divide the day, the patterns of two days
-  // interleave, and a run that finds no change due ends at once. The
-  // unlock's trigger has none: every unlock would begin one more pattern
-  // that never ends.
+  // The day's start repeats at the given interval with no end (no
+  // Duration), so that the scheduler starts the run every interval from
+  // noon on, and a run that finds no change due ends at once. The unlock's
+  // trigger has none: every unlock would begin one more pattern that never
+  // ends.
   const std::wstring repeats =
       repetition && *repetition > 0 ? L"      <Repetition>\r\n"
                                       L"        <Interval>" + RepetitionDuration(*repetition) + L"</Interval>\r\n"

@@ -84,6 +84,14 @@ std::optional<int64_t> IntervalMinutes(int count, IntervalUnit unit) {
   }
 }
 
+std::optional<int64_t> TaskCheckMinutes(std::optional<int64_t> intervalMinutes) {
+  if (!intervalMinutes || *intervalMinutes <= 0) return std::nullopt;
+  // The divisors of an hour up to fifteen, the largest first.
+  for (const int64_t check : {15, 12, 10, 6, 5, 4, 3, 2})
+    if (check * 4 <= *intervalMinutes) return check;
+  return 1;
+}
+
 int64_t MinuteNumber(int year, int month, int day, int hour, int minute) {
   return (DaysFromCivil(year, month, day) - EpochDays) * 1440 + hour * 60 + minute;
 }

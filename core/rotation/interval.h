@@ -29,6 +29,16 @@ IntervalUnit ParseIntervalUnit(const std::string& value);
 // schedule counts by the day number of the local date.
 std::optional<int64_t> IntervalMinutes(int count, IntervalUnit unit);
 
+// How often the scheduled task looks whether a change of an interval of
+// that many minutes is due: the change then comes at most that much after
+// its time, wherever the last change fell (a logon, an unlock, the next
+// picture asked for). A quarter of the interval or less, at least one
+// minute and at most fifteen, and a divisor of an hour, so that each day's
+// checks fall on the minutes of the day before and the checks of two days
+// never interleave. Nothing for no interval of minutes (days, or 0 or less:
+// a change at every run), which the task's daily start serves.
+std::optional<int64_t> TaskCheckMinutes(std::optional<int64_t> intervalMinutes);
+
 // Minutes counted from 1601-01-01 00:00 (the system's file-time epoch)
 // by the calendar, so that one more minute is one more, across midnight
 // and a month's or a year's end alike. The date is a valid Gregorian one.

@@ -64,3 +64,19 @@ TEST(IntervalUnit, HasTheDialogsWordsAndTheFilesValues) {
   for (const char* other : {"", "hour", "weeks", "часов", "1"}) EXPECT_EQ(ParseIntervalUnit(other), IntervalUnit::Days);
   EXPECT_EQ(IntervalMinutes(123456789, IntervalUnit::Hours), int64_t{123456789} * 60);
 }
+
+// The task looks often enough that a change comes at most a quarter of its
+// interval late, and on minutes that every day repeats.
+TEST(TaskCheckMinutes, IsADivisorOfAnHourOfAtMostAQuarterOfTheInterval) {
+  const struct {
+    std::optional<int64_t> interval, check;
+  } cases[] = {
+      {std::nullopt, std::nullopt}, {0, std::nullopt}, {-3, std::nullopt}, {1, 1},   {3, 1},     {4, 1},
+      {8, 2},                       {10, 2},           {12, 3},            {20, 5},  {30, 6},    {45, 10},
+      {60, 15},                     {180, 15},         {1440, 15},         {int64_t{123456789} * 60, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.interval ? std::to_string(*c.interval) : "none");
+    EXPECT_EQ(TaskCheckMinutes(c.interval), c.check);
+  }
+}
