@@ -23,6 +23,7 @@ std::string AsciiOf(const std::wstring& text) {
 
 bool SameRotation(const Rotation& a, const Rotation& b) {
   if (a.intervalDays != b.intervalDays || a.lastChangeDay != b.lastChangeDay || a.placement != b.placement ||
+      a.intervalUnit != b.intervalUnit || a.lastChangeMinute != b.lastChangeMinute ||
       a.pictures.size() != b.pictures.size())
     return false;
   for (size_t i = 0; i < a.pictures.size(); ++i)

@@ -3,10 +3,13 @@
 // breaking its keys. Content in, values out; nothing is read or written.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/rotation/interval.h"
 #include "core/rotation/rotation.h"
 #include "core/wallpaper/placement.h"
 
@@ -29,6 +32,12 @@ struct SettingsValues {
   // The key "Placement" on a line past the head; the system's own setting
   // where the file has none or names no known placement.
   Placement placement = Placement::AsWindowsHas;
+  // The key "IntervalUnit" on a line past the head; days where the file
+  // has none or names no known unit.
+  IntervalUnit intervalUnit = IntervalUnit::Days;
+  // The key "LastChangeTime" on a line past the head, where it names a
+  // minute.
+  std::optional<int64_t> lastChangeMinute;
   // The file is to be written again now, from these values: it goes on
   // past what is read, or its encoding or line ends are not the writer's,
   // so every later read would meet the same conversion again.
@@ -50,8 +59,9 @@ using AnsiOfUnicode = std::function<std::string(const std::wstring&)>;
 // goes on beyond it.
 SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode& ansiOf);
 
-// The rotation the values hold: their interval, last change, placement
-// and entries, in the file's order.
+// The rotation the values hold: their interval and its unit, the day and
+// minute of the last change, the placement and the entries, in the file's
+// order.
 Rotation RotationOf(const SettingsValues& values);
 
 // The text as the writer writes a number: an optional minus sign and
