@@ -1,5 +1,6 @@
 #include "core/rotation/picture_choice.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <optional>
@@ -56,12 +57,42 @@ bool WallpaperFileFailed(const std::exception_ptr& failure) {
   }
 }
 
+// What a call records of the pictures it tried, position by position: the
+// flag each had before the call, and whether it failed on its own account
+// (it cannot be shown, and the user was told so). A call that installs
+// nothing gives every other picture its flag back.
+struct Outcomes {
+  std::vector<bool> shownBefore;
+  std::vector<bool> ownFailure;
+};
+
+Outcomes OutcomesBefore(const Rotation& rotation) {
+  Outcomes outcomes;
+  for (const Picture& picture : rotation.pictures) outcomes.shownBefore.push_back(picture.shown);
+  outcomes.ownFailure.assign(rotation.pictures.size(), false);
+  return outcomes;
+}
+
 // The picture that failed was taken off the list: the positions after it
-// move up a place, with what this call has tried of them.
-void RemoveTried(RotationSession& session, Tried& tried, size_t position) {
+// move up a place, with what this call has tried and recorded of them.
+void RemoveTried(RotationSession& session, Tried& tried, Outcomes& outcomes, size_t position) {
   RemovePictureAt(session, position);
   tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(position));
   tried.push_back(false);
+  const auto at = static_cast<std::ptrdiff_t>(position);
+  outcomes.shownBefore.erase(outcomes.shownBefore.begin() + at);
+  outcomes.ownFailure.erase(outcomes.ownFailure.begin() + at);
+}
+
+// Nothing became the wallpaper: no change is recorded. The flags and the
+// day of the last change are as they were, but for the pictures that
+// cannot be shown, which stay marked (or off the list, as the user
+// answered), so that the next run does not ask about them first again.
+void RecordNoChange(RotationSession& session, const Outcomes& outcomes) {
+  std::vector<Picture>& pictures = session.rotation.pictures;
+  for (size_t k = 0; k < pictures.size() && k < outcomes.shownBefore.size(); ++k)
+    pictures[k].shown = outcomes.ownFailure[k] || outcomes.shownBefore[k];
+  session.rotation.lastChangeDay = session.lastChangeMade;
 }
 
 // A picture's own failure (it cannot be shown), which its report names;
@@ -107,6 +138,7 @@ bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bo
   // A choice is a change made today, which restarts the interval.
   session.changeDue = true;
   CheckSchedule(session);
+  session.lastChangeMade = session.rotation.lastChangeDay;
   SaveSettings(session);
   return now;
 }
@@ -122,16 +154,20 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   if (chosen) return InstallChosen(session, mode, *chosen, keepUnmarked);
   const bool now = !keepUnmarked && mode == ApplyMode::Now;
 
-  // A picture that cannot be shown (a damaged file, a full disk) is
-  // reported, marked so the cycle moves past it (or taken off the list,
-  // where the user answers so), and the next one is tried at once: the
-  // desktop changes when it is due, not an interval later. The date and
-  // the flags are written once a picture is installed, or once every
-  // candidate has failed; a last failure that is no picture's own then
-  // ends the call.
+  // A picture that cannot be shown (a damaged file) is reported, marked
+  // so the cycle moves past it (or taken off the list, where the user
+  // answers so), and the next one is tried at once: the desktop changes
+  // when it is due, not an interval later. A failure that is not the
+  // picture's own (the wallpaper file cannot be written) leaves it
+  // unmarked. The date and the flags are written once a picture is
+  // installed; when none is, only what the user was told of is written
+  // (the pictures marked or taken off), and a last failure that is no
+  // picture's own then ends the call.
   Tried tried(MaxPictures, false);
+  Outcomes outcomes = OutcomesBefore(session.rotation);
+  const int installedBefore = session.installedPosition;
   std::exception_ptr failure;
-  bool newCycle = false;
+  bool newCycle = false, installed = false;
   for (;;) {
     // With every picture shown a new cycle begins with picture 1;
     // otherwise, or when picture 1 has failed in this call already, one is
@@ -143,30 +179,41 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
     if (newCycle) rotation = NewCycleOf(std::move(rotation));
     session.installedPosition = static_cast<int>(next.position);
     Picture& candidate = rotation.pictures[next.position];
+    const bool wasShown = candidate.shown;
     if (!keepUnmarked) candidate.shown = true;
     tried[next.position] = true;
     try {
       InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now, rotation.placement);
       failure = nullptr;
+      installed = true;
       break;
     } catch (...) {
-      candidate.shown = true;
       failure = std::current_exception();
       if (WallpaperFileFailed(failure)) PassOverConversions(rotation.pictures, tried);
       const bool ofPicture = PictureFailed(failure);
+      candidate.shown = ofPicture || wasShown;
+      if (ofPicture && next.position < outcomes.ownFailure.size()) outcomes.ownFailure[next.position] = true;
       if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
-      if (reportAndGoOn(candidate.path) && ofPicture) RemoveTried(session, tried, next.position);
+      if (reportAndGoOn(candidate.path) && ofPicture) RemoveTried(session, tried, outcomes, next.position);
       // Reported, and the question answered: nothing is left to go on.
       if (ofPicture) failure = nullptr;
       if (!CandidateLeft(session.statedCount, tried)) break;
     }
   }
-  // The schedule takes a choice for a change made today, which restarts
-  // the interval; after a new cycle it changes the last change only when the
-  // interval has passed.
-  session.changeDue = !newCycle;
-  CheckSchedule(session);
-  SaveSettings(session);
+  if (installed) {
+    // The schedule takes a choice for a change made today, which restarts
+    // the interval; after a new cycle it changes the last change only
+    // when the interval has passed.
+    session.changeDue = !newCycle;
+    CheckSchedule(session);
+    session.lastChangeMade = session.rotation.lastChangeDay;
+  } else {
+    RecordNoChange(session, outcomes);
+    session.installedPosition = installedBefore;
+  }
+  const bool marked =
+      std::find(outcomes.ownFailure.begin(), outcomes.ownFailure.end(), true) != outcomes.ownFailure.end();
+  if (installed || marked || session.modified) SaveSettings(session);
   if (failure) std::rethrow_exception(failure);
   return now;
 }

@@ -22,6 +22,11 @@ struct RotationSession {
   // Whether a change is due, and the position installed last (-1: none).
   bool changeDue = false;
   int installedPosition = -1;
+  // The day of the last change made: as the settings file holds it, or
+  // of this run's last install. The schedule moves the rotation's last
+  // change to today as soon as a change is due; a change that installs
+  // nothing puts it back to this day.
+  int lastChangeMade = 0;
 
   // The settings file and whether the rotation holds changes not saved.
   std::string settingsPath;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/platform/file_helpers.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/whole_files.h"
@@ -81,6 +82,38 @@ TEST(FaultSuite, OddFolders) {
     EXPECT_TRUE(WholeBitmap(ReadBytes(program.Path() + "Wallpaper.bmp")));
   }
 
+  {
+    SCOPED_TRACE("a folder whose name ends in a blank");
+    // Wine's replace refuses every file in such a folder (error 267); the
+    // rename over the file takes its place whole instead, run after run,
+    // for the wallpaper file and the settings file alike.
+    TempFolder base;
+    const std::string path = base.Path() + "Murivo \\";
+    ASSERT_TRUE(CreateDirectoryW(LongPathForm(path).c_str(), nullptr));
+    {
+      OwnFolder program(path);
+      const std::string picture = program.Path() + "picture.jpg";
+      ASSERT_TRUE(CopyFileA(FixturePath("colour.jpg").c_str(), picture.c_str(), FALSE));
+      for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        WriteBytes(program.Path() + "MV.ini",
+                   SettingsText({.frequence = 0, .lastChange = run, .names = {picture}, .shown = "0"}));
+        Ended e = RunOnce(program.Path(), "-w", AnswerNo);
+        ended(e);
+        EXPECT_EQ(e.exitCode, 0u);
+        for (const BoxSeen& box : e.boxes) ADD_FAILURE() << box.text;
+        EXPECT_EQ(ReadBytes(program.Path() + "MV.ini"),
+                  SettingsText({.frequence = 0, .lastChange = TodayDayNumber(), .names = {picture}, .shown = "1"}));
+        const bool whole = WholeBitmap(ReadBytes(program.Path() + "Wallpaper.bmp"));
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(ReadWallpaperSetting(), StringValue(program.Path() + "Wallpaper.bmp"));
+        EXPECT_FALSE(PathExists(program.Path() + "Wallpaper2.bmp"));
+        lost += !whole;
+      }
+    }
+    RemoveDirectoryW(LongPathForm(path).c_str());
+  }
+
   // In a folder of the usual kind: what stands in the program's way.
   struct Case {
     const char* name;
@@ -124,13 +157,20 @@ TEST(FaultSuite, OddFolders) {
          EXPECT_EQ(f.ReadIni(), saved(f));
          EXPECT_TRUE(GetFileAttributesA((f / "MV.ini.tmp").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
        }},
+      // The picture goes beside the file that cannot be replaced.
       {"Wallpaper.bmp a folder",
        [&](const ProgramFolder& f) {
          f.WriteIni(
              SettingsText({.frequence = 0, .lastChange = 0, .names = {f.CopyFixture("colour.jpg")}, .shown = "0"}));
          CreateDirectoryA(f.WallpaperPath().c_str(), nullptr);
        },
-       "Cannot create file ", [](const ProgramFolder& f) { EXPECT_TRUE(WholeSettings(f.ReadIni())); }},
+       nullptr,
+       [](const ProgramFolder& f) {
+         EXPECT_EQ(f.ReadIni(),
+                   SettingsText({.frequence = 0, .lastChange = TodayDayNumber(), .names = {f / "colour.jpg"}, .shown = "1"}));
+         EXPECT_TRUE(WholeBitmap(ReadBytes(f / "Wallpaper2.bmp")));
+         EXPECT_EQ(ReadWallpaperSetting(), StringValue(f / "Wallpaper2.bmp"));
+       }},
       {"a stale MV.ini.tmp and Wallpaper.bmp.tmp",
        [&](const ProgramFolder& f) {
          f.WriteIni(listed(f));
