@@ -84,10 +84,11 @@ void RemoveTried(RotationSession& session, Tried& tried, Outcomes& outcomes, siz
   outcomes.ownFailure.erase(outcomes.ownFailure.begin() + at);
 }
 
-// Nothing became the wallpaper: no change is recorded. The flags and the
-// day of the last change are as they were, but for the pictures that
-// cannot be shown, which stay marked (or off the list, as the user
-// answered), so that the next run does not ask about them first again.
+// Nothing became the wallpaper, for a failure that was not the pictures'
+// own: no change is recorded. The flags and the day of the last change are
+// as they were, but for the pictures that cannot be shown, which stay
+// marked (or off the list, as the user answered), so that the next run
+// does not ask about them first again.
 void RecordNoChange(RotationSession& session, const Outcomes& outcomes) {
   std::vector<Picture>& pictures = session.rotation.pictures;
   for (size_t k = 0; k < pictures.size() && k < outcomes.shownBefore.size(); ++k)
@@ -160,14 +161,15 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   // when it is due, not an interval later. A failure that is not the
   // picture's own (the wallpaper file cannot be written) leaves it
   // unmarked. The date and the flags are written once a picture is
-  // installed; when none is, only what the user was told of is written
-  // (the pictures marked or taken off), and a last failure that is no
-  // picture's own then ends the call.
+  // installed or every candidate was named; when a failure of another kind
+  // kept the change from being made, only what the user was told of is
+  // written (the pictures marked or taken off), and a last failure that is
+  // no picture's own then ends the call.
   Tried tried(MaxPictures, false);
   Outcomes outcomes = OutcomesBefore(session.rotation);
   const int installedBefore = session.installedPosition;
   std::exception_ptr failure;
-  bool newCycle = false, installed = false;
+  bool newCycle = false, installed = false, otherFailure = false;
   for (;;) {
     // With every picture shown a new cycle begins with picture 1;
     // otherwise, or when picture 1 has failed in this call already, one is
@@ -191,16 +193,28 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
       failure = std::current_exception();
       if (WallpaperFileFailed(failure)) PassOverConversions(rotation.pictures, tried);
       const bool ofPicture = PictureFailed(failure);
+      if (!ofPicture) otherFailure = true;
       candidate.shown = ofPicture || wasShown;
       if (ofPicture && next.position < outcomes.ownFailure.size()) outcomes.ownFailure[next.position] = true;
       if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
-      if (reportAndGoOn(candidate.path) && ofPicture) RemoveTried(session, tried, outcomes, next.position);
+      // A picture the user kept after the question about missing files is
+      // not named a second time in the same run.
+      const bool askedAbout = ofPicture && std::find(session.keptMissing.begin(), session.keptMissing.end(),
+                                                     candidate.path) != session.keptMissing.end();
+      if (!askedAbout && reportAndGoOn(candidate.path) && ofPicture)
+        RemoveTried(session, tried, outcomes, next.position);
       // Reported, and the question answered: nothing is left to go on.
       if (ofPicture) failure = nullptr;
       if (!CandidateLeft(session.statedCount, tried)) break;
     }
   }
-  if (installed) {
+  // A change is made where a picture was installed, and where every
+  // candidate was named as one that cannot be shown, so that the user is
+  // not asked about them again before the interval has passed. A failure
+  // of another kind (the wallpaper file) leaves a picture that can be
+  // shown for the next run.
+  const bool changed = installed || !otherFailure;
+  if (changed) {
     // The schedule takes a choice for a change made today, which restarts
     // the interval; after a new cycle it changes the last change only
     // when the interval has passed.
@@ -213,7 +227,7 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   }
   const bool marked =
       std::find(outcomes.ownFailure.begin(), outcomes.ownFailure.end(), true) != outcomes.ownFailure.end();
-  if (installed || marked || session.modified) SaveSettings(session);
+  if (changed || marked || session.modified) SaveSettings(session);
   if (failure) std::rethrow_exception(failure);
   return now;
 }

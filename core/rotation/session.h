@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/rotation/rotation.h"
 
@@ -27,6 +28,10 @@ struct RotationSession {
   // change to today as soon as a change is due; a change that installs
   // nothing puts it back to this day.
   int lastChangeMade = 0;
+
+  // The pictures the missing picture sweep named and the user kept: this
+  // run asks no more about them, and a change passes over them silently.
+  std::vector<std::string> keptMissing;
 
   // The settings file and whether the rotation holds changes not saved.
   std::string settingsPath;

@@ -41,4 +41,7 @@ void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts, Ra
   // The next picture asked for is a change made today, due or not.
   CheckSchedule(session, start == RunStart::NextPicture);
   ChooseAndInstall(session, mode, std::nullopt, false, prompts.reportAndGoOn, random);
+  // Pictures the user took off the list are saved gone also where no
+  // change was made (none due, or none left to show).
+  if (session.modified) SaveSettings(session);
 }

@@ -295,18 +295,14 @@ TEST_F(PictureChoice, TheLastUnshownPictureFailingBeginsTheNewCycleAtOnce) {
 }
 
 // Each picture's own failure is reported with its picture, the last one
-// too: nothing is left for the caller to report. Nothing became the
-// wallpaper, so no change is recorded: the day of the last change stays,
-// and only the pictures named are marked.
-TEST_F(PictureChoice, WhenEveryCandidateFailsEachIsReportedAndNoChangeIsRecorded) {
+// too: nothing is left for the caller to report.
+TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndEachIsReported) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "not a picture");
   // All shown: the new cycle's picture 1 fails, then 2; nothing is left.
   List({true, true});
   session_.rotation.pictures[0].path = broken;
   session_.rotation.pictures[1].path = broken;
-  session_.rotation.lastChangeDay = 7;
-  session_.lastChangeMade = 7;
   session_.changeDue = true;
   draws = {1};
   Reports reports;
@@ -314,8 +310,7 @@ TEST_F(PictureChoice, WhenEveryCandidateFailsEachIsReportedAndNoChangeIsRecorded
   EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
   EXPECT_EQ(reports.pictures, (std::vector<std::string>{broken, broken}));
   EXPECT_TRUE(session_.rotation.pictures[0].shown && session_.rotation.pictures[1].shown);
-  EXPECT_EQ(session_.rotation.lastChangeDay, 7);
-  EXPECT_NE(Saved().find("\r\nLastChange=7\r\n"), std::string::npos) << Saved();
+  EXPECT_EQ(session_.rotation.lastChangeDay, TodayDayNumber());
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=1\r\n"), std::string::npos) << Saved();
 }
 
