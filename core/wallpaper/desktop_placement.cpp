@@ -16,17 +16,20 @@ bool DesktopFitsAndFills() {
   return version.dwMajorVersion > 6 || (version.dwMajorVersion == 6 && version.dwMinorVersion >= 1);
 }
 
-bool PlacedInFile(Placement placement) {
-  return (placement == Placement::Fit || placement == Placement::Fill || placement == Placement::Auto) &&
-         !DesktopFitsAndFills();
-}
-
-void WriteDesktopStyle(HKEY desktop, Placement placement, PictureSize picture) {
+DesktopPlan PlanDesktop(Placement placement) {
+  DesktopPlan plan;
+  plan.placement = placement;
+  plan.placedInFile = (placement == Placement::Fit || placement == Placement::Fill || placement == Placement::Auto) &&
+                      !DesktopFitsAndFills();
+  plan.screen = PrimaryScreenSize();
   // Before Windows 7 a fit or a fill is in the wallpaper file: the desktop
   // only centres it.
-  const std::optional<DesktopStyle> style =
-      PlacedInFile(placement) ? DesktopStyleFor(Placement::Centre, picture, PrimaryScreenSize())
-                              : DesktopStyleFor(placement, picture, PrimaryScreenSize());
+  plan.style = plan.placedInFile ? Placement::Centre : placement;
+  return plan;
+}
+
+void WriteDesktopStyle(HKEY desktop, const DesktopPlan& plan, PictureSize picture) {
+  const std::optional<DesktopStyle> style = DesktopStyleFor(plan.style, picture, plan.screen);
   if (!style) return;
   // The results are deliberately not checked, as the wallpaper's own
   // setting's are not: the picture is applied all the same.

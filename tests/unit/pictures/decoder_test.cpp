@@ -103,7 +103,7 @@ TEST(OpenPicture, GivesTheDecoderOfEachConvertedFormatLoaded) {
     const auto decoder = OpenPicture(FormatFixture(c.fixture), c.format);
     ASSERT_NE(decoder, nullptr);
     EXPECT_FALSE(decoder->Decoding());
-    decoder->StartDecode(32, kFixtureDesktop);
+    decoder->StartDecode({32, kFixtureDesktop, {}});
     EXPECT_TRUE(decoder->Decoding());
     EXPECT_EQ(decoder->Form().width, c.width);
     EXPECT_EQ(decoder->Form().height, c.height);

@@ -1,4 +1,5 @@
-#include "core/pictures/jpeg_render.h"
+#include "core/pictures/render.h"
+#include "core/wallpaper/wallpaper_file.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -526,7 +527,7 @@ TEST_F(RenderJpegTest, ConversionWritesTheFilesItIsHandedAtTheDepthItIsGiven) {
   } cases[] = {{8, 8}, {32, 24}, {16, 24}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth);
-    EXPECT_EQ(ConvertJpegToWallpaper(FixturePath("colour.jpg"), files, c.depth), files.first);
+    EXPECT_EQ(ConvertPictureToWallpaper(FixturePath("colour.jpg"), PictureFormat::Jpeg, files, c.depth, 0), files.first);
     const std::string written = ReadBytes(files.first);
     ASSERT_TRUE(BmpFileWhole(written));
     uint16_t bits = 0;
@@ -539,7 +540,7 @@ TEST_F(RenderJpegTest, ConversionWritesTheFilesItIsHandedAtTheDepthItIsGiven) {
     FileHandle holder(CreateFileA(files.first.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    EXPECT_EQ(ConvertJpegToWallpaper(FixturePath("colour.jpg"), files, 32), files.second);
+    EXPECT_EQ(ConvertPictureToWallpaper(FixturePath("colour.jpg"), PictureFormat::Jpeg, files, 32, 0), files.second);
   }
   EXPECT_TRUE(BmpFileWhole(ReadBytes(files.second)));
   EXPECT_FALSE(PathExists(WallpaperPath()));
@@ -552,7 +553,7 @@ TEST_F(RenderJpegTest, RenderingForTheScreenKeepsAPaletteOnlyAtThePaletteDepthGi
   } cases[] = {{8, 8}, {16, 24}, {32, 24}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth);
-    RenderJpegForScreen(FixturePath("colour.jpg"), 40, 30, c.depth, image_);
+    RenderPictureForScreen(FixturePath("colour.jpg"), PictureFormat::Jpeg, 40, 30, c.depth, 0, image_);
     EXPECT_EQ(image_.Width(), 40);
     EXPECT_EQ(image_.Height(), 30);
     EXPECT_EQ(image_.BitsPerPixel(), c.bits);
@@ -849,7 +850,7 @@ TEST_F(RenderJpegTest, PlacedConversionFitsOrFillsThePictureAtTheScreensSize) {
       layout.screen = {24, 12};
       layout.background = RGB(background.r, background.g, background.b);
       PictureSize size;
-      ConvertJpegToWallpaper(FixturePath("flat.jpg"), ProgramWallpaperFiles(), depth, layout, &size);
+      ConvertPictureToWallpaper(FixturePath("flat.jpg"), PictureFormat::Jpeg, ProgramWallpaperFiles(), depth, 0, layout, &size);
       EXPECT_EQ(size.width, 16);
       EXPECT_EQ(size.height, 16);
       const BmpFile file = ParseBmp(Wallpaper());
@@ -873,7 +874,7 @@ TEST_F(RenderJpegTest, PlacedConversionFitsOrFillsThePictureAtTheScreensSize) {
   }
   // Not placed: the picture at its own size.
   PictureSize size;
-  ConvertJpegToWallpaper(FixturePath("flat.jpg"), ProgramWallpaperFiles(), 24, WallpaperLayout{}, &size);
+  ConvertPictureToWallpaper(FixturePath("flat.jpg"), PictureFormat::Jpeg, ProgramWallpaperFiles(), 24, 0, WallpaperLayout{}, &size);
   EXPECT_EQ(size.width, 16);
   const BmpFile file = ParseBmp(Wallpaper());
   EXPECT_EQ(file.pixels.width, 16);

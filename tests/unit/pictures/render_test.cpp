@@ -8,6 +8,7 @@
 #include "core/pictures/bitmap.h"
 #include "core/wallpaper/bmp_file.h"
 #include "core/platform/win_handles.h"
+#include "core/wallpaper/wallpaper_file.h"
 #include "support/captured_rows.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
