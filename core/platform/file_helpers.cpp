@@ -8,6 +8,7 @@
 #include "core/platform/display_text.h"
 #include "core/platform/failure.h"
 #include "core/platform/file_retry.h"
+#include "core/platform/staged_path.h"
 #include "core/platform/system_seam.h"
 #include "core/platform/win_handles.h"
 
@@ -205,7 +206,7 @@ FileHandle CreateStagingFile(const std::string& path) {
   });
 }
 
-// The temporary file beside the one being written ("<path>.tmp"), made
+// The temporary file beside the one being written (StagedPathFor), made
 // anew; not made when a file or folder of that name is someone else's, or
 // nothing may be created beside the file. Ours goes on the way out, unless
 // it has become the file or is left as the only whole copy.
@@ -214,7 +215,7 @@ class StagedCopy {
   // onlyNew: made only where no file of that name stands, so another
   // program's copy in the middle of its own swap is never emptied.
   explicit StagedCopy(const std::string& target, bool onlyNew = false)
-      : path_(target + ".tmp"),
+      : path_(StagedPathFor(target)),
         file_(onlyNew ? FileHandle(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                                FILE_ATTRIBUTE_NORMAL, nullptr))
                       : CreateStagingFile(path_)),

@@ -10,6 +10,7 @@
 #include "core/platform/file_helpers.h"
 #include "core/pictures/decoder.h"
 #include "core/platform/path_helpers.h"
+#include "core/platform/staged_path.h"
 #include "core/wallpaper/placement.h"
 #include "core/wallpaper/wallpaper_file.h"
 #include "core/platform/win_handles.h"
@@ -89,7 +90,7 @@ namespace {
 // Only the headers and the lengths are read: a copy of any size costs no
 // memory to judge.
 void TidyCopyOf(const std::string& path) {
-  const std::string temporary = path + ".tmp";
+  const std::string temporary = StagedPathFor(path);
   if (!FileExists(temporary)) return;
   const DWORD attributes = GetFileAttributesA(path.c_str());
   const bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
