@@ -6,8 +6,8 @@
 #include "ui/list_box.h"
 
 PictureFailureReport EditorPictureFailureReport(HWND owner) {
-  return [owner](const std::string& picture) {
-    if (!ReportPictureFailureAndAsk(owner, picture)) return false;
+  return [owner](const std::string& picture, const Failure& failure) {
+    if (!ReportPictureFailureAndAsk(owner, picture, failure)) return false;
     UnlistNames({picture});
     return true;
   };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <optional>
 #include <vector>
 
@@ -45,16 +44,11 @@ bool CandidateLeft(int statedCount, const Tried& tried) {
 
 // The wallpaper file could not be written (a full disk, the file held by
 // another program): every other picture that is converted would fail the
-// same way. A
-// picture whose own file cannot be read says nothing of the others.
-bool WallpaperFileFailed(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const Failure& caught) {
-    return !caught.OfPicture() && (caught.Kind() == FailureKind::FileError || caught.Kind() == FailureKind::FCreateError);
-  } catch (...) {
-    return false;  // the picture's own failure
-  }
+// same way. A picture whose own file cannot be read says nothing of the
+// others.
+bool WallpaperFileFailed(const Failure& failure) {
+  return !failure.OfPicture() &&
+         (failure.Kind() == FailureKind::FileError || failure.Kind() == FailureKind::FCreateError);
 }
 
 // What a call records of the pictures it tried, position by position: the
@@ -94,16 +88,6 @@ void RecordNoChange(RotationSession& session, const Outcomes& outcomes) {
   for (size_t k = 0; k < pictures.size() && k < outcomes.shownBefore.size(); ++k)
     pictures[k].shown = outcomes.ownFailure[k] || outcomes.shownBefore[k];
   session.rotation.lastChangeDay = session.lastChangeMade;
-}
-
-// A picture's own failure (it cannot be shown), which its report names;
-// not the wallpaper file's nor any other.
-bool PictureFailed(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (...) {
-    return CaughtPictureProblem() != PictureProblem::None;
-  }
 }
 
 // Leaves the pictures that are converted (told by what their files hold)
@@ -168,7 +152,7 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   Tried tried(MaxPictures, false);
   Outcomes outcomes = OutcomesBefore(session.rotation);
   const int installedBefore = session.installedPosition;
-  std::exception_ptr failure;
+  std::optional<Failure> failure;
   bool newCycle = false, installed = false, otherFailure = false;
   for (;;) {
     // With every picture shown a new cycle begins with picture 1;
@@ -184,29 +168,28 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
     const bool wasShown = candidate.shown;
     if (!keepUnmarked) candidate.shown = true;
     tried[next.position] = true;
-    try {
-      InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now, rotation.placement);
-      failure = nullptr;
+    failure = FailureOf([&] { InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now, rotation.placement); });
+    if (!failure) {
       installed = true;
       break;
-    } catch (...) {
-      failure = std::current_exception();
-      if (WallpaperFileFailed(failure)) PassOverConversions(rotation.pictures, tried);
-      const bool ofPicture = PictureFailed(failure);
-      if (!ofPicture) otherFailure = true;
-      candidate.shown = ofPicture || wasShown;
-      if (ofPicture && next.position < outcomes.ownFailure.size()) outcomes.ownFailure[next.position] = true;
-      if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
-      // A picture the user kept after the question about missing files is
-      // not named a second time in the same run.
-      const bool askedAbout = ofPicture && std::find(session.keptMissing.begin(), session.keptMissing.end(),
-                                                     candidate.path) != session.keptMissing.end();
-      if (!askedAbout && reportAndGoOn(candidate.path) && ofPicture)
-        RemoveTried(session, tried, outcomes, next.position);
-      // Reported, and the question answered: nothing is left to go on.
-      if (ofPicture) failure = nullptr;
-      if (!CandidateLeft(session.statedCount, tried)) break;
     }
+    if (WallpaperFileFailed(*failure)) PassOverConversions(rotation.pictures, tried);
+    // A picture's own failure (it cannot be shown), which its report
+    // names; not the wallpaper file's nor any other.
+    const bool ofPicture = failure->OfPicture();
+    if (!ofPicture) otherFailure = true;
+    candidate.shown = ofPicture || wasShown;
+    if (ofPicture && next.position < outcomes.ownFailure.size()) outcomes.ownFailure[next.position] = true;
+    if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
+    // A picture the user kept after the question about missing files is
+    // not named a second time in the same run.
+    const bool askedAbout = ofPicture && std::find(session.keptMissing.begin(), session.keptMissing.end(),
+                                                   candidate.path) != session.keptMissing.end();
+    if (!askedAbout && reportAndGoOn(candidate.path, *failure) && ofPicture)
+      RemoveTried(session, tried, outcomes, next.position);
+    // Reported, and the question answered: nothing is left to go on.
+    if (ofPicture) failure.reset();
+    if (!CandidateLeft(session.statedCount, tried)) break;
   }
   // A change is made where a picture was installed, and where every
   // candidate was named as one that cannot be shown, so that the user is
@@ -228,6 +211,6 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   const bool marked =
       std::find(outcomes.ownFailure.begin(), outcomes.ownFailure.end(), true) != outcomes.ownFailure.end();
   if (changed || marked || session.modified) SaveSettings(session);
-  if (failure) std::rethrow_exception(failure);
+  if (failure) throw *failure;
   return now;
 }
