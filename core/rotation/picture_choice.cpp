@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/platform/failure.h"
@@ -76,6 +77,15 @@ void RemoveTried(RotationSession& session, Tried& tried, Outcomes& outcomes, siz
   const auto at = static_cast<std::ptrdiff_t>(position);
   outcomes.shownBefore.erase(outcomes.shownBefore.begin() + at);
   outcomes.ownFailure.erase(outcomes.ownFailure.begin() + at);
+}
+
+// The picture a question named, found by its path: at the position it
+// was tried at, unless the list has moved it since (then its first place).
+size_t PositionNamed(const std::vector<Picture>& pictures, size_t tried, const std::string& path) {
+  if (tried < pictures.size() && pictures[tried].path == path) return tried;
+  for (size_t k = 0; k < pictures.size(); ++k)
+    if (pictures[k].path == path) return k;
+  return tried;
 }
 
 // Nothing became the wallpaper, for a failure that was not the pictures'
@@ -185,8 +195,9 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
     // not named a second time in the same run.
     const bool askedAbout = ofPicture && std::find(session.keptMissing.begin(), session.keptMissing.end(),
                                                    candidate.path) != session.keptMissing.end();
-    if (!askedAbout && reportAndGoOn(candidate.path, *failure) && ofPicture)
-      RemoveTried(session, tried, outcomes, next.position);
+    const std::string named = candidate.path;
+    if (!askedAbout && reportAndGoOn(named, *failure) && ofPicture)
+      RemoveTried(session, tried, outcomes, PositionNamed(rotation.pictures, next.position, named));
     // Reported, and the question answered: nothing is left to go on.
     if (ofPicture) failure.reset();
     if (!CandidateLeft(session.statedCount, tried)) break;

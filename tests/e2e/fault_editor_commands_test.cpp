@@ -34,6 +34,12 @@ std::vector<std::string> NamesOf(const std::string& content) {
   return settings ? settings->names : std::vector<std::string>{};
 }
 
+// The change is recorded: the settings file, written last, has today's
+// date (the lists here begin with yesterday's).
+bool ChangeRecorded(const ProgramFolder& folder) {
+  return folder.ReadIni().find("\r\nLastChange=" + std::to_string(TodayDayNumber()) + "\r\n") != std::string::npos;
+}
+
 std::vector<std::string> Sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   return names;
@@ -84,12 +90,10 @@ TEST(FaultSuite, ANextPictureMeetingTheEditorsQuestionTakesOffOnlyWhatWasNamed) 
                               }});
     ASSERT_TRUE(editor.WaitUntilReady());
     EXPECT_EQ(NextCommand(folder), 0u);
-    // The change is over once a good picture is the wallpaper and the
-    // editor has handled everything sent to it.
-    const bool changed = editor.WaitUntil([&] {
-      return ReadWallpaperSetting() == StringValue(first) || ReadWallpaperSetting() == StringValue(second);
-    });
-    EXPECT_TRUE(changed);
+    // The change is over once it is recorded and the editor has handled
+    // everything sent to it; a good picture is the wallpaper.
+    EXPECT_TRUE(editor.WaitUntil([&] { return ChangeRecorded(folder); }));
+    EXPECT_TRUE(ReadWallpaperSetting() == StringValue(first) || ReadWallpaperSetting() == StringValue(second));
     ASSERT_TRUE(editor.Settle());
     int extra = 0;
     for (int c : round.commands) extra += c;
@@ -128,13 +132,11 @@ TEST(FaultSuite, ANextPictureLeavesTheEditorsUnsavedEditsToTheEditor) {
     ASSERT_EQ(editor.ListRows(), (std::vector<std::string>{names[0], names[1]}));
 
     EXPECT_EQ(NextCommand(folder), 0u);
-    std::string installed;
-    EXPECT_TRUE(editor.WaitUntil([&] {
-      for (const std::string& name : names)
-        if (ReadWallpaperSetting() == StringValue(name)) installed = name;
-      return !installed.empty();
-    }));
+    EXPECT_TRUE(editor.WaitUntil([&] { return ChangeRecorded(folder); }));
     ASSERT_TRUE(editor.Settle());
+    std::string installed;
+    for (const std::string& name : names)
+      if (ReadWallpaperSetting() == StringValue(name)) installed = name;
     // The file's list, with the change: one picture shown, today's date.
     std::string shown = "000";
     for (size_t k = 0; k < names.size(); ++k)
