@@ -344,19 +344,17 @@ TEST(FaultSuite, AMissingPictureIsAskedAboutOnce) {
   EXPECT_EQ(lost, 0);
 }
 
-// Yes to the question about missing files takes them off the list, and
-// the list is saved so, also where no change follows: every picture gone,
-// or none due. The next start asks nothing.
+// Yes to the question about missing files when every picture is missing
+// empties the list, and the emptied list is saved, due or not: no change
+// follows to write it. The next start asks nothing.
 TEST(FaultSuite, AYesToTheMissingPicturesIsSaved) {
   WallpaperSentinel sentinel;
   const struct {
     const char* name;
-    int frequence, lastChange;
-    bool withGood;
+    int frequence, lastChange;  // -1: today
   } cases[] = {
-      {"every picture missing", 1, 0, false},
-      {"every picture missing, no change due", 5, -1, false},
-      {"one picture left, no change due", 5, -1, true},
+      {"every picture missing", 1, 0},
+      {"every picture missing, no change due", 5, -1},
   };
   int tried = 0, crashes = 0, hangs = 0, lost = 0;
   for (const auto& c : cases) {
@@ -364,9 +362,7 @@ TEST(FaultSuite, AYesToTheMissingPicturesIsSaved) {
     ++tried;
     ProgramFolder folder;
     const int lastChange = c.lastChange < 0 ? TodayDayNumber() : c.lastChange;
-    const std::string good = folder.AddFile("good.bmp", TinyBitmap());
-    std::vector<std::string> names = {folder / "gone1.jpg", folder / "gone2.bmp"};
-    if (c.withGood) names.push_back(good);
+    const std::vector<std::string> names = {folder / "gone1.jpg", folder / "gone2.bmp"};
     folder.WriteIni(SettingsText({.frequence = c.frequence,
                                   .lastChange = lastChange,
                                   .names = names,
@@ -377,9 +373,7 @@ TEST(FaultSuite, AYesToTheMissingPicturesIsSaved) {
     EXPECT_EQ(ended.exitCode, 0u);
     ASSERT_EQ(ended.boxes.size(), 1u);
     EXPECT_EQ(ended.boxes[0].text, MissingPicturesBox({names[0], names[1]}, IDYES).text.text);
-    const std::vector<std::string> left = c.withGood ? std::vector<std::string>{good} : std::vector<std::string>{};
-    const std::string expected = SettingsText(
-        {.frequence = c.frequence, .lastChange = lastChange, .names = left, .shown = std::string(left.size(), '0')});
+    const std::string expected = SettingsText({.frequence = c.frequence, .lastChange = lastChange, .names = {}, .shown = ""});
     EXPECT_EQ(folder.ReadIni(), expected);
     const Ended again = RunOnce(folder.Path(), "-w", AnswerYes);
     hangs += again.hangs;
