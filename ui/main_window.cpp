@@ -11,7 +11,7 @@
 #include "core/pictures/bitmap.h"
 #include "core/platform/display_text.h"
 #include "core/platform/failure.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/settings/lock.h"
 #include "core/settings/store.h"
 #include "core/platform/system_library.h"

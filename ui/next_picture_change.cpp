@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/platform/failure.h"
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_checks.h"
 #include "core/rotation/picture_choice.h"
 #include "core/rotation/picture_removal.h"
 #include "core/rotation/schedule.h"
@@ -76,7 +76,7 @@ void CarryIntoEditor(WindowState& parts, RotationSession& saved, const std::vect
 
 void MakeNextPictureChange(WindowState& parts, RandomSource& random) {
   bool applied = false;
-  if (!FileExists(parts.Session.settingsPath)) {
+  if (!file::Exists(parts.Session.settingsPath)) {
     CheckSchedule(parts.Session, true);
     applied = EditorChooseAndInstall(parts, parts.Main, ApplyMode::Now, std::nullopt, false, random);
   } else {

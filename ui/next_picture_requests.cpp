@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/settings/lock.h"
 #include "res/resource.h"
 

@@ -4,7 +4,7 @@
 #include "core/pictures/bmp_image.h"
 #include "core/pictures/gif_image.h"
 #include "core/pictures/jpeg_image.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "core/pictures/decoding.h"
 #include "core/pictures/names.h"
 #include "core/pictures/png_image.h"
@@ -13,7 +13,7 @@
 namespace {
 
 PictureFormat FormatByName(const std::string& path) {
-  if (IsJpegName(path)) return PictureFormat::Jpeg;
+  if (path::IsJpegName(path)) return PictureFormat::Jpeg;
   if (IsConvertedFormatName(path)) return PictureFormat::Unknown;
   return PictureFormat::Bmp;
 }
@@ -50,7 +50,7 @@ PictureFormat FormatToDecode(const std::string& path) {
   // A device (a port, a printer, a disk) is never opened: whatever its
   // name, it is a file that cannot be opened as a picture's. Its name
   // still tells which decoder would refuse it.
-  if (IsDeviceName(path)) {
+  if (path::IsDeviceName(path)) {
     const PictureFormat named = FormatByName(path);
     if (named == PictureFormat::Unknown)
       ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/file_helpers.h"
+#include "core/platform/long_path.h"
 #include "core/platform/win_handles.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
@@ -94,7 +94,7 @@ TEST(FaultSuite, OddFolders) {
     // for the wallpaper file and the settings file alike.
     TempFolder base;
     const std::string path = base.Path() + "Murivo \\";
-    ASSERT_TRUE(CreateDirectoryW(LongPathForm(path).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(path::LongForm(path).c_str(), nullptr));
     {
       OwnFolder program(path);
       const std::string picture = program.Path() + "picture.jpg";
@@ -116,7 +116,7 @@ TEST(FaultSuite, OddFolders) {
         lost += !whole;
       }
     }
-    RemoveDirectoryW(LongPathForm(path).c_str());
+    RemoveDirectoryW(path::LongForm(path).c_str());
   }
 
   // In a folder of the usual kind: what stands in the program's way.
@@ -225,7 +225,7 @@ TEST(FaultSuite, OddFolders) {
 // A file's bytes at any length of its path (the wide calls, with the
 // long-path prefix); nothing when it cannot be read.
 std::optional<std::string> ReadFileAtAnyLength(const std::string& path) {
-  FileHandle file(CreateFileW(LongPathForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  FileHandle file(CreateFileW(path::LongForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr));
   if (!file) return std::nullopt;
   std::string bytes;
@@ -239,7 +239,7 @@ std::optional<std::string> ReadFileAtAnyLength(const std::string& path) {
 std::vector<std::string> FolderEntriesAtAnyLength(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((LongPathForm(folder) + L"*").c_str(), &found);
+  const HANDLE search = FindFirstFileW((path::LongForm(folder) + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring name = found.cFileName;
@@ -251,9 +251,9 @@ std::vector<std::string> FolderEntriesAtAnyLength(const std::string& folder) {
 
 // The files of folder, then it and the folders above it up to base.
 void RemoveTreeAtAnyLength(const std::string& folder, const std::string& base) {
-  for (const std::string& name : FolderEntriesAtAnyLength(folder)) DeleteFileW(LongPathForm(folder + name).c_str());
+  for (const std::string& name : FolderEntriesAtAnyLength(folder)) DeleteFileW(path::LongForm(folder + name).c_str());
   for (std::string path = folder; path.size() > base.size(); path = path.substr(0, path.rfind('\\', path.size() - 2) + 1))
-    RemoveDirectoryW(LongPathForm(path).c_str());
+    RemoveDirectoryW(path::LongForm(path).c_str());
 }
 
 // A folder of `length` characters with its final backslash, made of
@@ -262,10 +262,10 @@ std::string FolderOfLength(const std::string& base, size_t length) {
   std::string path = base;
   while (path.size() + 41 + 2 <= length) {
     path += std::string(40, 'd') + "\\";
-    CreateDirectoryW(LongPathForm(path).c_str(), nullptr);
+    CreateDirectoryW(path::LongForm(path).c_str(), nullptr);
   }
   path += std::string(length - path.size() - 1, 'p') + "\\";
-  EXPECT_TRUE(CreateDirectoryW(LongPathForm(path).c_str(), nullptr)) << "error " << GetLastError();
+  EXPECT_TRUE(CreateDirectoryW(path::LongForm(path).c_str(), nullptr)) << "error " << GetLastError();
   return path;
 }
 
@@ -286,7 +286,7 @@ TEST(FaultSuite, ALongProgramFolderWritesTheWallpaperOrRecordsNothing) {
     TempFolder base;
     const std::string folder = FolderOfLength(base.Path(), length);
     ASSERT_EQ(folder.size(), length);
-    ASSERT_TRUE(CopyFileW(LongPathForm(WindowsPathOf(MURIVO_EXE)).c_str(), LongPathForm(folder + "Murivo.exe").c_str(),
+    ASSERT_TRUE(CopyFileW(path::LongForm(WindowsPathOf(MURIVO_EXE)).c_str(), path::LongForm(folder + "Murivo.exe").c_str(),
                           FALSE));
     WriteBytesWide(Wide(folder + "MV.ini"), list);
     if ((folder + "Murivo.exe").size() > 259) {
