@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,6 +119,7 @@ bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bo
   Picture& chosen = position < pictures.size() ? pictures[position] : none;
   const bool shown = chosen.shown, due = session.changeDue;
   const int lastChange = session.rotation.lastChangeDay, installed = session.installedPosition;
+  const std::optional<int64_t> lastChangeMinute = session.rotation.lastChangeMinute;
   session.installedPosition = static_cast<int>(position);
   if (!keepUnmarked) chosen.shown = true;
   const bool now = !keepUnmarked && mode == ApplyMode::Now;
@@ -127,6 +129,7 @@ bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bo
     chosen.shown = shown;
     session.changeDue = due;
     session.rotation.lastChangeDay = lastChange;
+    session.rotation.lastChangeMinute = lastChangeMinute;
     session.installedPosition = installed;
     throw;
   }
