@@ -26,10 +26,9 @@ class PngImage {
   // A true-colour picture at the memory bound passes.
   static constexpr uint64_t MaxImageDataBytes = uint64_t{1} << 30;
   // The most that a chunk libpng reads may take, and the most ancillary
-  // chunks kept: beyond them libpng skips the chunk. Of the chunks it
-  // knows, only the header, the palette, the transparency and the data are
-  // read; every other (texts, colour profiles, Exif data) is passed over
-  // unread, whatever length it claims.
+  // chunks kept: beyond them libpng skips the chunk. The chunks of any
+  // length that the picture's pixels do not depend on (texts, suggested
+  // palettes, a colour profile, Exif data) are passed over unread.
   static constexpr size_t MaxChunkBytes = 8u << 20;
   static constexpr unsigned MaxAncillaryChunks = 1000;
 

@@ -9,6 +9,7 @@
 
 #include "core/platform/failure.h"
 #include "core/pictures/decoding.h"
+#include "core/pictures/webp_chunks.h"
 
 namespace {
 
@@ -84,8 +85,11 @@ void WebpImage::StartDecode(int, uint32_t background) {
   frame_.reset();
   if (!bytes_) ThrowWebpError("no picture loaded");
   const uint64_t fileBytes = bytes_->Size();
+  // Only the chunks the picture is decoded from are read: a colour
+  // profile or metadata of any length costs nothing.
+  const WebpParts parts = WebpPictureParts(*bytes_, fileBytes);
   // Not even the 24-bit rows of a single pixel besides the file.
-  if (fileBytes > MaxDecodeMemory) ThrowWebpError("picture too large", PictureProblem::TooLarge);
+  if (parts.bytes > MaxDecodeMemory) ThrowWebpError("picture too large", PictureProblem::TooLarge);
   bytes_->Rewind();
   // The header first: the file is read whole only for a picture within
   // the bound.
@@ -95,12 +99,10 @@ void WebpImage::StartDecode(int, uint32_t background) {
   // The canvas of an animation is in the same header; a frame is never
   // larger than its canvas.
   const uint64_t width = static_cast<unsigned>(features.width), height = static_cast<unsigned>(features.height);
-  const uint64_t memory = fileBytes + 8 * width * height + TrueColourBytes(width, height);
+  const uint64_t memory = parts.bytes + 8 * width * height + TrueColourBytes(width, height);
   if (memory > MaxDecodeMemory) ThrowWebpError("picture too large", PictureProblem::TooLarge);
 
-  bytes_->Rewind();
-  const std::vector<uint8_t> bytes = ReadUpTo(*bytes_, fileBytes);
-  if (bytes.size() != fileBytes) ThrowWebpError("the file ends early");
+  const std::vector<uint8_t> bytes = ReadWebpParts(*bytes_, parts, fileBytes);
 
   auto frame = std::make_unique<Frame>();
   frame->background = background;

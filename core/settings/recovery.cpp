@@ -14,6 +14,7 @@
 #include "core/platform/file_writing.h"
 #include "core/settings/format.h"
 #include "core/platform/plain_text.h"
+#include "core/platform/staged_path.h"
 #include "core/platform/win_handles.h"
 
 namespace {
@@ -97,7 +98,7 @@ bool KeepDamagedCopy(const std::string& file, const std::string& source) {
 
 TemporaryFileRecovery RecoverSettingsFile(const std::string& file) {
   TemporaryFileRecovery done;
-  const std::string temporary = file + ".tmp";
+  const std::string temporary = StagedPathFor(file);
   if (!file::Exists(temporary)) return done;
   const DWORD attributes = GetFileAttributesA(file.c_str());
   // A folder (or anything else) in the file's place: nothing to recover
