@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/runs/change_at_logon.h"
 #include "core/runs/command_line.h"
 #include "core/platform/failure.h"
 #include "core/rotation/random_source.h"
@@ -20,6 +21,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RandomSource random(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
     const std::string arg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
     if (arg.empty()) return RunWindow(random);
+    // The setup program's last step: the change turned on, nothing read.
+    if (IsChangeAtLogonArg(arg)) {
+      TurnOnChangeAtLogon();
+      return 0;
+    }
     const RunStart start = arg == ScheduledRunArg   ? RunStart::Scheduled
                            : IsNextPictureArg(arg) ? RunStart::NextPicture
                                                    : RunStart::Asked;
@@ -31,7 +37,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The run has no window: its reports are task-modal boxes of their own.
     RunWindowLess(start, ApplyModeOf(arg),
                   {[](const std::string& picture) { return ReportPictureFailureAndAsk(nullptr, picture); },
-                   AskToRemoveMissingPictures},
+                   AskToRemoveMissingPictures, [](NothingShown why) { ReportNothingShown(nullptr, why); }},
                   random);
     return 0;
   } catch (...) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/platform/failure.h"
+#include "core/rotation/nothing_shown.h"
 #include "core/rotation/picture_choice.h"
 #include "core/rotation/schedule.h"
 #include "core/settings/store.h"
@@ -17,6 +18,7 @@
 #include "ui/list_editing.h"
 #include "ui/picture_failures.h"
 #include "ui/preview.h"
+#include "ui/questions.h"
 #include "ui/settings_dialog.h"
 #include "ui/window_state.h"
 #include "ui/window_text.h"
@@ -53,12 +55,15 @@ void InstallSelected(RandomSource& random) {
 
 // The next picture asked for by "Murivo.exe -next" while this window is
 // open: chosen from the window's own list as the logon run chooses a due
-// one, installed at once, and recorded as today's change.
+// one, installed at once, and recorded as today's change. A list that
+// shows nothing says why.
 void InstallNext(RandomSource& random) {
   CheckSchedule(Window().Session, true);
   if (ChooseAndInstall(Window().Session, ApplyMode::Now, std::nullopt, false, EditorPictureFailureReport(Window().Main),
                        random))
     Window().WallpaperApplied = true;
+  else
+    ReportNothingShown(Window().Main, WhyNothingShown(Window().Session));
   if (Window().WallpaperApplied) Window().ListRepaintPending = true;
 }
 

@@ -131,7 +131,7 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   // ends the call.
   Tried tried(MaxPictures, false);
   std::exception_ptr failure;
-  bool newCycle = false;
+  bool newCycle = false, installed = false;
   for (;;) {
     // With every picture shown a new cycle begins with picture 1;
     // otherwise, or when picture 1 has failed in this call already, one is
@@ -148,6 +148,7 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
     try {
       InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now, rotation.placement);
       failure = nullptr;
+      installed = true;
       break;
     } catch (...) {
       candidate.shown = true;
@@ -168,5 +169,5 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   CheckSchedule(session);
   SaveSettings(session);
   if (failure) std::rethrow_exception(failure);
-  return now;
+  return installed && now;
 }

@@ -40,5 +40,7 @@ void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts, Ra
   LoadSettings(session, prompts.askToRemoveMissing);
   // The next picture asked for is a change made today, due or not.
   CheckSchedule(session, start == RunStart::NextPicture);
-  ChooseAndInstall(session, mode, std::nullopt, false, prompts.reportAndGoOn, random);
+  const bool installed = ChooseAndInstall(session, mode, std::nullopt, false, prompts.reportAndGoOn, random);
+  if (start == RunStart::NextPicture && !installed && prompts.reportNothingShown)
+    prompts.reportNothingShown(WhyNothingShown(session));
 }
