@@ -163,24 +163,23 @@ std::string SelectedPath(int index) {
 }
 
 void SyncNamesFromList() {
-  // Each picture takes its flag along to its new place: a flag left at its
-  // position would mark whatever picture came there as shown. A path listed
-  // twice takes its flags in the order they stood.
-  std::unordered_map<std::string, std::deque<bool>> flags;
+  // Each picture takes its flag and its full name along to its new place:
+  // a flag left at its position would mark whatever picture came there as
+  // shown. A path listed twice takes them in the order they stood.
+  std::unordered_map<std::string, std::deque<Picture>> flags;
   std::vector<Picture>& pictures = Window().Session.rotation.pictures;
-  for (const Picture& picture : pictures) flags[picture.path].push_back(picture.shown);
+  for (const Picture& picture : pictures) flags[picture.path].push_back(picture);
 
   const int rows = ListGetCount();
   // The list box has no bound of its own; the list has 1024 places.
   Window().Session.statedCount = rows < MaxPictures ? rows : MaxPictures;
   pictures.clear();
   for (int i = 0; i < Window().Session.statedCount; ++i) {
-    Picture picture{ListGetText(i), false};
-    const auto found = flags.find(picture.path);
+    const std::string path = ListGetText(i);
+    const auto found = flags.find(path);
     const bool known = found != flags.end() && !found->second.empty();
-    picture.shown = known && found->second.front();
+    pictures.push_back(known ? found->second.front() : Picture{path, false});
     if (known) found->second.pop_front();
-    pictures.push_back(std::move(picture));
   }
   Window().NamesFollowList = rows <= MaxPictures;
 }

@@ -13,8 +13,14 @@
 inline constexpr int MaxPictures = 1024;
 
 struct Picture {
+  // As the ANSI file calls take it: in the system's code page, a name it
+  // cannot spell by its short (8.3) name.
   std::string path;
   bool shown = false;
+  // The name as the user wrote it, where path is its short name because
+  // the code page cannot spell it; empty otherwise. Shown and opened only
+  // while it names the file that path names.
+  std::wstring fullName{};
 };
 
 struct Rotation {
@@ -26,4 +32,7 @@ struct Rotation {
   int lastChangeDay = 0;
   // How the wallpaper is placed on the screen.
   Placement placement = Placement::AsWindowsHas;
+  // Where the editor's folder chooser opens: the folder of the last
+  // import, as the chooser gave it; empty before the first.
+  std::wstring importFolder{};
 };

@@ -1,5 +1,7 @@
 #include "core/settings/layout.h"
 
+#include "core/platform/utf8_text.h"
+
 namespace {
 std::string Line(const std::string& text) { return text + LineEnd; }
 }  // namespace
@@ -27,5 +29,11 @@ std::string WrittenSettings(const Rotation& rotation, int count) {
     text += Line(KeyValue(EntryKey(ShownKey, k), rotation.pictures[k].shown ? "1" : "0"));
   if (rotation.placement != Placement::AsWindowsHas)
     text += Line(KeyValue(PlacementKey, PlacementValue(rotation.placement)));
+  std::string unicode;
+  if (!rotation.importFolder.empty()) unicode += Line(KeyValue(FolderKey, Utf8Of(rotation.importFolder)));
+  for (size_t k = 0; k < rotation.pictures.size(); ++k)
+    if (!rotation.pictures[k].fullName.empty())
+      unicode += Line(KeyValue(EntryKey(FullNameKey, k), Utf8Of(rotation.pictures[k].fullName)));
+  if (!unicode.empty()) text += Line(UnicodeSection) + unicode;
   return text;
 }

@@ -15,6 +15,7 @@
 #include "core/settings/format.h"
 #include "core/settings/layout.h"
 #include "core/platform/plain_text.h"
+#include "core/platform/utf8_text.h"
 #include "core/platform/win_handles.h"
 
 namespace {
@@ -152,15 +153,31 @@ bool SettingsWrittenWhole(const std::string& content) {
   // A negative count stands for no entries, as the writer writes it. Then
   // a section, the names, a section and the flags, a line each.
   const size_t n = static_cast<size_t>(std::max<int64_t>(*count, 0));
-  // The placement's line after the entries, where one was chosen.
-  const bool placed = lines->size() == 7 + 2 * n;
-  if (lines->size() != 6 + 2 * n && !placed) return false;
+  if (lines->size() < 6 + 2 * n) return false;
   Rotation rotation;
   rotation.intervalDays = static_cast<int>(*interval);
   rotation.lastChangeDay = static_cast<int>(*lastChange);
   const auto names = lines->begin() + 5, flags = names + static_cast<ptrdiff_t>(n) + 1;
   for (size_t k = 0; k < n; ++k) rotation.pictures.push_back({EntryValue(names[k]), EntryValue(flags[k]) == "1"});
-  if (placed) rotation.placement = ParsePlacement(EntryValue(lines->back()));
+  // After the entries: the placement's line, where one was chosen, and the
+  // Unicode section, where it has something to keep.
+  auto next = flags + static_cast<ptrdiff_t>(n);
+  if (next != lines->end() && next->rfind(KeyValue(PlacementKey, ""), 0) == 0)
+    rotation.placement = ParsePlacement(EntryValue(*next++));
+  if (next != lines->end() && *next++ != UnicodeSection) return false;
+  for (; next != lines->end(); ++next) {
+    const std::optional<std::wstring> text = TextOfUtf8(EntryValue(*next));
+    const std::string key = next->substr(0, next->find('='));
+    if (!text) return false;
+    if (key == FolderKey) {
+      rotation.importFolder = *text;
+      continue;
+    }
+    if (key.rfind(FullNameKey, 0) != 0) return false;
+    const std::optional<int64_t> number = WriterNumber(key.substr(std::string(FullNameKey).size()));
+    if (!number || *number < 1 || static_cast<size_t>(*number) > n) return false;
+    rotation.pictures[static_cast<size_t>(*number - 1)].fullName = *text;
+  }
   // Whole when the writer, given what the lines hold, writes them again
   // exactly: every key, section and flag as the writer spells it.
   return content == WrittenSettings(rotation, static_cast<int>(*count));

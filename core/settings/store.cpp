@@ -65,7 +65,9 @@ StoredSettings ReadSettingsFile(const std::string& path) {
   stored.rotation.intervalDays = values.frequence;
   stored.rotation.lastChangeDay = values.lastChange;
   stored.rotation.placement = values.placement;
-  for (const SettingsEntry& entry : values.entries) stored.rotation.pictures.push_back({entry.name, entry.shown});
+  stored.rotation.importFolder = values.importFolder;
+  for (const SettingsEntry& entry : values.entries)
+    stored.rotation.pictures.push_back({entry.name, entry.shown, entry.fullName});
   stored.count = values.count;
   stored.rewrite = values.rewrite;
   return stored;

@@ -23,6 +23,11 @@ TEST(WrittenSettings, SpellsTheHeadTheNamesAndTheFlagsAsTheFileHoldsThem) {
       {"no pictures", Rotation{{}, 0, -7}, 0, "[MV]\r\nFrequence=0\r\nCount=0\r\nLastChange=-7\r\n[Names]\r\n[Were]\r\n"},
       {"a negative count as read", Rotation{{}, 1, 0}, -49,
        "[MV]\r\nFrequence=1\r\nCount=-49\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n"},
+      {"a full name and the chooser's folder, in UTF-8 after the placement",
+       Rotation{{{"C:\\a.bmp", true}, {"C:\\JAPAN~1.JPG", false, L"C:\\日本.jpg"}}, 1, 0, Placement::Tile, L"D:\\é"}, 2,
+       "[MV]\r\nFrequence=1\r\nCount=2\r\nLastChange=0\r\n[Names]\r\nName1=C:\\a.bmp\r\nName2=C:\\JAPAN~1.JPG\r\n"
+       "[Were]\r\nWas1=1\r\nWas2=0\r\nPlacement=tile\r\n[Unicode]\r\nSelDir=D:\\\xC3\xA9\r\n"
+       "FullName2=C:\\\xE6\x97\xA5\xE6\x9C\xAC.jpg\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
