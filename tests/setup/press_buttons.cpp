@@ -57,14 +57,52 @@ BOOL CALLBACK WriteChildText(HWND child, LPARAM parameter) {
   return TRUE;
 }
 
-// Appends the window's texts to the file, as the option above says.
-void WriteTexts(const char* file, HWND window) {
+// The window's caption and the texts of its visible controls, each
+// followed by a line break.
+std::wstring TextsOf(HWND window) {
   std::wstring texts;
   wchar_t caption[1024] = {};
   GetWindowTextW(window, caption, 1024);
   texts.append(caption).append(L"\n");
   EnumChildWindows(window, WriteChildText, reinterpret_cast<LPARAM>(&texts));
   std::erase(texts, L'\r');
+  return texts;
+}
+
+BOOL CALLBACK FindVisiblePage(HWND child, LPARAM parameter) {
+  char className[32] = {};
+  GetClassNameA(child, className, sizeof className);
+  if (lstrcmpA(className, "#32770") == 0 && IsWindowVisible(child)) {
+    *reinterpret_cast<bool*>(parameter) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The texts of the window once it shows all of them. A setup's window has
+// its buttons before the page inside it is made and filled: a message box
+// (its text is the control 0xFFFF) is whole at once, any other window is
+// waited for until a page shows in it, and then until its texts have stayed
+// the same for half a second (up to 30 s in all).
+std::wstring SettledTextsOf(HWND window) {
+  bool page = GetDlgItem(window, 0xFFFF) != nullptr;
+  for (int tries = 0; tries < 300 && !page; ++tries) {
+    EnumChildWindows(window, FindVisiblePage, reinterpret_cast<LPARAM>(&page));
+    if (!page) Sleep(100);
+  }
+  std::wstring texts = TextsOf(window);
+  for (int same = 0, tries = 0; same < 5 && tries < 300; ++tries) {
+    Sleep(100);
+    std::wstring now = TextsOf(window);
+    same = now == texts ? same + 1 : 0;
+    texts = std::move(now);
+  }
+  return texts;
+}
+
+// Appends the window's texts to the file, as the option above says.
+void WriteTexts(const char* file, HWND window) {
+  const std::wstring texts = SettledTextsOf(window);
   std::string utf8(texts.size() * 4, '\0');
   const int n = WideCharToMultiByte(CP_UTF8, 0, texts.data(), static_cast<int>(texts.size()), utf8.data(),
                                     static_cast<int>(utf8.size()), nullptr, nullptr);
