@@ -160,14 +160,15 @@ void ScanTree(const std::wstring& folder, const std::optional<std::string>& ansi
   ReportSkipped(skipped);
 }
 
-// The folder of the last import in this run, where the next chooser opens.
-std::wstring lastImported;
-
-// Where the chooser opens: the folder of the last import in this run, else
-// the user's Pictures folder; empty for the chooser's own start, the
-// desktop.
+// Where the chooser opens: the folder of the last import, which the
+// settings file keeps, while it is there, else the user's Pictures folder;
+// empty for the chooser's own start, the desktop.
 std::wstring FirstFolder() {
-  if (!lastImported.empty()) return lastImported;
+  const std::wstring& last = Window().Session.rotation.importFolder;
+  if (!last.empty()) {
+    const DWORD attributes = GetFileAttributesW(LongPathForm(last).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return last;
+  }
   static const auto folderPath = SystemFunction<decltype(&SHGetFolderPathW)>("shell32.dll", "SHGetFolderPathW");
   wchar_t pictures[MAX_PATH] = {};
   if (!folderPath || folderPath(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, pictures) != S_OK) return {};
@@ -208,7 +209,8 @@ bool BrowseFolder() {
   // The shell writes at most MAX_PATH characters, the zero included.
   wchar_t path[MAX_PATH] = {};
   if (!pathOf(items.Get(), path) || !path[0]) return false;
-  lastImported = path;
+  // Kept with the list, saved when it is.
+  Window().Session.rotation.importFolder = path;
   std::wstring folder = path;
   if (folder.back() != L'\\') folder += L'\\';  // a drive's root has one already
   ScanFolder(folder);
