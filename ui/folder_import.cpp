@@ -5,12 +5,12 @@
 
 #include <optional>
 #include <set>
-#include <tuple>
 #include <vector>
 
 #include "core/platform/ansi_path.h"
 #include "core/platform/display_text.h"
 #include "core/platform/file_helpers.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/path_helpers.h"
 #include "core/pictures/names.h"
 #include "core/platform/system_library.h"
@@ -23,33 +23,12 @@
 
 namespace {
 
-// A folder as the file system knows it, whatever name led to it.
-using FolderId = std::tuple<DWORD, DWORD, DWORD>;
-
-// Empty when the folder cannot be opened; the search then decides.
-std::optional<FolderId> IdentityOf(const std::wstring& folder) {
-  FileHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!handle || !GetFileInformationByHandle(handle.Get(), &info)) return std::nullopt;
-  return FolderId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
 // Compared as AddPicture compares: a listed picture is skipped silently.
 bool Listed(const std::string& path) {
   const std::string lowered = LowerAscii(path);
   for (const Picture& picture : Window().Session.rotation.pictures)
     if (LowerAscii(picture.path) == lowered) return true;
   return false;
-}
-
-// Only the ASCII letters of a name matter to whether it is a picture name;
-// the others may have no ANSI form.
-std::string AsciiShadow(const std::wstring& name) {
-  std::string shadow;
-  for (wchar_t c : name) shadow += c < 0x80 ? static_cast<char>(c) : '?';
-  return shadow;
 }
 
 // What the walk found and could not list.
@@ -79,8 +58,9 @@ constexpr int MaxDepth = 256;
 // the file system does not mark, such as a linked folder on a network
 // share) cannot make the walk go round for ever.
 bool Walk(const std::wstring& folder, const std::optional<std::string>& ansiFolder, int depth,
-          std::set<FolderId>& walked, Skipped& skipped) {
+          std::set<FileIdentity>& walked, Skipped& skipped) {
   if (depth > MaxDepth) return true;
+  // A folder that cannot be opened has no identity; the search then decides.
   if (const auto id = IdentityOf(folder); id && !walked.insert(*id).second) return true;
   WIN32_FIND_DATAW entry;
   FindHandle search(FindFirstFileW((folder + L"*").c_str(), &entry));
@@ -151,7 +131,7 @@ void ScanTree(const std::wstring& folder, const std::optional<std::string>& ansi
     } drawn;
     // Made before the list is drawn again.
     SelectionKeptBack selection;
-    std::set<FolderId> walked;
+    std::set<FileIdentity> walked;
     // The wide calls search the tree at any depth and give every name as
     // it is; the list gets each file's path for the ANSI calls.
     Walk(LongPathForm(folder), ansiFolder, 0, walked, skipped);

@@ -49,3 +49,9 @@ std::string TrimmedBlanks(const std::string& text) {
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
+
+std::string AsciiShadow(const std::wstring& text) {
+  std::string shadow;
+  for (wchar_t c : text) shadow += c < 0x80 ? static_cast<char>(c) : '?';
+  return shadow;
+}
