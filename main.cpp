@@ -36,7 +36,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (start == RunStart::NextPicture && PassNextPictureToEditor()) return 0;
     // The run has no window: its reports are task-modal boxes of their own.
     RunWindowLess(start, ApplyModeOf(arg),
-                  {[](const std::string& picture) { return ReportPictureFailureAndAsk(nullptr, picture); },
+                  {[](const std::string&, const std::wstring& name) { return ReportPictureFailureAndAsk(nullptr, name); },
                    AskToRemoveMissingPictures, [](NothingShown why) { ReportNothingShown(nullptr, why); }},
                   random);
     return 0;

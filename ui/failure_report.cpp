@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "core/platform/display_text.h"
 #include "core/platform/failure.h"
+#include "core/rotation/picture_name.h"
 #include "ui/window_state.h"
 #include "ui/window_text.h"
 
@@ -31,13 +33,13 @@ __attribute__((noinline)) void ReportFailureAndGoOn(HWND owner) noexcept {
     ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
-bool ReportPictureFailureAndAsk(HWND owner, const std::string& path) noexcept {
+bool ReportPictureFailureAndAsk(HWND owner, const std::wstring& name) noexcept {
   const PictureProblem problem = CaughtPictureProblem();
   if (problem == PictureProblem::None) {
     ReportFailureAndGoOn(owner);
     return false;
   }
-  const std::wstring text = PictureFailureText(path, problem, true);
+  const std::wstring text = PictureFailureText(name, problem, true);
   const UINT style = MB_YESNO | MB_ICONWARNING;
   const HWND shownBy = IsMainWindow(owner) ? owner : nullptr;
   return ShowBox(shownBy, text, kPictureCaption, shownBy ? style : style | MB_TASKMODAL) == IDYES;
@@ -65,12 +67,20 @@ std::string CaughtPicture() noexcept {
     return {};  // not a picture's: reported as it is
   }
 }
+
+// The picture at path as the list shows it; a path the list does not hold
+// as it stands.
+std::wstring ListedPictureName(const std::string& path) {
+  for (const Picture& picture : Window().Session.rotation.pictures)
+    if (picture.path == path) return PictureName(picture);
+  return PathText(path);
+}
 }  // namespace
 
 __attribute__((noinline)) void ReportGuardedFailure() noexcept {
   if (CaughtFailureEndsRun()) ReportFailureAndExit();
   if (const std::string picture = CaughtPicture(); !picture.empty()) {
-    ShowBox(Window().Main, PictureFailureText(picture, CaughtPictureProblem(), false), kPictureCaption,
+    ShowBox(Window().Main, PictureFailureText(ListedPictureName(picture), CaughtPictureProblem(), false), kPictureCaption,
             MB_OK | MB_ICONWARNING);
     return;
   }

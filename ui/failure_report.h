@@ -18,13 +18,13 @@
 // report's task-modal box. Returns when the user has closed it.
 void ReportFailureAndGoOn(HWND owner) noexcept;
 
-// The report of the failure being handled of the picture at path (as the
-// list holds it), where the run goes on to the next picture: a picture's
+// The report of the failure being handled of the picture shown by name,
+// where the run goes on to the next picture: a picture's
 // own failure is a warning box "Murivo" that names the picture and why it
 // cannot be shown, and asks whether to take it off the list (Yes, No);
 // any other failure is the box of ReportFailureAndGoOn. Owned as that one
 // is. True when the user answered Yes.
-bool ReportPictureFailureAndAsk(HWND owner, const std::string& path) noexcept;
+bool ReportPictureFailureAndAsk(HWND owner, const std::wstring& name) noexcept;
 
 // Marks the calls whose failure ends the run even in the window run: the
 // settings file read at start-up and the save at closing, where going on

@@ -140,17 +140,17 @@ std::wstring CaughtFailureText(const void* here) noexcept;
 std::string ActivityLine(FailureActivity activity);
 
 // The message naming a picture that cannot be shown, in the program's
-// text with the path by its own code page: the picture, why, and with ask
-// the question whether to take it off the list.
-std::wstring PictureFailureText(const std::string& path, PictureProblem problem, bool ask);
+// text with the picture's name as it is shown: the picture, why, and with
+// ask the question whether to take it off the list.
+std::wstring PictureFailureText(const std::wstring& name, PictureProblem problem, bool ask);
 
 // The picture problem of the exception being handled: None for any that
 // is not a Failure of a picture.
 PictureProblem CaughtPictureProblem() noexcept;
 
 // What a run hands in to report the failure being handled of the picture
-// at path (called inside its catch) before the next picture is tried: a
-// picture's own failure names the picture and asks whether to take it off
-// the list, any other is reported as it is. True when the user answered
-// that the picture goes.
-using PictureFailureReport = std::function<bool(const std::string& path)>;
+// at path, shown by name (called inside its catch) before the next picture
+// is tried: a picture's own failure names the picture and asks whether to
+// take it off the list, any other is reported as it is. True when the user
+// answered that the picture goes.
+using PictureFailureReport = std::function<bool(const std::string& path, const std::wstring& name)>;

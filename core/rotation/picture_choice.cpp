@@ -9,6 +9,7 @@
 #include "core/rotation/next_picture.h"
 #include "core/platform/path_helpers.h"
 #include "core/pictures/decoder.h"
+#include "core/rotation/picture_name.h"
 #include "core/rotation/picture_removal.h"
 #include "core/rotation/random_source.h"
 #include "core/rotation/session.h"
@@ -156,7 +157,8 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
       if (WallpaperFileFailed(failure)) PassOverConversions(rotation.pictures, tried);
       const bool ofPicture = PictureFailed(failure);
       if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
-      if (reportAndGoOn(candidate.path) && ofPicture) RemoveTried(session, tried, next.position);
+      if (reportAndGoOn(candidate.path, PictureName(candidate)) && ofPicture)
+        RemoveTried(session, tried, next.position);
       // Reported, and the question answered: nothing is left to go on.
       if (ofPicture) failure = nullptr;
       if (!CandidateLeft(session.statedCount, tried)) break;

@@ -26,7 +26,7 @@ namespace {
 
 // For the cases where nothing fails: a report fails the test.
 PictureFailureReport NoReport() {
-  return [](const std::string& path) {
+  return [](const std::string& path, const std::wstring&) {
     ADD_FAILURE() << "a failure was reported: " << path;
     return false;
   };
@@ -224,7 +224,7 @@ struct Reports {
   std::vector<std::string> pictures;
   bool remove = false;
   PictureFailureReport Recorder() {
-    return [this](const std::string& path) {
+    return [this](const std::string& path, const std::wstring&) {
       pictures.push_back(path);
       try {
         throw;
