@@ -467,26 +467,33 @@ class SetupProgram(unittest.TestCase):
         wait_for_prefix()
         self.assertFalse(os.path.exists(self.folder), "the empty folder is left")
 
-    def test_a_default_install_turns_the_change_on(self):
-        # The setup clicked through as a user does, the last page's boxes
-        # as they come but the program's start (no window to close here).
-        texts = os.path.join(WORK, "default-texts.txt")
+    def setup_as_a_user(self, name, *buttons):
+        """Runs the setup program as a user starts it, press_buttons
+        pressing the buttons in turn; the texts of each page a button was
+        pressed on, from the file `name`."""
+        texts = os.path.join(WORK, name)
         if os.path.exists(texts):
             os.remove(texts)
         setup = subprocess.Popen(["wine", SETUP], env=wine_environment(), stdin=subprocess.DEVNULL,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            self.assertEqual(wine(PRESS_BUTTONS, "--texts", "Z:" + texts.replace("/", "\\"), "Далее >", "Установить",
-                                  "Запустить Murivo", "Готово", check=False), 0, "the setup's pages did not come")
+            self.assertEqual(wine(PRESS_BUTTONS, "--texts", "Z:" + texts.replace("/", "\\"), *buttons, check=False), 0,
+                             "the setup's pages or its question did not come")
         finally:
             try:
                 setup.wait(timeout=60)
             except subprocess.TimeoutExpired:
+                # A page that did not come leaves the setup open.
                 subprocess.run(["wineserver", "-k"], env=wine_environment(), check=False)
                 setup.wait(timeout=60)
             wait_for_prefix()
+        return self.read_texts(name)
+
+    def test_a_default_install_turns_the_change_on(self):
+        # The setup clicked through as a user does, the last page's boxes
+        # as they come but the program's start (no window to close here).
+        pages = self.setup_as_a_user("default-texts.txt", "Далее >", "Установить", "Запустить Murivo", "Готово")
         try:
-            pages = self.read_texts("default-texts.txt")
             self.assertEqual(len(pages), 4)
             welcome, finish = pages[0], pages[3]
             # The welcome and the finish page name the program at the bottom
@@ -505,23 +512,7 @@ class SetupProgram(unittest.TestCase):
 
     def test_the_pages_speak_for_the_program(self):
         # The setup program as a user starts it, stopped at its second page.
-        texts = os.path.join(WORK, "setup-texts.txt")
-        if os.path.exists(texts):
-            os.remove(texts)
-        setup = subprocess.Popen(["wine", SETUP], env=wine_environment(), stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            self.assertEqual(wine(PRESS_BUTTONS, "--texts", "Z:" + texts.replace("/", "\\"), "Далее >", "Отмена",
-                                  "Да", check=False), 0, "the setup's pages or its question to stop did not come")
-        finally:
-            try:
-                setup.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                # A page that did not come leaves the setup open.
-                subprocess.run(["wineserver", "-k"], env=wine_environment(), check=False)
-                setup.wait(timeout=60)
-            wait_for_prefix()
-        pages = self.read_texts("setup-texts.txt")
+        pages = self.setup_as_a_user("setup-texts.txt", "Далее >", "Отмена", "Да")
         self.assertEqual(len(pages), 3)
         welcome, folder_page = pages[0], pages[1]
         # The program's name and version at the bottom, not the tool's.
