@@ -71,11 +71,14 @@ void Conversion(const char* picture, const char* folder, int repeats) {
     const double loaded = NowMs();
     jpeg.StartDecode(depth);
     const double started = NowMs();
-    SaveBmpFile(target, [&](HANDLE file) {
-      BmpFileRows rows(file, jpeg.Form());
-      jpeg.FinishDecode(rows);
-      rows.Finish();
-    });
+    ReplaceFileWith(
+        target,
+        [&](HANDLE file) {
+          BmpFileRows rows(file, jpeg.Form());
+          jpeg.FinishDecode(rows);
+          rows.Finish();
+        },
+        {}, Content::Derived);
     const double streamed = NowMs();
     std::printf("load %.1f  start %.1f  rows and write %.1f  (rows alone, decode only: %.1f)  total %.1f ms\n",
                 loaded - start, started - loaded, streamed - started, decodeOnly, streamed - start);

@@ -60,8 +60,7 @@ void MainWindow::OnCreate() { parts_.ImageBitmap = std::make_unique<Bitmap>(); }
 void MainWindow::OnDestroy() {
   // The window is gone whatever happens here: a failure of the save or of
   // the closing choice cannot be shown and gone on from.
-  FailureEndsRun closing;
-  SaveAndPrepareNextPicture(window_, parts_.WallpaperApplied, random_);
+  EndingTheRun([&] { SaveAndPrepareNextPicture(window_, parts_.WallpaperApplied, random_); });
   PostQuitMessage(0);
   parts_.ImageBitmap.reset();
 }
@@ -79,11 +78,10 @@ void MainWindow::OnEraseBackground() { InvalidateRect(window_, nullptr, FALSE); 
 void MainWindow::OnShowWindow(WPARAM shown) {
   if (!shown || parts_.ListLoaded) return;
   parts_.ListLoaded = true;
-  // A window without the user's list must not go on as if it were empty.
-  FailureEndsRun startUp;
   // The pictures are read in the file's order.
   parts_.NamesFollowList = false;
-  LoadSettings(parts_.Session, AskToRemoveMissingPictures, {ListNames, UnlistNames});
+  // A window without the user's list must not go on as if it were empty.
+  EndingTheRun([&] { LoadSettings(parts_.Session, AskToRemoveMissingPictures, {ListNames, UnlistNames}); });
 }
 
 // Whether the focus was given back, which replaces the default handling

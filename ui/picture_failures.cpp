@@ -6,8 +6,8 @@
 #include "ui/list_box.h"
 
 PictureFailureReport EditorPictureFailureReport(HWND owner) {
-  return [owner](const std::string& picture, const std::wstring& name) {
-    if (!ReportPictureFailureAndAsk(owner, name)) return false;
+  return [owner](const std::string& picture, const std::wstring& name, const Failure& failure) {
+    if (!ReportPictureFailureAndAsk(owner, name, failure)) return false;
     UnlistNames({picture});
     return true;
   };

@@ -10,7 +10,7 @@
 // clang-format on
 
 #include "core/platform/failure.h"
-#include "core/pictures/jpeg_image.h"
+#include "core/pictures/decoding.h"
 #include "core/platform/path_helpers.h"
 #include "core/pictures/format.h"
 #include "core/platform/win_handles.h"
@@ -70,7 +70,7 @@ PictureSize CheckHeaders(const unsigned char* bytes, uint64_t got, uint64_t file
   if (planes != 1 || width < 1 || height < 1) Damaged();
   if (width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) NoBitmap(PictureProblem::TooLarge);
   const uint64_t trueColourBytes = (static_cast<uint64_t>(width) * 24 + 31) / 32 * 4 * static_cast<uint64_t>(height);
-  if (trueColourBytes > JpegImage::MaxDecodeMemory) NoBitmap(PictureProblem::TooLarge);
+  if (trueColourBytes > MaxPictureDecodeMemory) NoBitmap(PictureProblem::TooLarge);
 
   switch (compression) {
     case BI_RGB:

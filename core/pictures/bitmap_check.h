@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/wallpaper/placement.h"
+#include "core/pictures/rows.h"
 
 // The path names a file (not a folder, not a device) whose headers are a
 // Windows bitmap's: "BM", a known information header, one plane, a known

@@ -1,7 +1,9 @@
 #include "core/pictures/decoder.h"
 
 #include "core/platform/failure.h"
+#include "core/pictures/bmp_image.h"
 #include "core/pictures/gif_image.h"
+#include "core/pictures/jpeg_image.h"
 #include "core/platform/path_helpers.h"
 #include "core/pictures/decoding.h"
 #include "core/pictures/names.h"
@@ -17,14 +19,26 @@ PictureFormat FormatByName(const std::string& path) {
 }
 
 // Each decoder's own class behind the one interface.
-template <class Image>
+template <class Image, PictureFormat format>
 class DecoderOf : public PictureDecoder {
  public:
   explicit DecoderOf(const std::string& path) { image_.LoadFromFile(path); }
-  void StartDecode(int screenBits, COLORREF background) override { image_.StartDecode(screenBits, background); }
+  void StartDecode(const DecodeRequest& request) override {
+    if constexpr (format == PictureFormat::Jpeg)
+      image_.StartDecode(request.screenBits);
+    else if constexpr (format == PictureFormat::Bmp)
+      image_.StartDecode();
+    else
+      image_.StartDecode(request.screenBits, request.background);
+  }
   bool Decoding() const override { return image_.Decoding(); }
   const PictureForm& Form() const override { return image_.Form(); }
+  PictureSize OwnSize() const override { return {image_.Form().width, image_.Form().height}; }
   void FinishDecode(RowSink& sink) override { image_.FinishDecode(sink); }
+  [[noreturn]] void ThrowNoRoomToHold() const override {
+    if constexpr (format == PictureFormat::Jpeg) JpegImage::ThrowNoRoomToHold();
+    ThrowPictureError(format, "picture too large", PictureProblem::TooLarge);
+  }
 
  private:
   Image image_;
@@ -50,11 +64,11 @@ bool NeedsConversion(const std::string& path) {
 
 std::unique_ptr<PictureDecoder> OpenPicture(const std::string& path, PictureFormat format) {
   switch (format) {
-    case PictureFormat::Png: return std::make_unique<DecoderOf<PngImage>>(path);
-    case PictureFormat::Gif: return std::make_unique<DecoderOf<GifImage>>(path);
-    case PictureFormat::Webp: return std::make_unique<DecoderOf<WebpImage>>(path);
-    case PictureFormat::Jpeg:
-    case PictureFormat::Bmp:
+    case PictureFormat::Jpeg: return std::make_unique<DecoderOf<JpegImage, PictureFormat::Jpeg>>(path);
+    case PictureFormat::Png: return std::make_unique<DecoderOf<PngImage, PictureFormat::Png>>(path);
+    case PictureFormat::Gif: return std::make_unique<DecoderOf<GifImage, PictureFormat::Gif>>(path);
+    case PictureFormat::Webp: return std::make_unique<DecoderOf<WebpImage, PictureFormat::Webp>>(path);
+    case PictureFormat::Bmp: return std::make_unique<DecoderOf<BmpImage, PictureFormat::Bmp>>(path);
     case PictureFormat::Unknown: break;
   }
   ThrowPictureError(PictureFormat::Unknown, "unknown format", PictureProblem::NotAPicture);

@@ -1,6 +1,6 @@
 // Which decoder a picture file goes to, told by what the file holds, and
-// the one interface of the decoders that hand their rows as 24-bit true
-// colour (PNG, GIF, WebP).
+// the one interface of the decoders of every format, which hand their rows
+// to whoever receives them.
 #pragma once
 
 #include <windows.h>
@@ -27,23 +27,48 @@ PictureFormat FormatToDecode(const std::string& path);
 // bytes.
 bool NeedsConversion(const std::string& path);
 
-// A loaded picture of PNG, GIF or WebP, decoded in two steps as each of
-// their decoders does: StartDecode reads the header's form and refuses a
-// picture beyond the bounds; FinishDecode hands every row to sink, top row
-// first, and ends the decode, also when it fails or the sink throws.
+// What a decode is asked for.
+struct DecodeRequest {
+  // The bits per pixel of the screen the picture is for: a colour JPEG
+  // picture for a palette screen (8 bits or fewer) gets the colour
+  // quantiser's palette; every other picture comes in 24 bits.
+  int screenBits = 24;
+  // Transparency is laid over this colour (a COLORREF).
+  COLORREF background = 0;
+  // The least size the rows are needed at, the upright picture's width and
+  // height: a JPEG picture is decoded at the smallest of libjpeg's scales
+  // that still gives at least this, every other format (and a JPEG picture
+  // asked for nothing smaller than itself) at its own size. {0, 0}: the
+  // picture's own size.
+  PictureSize atLeast;
+};
+
+// A loaded picture of any format, decoded in two steps as each of their
+// decoders does: StartDecode reads the header's form and refuses a picture
+// beyond the bounds; FinishDecode hands every row to sink, top row first
+// (bottom row first, for a photo upside down or flipped, where sink takes
+// rows so), and ends the decode, also when it fails or the sink throws.
+// A decode that ended may be started again, for a second receiver.
 class PictureDecoder {
  public:
   virtual ~PictureDecoder() = default;
-  // The rows are 24 bits whatever screenBits; transparency is laid over
-  // background (a COLORREF).
-  virtual void StartDecode(int screenBits, COLORREF background) = 0;
+  virtual void StartDecode(const DecodeRequest& request) = 0;
   virtual bool Decoding() const = 0;
+  // The rows' form, once started.
   virtual const PictureForm& Form() const = 0;
+  // The upright picture's own size, once started: the form's, unless the
+  // rows come smaller than the picture.
+  virtual PictureSize OwnSize() const = 0;
   virtual void FinishDecode(RowSink& sink) = 0;
+  // The failure of a picture started whose rows find no memory to be held
+  // in whole: as for a picture beyond the decoder's bounds.
+  [[noreturn]] virtual void ThrowNoRoomToHold() const = 0;
 };
 
-// The decoder of format (Png, Gif or Webp) with the file at path loaded:
-// its header read, the file kept open for the decode. The decoder's own
-// failures ("Cannot open file %s", "PNG error: %s", ...); for any other
-// format "Picture error: unknown format" (EInvalidGraphic).
+// The decoder of format with the file at path loaded: its header read
+// (a bitmap: only opened), the file kept open for the decode. The
+// decoder's own failures ("Cannot open file %s", "JPEG error #%d", "PNG
+// error: %s", ...); for Unknown "Picture error: unknown format"
+// (EInvalidGraphic). A bitmap is loaded by the system's loader when it is
+// started: "I/O error 13" when that does not take it.
 std::unique_ptr<PictureDecoder> OpenPicture(const std::string& path, PictureFormat format);

@@ -453,11 +453,13 @@ void JpegImage::FinishDecode(RowSink& sink) {
   Check(Finish(d));
 }
 
+void JpegImage::ThrowNoRoomToHold() { ThrowJpegError(JERR_EMPTY_IMAGE); }
+
 void JpegImage::Decode(Bitmap& target, int screenBits) {
   StartDecode(screenBits);
   Bitmap picture;
   picture.Create(form_.width, form_.height, form_.bitsPerPixel, form_.palette);
-  if (picture.Empty()) ThrowJpegError(JERR_EMPTY_IMAGE);
+  if (picture.Empty()) ThrowNoRoomToHold();
   BitmapRows rows(picture);
   FinishDecode(rows);
   target.Swap(picture);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "core/pictures/decoding.h"
 #include "core/pictures/rows.h"
 #include "core/platform/win_handles.h"
 
@@ -18,7 +19,7 @@ class Bitmap;
 
 class JpegImage {
  public:
-  // At most this much memory for one decode: libjpeg's own buffers (a
+  // At most this much memory for one decode, as for every picture: libjpeg's own buffers (a
   // progressive file keeps all its coefficients, the two-pass colour
   // quantiser the whole picture) plus the decoded picture, counted also
   // where its rows go straight to a file, so that a picture decodes or
@@ -30,7 +31,7 @@ class JpegImage {
   // first to a receiver that takes rows so (the wallpaper file, the
   // bitmap); any other receiver gets it held, within the bound, else "Out
   // of memory" (EOutOfMemory) before its first row.
-  static constexpr size_t MaxDecodeMemory = 512u << 20;
+  static constexpr size_t MaxDecodeMemory = MaxPictureDecodeMemory;
   // More scans than any encoder writes; a file with more is hostile (each
   // scan costs a pass over the whole picture): JERR_BAD_SCAN_SCRIPT.
   static constexpr int MaxScans = 500;
@@ -82,6 +83,10 @@ class JpegImage {
   bool Decoding() const { return session_ != nullptr; }
   const PictureForm& Form() const { return form_; }
   void FinishDecode(RowSink& sink);
+
+  // The failure of a picture whose decoded rows find no memory to be held
+  // in whole: "JPEG error #%d" (JERR_EMPTY_IMAGE).
+  [[noreturn]] static void ThrowNoRoomToHold();
 
  private:
   class Session;

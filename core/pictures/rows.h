@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
 struct PictureForm {
   int width = 0;
   int height = 0;

@@ -60,21 +60,6 @@ std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vecto
   return out;
 }
 
-std::string SaveBmpFile(const std::string& path, const std::function<void(HANDLE file)>& write,
-                        const std::string& beside) {
-  const auto cannotCreate = [&](DWORD) { ThrowFailure(FailureKind::FCreateError, "Cannot create file " + path); };
-  // A failure of the file itself (a full disk, a file held) says so in its
-  // report, apart from the picture's own.
-  return WhileDoing(FailureActivity::WritingWallpaper, [&] {
-    // Written beside the old file and swapped in whole: the file the
-    // desktop setting names is never left torn. Made again from its picture
-    // at every change, it is not worth a flush of many megabytes.
-    if (!beside.empty()) return ReplaceWholeOrBeside(path, beside, write, cannotCreate);
-    ReplaceFileWith(path, write, cannotCreate, Content::Derived);
-    return path;
-  });
-}
-
 bool BmpFileWholeAt(const std::string& path) {
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));

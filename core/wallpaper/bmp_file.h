@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,15 +22,6 @@ std::vector<RGBQUAD> BmpColourTable(const std::vector<RGBQUAD>& palette);
 // The file's headers and, for 8 bits, its colour table (the palette as it
 // is given): everything before the pixel data.
 std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette);
-
-// Writes the BMP file at path through write, swapped in whole for the old
-// one (ReplaceFileWith, as content made again from its picture). With a
-// file beside it named, that is never written in place: where path cannot
-// be replaced, the picture replaces the file beside it whole instead
-// (ReplaceWholeOrBeside). Returns the path written. "Cannot create file %s",
-// with path, when nothing could be written.
-std::string SaveBmpFile(const std::string& path, const std::function<void(HANDLE file)>& write,
-                        const std::string& beside = {});
 
 // The BMP file at path is whole: it begins with "BM" and its file size
 // field is its length. Only its headers are read, so a file of any size

@@ -1,6 +1,5 @@
 #include "core/wallpaper/desktop_placement.h"
 
-#include <cstring>
 #include <optional>
 
 PictureSize PrimaryScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
@@ -16,22 +15,23 @@ bool DesktopFitsAndFills() {
   return version.dwMajorVersion > 6 || (version.dwMajorVersion == 6 && version.dwMinorVersion >= 1);
 }
 
-bool PlacedInFile(Placement placement) {
-  return (placement == Placement::Fit || placement == Placement::Fill || placement == Placement::Auto) &&
-         !DesktopFitsAndFills();
-}
-
-void WriteDesktopStyle(HKEY desktop, Placement placement, PictureSize picture) {
+DesktopPlan PlanDesktop(Placement placement) {
+  DesktopPlan plan;
+  plan.placement = placement;
+  plan.placedInFile = (placement == Placement::Fit || placement == Placement::Fill || placement == Placement::Auto) &&
+                      !DesktopFitsAndFills();
+  plan.screen = PrimaryScreenSize();
   // Before Windows 7 a fit or a fill is in the wallpaper file: the desktop
   // only centres it.
-  const std::optional<DesktopStyle> style =
-      PlacedInFile(placement) ? DesktopStyleFor(Placement::Centre, picture, PrimaryScreenSize())
-                              : DesktopStyleFor(placement, picture, PrimaryScreenSize());
+  plan.style = plan.placedInFile ? Placement::Centre : placement;
+  return plan;
+}
+
+void WriteDesktopStyle(const RegistryKey& desktop, const DesktopPlan& plan, PictureSize picture) {
+  const std::optional<DesktopStyle> style = DesktopStyleFor(plan.style, picture, plan.screen);
   if (!style) return;
   // The results are deliberately not checked, as the wallpaper's own
   // setting's are not: the picture is applied all the same.
-  RegSetValueExA(desktop, "WallpaperStyle", 0, REG_SZ, reinterpret_cast<const BYTE*>(style->wallpaperStyle),
-                 static_cast<DWORD>(std::strlen(style->wallpaperStyle) + 1));
-  RegSetValueExA(desktop, "TileWallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(style->tileWallpaper),
-                 static_cast<DWORD>(std::strlen(style->tileWallpaper) + 1));
+  desktop.SetString("WallpaperStyle", style->wallpaperStyle);
+  desktop.SetString("TileWallpaper", style->tileWallpaper);
 }

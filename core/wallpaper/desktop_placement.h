@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "core/platform/registry_key.h"
 #include "core/wallpaper/placement.h"
 
 // The primary screen's size in pixels, where the desktop shows the
@@ -19,14 +20,21 @@ COLORREF DesktopBackground();
 // the desktop only centres, tiles and stretches.
 bool DesktopFitsAndFills();
 
-// Whether the wallpaper file holds the picture already placed at the
-// screen's size, centred: for fit, fill and Auto where the desktop cannot
-// place them itself.
-bool PlacedInFile(Placement placement);
+// What an install asks of the desktop, reckoned once for the chosen
+// placement: whether the wallpaper file holds the picture already placed
+// at the screen's size, centred (fit, fill and Auto where the desktop
+// cannot place them itself), the primary screen's size, and the placement
+// the desktop's values ask for (centre where the file holds it placed).
+struct DesktopPlan {
+  Placement placement = Placement::AsWindowsHas;
+  bool placedInFile = false;
+  PictureSize screen;
+  Placement style = Placement::AsWindowsHas;
+};
+DesktopPlan PlanDesktop(Placement placement);
 
 // Writes "WallpaperStyle" and "TileWallpaper" into the open desktop key
-// for the placement of a picture of that size on the primary screen (Auto
-// as what it chooses); centre where the wallpaper's file holds the picture
-// already placed or the desktop cannot place it as chosen. Nothing for the
-// system's own setting, which stays as it is.
-void WriteDesktopStyle(HKEY desktop, Placement placement, PictureSize picture);
+// for the plan's style for a picture of that size on its screen (Auto as
+// what it chooses). Nothing for the system's own setting, which stays as
+// it is.
+void WriteDesktopStyle(const RegistryKey& desktop, const DesktopPlan& plan, PictureSize picture);

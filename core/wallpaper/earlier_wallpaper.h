@@ -2,15 +2,15 @@
 // so that the uninstaller can put it back.
 #pragma once
 
-#include <windows.h>
+#include "core/platform/registry_key.h"
 
 // The user's key and value that hold it: the path, as the desktop setting
 // held it (empty for a desktop without a picture).
 inline constexpr char EarlierWallpaperKey[] = "Software\\Murivo";
 inline constexpr char EarlierWallpaperValue[] = "EarlierWallpaper";
 // Beside it, kept at the same moment: the desktop's placement values
-// "WallpaperStyle" and "TileWallpaper" as they were, each as its text (a
-// number stored as such in decimal), empty where the desktop had none.
+// "WallpaperStyle" and "TileWallpaper" as they were, each as its text,
+// empty where the desktop had none (or none as a string).
 inline constexpr char EarlierWallpaperStyleValue[] = "EarlierWallpaperStyle";
 inline constexpr char EarlierTileWallpaperValue[] = "EarlierTileWallpaper";
 
@@ -18,4 +18,4 @@ inline constexpr char EarlierTileWallpaperValue[] = "EarlierTileWallpaper";
 // and before Murivo writes its placement values: keeps the values it
 // holds, once, while no wallpaper is kept. Murivo's own wallpaper file is
 // never kept as the earlier one.
-void KeepEarlierWallpaper(HKEY desktop);
+void KeepEarlierWallpaper(const RegistryKey& desktop);

@@ -9,11 +9,25 @@
 #include "core/wallpaper/earlier_wallpaper.h"
 #include "core/platform/file_helpers.h"
 #include "core/pictures/decoder.h"
-#include "core/pictures/render.h"
 #include "core/platform/path_helpers.h"
-#include "core/wallpaper/placed_wallpaper.h"
 #include "core/wallpaper/placement.h"
-#include "core/platform/win_handles.h"
+#include "core/platform/registry_key.h"
+#include "core/wallpaper/wallpaper_file.h"
+
+namespace {
+
+// How the wallpaper file holds the picture by the plan.
+WallpaperLayout LayoutOf(const DesktopPlan& plan, COLORREF background) {
+  WallpaperLayout layout;
+  if (!plan.placedInFile) return layout;
+  layout.placed = true;
+  layout.placement = plan.placement;
+  layout.screen = plan.screen;
+  layout.background = background;
+  return layout;
+}
+
+}  // namespace
 
 void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool broadcast, Placement placement) {
   std::string bitmapPath = path;
@@ -21,27 +35,31 @@ void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool
   // The decoder is chosen by what the file holds; a bitmap is handed to
   // the system as it is.
   const PictureFormat format = path.empty() ? PictureFormat::Bmp : FormatToDecode(path);
+  const DesktopPlan plan = PlanDesktop(placement);
+  // The desktop colour is asked only for a file written: a run that
+  // converts no picture never asks for it.
+  const auto writeFile = [&](int screenDepth, PictureSize* size) {
+    const COLORREF background = DesktopBackground();
+    return ConvertPictureToWallpaper(path, format, files, screenDepth, background, LayoutOf(plan, background), size);
+  };
   if (format != PictureFormat::Bmp) {
-    // The screen and its desktop colour are asked only here: a run that
-    // converts no picture never opens the display for them.
-    bitmapPath = ConvertPictureToWallpaper(path, format, files, ScreenBitsPerPixel(), DesktopBackground(),
-                                           WallpaperLayoutFor(placement), &picture);
+    // The screen's depth is asked only here: a run that converts no
+    // picture never opens the display for it.
+    bitmapPath = writeFile(ScreenBitsPerPixel(), &picture);
   } else if (!path.empty()) {
     picture = CheckBitmapFile(path);
-    // Before Windows 7 a fit or a fill is the wallpaper file's, placed.
-    const WallpaperLayout layout = WallpaperLayoutFor(placement);
-    if (layout.placed) bitmapPath = PlaceBitmapAsWallpaper(path, files, layout);
+    // Before Windows 7 a fit or a fill is the wallpaper file's, placed, in
+    // true colour at every depth.
+    if (plan.placedInFile) bitmapPath = writeFile(24, nullptr);
   }
   // Registry and shell results are deliberately not checked: the user is
   // told nothing either way, and the flags below are set all the same.
-  RegKey desktop;
+  RegistryKey desktop;
   desktop.Open(HKEY_CURRENT_USER, "Control Panel\\Desktop", KEY_ALL_ACCESS);
-  if (!bitmapPath.empty() && desktop) KeepEarlierWallpaper(desktop.Get());
+  if (!bitmapPath.empty() && desktop) KeepEarlierWallpaper(desktop);
   // The placement goes first: the system reads it with the wallpaper.
-  if (!bitmapPath.empty() && desktop) WriteDesktopStyle(desktop.Get(), placement, picture);
-  if (!bitmapPath.empty() && desktop &&
-      RegSetValueExA(desktop.Get(), "WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(bitmapPath.c_str()),
-                     static_cast<DWORD>(bitmapPath.size() + 1)) == ERROR_SUCCESS) {
+  if (!bitmapPath.empty() && desktop) WriteDesktopStyle(desktop, plan, picture);
+  if (!bitmapPath.empty() && desktop && desktop.SetString("WallPaper", bitmapPath) == ERROR_SUCCESS) {
     // The second wallpaper file is of use only while the setting names
     // it; once it names another, it goes. The result is not looked at:
     // a program that holds it open keeps it until the next change.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/pictures/rows.h"
+
 // In the order of the settings dialog's drop-down list.
 enum class Placement { AsWindowsHas, Fill, Fit, Stretch, Centre, Tile, Auto };
 inline constexpr int PlacementCount = 7;
@@ -22,11 +24,6 @@ const char* PlacementValue(Placement placement);
 // (blanks around it and letter case do not count); any other text, an
 // empty one too, is the default, AsWindowsHas.
 Placement ParsePlacement(const std::string& value);
-
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-};
 
 // Auto's choice for a picture on a screen: Fill when the picture's shape is
 // within 15 % of the screen's, |(w / h) / (W / H) - 1| <= 0.15, reckoned

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "core/pictures/bitmap.h"
-#include "core/pictures/jpeg_render.h"
+#include "core/pictures/render.h"
+#include "core/wallpaper/wallpaper_file.h"
 #include "core/platform/path_helpers.h"
 #include "support/fixtures.h"
 #include "support/system_seam.h"
@@ -29,10 +30,10 @@ class RenderJpegTest : public ::testing::Test {
   std::string WallpaperPath() const { return folder_ / "Wallpaper.bmp"; }
   std::string Wallpaper() const { return ReadBytes(WallpaperPath()); }
   std::string ConvertPath(const std::string& path) {
-    return ConvertJpegToWallpaper(path, ProgramWallpaperFiles(), screen_);
+    return ConvertPictureToWallpaper(path, PictureFormat::Jpeg, ProgramWallpaperFiles(), screen_, 0);
   }
   void Convert(const std::string& fixture) { ConvertPath(FixturePath(fixture)); }
-  void Fit(const std::string& path, int w, int h) { RenderJpegForScreen(path, w, h, screen_, image_); }
+  void Fit(const std::string& path, int w, int h) { RenderPictureForScreen(path, PictureFormat::Jpeg, w, h, screen_, 0, image_); }
   // Either of the two, by convert.
   void Render(const std::string& path, int w, int h, bool convert) {
     if (convert)

@@ -12,7 +12,8 @@
 
 #include "core/pictures/bitmap.h"
 #include "core/pictures/jpeg_image.h"
-#include "core/pictures/jpeg_render.h"
+#include "core/pictures/render.h"
+#include "core/wallpaper/wallpaper_file.h"
 #include "core/platform/path_helpers.h"
 #include "core/platform/win_handles.h"
 #include "support/bmp_reference.h"
@@ -137,7 +138,7 @@ TEST_F(JpegOrientation, PaletteRowsOfAnEightBitScreenTurnToo) {
     Bitmap shown;
     jpeg.Decode(shown, 8);
     const std::string wallpaper = folder_ / "Wallpaper.bmp";
-    ConvertJpegToWallpaper(photo, {wallpaper, ""}, 8);
+    ConvertPictureToWallpaper(photo, PictureFormat::Jpeg, {wallpaper, ""}, 8, 0);
     for (const auto& [how, bytes] : {std::pair{"bitmap", BmpFileOf(shown)}, std::pair{"file", ReadBytes(wallpaper)}}) {
       SCOPED_TRACE(how);
       const BmpFile shownFile = ParseBmp(bytes);
@@ -178,12 +179,12 @@ TEST_F(JpegOrientation, ATurnedPictureBeyondTheBoundIsRefusedBeforeItsDecode) {
     const bool turned = o.n >= 5;
     JpegImage jpeg;
     jpeg.LoadFromFile(path);
-    const Failure failure = FailureOf([&] { jpeg.StartDecode(24); });
+    const Failure failure = FailureThrownBy([&] { jpeg.StartDecode(24); });
     EXPECT_EQ(KindOf(failure), turned ? "EJPEG" : "none");
     EXPECT_EQ(failure.Message(), turned ? Code(JERR_OUT_OF_MEMORY) : "no failure");
     if (!turned) continue;
     // The conversion fails alike, before the old wallpaper is touched.
-    const Failure converted = FailureOf([&] { ConvertJpegToWallpaper(path, {wallpaper, ""}, 24); });
+    const Failure converted = FailureThrownBy([&] { ConvertPictureToWallpaper(path, PictureFormat::Jpeg, {wallpaper, ""}, 24, 0); });
     EXPECT_EQ(KindOf(converted), "EJPEG");
     EXPECT_EQ(converted.Message(), Code(JERR_OUT_OF_MEMORY));
     EXPECT_EQ(ReadBytes(wallpaper), "the earlier wallpaper");

@@ -1,4 +1,5 @@
-#include "core/pictures/jpeg_render.h"
+#include "core/pictures/render.h"
+#include "core/wallpaper/wallpaper_file.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -526,7 +527,7 @@ TEST_F(RenderJpegTest, ConversionWritesTheFilesItIsHandedAtTheDepthItIsGiven) {
   } cases[] = {{8, 8}, {32, 24}, {16, 24}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth);
-    EXPECT_EQ(ConvertJpegToWallpaper(FixturePath("colour.jpg"), files, c.depth), files.first);
+    EXPECT_EQ(ConvertPictureToWallpaper(FixturePath("colour.jpg"), PictureFormat::Jpeg, files, c.depth, 0), files.first);
     const std::string written = ReadBytes(files.first);
     ASSERT_TRUE(BmpFileWhole(written));
     uint16_t bits = 0;
@@ -539,7 +540,7 @@ TEST_F(RenderJpegTest, ConversionWritesTheFilesItIsHandedAtTheDepthItIsGiven) {
     FileHandle holder(CreateFileA(files.first.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder);
-    EXPECT_EQ(ConvertJpegToWallpaper(FixturePath("colour.jpg"), files, 32), files.second);
+    EXPECT_EQ(ConvertPictureToWallpaper(FixturePath("colour.jpg"), PictureFormat::Jpeg, files, 32, 0), files.second);
   }
   EXPECT_TRUE(BmpFileWhole(ReadBytes(files.second)));
   EXPECT_FALSE(PathExists(WallpaperPath()));
@@ -552,7 +553,7 @@ TEST_F(RenderJpegTest, RenderingForTheScreenKeepsAPaletteOnlyAtThePaletteDepthGi
   } cases[] = {{8, 8}, {16, 24}, {32, 24}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth);
-    RenderJpegForScreen(FixturePath("colour.jpg"), 40, 30, c.depth, image_);
+    RenderPictureForScreen(FixturePath("colour.jpg"), PictureFormat::Jpeg, 40, 30, c.depth, 0, image_);
     EXPECT_EQ(image_.Width(), 40);
     EXPECT_EQ(image_.Height(), 30);
     EXPECT_EQ(image_.BitsPerPixel(), c.bits);
@@ -587,7 +588,7 @@ TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     for (bool convert : {true, false}) {
-      Failure failure = FailureOf([&] { Render(c.path, 200, 150, convert); });
+      Failure failure = FailureThrownBy([&] { Render(c.path, 200, 150, convert); });
       EXPECT_EQ(FailureKindName(failure.Kind()), c.kind);
       EXPECT_EQ(failure.Message(), c.message);
     }
@@ -597,7 +598,7 @@ TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
 
 TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
   ASSERT_TRUE(CreateDirectoryA(WallpaperPath().c_str(), nullptr));
-  Failure failure = FailureOf([&] { Convert("colour.jpg"); });
+  Failure failure = FailureThrownBy([&] { Convert("colour.jpg"); });
   EXPECT_EQ(FailureKindName(failure.Kind()), "EFCreateError");
   EXPECT_EQ(failure.Message(), "Cannot create file " + ProgramDir() + "Wallpaper.bmp");
 }
@@ -610,7 +611,7 @@ TEST_F(RenderJpegTest, ScanCountIsBounded) {
   EXPECT_NO_THROW(ConvertPath(path));
   for (int scans : {JpegImage::MaxScans + 1, 5000}) {
     WriteBytes(path, JpegWithScans(scans));
-    Failure failure = FailureOf([&] { ConvertPath(path); });
+    Failure failure = FailureThrownBy([&] { ConvertPath(path); });
     EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG") << scans;
     EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT)) << scans;
   }
@@ -624,7 +625,7 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
   const std::string path = folder_ / "work.jpg";
   const uint64_t area = uint64_t{9440} * 9440;
   WriteBytes(path, JpegWithSize(JpegWithScans(490, "arithmetic.jpg"), 9440, 9440));
-  Failure failure = FailureOf([&] { ConvertPath(path); });
+  Failure failure = FailureThrownBy([&] { ConvertPath(path); });
   EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
   EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT));
   EXPECT_GT(area * 490, JpegImage::MaxScanPixels);
@@ -662,7 +663,7 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " on " + std::to_string(screen) + " bits" +
                      (convert ? ", converted" : ", fitted"));
         screen_ = screen;
-        Failure failure = FailureOf([&] { Render(path, 200, 150, convert); });
+        Failure failure = FailureThrownBy([&] { Render(path, 200, 150, convert); });
         EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
         EXPECT_EQ(failure.Message(), Code(c.code));
         EXPECT_EQ(Wallpaper(), "the earlier wallpaper");
@@ -718,11 +719,11 @@ TEST_F(RenderJpegTest, ADecodeFailingAfterItsRowsLeavesTheOldWallpaperWhole) {
       jpeg.LoadFromFile(path);
       jpeg.StartDecode(screen);
       CountedRows rows(jpeg.Form().width);
-      const Failure late = FailureOf([&] { jpeg.FinishDecode(rows); });
+      const Failure late = FailureThrownBy([&] { jpeg.FinishDecode(rows); });
       EXPECT_EQ(late.Message(), Code(JERR_EOI_EXPECTED));
       EXPECT_EQ(rows.Count(), 500);
 
-      const Failure failure = FailureOf([&] { ConvertPath(path); });
+      const Failure failure = FailureThrownBy([&] { ConvertPath(path); });
       EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
       EXPECT_EQ(failure.Message(), Code(JERR_EOI_EXPECTED));
       const std::string now = Wallpaper();
@@ -737,7 +738,7 @@ TEST_F(RenderJpegTest, ADecodeFailingAfterItsRowsLeavesTheOldWallpaperWhole) {
   jpeg.LoadFromFile(FixturePath("restart.jpg"));
   jpeg.StartDecode(32);
   CountedRows failing(jpeg.Form().width, 250);
-  EXPECT_EQ(FailureOf([&] { jpeg.FinishDecode(failing); }).Message(), "the receiver fails");
+  EXPECT_EQ(FailureThrownBy([&] { jpeg.FinishDecode(failing); }).Message(), "the receiver fails");
   EXPECT_EQ(failing.Count(), 250);
   EXPECT_FALSE(jpeg.Decoding());
   jpeg.StartDecode(32);
@@ -847,7 +848,7 @@ TEST_F(RenderJpegTest, PlacedConversionFitsOrFillsThePictureAtTheScreensSize) {
       layout.screen = {24, 12};
       layout.background = RGB(background.r, background.g, background.b);
       PictureSize size;
-      ConvertJpegToWallpaper(FixturePath("flat.jpg"), ProgramWallpaperFiles(), depth, layout, &size);
+      ConvertPictureToWallpaper(FixturePath("flat.jpg"), PictureFormat::Jpeg, ProgramWallpaperFiles(), depth, 0, layout, &size);
       EXPECT_EQ(size.width, 16);
       EXPECT_EQ(size.height, 16);
       const BmpFile file = ParseBmp(Wallpaper());
@@ -871,7 +872,7 @@ TEST_F(RenderJpegTest, PlacedConversionFitsOrFillsThePictureAtTheScreensSize) {
   }
   // Not placed: the picture at its own size.
   PictureSize size;
-  ConvertJpegToWallpaper(FixturePath("flat.jpg"), ProgramWallpaperFiles(), 24, WallpaperLayout{}, &size);
+  ConvertPictureToWallpaper(FixturePath("flat.jpg"), PictureFormat::Jpeg, ProgramWallpaperFiles(), 24, 0, WallpaperLayout{}, &size);
   EXPECT_EQ(size.width, 16);
   const BmpFile file = ParseBmp(Wallpaper());
   EXPECT_EQ(file.pixels.width, 16);

@@ -8,6 +8,7 @@
 #include "core/pictures/bitmap.h"
 #include "core/wallpaper/bmp_file.h"
 #include "core/platform/win_handles.h"
+#include "core/wallpaper/wallpaper_file.h"
 #include "support/captured_rows.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
@@ -117,7 +118,7 @@ TEST_F(PictureRender, AFailedConversionLeavesTheWallpaperFileWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path + " as " + c.kind);
-    EXPECT_EQ(KindOf(FailureOf([&] { ConvertPictureToWallpaper(c.path, c.format, Files(), 32, kFixtureDesktop); })),
+    EXPECT_EQ(KindOf(FailureThrownBy([&] { ConvertPictureToWallpaper(c.path, c.format, Files(), 32, kFixtureDesktop); })),
               c.kind);
     EXPECT_EQ(ReadBytes(Files().first), before);
     EXPECT_FALSE(PathExists(Files().second));
@@ -154,11 +155,11 @@ TEST_F(PictureRender, RenderingForTheScreenIsTrueColourAtEveryDepth) {
 TEST_F(PictureRender, AFailedRenderingThrowsTheDecodersFailure) {
   const std::string png = ReadBytes(FormatFixture("png_rgb.png"));
   WriteBytes(folder_ / "cut.png", png.substr(0, png.size() / 2));
-  EXPECT_EQ(KindOf(FailureOf([&] {
+  EXPECT_EQ(KindOf(FailureThrownBy([&] {
               RenderPictureForScreen(folder_ / "cut.png", PictureFormat::Png, 40, 30, 32, kFixtureDesktop, image_);
             })),
             "EPNG");
-  EXPECT_EQ(KindOf(FailureOf([&] {
+  EXPECT_EQ(KindOf(FailureThrownBy([&] {
               RenderPictureForScreen(FixturePath("picture.bmp"), PictureFormat::Unknown, 40, 30, 32, kFixtureDesktop,
                                      image_);
             })),

@@ -17,7 +17,8 @@
 #include "core/wallpaper/bmp_file.h"
 #include "core/platform/failure.h"
 #include "core/platform/file_helpers.h"
-#include "core/pictures/jpeg_render.h"
+#include "core/pictures/render.h"
+#include "core/wallpaper/wallpaper_file.h"
 #include "core/platform/path_helpers.h"
 #include "core/rotation/session.h"
 #include "core/settings/store.h"
@@ -42,7 +43,7 @@ void SetList(RotationSession& session, int count, bool shown) {
 // The settings file and the wallpaper as one rotation writes them.
 void Save(RotationSession& session, const std::string& picture) {
   SaveSettings(session);
-  ConvertJpegToWallpaper(FixturePath(picture), ProgramWallpaperFiles(), ScreenBitsPerPixel());
+  ConvertPictureToWallpaper(FixturePath(picture), PictureFormat::Jpeg, ProgramWallpaperFiles(), ScreenBitsPerPixel(), 0);
 }
 
 }  // namespace
@@ -128,9 +129,9 @@ TEST(FullDisk, NoWriteLeavesATornFile) {
 TEST(FullDisk, AStreamedConversionLeavesTheOldWallpaperWhole) {
   TempFolder folder;
   SetProgramDirForTests(folder.Path());
-  ConvertJpegToWallpaper(FixturePath("colour.jpg"), ProgramWallpaperFiles(), ScreenBitsPerPixel());
+  ConvertPictureToWallpaper(FixturePath("colour.jpg"), PictureFormat::Jpeg, ProgramWallpaperFiles(), ScreenBitsPerPixel(), 0);
   const std::string oldWallpaper = ReadBytes(WallpaperFilePath());
-  ConvertJpegToWallpaper(FixturePath("restart.jpg"), ProgramWallpaperFiles(), ScreenBitsPerPixel());
+  ConvertPictureToWallpaper(FixturePath("restart.jpg"), PictureFormat::Jpeg, ProgramWallpaperFiles(), ScreenBitsPerPixel(), 0);
   const std::string newWallpaper = ReadBytes(WallpaperFilePath());
   const uint64_t block = BmpFileRows::BlockBytes, size = newWallpaper.size();
   ASSERT_GT(size, block);
@@ -147,7 +148,7 @@ TEST(FullDisk, AStreamedConversionLeavesTheOldWallpaperWhole) {
     SetDiskSpaceForTests(space);
     bool fails = false;
     try {
-      ConvertJpegToWallpaper(FixturePath("restart.jpg"), ProgramWallpaperFiles(), ScreenBitsPerPixel());
+      ConvertPictureToWallpaper(FixturePath("restart.jpg"), PictureFormat::Jpeg, ProgramWallpaperFiles(), ScreenBitsPerPixel(), 0);
     } catch (const Failure& failure) {
       fails = true;
       EXPECT_EQ(failure.Message(), "I/O error 112");

@@ -33,50 +33,43 @@ class MainWindowStandIn {
 // How the guard would judge a failure thrown by thrower.
 template <class F>
 bool EndsRun(F&& thrower) {
-  try {
-    thrower();
-  } catch (...) {
-    return CaughtFailureEndsRun();
+  const std::optional<Failure> failure = FailureOf(thrower);
+  if (!failure) {
+    ADD_FAILURE() << "nothing was thrown";
+    return false;
   }
-  ADD_FAILURE() << "nothing was thrown";
-  return false;
+  return FailureEndsRun(*failure);
 }
 
 void FailToOpen() { ThrowFileError(ERROR_ACCESS_DENIED); }
 
-void FailInsideTheScope() {
-  FailureEndsRun scope;
-  FailToOpen();
-}
+void FailInsideTheWrapper() { EndingTheRun(FailToOpen); }
 
 TEST(WindowGuard, WithoutAMainWindowEveryFailureEndsTheRun) {
   Window().Session = RotationSession();
   EXPECT_TRUE(EndsRun(FailToOpen));
-  EXPECT_TRUE(EndsRun(FailInsideTheScope));
+  EXPECT_TRUE(EndsRun(FailInsideTheWrapper));
 }
 
-TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheScopeEndsIt) {
+TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheWrapperEndsIt) {
   MainWindowStandIn main;
   ASSERT_NE(Window().Main, nullptr);
   EXPECT_FALSE(EndsRun(FailToOpen));
-  EXPECT_TRUE(EndsRun(FailInsideTheScope));
-  // Judged once: the mark does not stay for the next failure.
+  EXPECT_TRUE(EndsRun(FailInsideTheWrapper));
+  // The mark is the failure's own: it does not stay for the next one.
   EXPECT_FALSE(EndsRun(FailToOpen));
-  // A scope left without a failure, or whose failure was handled inside
+  // A wrapper left without a failure, or whose failure was handled inside
   // it, marks nothing.
-  { FailureEndsRun quiet; }
+  EndingTheRun([] {});
   EXPECT_FALSE(EndsRun(FailToOpen));
-  {
-    FailureEndsRun scope;
-    EXPECT_FALSE(EndsRun(FailToOpen));
-  }
+  EndingTheRun([] { EXPECT_FALSE(EndsRun(FailToOpen)); });
   EXPECT_FALSE(EndsRun(FailToOpen));
-  // Caught and thrown on between the scope and the guard, it still ends
+  // Caught and thrown on between the wrapper and the guard, it still ends
   // the run.
   EXPECT_TRUE(EndsRun([] {
     try {
-      FailInsideTheScope();
-    } catch (...) {
+      FailInsideTheWrapper();
+    } catch (const Failure&) {
       throw;
     }
   }));

@@ -1,0 +1,51 @@
+#include "core/wallpaper/wallpaper_file.h"
+
+#include <memory>
+#include <optional>
+
+#include "core/pictures/decoder.h"
+#include "core/platform/failure.h"
+#include "core/platform/file_helpers.h"
+#include "core/wallpaper/bmp_file.h"
+#include "core/wallpaper/placed_picture.h"
+
+namespace {
+
+// The started decode's rows into the open file, through PlacedRows where
+// the layout places them.
+void WriteRows(HANDLE file, PictureDecoder& picture, const WallpaperLayout& layout) {
+  BmpFileRows rows(file, layout.placed ? PlacedForm(layout.screen) : picture.Form());
+  std::optional<PlacedRows> placed;
+  if (layout.placed) placed.emplace(picture.Form(), layout.placement, layout.screen, layout.background, rows);
+  picture.FinishDecode(placed ? static_cast<RowSink&>(*placed) : rows);
+  if (placed) placed->Finish();
+  rows.Finish();
+}
+
+}  // namespace
+
+std::string ConvertPictureToWallpaper(const std::string& path, PictureFormat format, const WallpaperFiles& files,
+                                      int screenDepth, COLORREF background, const WallpaperLayout& layout,
+                                      PictureSize* size) {
+  const DecodeRequest request = {screenDepth, background, {}};
+  const std::unique_ptr<PictureDecoder> picture = OpenPicture(path, format);
+  picture->StartDecode(request);
+  if (size) *size = picture->OwnSize();
+  const auto write = [&](HANDLE file) {
+    // Asked a second time where the swap cannot be made after all and the
+    // file beside it is written: the decode runs again.
+    if (!picture->Decoding()) picture->StartDecode(request);
+    WriteRows(file, *picture, layout);
+  };
+  const auto cannotCreate = [&](DWORD) { ThrowFailure(FailureKind::FCreateError, "Cannot create file " + files.first); };
+  // A failure of the file itself (a full disk, a file held) says so in its
+  // report, apart from the picture's own.
+  return WhileDoing(FailureActivity::WritingWallpaper, [&] {
+    // Written beside the old file and swapped in whole: the file the
+    // desktop setting names is never left torn. Made again from its picture
+    // at every change, it is not worth a flush of many megabytes.
+    if (!files.second.empty()) return ReplaceWholeOrBeside(files.first, files.second, write, cannotCreate);
+    ReplaceFileWith(files.first, write, cannotCreate, Content::Derived);
+    return files.first;
+  });
+}
