@@ -1,8 +1,5 @@
 #include "ui/failure_report.h"
 
-#include "core/platform/display_text.h"
-#include "core/rotation/picture_name.h"
-#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -10,14 +7,6 @@ const char kReportCaption[] = "Application Error";
 const char kPictureCaption[] = "Murivo";
 
 bool IsMainWindow(HWND window) { return window && IsWindow(window); }
-
-// The picture at path as the list shows it; a path the list does not hold
-// as it stands.
-std::wstring ListedPictureName(const std::string& path) {
-  for (const Picture& picture : Window().Session.rotation.pictures)
-    if (picture.path == path) return PictureName(picture);
-  return PathText(path);
-}
 }  // namespace
 
 void ReportFailureAndExit(const Failure& failure) noexcept {
@@ -44,20 +33,19 @@ bool ReportPictureFailureAndAsk(HWND owner, const std::wstring& name, const Fail
   return ShowBox(shownBy, text, kPictureCaption, shownBy ? style : style | MB_TASKMODAL) == IDYES;
 }
 
-bool FailureEndsRun(const Failure& failure) noexcept {
+bool FailureEndsRun(HWND mainWindow, const Failure& failure) noexcept {
   // A main window that is already gone has nothing left to go on with.
-  return failure.EndsRun() || !IsMainWindow(Window().Main);
+  return failure.EndsRun() || !IsMainWindow(mainWindow);
 }
 
-void ReportGuardedFailure(const Failure& failure) noexcept {
-  if (FailureEndsRun(failure)) ReportFailureAndExit(failure);
+void ReportGuardedFailure(HWND mainWindow, const Failure& failure) noexcept {
+  if (FailureEndsRun(mainWindow, failure)) ReportFailureAndExit(failure);
   // A picture's own failure whose picture no caller named is reported as
   // any other.
   if (failure.OfPicture() && !failure.Picture().empty()) {
-    ShowBox(Window().Main, PictureFailureText(ListedPictureName(failure.Picture()), failure.Problem(), false),
-            kPictureCaption,
+    ShowBox(mainWindow, PictureFailureText(failure.Picture(), failure.Problem(), false), kPictureCaption,
             MB_OK | MB_ICONWARNING);
     return;
   }
-  ShowBox(Window().Main, FailureText(failure), kReportCaption, MB_OK | MB_ICONSTOP);
+  ShowBox(mainWindow, FailureText(failure), kReportCaption, MB_OK | MB_ICONSTOP);
 }

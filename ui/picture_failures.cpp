@@ -3,12 +3,9 @@
 #include <string>
 
 #include "ui/failure_report.h"
-#include "ui/list_box.h"
 
 PictureFailureReport EditorPictureFailureReport(HWND owner) {
-  return [owner](const std::string& picture, const std::wstring& name, const Failure& failure) {
-    if (!ReportPictureFailureAndAsk(owner, name, failure)) return false;
-    UnlistNames({picture});
-    return true;
+  return [owner](const std::string&, const std::wstring& name, const Failure& failure) {
+    return ReportPictureFailureAndAsk(owner, name, failure);
   };
 }

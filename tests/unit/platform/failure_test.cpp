@@ -198,12 +198,12 @@ TEST(FailureOf, GivesWhatLeftTheBodyAsAFailure) {
   // What the code that knew it said of the failure travels with it.
   const std::optional<Failure> named = FailureOf([] {
     WhileDoing(FailureActivity::WritingWallpaper, [] {
-      NamingPicture("C:\\a.png", [] { ThrowNoPicture(PictureProblem::NotAPicture); });
+      NamingPicture(L"C:\\a.png", [] { ThrowNoPicture(PictureProblem::NotAPicture); });
     });
   });
   ASSERT_TRUE(named);
   EXPECT_EQ(named->Problem(), PictureProblem::NotAPicture);
-  EXPECT_EQ(named->Picture(), "C:\\a.png");
+  EXPECT_TRUE(named->Picture() == L"C:\\a.png");
   EXPECT_EQ(named->Activity(), FailureActivity::WritingWallpaper);
 }
 
