@@ -20,14 +20,6 @@ std::string ShortForm(const std::wstring& path) {
   return got > 0 && got < MAX_PATH ? std::string(alias, alias + got) : std::string();
 }
 
-std::string Utf8(const std::wstring& text) {
-  std::string bytes(text.size() * 4, '\0');
-  bytes.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                        bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                                        nullptr)));
-  return bytes;
-}
-
 // The text in Windows-1251, as the tests read a box's text.
 std::string Cp1251(const std::wstring& text) {
   std::string bytes(text.size(), '\0');
@@ -85,4 +77,32 @@ TEST(FullNames, AFileRenamedMeanwhileIsNamedByItsShortName) {
   ProgramRun run(folder, "-w", {.boxes = {MissingPicturesBox({renamed.alias}, IDNO)}});
   EXPECT_EQ(run.WaitForExit(), 0u);
   EXPECT_EQ(folder.ReadIni(), settings) << "nothing due, nothing written";
+}
+
+// The editor lists the picture by its full name, names it so in the path
+// edit, the preview's label and the preview's report; a picture whose file
+// was renamed since is asked about and listed by its short name.
+TEST(FullNames, TheEditorListsAndReportsTheFullNameAndARenamedFileByItsShortName) {
+  ProgramFolder folder;
+  const CyrillicPicture broken = AddCyrillicPicture(folder, L"\u0417\u0430\u043a\u0430\u0442.jpg",
+                                                    "\xFF\xD8 no picture after the start marker");
+  const CyrillicPicture renamed = AddCyrillicPicture(folder, L"\u0420\u0430\u0441\u0441\u0432\u0435\u0442.bmp", TinyBitmap());
+  folder.WriteIni(SettingsText({.lastChange = TodayDayNumber(), .names = {broken.alias, renamed.alias}, .shown = "00"}) +
+                  "[Unicode]\r\nFullName1=" + Utf8(broken.full) + "\r\nFullName2=" + Utf8(renamed.full) + "\r\n");
+  ASSERT_TRUE(MoveFileW(renamed.full.c_str(), (Wide(folder.Path()) + L"\u041d\u043e\u0447\u044c.bmp").c_str()));
+
+  WindowRun editor(folder, {.boxes = {MissingPicturesBox({renamed.alias}, IDNO),
+                                      PictureFailureBox(Cp1251(broken.full), kDamagedPicture)}});
+  ASSERT_TRUE(editor.WaitUntilReady());
+  const std::vector<std::string> rows = editor.ListRows();
+  ASSERT_EQ(rows.size(), 2u);
+  const int brokenRow = rows[0] == Cp1251(broken.full) ? 0 : 1;
+  EXPECT_EQ(rows[static_cast<size_t>(brokenRow)], Cp1251(broken.full));
+  EXPECT_EQ(rows[static_cast<size_t>(1 - brokenRow)], renamed.alias);
+  ASSERT_TRUE(editor.SelectRow(brokenRow));
+  ASSERT_TRUE(editor.Settle());
+  EXPECT_EQ(editor.PathText(), Cp1251(broken.full));
+  EXPECT_EQ(ControlText(editor.Control(0)), "[" + Cp1251(broken.full) + "]");
+  EXPECT_EQ(editor.Close(), 0u);
+  EXPECT_EQ(editor.Boxes().size(), 2u);
 }
