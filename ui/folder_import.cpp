@@ -156,8 +156,10 @@ void ScanTree(WindowState& parts, const std::wstring& folder, const std::optiona
 // empty for the chooser's own start, the desktop.
 std::wstring FirstFolder(const std::wstring& lastImported) {
   if (!lastImported.empty()) {
-    const DWORD attributes = GetFileAttributesW(LongPathForm(lastImported).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return lastImported;
+    WIN32_FILE_ATTRIBUTE_DATA found;
+    if (GetFileAttributesExW(LongPathForm(lastImported).c_str(), GetFileExInfoStandard, &found) &&
+        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      return lastImported;
   }
   static const auto folderPath = SystemFunction<decltype(&SHGetFolderPathW)>("shell32.dll", "SHGetFolderPathW");
   wchar_t pictures[MAX_PATH] = {};
