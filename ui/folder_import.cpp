@@ -9,9 +9,8 @@
 
 #include "core/platform/ansi_path.h"
 #include "core/platform/display_text.h"
-#include "core/platform/file_helpers.h"
 #include "core/platform/file_identity.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/long_path.h"
 #include "core/pictures/names.h"
 #include "core/platform/system_library.h"
 #include "core/platform/plain_text.h"
@@ -25,9 +24,9 @@ namespace {
 
 // Compared as AddPicture compares: a listed picture is skipped silently.
 bool Listed(const RotationSession& session, const std::string& path) {
-  const std::string lowered = LowerAscii(path);
+  const std::string lowered = text::LowerAscii(path);
   for (const Picture& picture : session.rotation.pictures)
-    if (LowerAscii(picture.path) == lowered) return true;
+    if (text::LowerAscii(picture.path) == lowered) return true;
   return false;
 }
 
@@ -66,10 +65,10 @@ constexpr int MaxDepth = 256;
 // the file system does not mark, such as a linked folder on a network
 // share) cannot make the walk go round for ever.
 bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<std::string>& ansiFolder, int depth,
-          std::set<FileIdentity>& walked, Skipped& skipped) {
+          std::set<file::FileIdentity>& walked, Skipped& skipped) {
   if (depth > MaxDepth) return true;
   // A folder that cannot be opened has no identity; the search then decides.
-  if (const auto id = IdentityOf(folder); id && !walked.insert(*id).second) return true;
+  if (const auto id = file::IdentityOf(folder); id && !walked.insert(*id).second) return true;
   WIN32_FIND_DATAW entry;
   FindHandle search(FindFirstFileW((folder + L"*").c_str(), &entry));
   // An unreadable folder: skipped.
@@ -87,14 +86,14 @@ bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<st
           !Walk(parts, folder + name + L"\\", path ? std::optional<std::string>(*path + "\\") : std::nullopt, depth + 1,
                 walked, skipped))
         return false;
-    } else if (IsImportedPictureName(AsciiShadow(name))) {
+    } else if (IsImportedPictureName(text::AsciiShadow(name))) {
       // A short name keeps three letters of the extension and may lose the
       // dot: "café.jfif" becomes "CAFE~1.JFI", "café.webp" "CAFE~1.WEB",
       // which the list would not show as the picture it is. Such a file is
       // not listed.
       if (!path || !IsImportedPictureName(*path)) {
         skipped.Add(skipped.outsideCodePage, name);
-      } else if (PathTooLong(*path)) {
+      } else if (path::TooLong(*path)) {
         skipped.Add(skipped.tooLong, name);
       } else {
         if (ListIsFull(parts.Session) && !Listed(parts.Session, *path)) {
@@ -115,11 +114,11 @@ bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<st
 void ReportSkipped(HWND owner, const Skipped& skipped) {
   if (skipped.Total() == 0) return;
   std::wstring text = ProgramText("Не все найденные изображения добавлены в список.\rПропущено файлов: " +
-                                  IntToText(skipped.Total()) + ".\r");
+                                  text::IntToText(skipped.Total()) + ".\r");
   if (skipped.tooLong > 0)
-    text += ProgramText("Путь длиннее 259 знаков: " + IntToText(skipped.tooLong) + ".\r");
+    text += ProgramText("Путь длиннее 259 знаков: " + text::IntToText(skipped.tooLong) + ".\r");
   if (skipped.outsideCodePage > 0)
-    text += ProgramText("Имя с буквами, которых нет в кодировке системы: " + IntToText(skipped.outsideCodePage) +
+    text += ProgramText("Имя с буквами, которых нет в кодировке системы: " + text::IntToText(skipped.outsideCodePage) +
                         ".\r");
   text += L'\r';
   for (const std::wstring& name : skipped.names) text += name + L'\r';
@@ -142,10 +141,10 @@ void ScanTree(WindowState& parts, const std::wstring& folder, const std::optiona
     } drawn(parts.ListBox);
     // Made before the list is drawn again.
     SelectionKeptBack selection(parts);
-    std::set<FileIdentity> walked;
+    std::set<file::FileIdentity> walked;
     // The wide calls search the tree at any depth and give every name as
     // it is; the list gets each file's path for the ANSI calls.
-    Walk(parts, LongPathForm(folder), ansiFolder, 0, walked, skipped);
+    Walk(parts, path::LongForm(folder), ansiFolder, 0, walked, skipped);
   }
   // Over the list as it is now, drawn and with its selection.
   ReportSkipped(parts.Main, skipped);
@@ -157,7 +156,7 @@ void ScanTree(WindowState& parts, const std::wstring& folder, const std::optiona
 std::wstring FirstFolder(const std::wstring& lastImported) {
   if (!lastImported.empty()) {
     WIN32_FILE_ATTRIBUTE_DATA found;
-    if (GetFileAttributesExW(LongPathForm(lastImported).c_str(), GetFileExInfoStandard, &found) &&
+    if (GetFileAttributesExW(path::LongForm(lastImported).c_str(), GetFileExInfoStandard, &found) &&
         (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       return lastImported;
   }

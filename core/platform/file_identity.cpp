@@ -2,6 +2,8 @@
 
 #include "core/platform/win_handles.h"
 
+namespace file {
+
 std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
   // Attributes only, and every sharing allowed: a file another program
   // holds is still known.
@@ -17,3 +19,5 @@ bool NameTheSameFile(const std::wstring& one, const std::wstring& other) {
   const std::optional<FileIdentity> first = IdentityOf(one);
   return first && first == IdentityOf(other);
 }
+
+}  // namespace file

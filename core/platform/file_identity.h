@@ -8,6 +8,8 @@
 #include <string>
 #include <tuple>
 
+namespace file {
+
 // The volume's serial number and the file's index on it.
 using FileIdentity = std::tuple<DWORD, DWORD, DWORD>;
 
@@ -17,3 +19,5 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path);
 
 // Both paths name one existing file.
 bool NameTheSameFile(const std::wstring& one, const std::wstring& other);
+
+}  // namespace file

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace text {
+
 namespace {
 char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 }  // namespace
@@ -11,7 +13,6 @@ std::string LowerAscii(const std::string& text) {
   for (char& c : lowered) c = LowerAsciiChar(c);
   return lowered;
 }
-
 
 bool SameLowerAscii(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -55,3 +56,5 @@ std::string AsciiShadow(const std::wstring& text) {
   for (wchar_t c : text) shadow += c < 0x80 ? static_cast<char>(c) : '?';
   return shadow;
 }
+
+}  // namespace text

@@ -1,10 +1,12 @@
-// Text and number helpers. The program does its own case folding and number
-// conversion with these, and their exact results on odd input (signs,
-// blanks, letters outside ASCII) are what the user sees. Positions count
-// from 1.
+// Texts as the program folds, searches and numbers them. The program does
+// its own case folding and number conversion with these, and their exact
+// results on odd input (signs, blanks, letters outside ASCII) are what the
+// user sees. Positions count from 1.
 #pragma once
 
 #include <string>
+
+namespace text {
 
 // A copy with A to Z lowered; every other byte unchanged.
 std::string LowerAscii(const std::string& text);
@@ -29,3 +31,5 @@ std::string TrimmedBlanks(const std::string& text);
 // tests that look only at ASCII (a picture name's extension, a device's
 // name) of a text the code page may not spell.
 std::string AsciiShadow(const std::wstring& text);
+
+}  // namespace text

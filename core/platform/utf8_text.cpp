@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace text {
+
 std::string Utf8Of(const std::wstring& text) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());
@@ -21,3 +23,5 @@ std::optional<std::wstring> TextOfUtf8(const char* bytes, size_t size) {
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, length, text.data(), n);
   return text;
 }
+
+}  // namespace text

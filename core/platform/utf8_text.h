@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace text {
+
 // The text in UTF-8.
 std::string Utf8Of(const std::wstring& text);
 
@@ -13,3 +15,5 @@ std::optional<std::wstring> TextOfUtf8(const char* bytes, size_t size);
 inline std::optional<std::wstring> TextOfUtf8(const std::string& bytes) {
   return TextOfUtf8(bytes.data(), bytes.size());
 }
+
+}  // namespace text

@@ -6,7 +6,7 @@
 #include "core/platform/plain_text.h"
 #include "core/platform/scheduled_task.h"
 
-bool IsChangeAtLogonArg(const std::string& normalized) { return SameLowerAscii(normalized, "autostart"); }
+bool IsChangeAtLogonArg(const std::string& normalized) { return text::SameLowerAscii(normalized, "autostart"); }
 
 void TurnOnChangeAtLogon() {
   SetAutostart(true);

@@ -30,10 +30,10 @@ std::string WrittenSettings(const Rotation& rotation, int count) {
   if (rotation.placement != Placement::AsWindowsHas)
     text += Line(KeyValue(PlacementKey, PlacementValue(rotation.placement)));
   std::string unicode;
-  if (!rotation.importFolder.empty()) unicode += Line(KeyValue(FolderKey, Utf8Of(rotation.importFolder)));
+  if (!rotation.importFolder.empty()) unicode += Line(KeyValue(FolderKey, text::Utf8Of(rotation.importFolder)));
   for (size_t k = 0; k < rotation.pictures.size(); ++k)
     if (!rotation.pictures[k].fullName.empty())
-      unicode += Line(KeyValue(EntryKey(FullNameKey, k), Utf8Of(rotation.pictures[k].fullName)));
+      unicode += Line(KeyValue(EntryKey(FullNameKey, k), text::Utf8Of(rotation.pictures[k].fullName)));
   if (!unicode.empty()) text += Line(UnicodeSection) + unicode;
   return text;
 }

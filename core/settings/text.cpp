@@ -73,7 +73,7 @@ std::vector<std::string> ContentLines(const std::string& content, size_t size, c
     converted = true;
   } else if (size >= 3 && content.compare(0, 3, "\xef\xbb\xbf") == 0) {
     converted = true;
-    unicode = TextOfUtf8(content.data() + 3, size - 3);
+    unicode = text::TextOfUtf8(content.data() + 3, size - 3);
     // Bytes that are not UTF-8 after the mark are taken as they stand.
     if (!unicode) {
       bool crAlone = false;
@@ -95,15 +95,15 @@ std::vector<std::string> ContentLines(const std::string& content, size_t size, c
 // A "key=value" line: the key and the value without the blanks around
 // them. Nothing for a comment, a section or a line with no "=".
 std::optional<std::pair<std::string, std::string>> KeyLine(const std::string& line) {
-  const std::string text = TrimmedBlanks(line);
+  const std::string text = text::TrimmedBlanks(line);
   if (text.empty() || text[0] == ';' || text[0] == '[') return std::nullopt;
   const size_t equals = text.find('=');
   if (equals == std::string::npos) return std::nullopt;
-  return std::make_pair(TrimmedBlanks(text.substr(0, equals)), TrimmedBlanks(text.substr(equals + 1)));
+  return std::make_pair(text::TrimmedBlanks(text.substr(0, equals)), text::TrimmedBlanks(text.substr(equals + 1)));
 }
 
 bool IsSection(const std::string& line) {
-  const std::string text = TrimmedBlanks(line);
+  const std::string text = text::TrimmedBlanks(line);
   return !text.empty() && text[0] == '[';
 }
 
@@ -118,11 +118,11 @@ struct Entry {
 
 // The text begins with key, in any letter case.
 bool BeginsWithKey(const std::string& text, const std::string& key) {
-  return SameLowerAscii(text.substr(0, key.size()), key);
+  return text::SameLowerAscii(text.substr(0, key.size()), key);
 }
 
 std::optional<Entry> EntryOf(const std::string& line) {
-  const std::string text = TrimmedBlanks(line);
+  const std::string text = text::TrimmedBlanks(line);
   Entry entry;
   size_t at = 0;
   if (BeginsWithKey(text, NameKey)) {
@@ -139,7 +139,7 @@ std::optional<Entry> EntryOf(const std::string& line) {
   entry.position = std::stoi(text.substr(at, digits - at));
   const size_t equals = text.find_first_not_of(" \t", digits);
   if (equals == std::string::npos || text[equals] != '=') return std::nullopt;
-  entry.value = TrimmedBlanks(text.substr(equals + 1));
+  entry.value = text::TrimmedBlanks(text.substr(equals + 1));
   return entry;
 }
 
@@ -171,19 +171,19 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
   std::optional<std::string> frequence, count, lastChange;
   size_t n = 0;
   for (; n < lines.size(); ++n) {
-    if (IsSection(lines[n]) && !SameLowerAscii(TrimmedBlanks(lines[n]), HeadSection)) break;
+    if (IsSection(lines[n]) && !text::SameLowerAscii(text::TrimmedBlanks(lines[n]), HeadSection)) break;
     const auto key = KeyLine(lines[n]);
     if (!key) continue;
     for (auto [name, value] : {std::pair{IntervalKey, &frequence}, std::pair{CountKey, &count},
                                std::pair{LastChangeKey, &lastChange}})
-      if (!*value && SameLowerAscii(key->first, name)) *value = key->second;
+      if (!*value && text::SameLowerAscii(key->first, name)) *value = key->second;
   }
 
   // The placement, past the head: the writer puts it after the entries, a
   // hand edit may put it anywhere among them. The first line counts.
   for (size_t i = n; i < lines.size(); ++i) {
     const auto key = KeyLine(lines[i]);
-    if (key && SameLowerAscii(key->first, PlacementKey)) {
+    if (key && text::SameLowerAscii(key->first, PlacementKey)) {
       values.placement = ParsePlacement(key->second);
       break;
     }
@@ -194,19 +194,19 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
   // the file in UTF-16 (they come back as they were).
   std::vector<std::optional<std::wstring>> fullNames(MaxPictures + 1);
   for (size_t i = n; i < lines.size(); ++i) {
-    if (!SameLowerAscii(TrimmedBlanks(lines[i]), UnicodeSection)) continue;
+    if (!text::SameLowerAscii(text::TrimmedBlanks(lines[i]), UnicodeSection)) continue;
     for (size_t k = i + 1; k < lines.size() && !IsSection(lines[k]); ++k) {
       const auto key = KeyLine(lines[k]);
       if (!key) continue;
-      const std::optional<std::wstring> text = TextOfUtf8(key->second);
-      if (!text) continue;
+      const std::optional<std::wstring> value = text::TextOfUtf8(key->second);
+      if (!value) continue;
       int position = 0;
-      if (SameLowerAscii(key->first, FolderKey)) {
-        if (values.importFolder.empty()) values.importFolder = *text;
+      if (text::SameLowerAscii(key->first, FolderKey)) {
+        if (values.importFolder.empty()) values.importFolder = *value;
       } else if (BeginsWithKey(key->first, FullNameKey) &&
                  PlainNumber(key->first.substr(std::string(FullNameKey).size()), position) && position >= 1 &&
                  position <= MaxPictures && !fullNames[static_cast<size_t>(position)]) {
-        fullNames[static_cast<size_t>(position)] = *text;
+        fullNames[static_cast<size_t>(position)] = *value;
       }
     }
     break;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/platform/display_text.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 
 void KeepEarlierWallpaper(const RegistryKey& desktop) {
   // Nothing here is reported: the wallpaper change goes on either way, and
