@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "core/platform/display_text.h"
 #include "core/rotation/picture_name.h"
@@ -21,18 +23,6 @@ std::wstring RowText(HWND list, int row) {
   const LRESULT got = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
   text.resize(got > 0 && static_cast<size_t>(got) < text.size() ? static_cast<size_t>(got) : 0);
   return text;
-}
-
-// Whether a sorting list box would put `text` after every row it has: the
-// comparison it sorts by (its locale, case ignored) against the last row.
-bool SortsAfterLastRow(HWND list, const std::wstring& added) {
-  if (!(GetWindowLongA(list, GWL_STYLE) & LBS_SORT)) return false;
-  const int count = ListGetCount(list);
-  if (count <= 0) return false;
-  const std::wstring last = RowText(list, count - 1);
-  const LCID locale = static_cast<LCID>(SendToList(list, LB_GETLOCALE, 0, 0));
-  return CompareStringW(locale, NORM_IGNORECASE, added.data(), static_cast<int>(added.size()), last.data(),
-                        static_cast<int>(last.size())) == CSTR_GREATER_THAN;
 }
 
 // The widths of texts in the list box's font, in pixels, with the room the
@@ -76,40 +66,65 @@ void FitExtent(HWND list) {
   SetExtent(list, widest);
 }
 
-// A row for text where the list box sorts it, the extent widened to it.
-int AddRow(HWND list, const std::wstring& text, const RowWidths& widths) {
-  if (!list) return 0;
-  // A sorting list box finds a new row's place by a binary search of locale
-  // comparisons, slow for the thousand names of a settings file. Those come
-  // in the list's own order (the file is written from it), so a
-  // name that sorts after the last row is put at the end, where the search
-  // would put it, for one comparison.
-  const LRESULT row =
-      SortsAfterLastRow(list, text)
-          ? SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()))
-          : SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  if (row >= 0) {
-    const int width = widths.Of(text);
-    if (width > ListHorizontalExtent(list)) SetExtent(list, width);
+// A run of adds to one list box. A sorting list box finds a new row's
+// place by a binary search of locale comparisons, slow for the thousand
+// names of a settings file. Those come in the list's own order (the file is
+// written from it), so a name that sorts after the last row, by the
+// comparison the list box sorts by (its locale, case ignored), is put at
+// the end, where the search would put it, for one comparison. What that
+// comparison needs (the style, the locale, the last row's text) is read
+// once for the run and kept as its rows go in, and so is the horizontal
+// extent, widened to each row wider than it. The rows go in through the
+// wide messages: a name may hold letters the code page lacks.
+class SortedAdds {
+ public:
+  explicit SortedAdds(HWND list) : list_(list), widths_(list) {
+    if (!list) return;
+    extent_ = ListHorizontalExtent(list);
+    sorting_ = GetWindowLongA(list, GWL_STYLE) & LBS_SORT;
+    if (!sorting_) return;
+    count_ = ListGetCount(list);
+    locale_ = static_cast<LCID>(SendToList(list, LB_GETLOCALE, 0, 0));
+    if (count_ > 0) last_ = RowText(list, count_ - 1);
   }
-  return static_cast<int>(row);
-}
+
+  int Add(const std::wstring& text) {
+    if (!list_) return 0;
+    const bool atTheEnd = sorting_ && count_ > 0 &&
+                          CompareStringW(locale_, NORM_IGNORECASE, text.data(), static_cast<int>(text.size()),
+                                         last_.data(), static_cast<int>(last_.size())) == CSTR_GREATER_THAN;
+    const int row = static_cast<int>(atTheEnd ? SendMessageW(list_, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                                             reinterpret_cast<LPARAM>(text.c_str()))
+                                              : SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    if (row < 0) return row;
+    if (sorting_ && ++count_ == row + 1) last_ = text;
+    if (const int width = widths_.Of(text); width > extent_) SetExtent(list_, extent_ = width);
+    return row;
+  }
+
+  int AddPicture(const Picture& picture, size_t position) {
+    const int row = Add(PictureName(picture));
+    if (row >= 0) ListSetPosition(list_, row, position);
+    return row;
+  }
+
+ private:
+  HWND list_;
+  RowWidths widths_;
+  bool sorting_ = false;
+  int count_ = 0;
+  LCID locale_ = 0;
+  std::wstring last_;
+  int extent_ = 0;
+};
 }  // namespace
 
 // The rows are paths in the ANSI code page, a name outside it the name as
 // the user wrote it: both reach the list box in UTF-16.
-int ListAddString(HWND list, const std::string& text) { return AddRow(list, PathText(text), RowWidths(list)); }
-
-namespace {
-int AddPictureRow(HWND list, const Picture& picture, size_t position, const RowWidths& widths) {
-  const int row = AddRow(list, PictureName(picture), widths);
-  if (row >= 0) ListSetPosition(list, row, position);
-  return row;
-}
-}  // namespace
+int ListAddString(HWND list, const std::string& text) { return SortedAdds(list).Add(PathText(text)); }
 
 int ListAddPicture(HWND list, const Picture& picture, size_t position) {
-  return AddPictureRow(list, picture, position, RowWidths(list));
+  return SortedAdds(list).AddPicture(picture, position);
 }
 
 int ListDeleteString(HWND list, int row) {
@@ -170,10 +185,10 @@ std::wstring ListedName(const std::vector<Picture>& pictures, const std::string&
 void ListNames(HWND list, const std::vector<Picture>& pictures) {
   ListSetRedraw(list, false);
   {
-    const RowWidths widths(list);
+    SortedAdds adds(list);
     // An empty path has no row.
     for (size_t k = 0; k < pictures.size(); ++k)
-      if (!pictures[k].path.empty()) AddPictureRow(list, pictures[k], k, widths);
+      if (!pictures[k].path.empty()) adds.AddPicture(pictures[k], k);
   }
   ListSetRedraw(list, true);
 }

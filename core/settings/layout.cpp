@@ -29,6 +29,10 @@ std::string WrittenSettings(const Rotation& rotation, int count) {
     text += Line(KeyValue(EntryKey(ShownKey, k), rotation.pictures[k].shown ? "1" : "0"));
   if (rotation.placement != Placement::AsWindowsHas)
     text += Line(KeyValue(PlacementKey, PlacementValue(rotation.placement)));
+  if (rotation.intervalUnit != IntervalUnit::Days) {
+    text += Line(KeyValue(IntervalUnitKey, IntervalUnitValue(rotation.intervalUnit)));
+    if (rotation.lastChangeMinute) text += Line(KeyValue(LastChangeTimeKey, MinuteText(*rotation.lastChangeMinute)));
+  }
   std::string unicode;
   if (!rotation.importFolder.empty()) unicode += Line(KeyValue(FolderKey, text::Utf8Of(rotation.importFolder)));
   for (size_t k = 0; k < rotation.pictures.size(); ++k)

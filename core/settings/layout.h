@@ -23,8 +23,12 @@ inline constexpr char FolderKey[] = "SelDir";
 // picture.
 inline constexpr char NameKey[] = "Name";
 inline constexpr char ShownKey[] = "Was";
-// After the entries, where the placement is not the system's own:
-// "Placement=fit" (PlacementKey, PlacementValue).
+// After the entries, each only where it is not the default, in this order:
+// the placement where it is not the system's own, "Placement=fit"
+// (PlacementKey, PlacementValue); the interval's unit where it is not days,
+// "IntervalUnit=hours" (IntervalUnitKey, IntervalUnitValue), and with it
+// the minute of the last change where it is known,
+// "LastChangeTime=2027-01-05T09:30Z" (LastChangeTimeKey, MinuteText).
 // Last, where there is something to keep in it: the texts that the code
 // page may not spell, in UTF-8. The folder chooser's folder (FolderKey)
 // and the full name of each picture listed by its short name, keyed by the
@@ -46,11 +50,12 @@ std::string KeyValue(const std::string& key, const std::string& value);
 std::string DefaultSettingsContent();
 
 // The whole file as the writer writes the rotation: the head, then every
-// picture's name and then every picture's flag ("1" shown, "0" not), a
-// chosen placement, and the Unicode section last, CR LF after every line.
-// A reader that knows only the head and the entries, even one that reads
-// by line position, reads the same list from it; the file of a user who
-// never chose a placement nor imported a folder, and whose names the code
-// page spells, has no line beyond the entries. count is the count written: the number of pictures,
+// picture's name and then every picture's flag ("1" shown, "0" not), the
+// keys after the entries, and the Unicode section last, CR LF after every
+// line. A reader that knows only the head and the entries, even one that
+// reads by line position, reads the same list from it; the file of a user
+// who never chose a placement or a unit nor imported a folder, and whose
+// names the code page spells, has no line beyond the entries. count is the
+// count written: the number of pictures,
 // or a negative count a file stated with no entries, written as read.
 std::string WrittenSettings(const Rotation& rotation, int count);

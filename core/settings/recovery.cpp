@@ -12,8 +12,9 @@
 #include "core/platform/file_checks.h"
 #include "core/platform/file_reading.h"
 #include "core/platform/file_writing.h"
-#include "core/wallpaper/placement.h"
+#include "core/rotation/interval.h"
 #include "core/rotation/rotation.h"
+#include "core/wallpaper/placement.h"
 #include "core/settings/format.h"
 #include "core/settings/layout.h"
 #include "core/platform/plain_text.h"
@@ -64,6 +65,36 @@ std::optional<int64_t> KeyNumber(const std::string& line, const char* key) {
 std::string EntryValue(const std::string& line) {
   const size_t equals = line.find('=');
   return equals == std::string::npos ? std::string() : line.substr(equals + 1);
+}
+
+// A line the writer writes after the entries, into the rotation; any
+// other line is left for the comparison with the writer's text to refuse.
+void TakeKeyAfterEntries(const std::string& line, Rotation& rotation) {
+  const std::string key = line.substr(0, line.find('='));
+  if (key == PlacementKey)
+    rotation.placement = ParsePlacement(EntryValue(line));
+  else if (key == IntervalUnitKey)
+    rotation.intervalUnit = ParseIntervalUnit(EntryValue(line));
+  else if (key == LastChangeTimeKey)
+    rotation.lastChangeMinute = ParseMinuteText(EntryValue(line));
+}
+
+// A line of the Unicode section, into the rotation: the folder, or the
+// full name of a picture it holds. False for any other line, and for a
+// value that is no UTF-8.
+bool TakeUnicodeLine(const std::string& line, Rotation& rotation) {
+  const std::optional<std::wstring> value = text::TextOfUtf8(EntryValue(line));
+  const std::string key = line.substr(0, line.find('='));
+  if (!value) return false;
+  if (key == FolderKey) {
+    rotation.importFolder = *value;
+    return true;
+  }
+  if (key.rfind(FullNameKey, 0) != 0) return false;
+  const std::optional<int64_t> number = WriterNumber(key.substr(std::string(FullNameKey).size()));
+  if (!number || *number < 1 || static_cast<size_t>(*number) > rotation.pictures.size()) return false;
+  rotation.pictures[static_cast<size_t>(*number - 1)].fullName = *value;
+  return true;
 }
 
 // The copies kept of damaged files: "MV.ini.damaged", then
@@ -161,25 +192,13 @@ bool SettingsWrittenWhole(const std::string& content) {
   rotation.lastChangeDay = static_cast<int>(*lastChange);
   const auto names = lines->begin() + 5, flags = names + static_cast<ptrdiff_t>(n) + 1;
   for (size_t k = 0; k < n; ++k) rotation.pictures.push_back({EntryValue(names[k]), EntryValue(flags[k]) == "1"});
-  // After the entries: the placement's line, where one was chosen, and the
-  // Unicode section, where it has something to keep.
-  auto next = flags + static_cast<ptrdiff_t>(n);
-  if (next != lines->end() && next->rfind(KeyValue(PlacementKey, ""), 0) == 0)
-    rotation.placement = ParsePlacement(EntryValue(*next++));
-  if (next != lines->end() && *next++ != UnicodeSection) return false;
-  for (; next != lines->end(); ++next) {
-    const std::optional<std::wstring> value = text::TextOfUtf8(EntryValue(*next));
-    const std::string key = next->substr(0, next->find('='));
-    if (!value) return false;
-    if (key == FolderKey) {
-      rotation.importFolder = *value;
-      continue;
-    }
-    if (key.rfind(FullNameKey, 0) != 0) return false;
-    const std::optional<int64_t> number = WriterNumber(key.substr(std::string(FullNameKey).size()));
-    if (!number || *number < 1 || static_cast<size_t>(*number) > n) return false;
-    rotation.pictures[static_cast<size_t>(*number - 1)].fullName = *value;
-  }
+  // The keys after the entries, where they are not the defaults, and the
+  // Unicode section after them, where it has something to keep.
+  auto line = flags + static_cast<ptrdiff_t>(n);
+  for (; line != lines->end() && *line != UnicodeSection; ++line) TakeKeyAfterEntries(*line, rotation);
+  if (line != lines->end()) ++line;
+  for (; line != lines->end(); ++line)
+    if (!TakeUnicodeLine(*line, rotation)) return false;
   // Whole when the writer, given what the lines hold, writes them again
   // exactly: every key, section and flag as the writer spells it.
   return content == WrittenSettings(rotation, static_cast<int>(*count));

@@ -179,15 +179,19 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
       if (!*value && text::SameLowerAscii(key->first, name)) *value = key->second;
   }
 
-  // The placement, past the head: the writer puts it after the entries, a
-  // hand edit may put it anywhere among them. The first line counts.
+  // The keys past the head: the writer puts them after the entries, a hand
+  // edit may put them anywhere among them. The first line of each counts.
+  std::optional<std::string> placement, intervalUnit, lastChangeTime;
   for (size_t i = n; i < lines.size(); ++i) {
     const auto key = KeyLine(lines[i]);
-    if (key && text::SameLowerAscii(key->first, PlacementKey)) {
-      values.placement = ParsePlacement(key->second);
-      break;
-    }
+    if (!key) continue;
+    for (auto [name, value] : {std::pair{PlacementKey, &placement}, std::pair{IntervalUnitKey, &intervalUnit},
+                               std::pair{LastChangeTimeKey, &lastChangeTime}})
+      if (!*value && text::SameLowerAscii(key->first, name)) *value = key->second;
   }
+  if (placement) values.placement = ParsePlacement(*placement);
+  if (intervalUnit) values.intervalUnit = ParseIntervalUnit(*intervalUnit);
+  if (lastChangeTime) values.lastChangeMinute = ParseMinuteText(*lastChangeTime);
 
   // The Unicode section: its values are the bytes the writer wrote in
   // UTF-8, also where an editor took them for the code page's and saved

@@ -85,6 +85,7 @@ TEST(SettingsLayout, TakesTheUnicodeSectionTheWriterAddsAsItsOwn) {
       whole + "[Unicode]\r\nSelDir=" + photo + "\r\n",
       whole + "[Unicode]\r\nFullName2=" + photo + "\\b.jpg\r\n",
       whole + "Placement=fit\r\n[Unicode]\r\nSelDir=" + photo + "\r\nFullName1=" + photo + "\r\nFullName2=x\r\n",
+      whole + "IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n[Unicode]\r\nSelDir=" + photo + "\r\n",
   };
   for (const std::string& text : own) EXPECT_TRUE(SettingsWrittenWhole(text)) << text;
   const std::string others[] = {
@@ -95,6 +96,36 @@ TEST(SettingsLayout, TakesTheUnicodeSectionTheWriterAddsAsItsOwn) {
       whole + "[Unicode]\r\nFullName2=\xD4\r\n",                 // no UTF-8
       whole + "[Unicode]\r\nSelDir=y\r\nPlacement=fit\r\n",     // the placement comes before
       whole + "[unicode]\r\nSelDir=y\r\n",
+      whole + "[Unicode]\r\nSelDir=y\r\nIntervalUnit=hours\r\n",  // the unit comes before
+  };
+  for (const std::string& text : others) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
+}
+
+// The unit's line and the last minute's, after the placement's where there
+// is one, are the writer's too; in any other order, spelling or company
+// they are not.
+TEST(SettingsLayout, TakesTheUnitAndTheLastMinuteTheWriterAddsAsItsOwn) {
+  const std::string whole = Written(2);
+  for (const std::string& tail :
+       {std::string("IntervalUnit=hours\r\n"), std::string("IntervalUnit=minutes\r\n"),
+        std::string("IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n"),
+        std::string("Placement=fit\r\nIntervalUnit=minutes\r\nLastChangeTime=2024-02-29T23:59Z\r\n")}) {
+    EXPECT_TRUE(SettingsWrittenWhole(whole + tail)) << tail;
+    EXPECT_TRUE(SettingsWrittenWhole(Written(0) + tail)) << tail;
+  }
+  const std::string others[] = {
+      // Days is never named, nor the minute without hours or minutes.
+      whole + "IntervalUnit=days\r\n",
+      whole + "LastChangeTime=2027-01-05T09:30Z\r\n",
+      whole + "IntervalUnit=Hours\r\n",
+      whole + "IntervalUnit=weeks\r\n",
+      whole + "IntervalUnit=hours\r\nLastChangeTime=2027-01-05 09:30\r\n",
+      whole + "IntervalUnit=hours\r\nLastChangeTime=2027-01-05t09:30z\r\n",
+      whole + "IntervalUnit=hours\r\nLastChangeTime=2027-02-30T09:30Z\r\n",
+      whole + "LastChangeTime=2027-01-05T09:30Z\r\nIntervalUnit=hours\r\n",
+      whole + "IntervalUnit=hours\r\nPlacement=fit\r\n",
+      whole + "IntervalUnit=hours\r\nIntervalUnit=hours\r\n",
+      whole + "IntervalUnit=hours",
   };
   for (const std::string& text : others) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
 }
