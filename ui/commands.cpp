@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/platform/failure.h"
-#include "core/rotation/nothing_shown.h"
 #include "core/rotation/schedule.h"
 #include "core/settings/store.h"
 #include "res/resource.h"
@@ -17,7 +16,6 @@
 #include "ui/list_box.h"
 #include "ui/list_editing.h"
 #include "ui/preview.h"
-#include "ui/questions.h"
 #include "ui/settings_dialog.h"
 #include "ui/window_state.h"
 #include "ui/window_text.h"
@@ -39,19 +37,6 @@ void InstallSelected(WindowState& parts, RandomSource& random) {
   if (parts.WallpaperApplied) parts.ListRepaintPending = true;
 }
 
-// The next picture asked for by "Murivo.exe -next" while this window is
-// open: chosen from the window's own list as the logon run chooses a due
-// one, installed at once, and recorded as today's change. A list that
-// shows nothing says why.
-void InstallNext(WindowState& parts, RandomSource& random) {
-  CheckSchedule(parts.Session, true);
-  if (EditorChooseAndInstall(parts, parts.Main, ApplyMode::Now, std::nullopt, false, random))
-    parts.WallpaperApplied = true;
-  else
-    ReportNothingShown(parts.Main, WhyNothingShown(parts.Session));
-  if (parts.WallpaperApplied) parts.ListRepaintPending = true;
-}
-
 }  // namespace
 
 void HandleCommand(WindowState& parts, int id, int code, RandomSource& random) {
@@ -69,7 +54,6 @@ void HandleCommand(WindowState& parts, int id, int code, RandomSource& random) {
         case IDC_VIEW: ShowPicture(parts, SelectedPath(parts, -1), true); break;
         case IDC_SAVE: SaveSettings(parts.Session); break;
         case IDC_SET: InstallSelected(parts, random); break;
-        case IDC_NEXT_PICTURE: InstallNext(parts, random); break;
         case IDC_SETTINGS: SettingsWindow(parts.Session, parts.Main).Show(); break;
         default: break;
       }
