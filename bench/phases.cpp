@@ -195,6 +195,8 @@ std::vector<std::string> NamesOf(const char* path) {
 // window, drawn once at the end.
 void Listing(const char* namesFile, int repeats) {
   const std::vector<std::string> names = NamesOf(namesFile);
+  std::vector<Picture> pictures;
+  for (const std::string& name : names) pictures.push_back({name, false});
   HWND parent = CreateWindowExA(0, "static", nullptr, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 550, 415,
                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   for (int i = 0; i < repeats; ++i) {
@@ -203,7 +205,7 @@ void Listing(const char* namesFile, int repeats) {
     auto program = [&] {
       HWND list = NewList(parent);
       const double start = NowMs();
-      ListNames(list, names);
+      ListNames(list, pictures);
       listed = NowMs() - start;
       rows = ListGetCount(list);
       DestroyWindow(list);

@@ -22,12 +22,12 @@ void ReportFailureAndGoOn(HWND owner, const Failure& failure) noexcept {
     ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
-bool ReportPictureFailureAndAsk(HWND owner, const std::string& path, const Failure& failure) noexcept {
+bool ReportPictureFailureAndAsk(HWND owner, const std::wstring& name, const Failure& failure) noexcept {
   if (!failure.OfPicture()) {
     ReportFailureAndGoOn(owner, failure);
     return false;
   }
-  const std::wstring text = PictureFailureText(path, failure.Problem(), true);
+  const std::wstring text = PictureFailureText(name, failure.Problem(), true);
   const UINT style = MB_YESNO | MB_ICONWARNING;
   const HWND shownBy = IsMainWindow(owner) ? owner : nullptr;
   return ShowBox(shownBy, text, kPictureCaption, shownBy ? style : style | MB_TASKMODAL) == IDYES;

@@ -14,6 +14,7 @@
 #include "core/pictures/render.h"
 #include "core/wallpaper/placement.h"
 #include "core/platform/win_handles.h"
+#include "ui/list_box.h"
 #include "ui/placed_view.h"
 #include "ui/preview_box.h"
 #include "ui/viewer_popup.h"
@@ -50,7 +51,9 @@ Target FixTarget(const WindowState& parts, const std::string& path, bool fullScr
     return {parts.ViewerWindow, 0, 0, client.right, client.bottom};
   }
   // The caption changes before a slow decode starts.
-  if (parts.PreviewLabel) SetControlText(parts.PreviewLabel, path.empty() ? std::wstring() : L"[" + PathText(path) + L"]");
+  if (parts.PreviewLabel)
+    SetControlText(parts.PreviewLabel,
+                   path.empty() ? std::wstring() : L"[" + ListedName(parts.Session.rotation.pictures, path) + L"]");
   return {parts.Main, PreviewPicture.left, PreviewPicture.top, PreviewPicture.right - PreviewPicture.left,
           PreviewPicture.bottom - PreviewPicture.top};
 }
@@ -94,7 +97,7 @@ void Render(WindowState& parts, const std::string& path, bool fullScreen, const 
   const Placement placement = parts.Session.rotation.placement;
   const bool placed = placement != Placement::AsWindowsHas;
   // A picture that cannot be shown is reported by its name.
-  NamingPicture(path, [&] {
+  NamingPicture(ListedName(parts.Session.rotation.pictures, path), [&] {
     const PictureFormat format = PreviewFormatOf(parts, path);
     if (format != PictureFormat::Bmp) {
       parts.PreviewFailedPath = path;

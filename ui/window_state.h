@@ -1,6 +1,6 @@
 // The main window's parts: the rotation it edits, its own handle and its
 // controls' handles, the preview's cache, the hint shown, the focus to
-// give back, the selection kept back and the folder of the last import.
+// give back and the selection kept back.
 // The main window's object owns them (ui/main_window.h) and hands them to
 // each unit that works on them; the core has none of them.
 #pragma once
@@ -72,8 +72,4 @@ struct WindowState {
   bool KeepingSelectionBack = false;
   bool SelectionKept = false;
   int KeptRow = -1;
-
-  // The folder of the last import in this run, where the next folder
-  // chooser opens; empty before the first.
-  std::wstring LastImported;
 };

@@ -124,8 +124,8 @@ std::string ProblemSentence(PictureProblem problem) {
 }
 }  // namespace
 
-std::wstring PictureFailureText(const std::string& path, PictureProblem problem, bool ask) {
-  std::wstring text = ProgramText("Не удаётся показать картинку:\r") + PathText(path) +
+std::wstring PictureFailureText(const std::wstring& name, PictureProblem problem, bool ask) {
+  std::wstring text = ProgramText("Не удаётся показать картинку:\r") + name +
                       ProgramText("\r" + ProblemSentence(problem));
   if (ask) text += ProgramText("\rУбрать её из списка?");
   return text;

@@ -65,11 +65,11 @@ class Failure : public std::exception {
   // file's: the other pictures may still show.
   bool OfPicture() const { return problem_ != PictureProblem::None; }
   PictureProblem Problem() const { return problem_; }
-  // The picture's path as the list holds it, once the code that knows it
+  // The picture's name as the list shows it, once the code that knows it
   // has named it; empty before.
-  const std::string& Picture() const { return picture_; }
-  void NamePicture(const std::string& path) {
-    if (picture_.empty()) picture_ = path;
+  const std::wstring& Picture() const { return picture_; }
+  void NamePicture(const std::wstring& name) {
+    if (picture_.empty()) picture_ = name;
   }
   FailureActivity Activity() const { return activity_; }
   // The innermost activity that a failure leaves is the one it names.
@@ -87,7 +87,7 @@ class Failure : public std::exception {
   std::string message_;
   const void* address_;
   PictureProblem problem_;
-  std::string picture_;
+  std::wstring picture_;
   FailureActivity activity_ = FailureActivity::None;
   bool endsRun_ = false;
 };
@@ -154,14 +154,14 @@ decltype(auto) WhileDoing(FailureActivity activity, F&& body) {
 // The message of a failed file operation, by its system error code.
 std::string FileErrorMessage(DWORD code);
 
-// Runs body; a picture's own Failure that leaves it names path as the
-// picture, for its report, and goes on.
+// Runs body; a picture's own Failure that leaves it names the picture by
+// the name the list shows, for its report, and goes on.
 template <class F>
-decltype(auto) NamingPicture(const std::string& path, F&& body) {
+decltype(auto) NamingPicture(const std::wstring& name, F&& body) {
   try {
     return body();
   } catch (Failure& failure) {
-    if (failure.OfPicture()) failure.NamePicture(path);
+    if (failure.OfPicture()) failure.NamePicture(name);
     throw;
   }
 }
@@ -196,12 +196,14 @@ std::wstring FailureText(const Failure& failure);
 std::string ActivityLine(FailureActivity activity);
 
 // The message naming a picture that cannot be shown, in the program's
-// text with the path by its own code page: the picture, why, and with ask
-// the question whether to take it off the list.
-std::wstring PictureFailureText(const std::string& path, PictureProblem problem, bool ask);
+// text with the picture's name as it is shown: the picture, why, and with
+// ask the question whether to take it off the list.
+std::wstring PictureFailureText(const std::wstring& name, PictureProblem problem, bool ask);
 
 // What a run hands in to report a failure of installing the picture at
-// path before the next picture is tried: a picture's own failure names
-// the picture and asks whether to take it off the list, any other is
-// reported as it is. True when the user answered that the picture goes.
-using PictureFailureReport = std::function<bool(const std::string& path, const Failure& failure)>;
+// path, shown by name, before the next picture is tried: a picture's own
+// failure names the picture and asks whether to take it off the list, any
+// other is reported as it is. True when the user answered that the picture
+// goes.
+using PictureFailureReport =
+    std::function<bool(const std::string& path, const std::wstring& name, const Failure& failure)>;

@@ -166,6 +166,43 @@ TEST(PlacementOfTheNextPicture, IsWrittenBeforeTheChangeIsApplied) {
   EXPECT_EQ(DesktopValue("TileWallpaper"), StringValue("1"));
 }
 
+// The user's own placement values are kept with the earlier wallpaper, at
+// the first change, before Murivo writes its own: the uninstaller gives
+// them back (a tiled desktop stays tiled), or removes them where there
+// were none. A later change keeps them as first kept.
+TEST(EarlierPlacement, IsKeptWithTheEarlierWallpaperBeforeMurivoWritesItsOwn) {
+  const char kKey[] = "Software\\Murivo";
+  const char* const kKept[] = {"EarlierWallpaper", "EarlierWallpaperStyle", "EarlierTileWallpaper"};
+  const auto forget = [&] {
+    for (const char* name : kKept) DeleteUserValue(kKey, name);
+  };
+  PlacementValuesKept kept;
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.AddFile("portrait.bmp", FlatBitmap(30, 60));
+
+  forget();
+  WriteUserString(kDesktopKey, "WallpaperStyle", "0");
+  WriteUserString(kDesktopKey, "TileWallpaper", "1");  // tiled
+  EXPECT_EQ(RunWithPlacement(folder, picture, "fit").exitCode, 0u);
+  EXPECT_EQ(DesktopValue("WallpaperStyle"), StringValue("6"));
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierWallpaperStyle"), StringValue("0"));
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierTileWallpaper"), StringValue("1"));
+  EXPECT_EQ(RunWithPlacement(folder, picture, "stretch").exitCode, 0u);
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierWallpaperStyle"), StringValue("0")) << "kept once";
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierTileWallpaper"), StringValue("1"));
+
+  // A desktop without the values: kept as empty texts.
+  forget();
+  DeleteUserValue(kDesktopKey, "WallpaperStyle");
+  DeleteUserValue(kDesktopKey, "TileWallpaper");
+  EXPECT_EQ(RunWithPlacement(folder, picture, "tile").exitCode, 0u);
+  EXPECT_EQ(DesktopValue("TileWallpaper"), StringValue("1"));
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierWallpaperStyle"), StringValue(""));
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierTileWallpaper"), StringValue(""));
+  forget();
+}
+
 namespace {
 
 // The wallpaper file that the program writes for a picture fitted or

@@ -119,6 +119,9 @@ REVIEWED_IMPORTS = {
         # The preview of a placed picture: the screen drawn clipped, a
         # tiled picture's brush.
         "CreatePatternBrush", "IntersectClipRect", "SelectClipRgn",
+        # The widest row of the list, where its horizontal scroll bar
+        # reaches (NT from its start).
+        "GetTextExtentPoint32W",
     },
     "advapi32.dll": {
         "GetUserNameW", "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",

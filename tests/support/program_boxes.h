@@ -30,6 +30,13 @@ inline constexpr char kPictureCannotBeOpened[] = "Файл не удаётся �
 inline constexpr char kPictureFailureHead[] = "Не удаётся показать картинку:\r";
 inline constexpr char kRemovePictureQuestion[] = "\rУбрать её из списка?";
 
+// The next picture asked for showed nothing: why, and what to do.
+inline constexpr char kEmptyListText[] =
+    "В списке нет картинок, фон рабочего стола сменить нечем.\rДобавьте картинки в окне Murivo.";
+inline constexpr char kNothingShowableText[] =
+    "Ни одну картинку из списка не удаётся показать, фон рабочего стола не сменился.\r"
+    "Добавьте картинки в окне Murivo.";
+
 // What the program was doing, the first line of a report of a failure that
 // is not a picture's.
 inline constexpr char kReadingListLine[] = "Не удалось прочитать список картинок (MV.ini).";
@@ -67,6 +74,8 @@ inline ExpectedBox MissingFileBox() { return {"Ошибка", kMissingFileText};
 inline ExpectedBox PathTooLongBox() { return {"Ошибка", kPathTooLongText}; }
 inline ExpectedBox NothingSelectedBox() { return {"Ошибка !", kNothingSelectedText}; }
 inline ExpectedBox SureToDeleteBox(int press) { return {"WinMurivo", kSureToDeleteText, MB_YESNO, press}; }
+inline ExpectedBox EmptyListBox() { return {"Murivo", kEmptyListText}; }
+inline ExpectedBox NothingShowableBox() { return {"Murivo", kNothingShowableText}; }
 inline ExpectedBox AlreadyRunningBox() { return {"Murivo", kAlreadyRunningText}; }
 
 // The question whether to take the missing pictures off the list: the

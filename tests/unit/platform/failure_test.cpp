@@ -88,8 +88,8 @@ TEST(ThrowFileError, CarriesTheMessageAndACodeAddressInThisModule) {
 
 
 // The message of a picture that cannot be shown: the program's Russian
-// text read as Windows-1251 under every code page, the path by the
-// system's; under 1252 the byte E9 of the path is "é", under 1251 "й".
+// text read as Windows-1251 under every code page, the picture's name as
+// it is shown.
 GROUPED_SUITE(kAlsoUnderCodePage1252, PictureFailureText);
 
 TEST(PictureFailureText, NamesThePictureAndWhyAndAsksWhereAsked) {
@@ -120,12 +120,12 @@ TEST(PictureFailureText, NamesThePictureAndWhyAndAsksWhereAsked) {
       L"\u043A\u0430\u0440\u0442\u0438\u043D\u043A\u0443:\r";
   const std::wstring question = L"\r\u0423\u0431\u0440\u0430\u0442\u044C \u0435\u0451 \u0438\u0437 "
                                 L"\u0441\u043F\u0438\u0441\u043A\u0430?";
-  ASSERT_TRUE(GetACP() == 1251 || GetACP() == 1252) << GetACP();
-  const std::wstring path = GetACP() == 1252 ? L"C:\\Caf\u00E9\\a.jpg" : L"C:\\Caf\u0439\\a.jpg";
+  // The name as it is shown, in letters of any code page.
+  const std::wstring name = L"C:\\Caf\u00E9\\\u65E5\u672C.jpg";
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.problem));
-    EXPECT_EQ(PictureFailureText("C:\\Caf\xE9\\a.jpg", c.problem, true), head + path + L"\r" + c.reason + question);
-    EXPECT_EQ(PictureFailureText("C:\\Caf\xE9\\a.jpg", c.problem, false), head + path + L"\r" + c.reason);
+    EXPECT_EQ(PictureFailureText(name, c.problem, true), head + name + L"\r" + c.reason + question);
+    EXPECT_EQ(PictureFailureText(name, c.problem, false), head + name + L"\r" + c.reason);
   }
 }
 
@@ -198,12 +198,12 @@ TEST(FailureOf, GivesWhatLeftTheBodyAsAFailure) {
   // What the code that knew it said of the failure travels with it.
   const std::optional<Failure> named = FailureOf([] {
     WhileDoing(FailureActivity::WritingWallpaper, [] {
-      NamingPicture("C:\\a.png", [] { ThrowNoPicture(PictureProblem::NotAPicture); });
+      NamingPicture(L"C:\\a.png", [] { ThrowNoPicture(PictureProblem::NotAPicture); });
     });
   });
   ASSERT_TRUE(named);
   EXPECT_EQ(named->Problem(), PictureProblem::NotAPicture);
-  EXPECT_EQ(named->Picture(), "C:\\a.png");
+  EXPECT_TRUE(named->Picture() == L"C:\\a.png");
   EXPECT_EQ(named->Activity(), FailureActivity::WritingWallpaper);
 }
 

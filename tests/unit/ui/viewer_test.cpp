@@ -38,6 +38,9 @@ class ViewerTest : public ::testing::Test {
       references_.push_back(FixturePath(std::string(fixtures[i]).replace(std::string(fixtures[i]).size() - 4, 4, ".ref.bmp")));
     }
     windows_->Fill(rows_);
+    // The window drawn with its rows (and the list's scroll bar they
+    // bring), as a user sees it before opening the viewer.
+    windows_->Pump();
   }
   void TearDown() override { windows_.reset(); }
   WindowState& Parts() const { return windows_->Parts(); }
