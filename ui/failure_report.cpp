@@ -28,7 +28,7 @@ bool ReportPictureFailureAndAsk(HWND owner, const std::string& path, const Failu
     ReportFailureAndGoOn(owner, failure);
     return false;
   }
-  const std::wstring text = PictureFailureText(path, failure.Problem(), true);
+  const std::wstring text = PictureFailureText(path, failure, true);
   const UINT style = MB_YESNO | MB_ICONWARNING;
   const HWND shownBy = IsMainWindow(owner) ? owner : nullptr;
   return ShowBox(shownBy, text, kPictureCaption, shownBy ? style : style | MB_TASKMODAL) == IDYES;
@@ -44,7 +44,7 @@ void ReportGuardedFailure(const Failure& failure) noexcept {
   // A picture's own failure whose picture no caller named is reported as
   // any other.
   if (failure.OfPicture() && !failure.Picture().empty()) {
-    ShowBox(Window().Main, PictureFailureText(failure.Picture(), failure.Problem(), false), kPictureCaption,
+    ShowBox(Window().Main, PictureFailureText(failure.Picture(), failure, false), kPictureCaption,
             MB_OK | MB_ICONWARNING);
     return;
   }

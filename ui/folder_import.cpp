@@ -13,6 +13,7 @@
 #include "core/platform/file_helpers.h"
 #include "core/platform/path_helpers.h"
 #include "core/pictures/names.h"
+#include "core/pictures/system_image.h"
 #include "core/platform/system_library.h"
 #include "core/platform/plain_text.h"
 #include "core/platform/win_handles.h"
@@ -79,7 +80,7 @@ constexpr int MaxDepth = 256;
 // the file system does not mark, such as a linked folder on a network
 // share) cannot make the walk go round for ever.
 bool Walk(const std::wstring& folder, const std::optional<std::string>& ansiFolder, int depth,
-          std::set<FolderId>& walked, Skipped& skipped) {
+          const PictureNames& names, std::set<FolderId>& walked, Skipped& skipped) {
   if (depth > MaxDepth) return true;
   if (const auto id = IdentityOf(folder); id && !walked.insert(*id).second) return true;
   WIN32_FIND_DATAW entry;
@@ -97,14 +98,14 @@ bool Walk(const std::wstring& folder, const std::optional<std::string>& ansiFold
       // past the path limit is still walked: its pictures are counted.
       if (!IsFolderAlias(entry.dwFileAttributes, entry.dwReserved0) &&
           !Walk(folder + name + L"\\", path ? std::optional<std::string>(*path + "\\") : std::nullopt, depth + 1,
-                walked, skipped))
+                names, walked, skipped))
         return false;
-    } else if (IsImportedPictureName(AsciiShadow(name))) {
+    } else if (names.Imported(AsciiShadow(name))) {
       // A short name keeps three letters of the extension and may lose the
       // dot: "café.jfif" becomes "CAFE~1.JFI", "café.webp" "CAFE~1.WEB",
       // which the list would not show as the picture it is. Such a file is
       // not listed.
-      if (!path || !IsImportedPictureName(*path)) {
+      if (!path || !names.Imported(*path)) {
         skipped.Add(skipped.outsideCodePage, name);
       } else if (PathTooLong(*path)) {
         skipped.Add(skipped.tooLong, name);
@@ -152,9 +153,12 @@ void ScanTree(const std::wstring& folder, const std::optional<std::string>& ansi
     // Made before the list is drawn again.
     SelectionKeptBack selection;
     std::set<FolderId> walked;
+    // The formats the system shows besides the program's own, asked of
+    // its imaging component once for the walk.
+    const PictureNames names(SystemPictureExtensions());
     // The wide calls search the tree at any depth and give every name as
     // it is; the list gets each file's path for the ANSI calls.
-    Walk(LongPathForm(folder), ansiFolder, 0, walked, skipped);
+    Walk(LongPathForm(folder), ansiFolder, 0, names, walked, skipped);
   }
   // Over the list as it is now, drawn and with its selection.
   ReportSkipped(skipped);

@@ -15,27 +15,6 @@
 
 namespace {
 
-// One COM interface pointer, released when the owner goes.
-template <class T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (p_) p_->Release();
-  }
-  T** Put() {
-    if (p_) p_->Release();
-    p_ = nullptr;
-    return &p_;
-  }
-  T* operator->() const { return p_; }
-
- private:
-  T* p_ = nullptr;
-};
-
 // A BSTR, which the scheduler's calls take; its library is found at first
 // use, as only the settings dialog needs it.
 class Bstr {
