@@ -75,9 +75,11 @@ PictureProblem ProblemOf(HRESULT result) {
   return PictureProblem::Damaged;
 }
 
+// "0x88982F50": the component's code as its documentation writes it.
 std::string Hex(HRESULT result) {
-  char text[16];
-  wsprintfA(text, "0x%08lX", static_cast<unsigned long>(result));
+  std::string text = "0x";
+  const auto code = static_cast<uint32_t>(result);
+  for (int shift = 28; shift >= 0; shift -= 4) text += "0123456789ABCDEF"[(code >> shift) & 0xF];
   return text;
 }
 
