@@ -44,6 +44,9 @@ struct WindowState {
   Placement PreviewPlacement = Placement::AsWindowsHas;
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
+  // Why that path's picture cannot be shown, as the preview box says it
+  // in its place; empty for a failure that is not the picture's own.
+  std::wstring PreviewFailedReason;
 
   // The rotation's pictures are the list box's rows in order, as SyncNamesFromList
   // leaves them; false once the settings file is read, in the file's

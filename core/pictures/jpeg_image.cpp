@@ -37,15 +37,19 @@ struct ErrorManager {
 
 void ErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 
-// The most bytes before a marker that are taken for an encoder's padding
-// (zeros to a word's end and the like) rather than for data left over.
+// The most bytes before a marker inside the picture's data that are taken
+// for an encoder's padding (webcams leave a few before their restart
+// markers) rather than for data left over.
 constexpr unsigned MaxPaddingBytes = 16;
 
 // Whether a warning of libjpeg's means that rows of the picture are missing
 // or made up: the file ends early, a scan's data break off or make no
-// sense, or more data than the scan decodes precede a marker. Any other
-// warning (a few bytes of padding before a marker, a metadata segment of
-// an unknown version) leaves every row as its encoder wrote it.
+// sense, or more bytes than an encoder's padding lie between the data and
+// a marker within the picture. Any other warning leaves every row as its
+// encoder wrote it: bytes of any count before the end marker come after
+// every scan was decoded whole (drones and phones keep data of their own
+// there), and the rest (a metadata segment of an unknown version, a
+// progression libjpeg finds odd) say nothing of the rows.
 bool DamagesRows(const jpeg_error_mgr& error) {
   switch (error.msg_code) {
     case JWRN_JPEG_EOF:
@@ -53,7 +57,8 @@ bool DamagesRows(const jpeg_error_mgr& error) {
     case JWRN_HUFF_BAD_CODE:
     case JWRN_ARITH_BAD_CODE:
     case JWRN_MUST_RESYNC: return true;
-    case JWRN_EXTRANEOUS_DATA: return static_cast<unsigned>(error.msg_parm.i[0]) > MaxPaddingBytes;
+    case JWRN_EXTRANEOUS_DATA:
+      return error.msg_parm.i[1] != JPEG_EOI && static_cast<unsigned>(error.msg_parm.i[0]) > MaxPaddingBytes;
     default: return false;
   }
 }

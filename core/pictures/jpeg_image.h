@@ -67,8 +67,8 @@ class JpegImage {
   // greyscale picture always as 8 bits with at most MaxPaletteColours grey
   // levels. Data that end early, break off or make no sense (libjpeg's
   // warnings of that) fail as a damaged picture, "JPEG error #%d" with the
-  // warning's code; a few bytes of padding before a marker and anything
-  // after the end marker are no damage. Failures: "JPEG error #%d"
+  // warning's code; a few bytes of padding before a marker, any bytes
+  // before the end marker and anything after it are no damage. Failures: "JPEG error #%d"
   // (EJPEG), "Out of memory" (EOutOfMemory); target is then left
   // unchanged.
   void Decode(Bitmap& target, int screenBits);

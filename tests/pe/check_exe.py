@@ -106,6 +106,8 @@ REVIEWED_IMPORTS = {
         "SendMessageA", "SendMessageW", "SetCursor", "SetFocus", "SetForegroundWindow",
         "SetWindowPos", "SetWindowTextW", "ShowWindow", "SystemParametersInfoA",
         "TranslateMessage", "UpdateWindow", "ValidateRect", "WindowFromPoint",
+        # Why a picture cannot be shown, in the preview box (Windows 95 on).
+        "DrawTextW",
     },
     "gdi32.dll": {
         "BitBlt", "CreateBrushIndirect", "CreateCompatibleBitmap", "CreateCompatibleDC",

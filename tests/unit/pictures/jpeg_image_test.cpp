@@ -102,8 +102,9 @@ std::string BeforeEnd(const std::string& jpeg, const std::string& bytes) {
 
 // Data that end early, break off or make no sense mean rows missing or made
 // up: libjpeg only warns of them, and such a picture is a damaged one,
-// never shown half grey. Padding before the end marker and bytes after it
-// leave every row whole, and the picture shows.
+// never shown half grey. A few bytes of padding before a marker, bytes
+// before the end marker and bytes after it leave every row whole, and the
+// picture shows.
 TEST_F(RenderJpegTest, DataCutShortOrCorruptIsDamagedPaddingAndTrailingBytesAreNot) {
   const std::string colour = ReadBytes(FixturePath("colour.jpg"));
   const std::string progressive = ReadBytes(FixturePath("progressive.jpg"));
@@ -141,10 +142,17 @@ TEST_F(RenderJpegTest, DataCutShortOrCorruptIsDamagedPaddingAndTrailingBytesAreN
   ASSERT_NE(marker, std::string::npos);
   resync[marker + 1] = '\xD4';
   damaged.push_back({"restart out of order", resync});
-  damaged.push_back({"data left over before the end", BeforeEnd(colour, std::string(200, '\x55'))});
+  // Bytes left over after the data of a restart interval: more than any
+  // padding, data the decoder did not take.
+  const size_t interval = restart.find("\xFF\xD0", data);
+  damaged.push_back({"data left over before a restart marker",
+                     restart.substr(0, interval) + std::string(200, '\x55') + restart.substr(interval)});
 
   const std::vector<Case> shown = {
+      {"padding before a restart marker", restart.substr(0, interval) + std::string(4, '\x55') + restart.substr(interval)},
       {"padding before the end", BeforeEnd(colour, std::string(4, '\0'))},
+      // As drones and phones leave their own data: after every scan.
+      {"a trailer before the end", BeforeEnd(colour, std::string(3000, '\x55'))},
       {"bytes after the end", colour + std::string(1000, '\x55')},
       {"another picture after the end", colour + progressive},
   };
