@@ -44,5 +44,5 @@ int Run() {
 // A failure that leaves the program's block ends the run, in the
 // last-resort report.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  return Guarded([] { return EndingTheRun(Run); });
+  return Guarded(nullptr, [] { return EndingTheRun(Run); });
 }

@@ -23,9 +23,11 @@
 #include "core/pictures/bitmap.h"
 #include "core/wallpaper/bmp_file.h"
 #include "core/pictures/jpeg_image.h"
-#include "core/platform/path_helpers.h"
 #include "core/rotation/random_source.h"
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_checks.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/path_names.h"
+#include "core/platform/program_files.h"
 #include "core/platform/display_text.h"
 #include "core/rotation/session.h"
 #include "core/settings/store.h"
@@ -71,14 +73,14 @@ void Conversion(const char* picture, const char* folder, int repeats) {
     const double loaded = NowMs();
     jpeg.StartDecode(depth);
     const double started = NowMs();
-    ReplaceFileWith(
+    file::ReplaceWith(
         target,
         [&](HANDLE file) {
           BmpFileRows rows(file, jpeg.Form());
           jpeg.FinishDecode(rows);
           rows.Finish();
         },
-        {}, Content::Derived);
+        {}, file::Content::Derived);
     const double streamed = NowMs();
     std::printf("load %.1f  start %.1f  rows and write %.1f  (rows alone, decode only: %.1f)  total %.1f ms\n",
                 loaded - start, started - loaded, streamed - started, decodeOnly, streamed - start);
@@ -89,12 +91,12 @@ void Settings(int repeats) {
   for (int i = 0; i < repeats; ++i) {
     RotationSession session;
     const double start = NowMs();
-    const std::string content = ReadWholeFile(SettingsFilePath());
+    const std::string content = file::ReadWhole(SettingsFilePath());
     const double read = NowMs();
     LoadSettings(session, [](const std::wstring&) { return false; });  // a missing picture stays listed
     const double loaded = NowMs();
     int usable = 0;
-    for (const Picture& picture : session.rotation.pictures) usable += FileUsable(picture.path);
+    for (const Picture& picture : session.rotation.pictures) usable += file::Usable(picture.path);
     const double tested = NowMs();
     std::printf("read %.1f  load with sweep %.1f  %d tests %.1f ms (%d usable)\n", read - start, loaded - read,
                 session.statedCount, tested - loaded, usable);
@@ -110,7 +112,7 @@ void BareWalk(const std::string& folder, HWND list) {
     if (name == "." || name == "..") continue;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       BareWalk(folder + name + "\\", list);
-    } else if (IsJpegName(name)) {
+    } else if (path::IsJpegName(name)) {
       SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((folder + name).c_str()));
     }
   } while (FindNextFileA(search.Get(), &found));
@@ -127,7 +129,7 @@ HWND NewList(HWND parent) {
 void Import(const char* folderArg, int repeats) {
   const std::string folder = std::string(folderArg) + "\\";
   for (int i = 0; i < repeats; ++i) {
-    Window().Session = RotationSession();
+    WindowState parts;
     HWND parent = CreateWindowExA(0, "static", nullptr, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 550, 415,
                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     double walked = 0, imported = 0;
@@ -145,12 +147,12 @@ void Import(const char* folderArg, int repeats) {
       DestroyWindow(bare);
     };
     auto import = [&] {
-      Window().Main = parent;
-      Window().ListBox = NewList(parent);
-      Window().PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+      parts.Main = parent;
+      parts.ListBox = NewList(parent);
+      parts.PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
       const double start = NowMs();
-      ScanFolder(PathText(folder));
+      ScanFolder(parts, PathText(folder));
       imported = NowMs() - start;
     };
     if (i % 2 == 0) {
@@ -160,9 +162,9 @@ void Import(const char* folderArg, int repeats) {
       import();
       bareWalk();
     }
-    std::printf("%.3f %.3f %d %d\n", imported, walked, Window().Session.statedCount, bareRows);
-    DestroyWindow(Window().ListBox);
-    DestroyWindow(Window().PathEdit);
+    std::printf("%.3f %.3f %d %d\n", imported, walked, parts.Session.statedCount, bareRows);
+    DestroyWindow(parts.ListBox);
+    DestroyWindow(parts.PathEdit);
     DestroyWindow(parent);
   }
 }
@@ -176,22 +178,23 @@ HWND MakeWindow(const char* className, DWORD style, int width, int height, HWND 
 // them, and a selection change that shows the picture.
 void Preview(const char* picture, int repeats) {
   ScreenBitsPerPixel();
+  WindowState parts;
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
   wc.lpszClassName = "BenchWindow";
   RegisterClassA(&wc);
-  Window().Main = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
-  Window().ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, 400, 300, Window().Main);
-  Window().ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, Window().Main);
+  parts.Main = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
+  parts.ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, 400, 300, parts.Main);
+  parts.ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, parts.Main);
   // A selection change draws nothing; the command still takes the run's source.
   RandomSource random(std::mt19937::default_seed);
-  Window().PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, Window().Main);
-  Window().PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, Window().Main);
-  Window().ImageBitmap = std::make_unique<Bitmap>();
-  ListAddString(picture);
-  ListSetCurSel(0);
+  parts.PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, parts.Main);
+  parts.PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, parts.Main);
+  parts.ImageBitmap = std::make_unique<Bitmap>();
+  ListAddString(parts.ListBox, picture);
+  ListSetCurSel(parts.ListBox, 0);
   for (int i = 0; i < repeats; ++i) {
     BarePicture bare;
     double start = NowMs();
@@ -203,17 +206,17 @@ void Preview(const char* picture, int repeats) {
     const double decode = NowMs() - start;
     bare = BarePicture();
 
-    Window().PreviewPath.clear();
+    parts.PreviewPath.clear();
     start = NowMs();
-    HandleCommand(Window().Main, IDC_LIST, LBN_SELCHANGE, random);
+    HandleCommand(parts, IDC_LIST, LBN_SELCHANGE, random);
     const double selected = NowMs() - start;
     start = NowMs();
-    ShowPicture(picture, false);
+    ShowPicture(parts, picture, false);
     const double repaint = NowMs() - start;
     start = NowMs();
-    ShowPicture(picture, true);
+    ShowPicture(parts, picture, true);
     const double viewer = NowMs() - start;
-    ShowWindow(Window().ViewerWindow, SW_HIDE);
+    ShowWindow(parts.ViewerWindow, SW_HIDE);
     std::printf("%.3f %.3f %.3f %.3f\n", decode, selected, repaint, viewer);
   }
 }

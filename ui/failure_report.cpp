@@ -1,6 +1,5 @@
 #include "ui/failure_report.h"
 
-#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -34,19 +33,19 @@ bool ReportPictureFailureAndAsk(HWND owner, const std::string& path, const Failu
   return ShowBox(shownBy, text, kPictureCaption, shownBy ? style : style | MB_TASKMODAL) == IDYES;
 }
 
-bool FailureEndsRun(const Failure& failure) noexcept {
+bool FailureEndsRun(HWND mainWindow, const Failure& failure) noexcept {
   // A main window that is already gone has nothing left to go on with.
-  return failure.EndsRun() || !IsMainWindow(Window().Main);
+  return failure.EndsRun() || !IsMainWindow(mainWindow);
 }
 
-void ReportGuardedFailure(const Failure& failure) noexcept {
-  if (FailureEndsRun(failure)) ReportFailureAndExit(failure);
+void ReportGuardedFailure(HWND mainWindow, const Failure& failure) noexcept {
+  if (FailureEndsRun(mainWindow, failure)) ReportFailureAndExit(failure);
   // A picture's own failure whose picture no caller named is reported as
   // any other.
   if (failure.OfPicture() && !failure.Picture().empty()) {
-    ShowBox(Window().Main, PictureFailureText(failure.Picture(), failure, false), kPictureCaption,
+    ShowBox(mainWindow, PictureFailureText(failure.Picture(), failure, false), kPictureCaption,
             MB_OK | MB_ICONWARNING);
     return;
   }
-  ShowBox(Window().Main, FailureText(failure), kReportCaption, MB_OK | MB_ICONSTOP);
+  ShowBox(mainWindow, FailureText(failure), kReportCaption, MB_OK | MB_ICONSTOP);
 }

@@ -28,11 +28,12 @@ void ReportFailureAndGoOn(HWND owner, const Failure& failure) noexcept;
 // user answered Yes.
 bool ReportPictureFailureAndAsk(HWND owner, const std::string& path, const Failure& failure) noexcept;
 
-// Whether a failure ends the run: outside the window run (no main
-// window), or when it left calls the run cannot go on without (the
+// Whether a failure ends the run: outside the window run (mainWindow null
+// or gone), or when it left calls the run cannot go on without (the
 // settings file read at start-up and the save at closing, where going on
-// would show a window without the user's list or lose it unsaved).
-bool FailureEndsRun(const Failure& failure) noexcept;
+// would show a window without the user's list or lose it unsaved: those
+// run through EndingTheRun).
+bool FailureEndsRun(HWND mainWindow, const Failure& failure) noexcept;
 
 // The guard's end of a failure. In the window run a failed command or
 // paint must not close the editor with the user's unsaved list: the
@@ -41,22 +42,23 @@ bool FailureEndsRun(const Failure& failure) noexcept;
 // picture's, in a warning box without a question (the editor has its own
 // command to take a picture off the list). Otherwise the last-resort
 // report ends the run.
-void ReportGuardedFailure(const Failure& failure) noexcept;
+void ReportGuardedFailure(HWND mainWindow, const Failure& failure) noexcept;
 
 // The program's block and every window and dialog procedure run their
 // body through this: exceptions cannot unwind through the system's frames
-// that called the procedure. After a failure that does not end the run,
-// the procedure gives the neutral result (0, FALSE) and the window goes on
-// as the user left it.
+// that called the procedure. mainWindow owns the report's box (null
+// outside the window run). After a failure that does not end the run, the
+// procedure gives the neutral result (0, FALSE) and the window goes on as
+// the user left it.
 template <class F>
-auto Guarded(F&& body) noexcept -> decltype(body()) {
+auto Guarded(HWND mainWindow, F&& body) noexcept -> decltype(body()) {
   using Result = decltype(body());
   if constexpr (std::is_void_v<Result>) {
-    if (const std::optional<Failure> failure = FailureOf(body)) ReportGuardedFailure(*failure);
+    if (const std::optional<Failure> failure = FailureOf(body)) ReportGuardedFailure(mainWindow, *failure);
   } else {
     Result result{};
     if (const std::optional<Failure> failure = FailureOf([&] { result = body(); })) {
-      ReportGuardedFailure(*failure);
+      ReportGuardedFailure(mainWindow, *failure);
       return Result();
     }
     return result;

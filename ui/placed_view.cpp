@@ -5,7 +5,7 @@
 
 #include "core/pictures/bitmap.h"
 #include "core/wallpaper/desktop_placement.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "core/pictures/render.h"
 #include "core/platform/win_handles.h"
 
@@ -17,7 +17,7 @@ void LoadPicture(const std::string& path, PictureFormat format, Bitmap& picture)
     DecodePicture(path, format, ScreenBitsPerPixel(), DesktopBackground(), picture);
     return;
   }
-  if (IsDeviceName(path)) return;
+  if (path::IsDeviceName(path)) return;
   picture.TakeHandle(static_cast<HBITMAP>(
       LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE)));
 }

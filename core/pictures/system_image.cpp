@@ -216,7 +216,7 @@ std::vector<std::string> SystemPictureExtensions() {
         }
         name += static_cast<char>(c);
       }
-      name = LowerAscii(name);
+      name = text::LowerAscii(name);
       if (name.size() > 1 && name[0] == '.' && std::find(found.begin(), found.end(), name) == found.end())
         found.push_back(name);
       start = end + 1;

@@ -28,8 +28,7 @@ namespace {
 class FolderImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    Window().Session = RotationSession();
-    list_ = std::make_unique<TestListBox>();
+    list_ = std::make_unique<TestListBox>(parts_);
   }
   void TearDown() override { list_.reset(); }
 
@@ -44,13 +43,15 @@ class FolderImport : public ::testing::Test {
   }
   // Listed already, as LoadSettings lists an entry.
   void Listed(const std::string& path) {
-    AddHeldPicture(Window().Session, path);
-    ListAddString(path);
+    AddHeldPicture(parts_.Session, path);
+    ListAddPicture(parts_.ListBox, path, parts_.Session.rotation.pictures.size() - 1);
   }
-  std::string Selected() const { return ListGetText(ListGetCurSel()); }
+  std::string Selected() const { return ListGetText(parts_.ListBox, ListGetCurSel(parts_.ListBox)); }
   std::vector<std::string> Rows() const { return list_->Rows(); }
 
   TempFolder root_;
+  // The editor's parts the import works on: no main window, the list box.
+  WindowState parts_;
   std::unique_ptr<TestListBox> list_;
 };
 
@@ -73,7 +74,8 @@ std::vector<std::string> Sorted(std::vector<std::string> rows) {
 GROUPED_SUITE(kShowsBoxes, FolderImport);
 
 TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
-  const std::string a = File("a.JPG"), d = File("d.jpg"), x = File("xjpg");
+  const std::string a = File("a.JPG"), x = File("xjpg");
+  File("d.jpg");
   const std::string b = File("b.jpeg"), sunset = File("закат.JPEG"), jpe = File("c.jpe"), jfif = File("e.Jfif");
   File("c.bmp");
   File("xjpeg");
@@ -93,17 +95,17 @@ TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   Listed(other);
 
   BoxAnswerer boxes;
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
 
   EXPECT_EQ(Sorted(Rows()), Sorted({dUpper, other, a, x, b, sunset, jpe, jfif, e, f, h}));
-  EXPECT_EQ(Window().Session.statedCount, 11);
-  EXPECT_EQ(HeldPaths(Window().Session), Rows());
-  EXPECT_TRUE(Window().Session.modified);
+  EXPECT_EQ(parts_.Session.statedCount, 11);
+  EXPECT_EQ(HeldPaths(parts_.Session), Rows());
+  EXPECT_TRUE(parts_.Session.modified);
 
-  std::vector<std::string> walk = JpegFilesInWalkOrder(root_.Path());
-  walk.erase(std::remove(walk.begin(), walk.end(), d), walk.end());  // skipped, listed
-  ASSERT_FALSE(walk.empty());
-  EXPECT_EQ(Selected(), walk.back()) << "the entry added last is selected";
+  // The walk meets a folder's entries in the order of their names, letter
+  // case aside: NTFS keeps them so, and Wine sorts them alike. Its last
+  // picture is the Cyrillic name, after "y.jpg" and all within it.
+  EXPECT_EQ(Selected(), sunset) << "the entry added last is selected";
 }
 
 // A file that fails the test of a usable file stops the walk for its box;
@@ -114,17 +116,11 @@ TEST_F(FolderImport, ABoxOnTheWayFindsTheEntryAddedLastSelected) {
   SetFileDate(root_ / "a3.jpg", 1975, 6, 1);
   std::string selectedAtBox = "(no box)";
   BoxAnswerer boxes({MissingFileBox()}, [&](const SeenBox&) { selectedAtBox = Selected(); });
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
 
-  std::string addedBefore;  // the last usable file the walk met before a3.jpg
-  for (const std::string& path : JpegFilesInWalkOrder(root_.Path())) {
-    if (path == root_ / "a3.jpg") break;
-    addedBefore = path;
-  }
-  EXPECT_EQ(selectedAtBox, addedBefore);
-  std::vector<std::string> walk = JpegFilesInWalkOrder(root_.Path());
-  walk.erase(std::remove(walk.begin(), walk.end(), root_ / "a3.jpg"), walk.end());
-  EXPECT_EQ(Selected(), walk.back());
+  // The walk meets the names in their order (NTFS's, and Wine's alike).
+  EXPECT_EQ(selectedAtBox, root_ / "a2.jpg");
+  EXPECT_EQ(Selected(), root_ / "a4.jpg");
 }
 
 TEST_F(FolderImport, ACyrillicFolderIsWalkedLikeAnyOther) {
@@ -135,7 +131,7 @@ TEST_F(FolderImport, ACyrillicFolderIsWalkedLikeAnyOther) {
   const std::string picture = folder + "\\Лето.jpg";
   WriteBytes(picture, "not read");
   BoxAnswerer boxes;
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
   EXPECT_EQ(Rows(), std::vector<std::string>{picture});
 }
 
@@ -144,21 +140,21 @@ TEST_F(FolderImport, AnEmptyTreeAddsNothingAndSaysNothing) {
   Folder("a\\b");
   File("a\\b\\notes.txt");
   BoxAnswerer boxes;
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
   EXPECT_TRUE(Rows().empty());
-  EXPECT_FALSE(Window().Session.modified);
-  EXPECT_EQ(ListGetCurSel(), LB_ERR);
+  EXPECT_FALSE(parts_.Session.modified);
+  EXPECT_EQ(ListGetCurSel(parts_.ListBox), LB_ERR);
 }
 
 TEST_F(FolderImport, StopsAtTheBoundOfTheListWithOneMessage) {
   std::vector<std::string> pictures;
   for (int i = 0; i < MaxPictures + 30; ++i) pictures.push_back(File("p" + std::to_string(i) + ".jpg"));
   BoxAnswerer boxes({ListFullBox()});
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
 
-  EXPECT_EQ(Window().Session.statedCount, MaxPictures);
+  EXPECT_EQ(parts_.Session.statedCount, MaxPictures);
   EXPECT_EQ(Rows().size(), static_cast<size_t>(MaxPictures));
-  EXPECT_TRUE(Window().Session.modified);
+  EXPECT_TRUE(parts_.Session.modified);
 }
 
 TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
@@ -167,13 +163,13 @@ TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
   for (int i = 0; i < MaxPictures; ++i) Listed(File("p" + std::to_string(i) + ".jpg"));
   {
     BoxAnswerer boxes;
-    ScanFolder(PathText(root_.Path()));
+    ScanFolder(parts_, PathText(root_.Path()));
   }
   File("zz new.jpg");
   BoxAnswerer boxes({ListFullBox()});
-  ScanFolder(PathText(root_.Path()));
-  EXPECT_EQ(Window().Session.statedCount, MaxPictures);
-  EXPECT_FALSE(Window().Session.modified);
+  ScanFolder(parts_, PathText(root_.Path()));
+  EXPECT_EQ(parts_.Session.statedCount, MaxPictures);
+  EXPECT_FALSE(parts_.Session.modified);
 }
 
 TEST_F(FolderImport, LinksBackToTheTreeDoNotMakeTheWalkGoRound) {
@@ -182,7 +178,7 @@ TEST_F(FolderImport, LinksBackToTheTreeDoNotMakeTheWalkGoRound) {
   // the walk's own record of the folders it has been in that stops it.
   const std::string loop = FixturePath("trees\\loop\\");
   BoxAnswerer boxes;
-  ScanFolder(PathText(loop));
+  ScanFolder(parts_, PathText(loop));
   EXPECT_EQ(Sorted(Rows()), Sorted({loop + "p.jpg", loop + "sub\\q.jpg"}));
 }
 
@@ -191,7 +187,7 @@ TEST_F(FolderImport, ATreeDeeperThanThePathLimitIsWalkedWholeAndItsDeepFilesRepo
   // only the wide calls reach it, and the list could not open it.
   const std::string deep = FixturePath("trees\\deep\\");
   BoxAnswerer boxes({SkippedBox(1, 0, {L"deepest.jpg"})});
-  ScanFolder(PathText(deep));
+  ScanFolder(parts_, PathText(deep));
   EXPECT_EQ(Rows(), std::vector<std::string>{deep + "shallow.jpg"});
 }
 
@@ -200,16 +196,16 @@ TEST_F(FolderImport, FilesWhosePathsTheAnsiCallsCannotTakeAreSkippedWithOneBox) 
   // long itself, beside one of 259: one box for the seven, naming the
   // first five as the walk met them, and nothing of them in the list.
   const std::string fits = FileAtLength(root_.Path(), MAX_PATH - 1, "fits.jpg");
-  for (int i = 0; i < 7; ++i) FileAtLength(root_.Path(), MAX_PATH + i * 6, "long" + std::to_string(i) + ".jpg");
-  std::vector<std::wstring> met;
-  for (const std::wstring& name : JpegNamesInWalkOrderWide(root_.Path()))
-    if (name != L"fits.jpg" && met.size() < 5) met.push_back(name);
-  ASSERT_EQ(met.size(), 5u);
+  // Each in a folder of its own, k0 to k6, which the walk meets in the
+  // order of their names (NTFS's, and Wine's alike).
+  for (int i = 0; i < 7; ++i)
+    FileAtLength(Folder("k" + std::to_string(i)), MAX_PATH + i * 6, "long" + std::to_string(i) + ".jpg");
+  const std::vector<std::wstring> met = {L"long0.jpg", L"long1.jpg", L"long2.jpg", L"long3.jpg", L"long4.jpg"};
   BoxAnswerer boxes({SkippedBox(7, 0, met, true)});
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
   EXPECT_EQ(Rows(), std::vector<std::string>{fits});
   ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].owner, Window().Main);
+  EXPECT_EQ(boxes.Boxes()[0].owner, parts_.Main);
 }
 
 TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped) {
@@ -235,7 +231,7 @@ TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped)
   std::vector<ExpectedBox> boxes;
   if (!skipped.empty()) boxes.push_back(SkippedBox(0, static_cast<int>(skipped.size()), skipped));
   BoxAnswerer answerer(boxes);
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
   EXPECT_EQ(Sorted(Rows()), Sorted(expected));
   for (const std::string& row : Rows()) {
     EXPECT_EQ(row.find('?'), std::string::npos) << row;
@@ -262,8 +258,8 @@ TEST(AnsiNameOf, TheOwnNameWhereItSurvivesTheCodePageElseTheShortName) {
 
 TEST_F(FolderImport, AMissingFolderIsSkippedSilently) {
   BoxAnswerer boxes;
-  ScanFolder(PathText(root_ / "gone\\"));
-  ScanFolder(PathText(root_ / "con\\"));
+  ScanFolder(parts_, PathText(root_ / "gone\\"));
+  ScanFolder(parts_, PathText(root_ / "con\\"));
   EXPECT_TRUE(Rows().empty());
 }
 
