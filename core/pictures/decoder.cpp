@@ -82,20 +82,14 @@ bool NeedsConversion(const std::string& path) {
 }
 
 std::unique_ptr<PictureDecoder> OpenPicture(const std::string& path, PictureFormat format) {
+  if (ShownBySystem(format)) return std::make_unique<SystemDecoder>(path, format);
   switch (format) {
     case PictureFormat::Jpeg: return std::make_unique<DecoderOf<JpegImage, PictureFormat::Jpeg>>(path);
     case PictureFormat::Png: return std::make_unique<DecoderOf<PngImage, PictureFormat::Png>>(path);
     case PictureFormat::Gif: return std::make_unique<DecoderOf<GifImage, PictureFormat::Gif>>(path);
     case PictureFormat::Webp: return std::make_unique<DecoderOf<WebpImage, PictureFormat::Webp>>(path);
     case PictureFormat::Bmp: return std::make_unique<DecoderOf<BmpImage, PictureFormat::Bmp>>(path);
-    case PictureFormat::Tiff:
-    case PictureFormat::Ico:
-    case PictureFormat::JpegXr:
-    case PictureFormat::Heif:
-    case PictureFormat::Avif:
-    case PictureFormat::JpegXl:
-    case PictureFormat::CameraRaw: return std::make_unique<SystemDecoder>(path, format);
-    case PictureFormat::Unknown: break;
+    default: break;  // Unknown
   }
   ThrowPictureError(PictureFormat::Unknown, "unknown format", PictureProblem::NotAPicture);
 }
