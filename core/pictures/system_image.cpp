@@ -6,6 +6,7 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "core/pictures/exif_orientation.h"
@@ -76,6 +77,21 @@ PictureProblem ProblemOf(HRESULT result) {
 }
 
 // "0x88982F50": the component's code as its documentation writes it.
+// A pixel format of no transparency and at most 8 bits a channel, which
+// every converter takes to 24 bits: its pixels come as they are, with no
+// alpha to lay over the desktop's colour. Palettes may hold transparent
+// colours, and deeper formats go the way every converter takes (Wine's
+// does not make 24 bits of 16 a channel).
+bool Opaque(const WICPixelFormatGUID& format) {
+  for (const GUID* opaque :
+       {&GUID_WICPixelFormatBlackWhite, &GUID_WICPixelFormat2bppGray, &GUID_WICPixelFormat4bppGray,
+        &GUID_WICPixelFormat8bppGray, &GUID_WICPixelFormat16bppBGR555, &GUID_WICPixelFormat16bppBGR565,
+        &GUID_WICPixelFormat24bppBGR, &GUID_WICPixelFormat24bppRGB, &GUID_WICPixelFormat32bppBGR,
+        &GUID_WICPixelFormat32bppRGB, &GUID_WICPixelFormat32bppCMYK})
+    if (IsEqualGUID(format, *opaque)) return true;
+  return false;
+}
+
 std::string Hex(HRESULT result) {
   std::string text = "0x";
   const auto code = static_cast<uint32_t>(result);
@@ -138,13 +154,21 @@ void SystemImage::StartDecode(COLORREF background) {
   const uint64_t pictureBytes = TrueColourBytes(width, height);
   const uint64_t heldBytes = OrientationSwapsSides(orientation_) ? width * height * 3 : 0;
   if (pictureBytes > MaxDecodeMemory || heldBytes > MaxDecodeMemory - pictureBytes) Fail(E_OUTOFMEMORY);
-  // Every source format converted to blue, green, red and straight alpha,
-  // which is then laid over the desktop's colour.
-  HRESULT hr = session_->factory->CreateFormatConverter(session_->converter.Put());
-  if (FAILED(hr)) Fail(hr);
-  hr = session_->converter->Initialize(session_->frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
-                                       nullptr, 0.0, WICBitmapPaletteTypeCustom);
-  if (FAILED(hr)) Fail(hr);
+  // A picture of no transparency converted to blue, green, red; any other
+  // to blue, green, red and straight alpha, which is then laid over the
+  // desktop's colour.
+  // A converter that refuses the first goes the second way.
+  WICPixelFormatGUID source = GUID_WICPixelFormatDontCare;
+  const bool opaque = SUCCEEDED(session_->frame->GetPixelFormat(&source)) && Opaque(source);
+  const auto convert = [&](const WICPixelFormatGUID& target) {
+    const HRESULT made = session_->factory->CreateFormatConverter(session_->converter.Put());
+    if (FAILED(made)) return made;
+    return session_->converter->Initialize(session_->frame.Get(), target, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                           WICBitmapPaletteTypeCustom);
+  };
+  opaque_ = opaque && SUCCEEDED(convert(GUID_WICPixelFormat24bppBGR));
+  if (!opaque_)
+    if (const HRESULT hr = convert(GUID_WICPixelFormat32bppBGRA); FAILED(hr)) Fail(hr);
   background_ = background;
   started_ = true;
 }
@@ -153,7 +177,7 @@ void SystemImage::FinishDecode(RowSink& sink) {
   if (!started_) Fail(WINCODEC_ERR_NOTINITIALIZED);
   started_ = false;
   const int width = stored_.width, height = stored_.height;
-  const UINT stride = static_cast<UINT>(width) * 4;
+  const UINT stride = opaque_ ? (static_cast<UINT>(width) * 3 + 3) / 4 * 4 : static_cast<UINT>(width) * 4;
   const int stripRows = static_cast<int>(std::max<size_t>(1, StripBytes / stride));
   std::vector<uint8_t> strip(static_cast<size_t>(stride) * static_cast<size_t>(std::min(stripRows, height)));
   // The rows as stored go to sink turned upright; an upright picture's go
@@ -167,7 +191,12 @@ void SystemImage::FinishDecode(RowSink& sink) {
     const HRESULT hr = session_->converter->CopyPixels(&rect, stride, stride * static_cast<UINT>(count), strip.data());
     if (FAILED(hr)) Fail(hr);
     for (int i = 0; i < count; ++i) {
-      BlendRowOver(strip.data() + static_cast<size_t>(i) * stride, rows.Place(top + i), width, background_);
+      const uint8_t* row = strip.data() + static_cast<size_t>(i) * stride;
+      uint8_t* place = rows.Place(top + i);
+      if (opaque_)
+        std::memcpy(place, row, static_cast<size_t>(width) * 3);
+      else
+        BlendRowOver(row, place, width, background_);
       rows.Filled(top + i);
     }
   }

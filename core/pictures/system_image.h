@@ -27,7 +27,7 @@ class SystemImage {
   static constexpr size_t MaxDecodeMemory = MaxPictureDecodeMemory;
   // The rows asked of the component at a time: a strip of about this many
   // bytes.
-  static constexpr size_t StripBytes = 256 * 1024;
+  static constexpr size_t StripBytes = 512 * 1024;
 
   SystemImage();
   ~SystemImage();
@@ -64,6 +64,7 @@ class SystemImage {
   COLORREF background_ = 0;
   int orientation_ = 1;
   bool started_ = false;
+  bool opaque_ = false;  // the picture has no transparency: no blending
 };
 
 // The name of the system's free extension that brings the decoder of the
