@@ -379,12 +379,23 @@ def png_logon(runner, pictures, work, runs):
     minimal libpng decode and one write of the same bytes inside one
     process; and its peak working set beyond the same process finding no
     change due."""
-    picture = os.path.join(pictures, "mp24.png")
+    logon_against_floor(runner, os.path.join(pictures, "mp24.png"), work, runs, "PNG", "minimal libpng decode")
+
+
+def tiff_logon(runner, pictures, work, runs):
+    """The same for a 24-megapixel TIFF picture (LZW), which the system's
+    imaging component decodes, against a bare decode of the whole picture
+    through the same component and one write."""
+    logon_against_floor(runner, os.path.join(pictures, "mp24.tif"), work, runs, "TIFF",
+                        "bare decode through the imaging component")
+
+
+def logon_against_floor(runner, picture, work, runs, name, floor_words):
     minimal = os.path.join(runner.build, "bench", "minimal_gui.exe")
     floor = os.path.join(runner.build, "bench", "decode_and_write.exe")
     folders = {}
     for kind, due in [("due", True), ("idle", False)]:
-        folder = os.path.join(work, "png-" + kind)
+        folder = os.path.join(work, name.lower() + "-" + kind)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         shutil.copy(runner.murivo, os.path.join(folder, "Murivo.exe"))
@@ -404,7 +415,7 @@ def png_logon(runner, pictures, work, runs):
             peaks[key].append(peak)
     wallpaper = os.path.join(folders["due"], "Wallpaper.bmp")
     if not os.path.exists(wallpaper):
-        raise RuntimeError("png: the run wrote no Wallpaper.bmp")
+        raise RuntimeError(name + ": the run wrote no Wallpaper.bmp")
     _, _, output = runner.run(floor, windows_path(picture), windows_path(os.path.join(folders["due"], "floor.bin")),
                               str(runs))
     samples = [line.split() for line in output.splitlines() if line.strip()]
@@ -413,8 +424,8 @@ def png_logon(runner, pictures, work, runs):
     width, height = int(samples[0][2]), int(samples[0][3])
     logon, idle, process = (median(times[k]) for k in ("logon", "idle", "minimal"))
     limit = process + decode + write
-    print("\n== PNG conversion: Murivo.exe -w with a 24-megapixel PNG due, process start to exit ==")
-    print(f"median of {runs} runs each; limit = empty GUI process + minimal libpng decode + one write")
+    print(f"\n== {name} conversion: Murivo.exe -w with a 24-megapixel {name} due, process start to exit ==")
+    print(f"median of {runs} runs each; limit = empty GUI process + {floor_words} + one write")
     print(f"{width}x{height}: limit {ms(limit)} (process {ms(process)}, decode {ms(decode)}, write {ms(write)}); "
           f"no change due {ms(idle)} (for information)")
     print(f"logon run -w {ms(logon)}: vs limit {logon / limit:5.2f} x (goal <= 1.15: {verdict(logon <= 1.15 * limit)})")
@@ -473,6 +484,7 @@ def main():
                   "png": lambda: png_decode(runner, pictures, args.runs),
                   "png-logon": lambda: png_logon(runner, pictures, work, args.runs),
                   "png-preview": lambda: png_preview(runner, pictures, args.runs),
+                  "tiff-logon": lambda: tiff_logon(runner, pictures, work, args.runs),
                   "placement": lambda: placement(runner, pictures, args.runs),
                   "import": lambda: folder_import(runner, work, args.runs),
                   "startup": lambda: startup(runner, work, args.runs)}

@@ -12,6 +12,7 @@
 #include "core/platform/file_identity.h"
 #include "core/platform/long_path.h"
 #include "core/pictures/names.h"
+#include "core/pictures/system_image.h"
 #include "core/platform/system_library.h"
 #include "core/platform/plain_text.h"
 #include "core/platform/win_handles.h"
@@ -65,7 +66,7 @@ constexpr int MaxDepth = 256;
 // the file system does not mark, such as a linked folder on a network
 // share) cannot make the walk go round for ever.
 bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<std::string>& ansiFolder, int depth,
-          std::set<file::FileIdentity>& walked, Skipped& skipped) {
+          const PictureNames& names, std::set<file::FileIdentity>& walked, Skipped& skipped) {
   if (depth > MaxDepth) return true;
   // A folder that cannot be opened has no identity; the search then decides.
   if (const auto id = file::IdentityOf(folder); id && !walked.insert(*id).second) return true;
@@ -84,14 +85,14 @@ bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<st
       // past the path limit is still walked: its pictures are counted.
       if (!IsFolderAlias(entry.dwFileAttributes, entry.dwReserved0) &&
           !Walk(parts, folder + name + L"\\", path ? std::optional<std::string>(*path + "\\") : std::nullopt, depth + 1,
-                walked, skipped))
+                names, walked, skipped))
         return false;
-    } else if (IsImportedPictureName(text::AsciiShadow(name))) {
+    } else if (names.Imported(text::AsciiShadow(name))) {
       // A short name keeps three letters of the extension and may lose the
       // dot: "café.jfif" becomes "CAFE~1.JFI", "café.webp" "CAFE~1.WEB",
       // which the list would not show as the picture it is. Such a file is
       // not listed.
-      if (!path || !IsImportedPictureName(*path)) {
+      if (!path || !names.Imported(*path)) {
         skipped.Add(skipped.outsideCodePage, name);
       } else if (path::TooLong(*path)) {
         skipped.Add(skipped.tooLong, name);
@@ -142,9 +143,12 @@ void ScanTree(WindowState& parts, const std::wstring& folder, const std::optiona
     // Made before the list is drawn again.
     SelectionKeptBack selection(parts);
     std::set<file::FileIdentity> walked;
+    // The formats the system shows besides the program's own, asked of
+    // its imaging component once for the walk.
+    const PictureNames names(SystemPictureExtensions());
     // The wide calls search the tree at any depth and give every name as
     // it is; the list gets each file's path for the ANSI calls.
-    Walk(parts, path::LongForm(folder), ansiFolder, 0, walked, skipped);
+    Walk(parts, path::LongForm(folder), ansiFolder, 0, names, walked, skipped);
   }
   // Over the list as it is now, drawn and with its selection.
   ReportSkipped(parts.Main, skipped);

@@ -46,6 +46,9 @@ struct WindowState {
   Placement PreviewPlacement = Placement::AsWindowsHas;
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
+  // Why that path's picture cannot be shown, as the preview box says it
+  // in its place; empty for a failure that is not the picture's own.
+  std::wstring PreviewFailedReason;
 
   // An install with immediate effect was made in this run; never cleared.
   bool WallpaperApplied = false;

@@ -14,7 +14,8 @@
 // The format the picture at path is decoded as: the one its first bytes
 // name (PictureFormatOfFile), whatever its name says, so that a ".jpg"
 // file holding a PNG picture is shown. A file whose bytes name no format
-// goes by its name, so that its failure names what a user expects of it:
+// goes by its name, so that its failure names what a user expects of it
+// (a picture of a format the system shows is always told by its bytes):
 // a JPEG name is Jpeg (libjpeg's words on what it found), a PNG, GIF or
 // WebP name is Unknown (EInvalidGraphic), any other is Bmp (the bitmap
 // check's words). A device is never opened: it goes by its name too, and

@@ -37,16 +37,45 @@ struct ErrorManager {
 
 void ErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 
-// Warnings (a file that ends early, extraneous bytes) are not reported: the
-// picture decodes as far as its data go.
-void EmitMessage(j_common_ptr, int) {}
+// The most bytes before a marker inside the picture's data that are taken
+// for an encoder's padding (webcams leave a few before their restart
+// markers) rather than for data left over.
+constexpr unsigned MaxPaddingBytes = 16;
+
+// Whether a warning of libjpeg's means that rows of the picture are missing
+// or made up: the file ends early, a scan's data break off or make no
+// sense, or more bytes than an encoder's padding lie between the data and
+// a marker within the picture. Any other warning leaves every row as its
+// encoder wrote it: bytes of any count before the end marker come after
+// every scan was decoded whole (drones and phones keep data of their own
+// there), and the rest (a metadata segment of an unknown version, a
+// progression libjpeg finds odd) say nothing of the rows.
+bool DamagesRows(const jpeg_error_mgr& error) {
+  switch (error.msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC: return true;
+    case JWRN_EXTRANEOUS_DATA:
+      return error.msg_parm.i[1] != JPEG_EOI && static_cast<unsigned>(error.msg_parm.i[0]) > MaxPaddingBytes;
+    default: return false;
+  }
+}
+
+// A picture with rows missing or made up is a damaged one, not shown: its
+// warning ends the decode as a fatal error does, with the warning's code.
+// Other warnings and libjpeg's traces are not reported.
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && DamagesRows(*cinfo->err)) (*cinfo->err->error_exit)(cinfo);
+}
 void OutputMessage(j_common_ptr) {}
 
 // The file is read a block at a time as libjpeg asks for it: a decode
-// holds one block of it, never the whole file beside the picture. Past its
-// end the source hands out an end of image marker, as libjpeg's own file
-// source does, so that a file cut short ends in a warning and a picture,
-// not in an error.
+// holds one block of it, never the whole file beside the picture. At its
+// end the source warns that the file ends early, which fails the decode
+// as damaged (EmitMessage); the end of image marker it hands out after
+// that, as libjpeg's own file source does, is never read.
 struct FileSource {
   jpeg_source_mgr pub;
   HANDLE file;

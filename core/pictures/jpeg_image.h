@@ -65,9 +65,12 @@ class JpegImage {
   // else as 8 bits with a palette of at most MaxPaletteColours colours; a
   // CMYK or YCCK picture always as 24-bit true colour; a
   // greyscale picture always as 8 bits with at most MaxPaletteColours grey
-  // levels. Data that end early decode as far as they go. Failures:
-  // "JPEG error #%d" (EJPEG), "Out of memory" (EOutOfMemory); target is
-  // then left unchanged.
+  // levels. Data that end early, break off or make no sense (libjpeg's
+  // warnings of that) fail as a damaged picture, "JPEG error #%d" with the
+  // warning's code; a few bytes of padding before a marker, any bytes
+  // before the end marker and anything after it are no damage. Failures: "JPEG error #%d"
+  // (EJPEG), "Out of memory" (EOutOfMemory); target is then left
+  // unchanged.
   void Decode(Bitmap& target, int screenBits);
 
   // The same decode in two steps, for a receiver of its rows that needs

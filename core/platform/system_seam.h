@@ -14,6 +14,7 @@
 #include "core/platform/registry_key.h"
 
 struct ITaskService;
+struct IWICImagingFactory;
 
 // WriteFile of one slice to a file opened without overlapped I/O: the one
 // call through which the program's file writing puts bytes on a disk.
@@ -34,3 +35,8 @@ int NextDraw1024(std::mt19937& engine);
 // otherwise: REGDB_E_CLASSNOTREG where the system has no such service
 // (Windows XP).
 HRESULT CreateTaskService(ITaskService** service);
+
+// The Windows Imaging Component's factory, made (COM must be initialised on
+// the thread). A failed HRESULT otherwise: REGDB_E_CLASSNOTREG where the
+// system has no such component (Windows XP before SP3).
+HRESULT CreateImagingFactory(IWICImagingFactory** factory);

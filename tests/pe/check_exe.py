@@ -109,6 +109,8 @@ REVIEWED_IMPORTS = {
         "SetWindowLongA",
         "SetWindowPos", "SetWindowTextW", "ShowWindow", "SystemParametersInfoA",
         "TranslateMessage", "UpdateWindow", "ValidateRect", "WindowFromPoint",
+        # Why a picture cannot be shown, in the preview box (Windows 95 on).
+        "DrawTextW",
     },
     "gdi32.dll": {
         "BitBlt", "CreateBrushIndirect", "CreateCompatibleBitmap", "CreateCompatibleDC",

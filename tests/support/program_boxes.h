@@ -25,6 +25,12 @@ inline constexpr char kMissingPicturesHead[] =
 inline constexpr char kDamagedPicture[] = "Файл повреждён или записан не до конца.";
 inline constexpr char kNotAPicture[] = "Файл не является картинкой.";
 inline constexpr char kUnsupportedPicture[] = "Программа не умеет показывать картинки такого формата.";
+// A picture of a format the system shows only with its extension installed.
+inline constexpr char kHeifPicture[] =
+    "Это картинка формата HEIF: Windows покажет её, если установить «Расширения для изображений HEIF» из Microsoft "
+    "Store.";
+inline constexpr char kAvifPicture[] =
+    "Это картинка формата AVIF: Windows покажет её, если установить «Расширение AV1» из Microsoft Store.";
 inline constexpr char kTooLargePicture[] = "Картинка слишком велика.";
 inline constexpr char kPictureCannotBeOpened[] = "Файл не удаётся открыть.";
 inline constexpr char kPictureFailureHead[] = "Не удаётся показать картинку:\r";

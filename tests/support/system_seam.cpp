@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <initguid.h>
 #include <taskschd.h>
+#include <wincodec.h>
 
 #include <algorithm>
 
@@ -16,6 +18,7 @@ bool machineWritesDenied = false;
 std::string programDir;
 DrawSource drawSource = nullptr;
 TaskSchedulerForTests taskScheduler = TaskSchedulerForTests::System;
+ImagingComponentForTests imagingComponent = ImagingComponentForTests::System;
 }  // namespace
 
 void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpace = bytes; }
@@ -27,6 +30,8 @@ void SetProgramDirForTests(const std::string& folder) { programDir = folder; }
 void SetDrawSource(DrawSource source) { drawSource = source; }
 
 void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler) { taskScheduler = scheduler; }
+
+void SetImagingComponentForTests(ImagingComponentForTests component) { imagingComponent = component; }
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   if (!diskSpace) return WriteFile(file, data, size, written, nullptr);
@@ -67,5 +72,14 @@ HRESULT CreateTaskService(ITaskService** service) {
   const HRESULT hr = CoCreateInstance(__uuidof(TaskScheduler), nullptr, CLSCTX_INPROC_SERVER, __uuidof(ITaskService),
                                       reinterpret_cast<void**>(service));
   if (FAILED(hr)) *service = nullptr;
+  return hr;
+}
+
+HRESULT CreateImagingFactory(IWICImagingFactory** factory) {
+  *factory = nullptr;
+  if (imagingComponent == ImagingComponentForTests::Missing) return REGDB_E_CLASSNOTREG;
+  const HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                      reinterpret_cast<void**>(factory));
+  if (FAILED(hr)) *factory = nullptr;
   return hr;
 }

@@ -30,3 +30,8 @@ void SetDrawSource(DrawSource source);
 // registered), or a stopped service that refuses the connection.
 enum class TaskSchedulerForTests { System, MissingAsOnXp, Stopped };
 void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler);
+
+// The Windows Imaging Component as the tests see it: the system's (Wine's,
+// with its TIFF and ICO decoders) or none, as on a system without it.
+enum class ImagingComponentForTests { System, Missing };
+void SetImagingComponentForTests(ImagingComponentForTests component);

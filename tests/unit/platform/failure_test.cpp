@@ -124,9 +124,34 @@ TEST(PictureFailureText, NamesThePictureAndWhyAndAsksWhereAsked) {
   const std::wstring name = L"C:\\Caf\u00E9\\\u65E5\u672C.jpg";
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.problem));
-    EXPECT_EQ(PictureFailureText(name, c.problem, true), head + name + L"\r" + c.reason + question);
-    EXPECT_EQ(PictureFailureText(name, c.problem, false), head + name + L"\r" + c.reason);
+    const Failure failure(FailureKind::Jpeg, "JPEG error #1", nullptr, c.problem);
+    EXPECT_EQ(PictureFailureText(name, failure, true), head + name + L"\r" + c.reason + question);
+    EXPECT_EQ(PictureFailureText(name, failure, false), head + name + L"\r" + c.reason);
   }
+}
+
+// A picture of a format that the system shows, where it has no decoder for
+// it, is named by its format, and by the extension that brings one where
+// Windows has one; only a format the program cannot show at all has the
+// general words.
+TEST(PictureReason, NamesTheFormatAndTheExtensionThatShowsIt) {
+  const auto reason = [](const char* format, const char* extension) {
+    Failure failure(FailureKind::InvalidGraphic, "error", nullptr, PictureProblem::UnsupportedFormat);
+    failure.NameFormat(format, extension);
+    return PictureReason(failure);
+  };
+  EXPECT_EQ(reason("HEIF", "Расширения для изображений HEIF"),
+            "Это картинка формата HEIF: Windows покажет её, если установить «Расширения для изображений HEIF» из "
+            "Microsoft Store.");
+  EXPECT_EQ(reason("AVIF", "Расширение AV1"),
+            "Это картинка формата AVIF: Windows покажет её, если установить «Расширение AV1» из Microsoft Store.");
+  EXPECT_EQ(reason("TIFF", ""), "Это картинка формата TIFF, а в Windows нет кодека для этого формата.");
+  EXPECT_EQ(reason("", ""), "Программа не умеет показывать картинки такого формата.");
+  // The format's name goes with no other reason: a damaged HEIF file is a
+  // damaged file.
+  Failure damaged(FailureKind::InvalidGraphic, "error", nullptr, PictureProblem::Damaged);
+  damaged.NameFormat("HEIF", "Расширения для изображений HEIF");
+  EXPECT_EQ(PictureReason(damaged), "Файл повреждён или записан не до конца.");
 }
 
 // A failure that leaves what the program was doing carries it into the
