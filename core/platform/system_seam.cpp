@@ -3,6 +3,7 @@
 #include <taskschd.h>
 
 #include "core/platform/module_path.h"
+#include "core/platform/monitors.h"
 #include "core/platform/system_library.h"
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
@@ -35,3 +36,5 @@ HRESULT CreateTaskService(ITaskService** service) {
   if (FAILED(hr)) *service = nullptr;
   return hr;
 }
+
+std::vector<SIZE> MonitorSizes() { return SystemMonitorSizes(); }

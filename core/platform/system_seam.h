@@ -10,6 +10,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 struct ITaskService;
 
@@ -32,3 +33,7 @@ int NextDraw1024(std::mt19937& engine);
 // otherwise: REGDB_E_CLASSNOTREG where the system has no such service
 // (Windows XP).
 HRESULT CreateTaskService(ITaskService** service);
+
+// The size in pixels of each monitor of the desktop (SystemMonitorSizes of
+// core/platform/monitors.h); empty where the system names none.
+std::vector<SIZE> MonitorSizes();

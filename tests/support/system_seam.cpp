@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/platform/module_path.h"
+#include "core/platform/monitors.h"
 #include "core/platform/system_seam.h"
 
 namespace {
@@ -16,6 +17,7 @@ bool machineWritesDenied = false;
 std::string programDir;
 DrawSource drawSource = nullptr;
 TaskSchedulerForTests taskScheduler = TaskSchedulerForTests::System;
+std::optional<std::vector<SIZE>> monitors;
 }  // namespace
 
 void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpace = bytes; }
@@ -27,6 +29,8 @@ void SetProgramDirForTests(const std::string& folder) { programDir = folder; }
 void SetDrawSource(DrawSource source) { drawSource = source; }
 
 void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler) { taskScheduler = scheduler; }
+
+void SetMonitorsForTests(std::optional<std::vector<SIZE>> sizes) { monitors = std::move(sizes); }
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   if (!diskSpace) return WriteFile(file, data, size, written, nullptr);
@@ -71,3 +75,5 @@ HRESULT CreateTaskService(ITaskService** service) {
   if (FAILED(hr)) *service = nullptr;
   return hr;
 }
+
+std::vector<SIZE> MonitorSizes() { return monitors ? *monitors : SystemMonitorSizes(); }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <windows.h>
 
 // A full disk: after this many more bytes, every write of the program
 // fails as the system's full disk does (code 112), having written what
@@ -30,3 +33,8 @@ void SetDrawSource(DrawSource source);
 // registered), or a stopped service that refuses the connection.
 enum class TaskSchedulerForTests { System, MissingAsOnXp, Stopped };
 void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler);
+
+// The monitors MonitorSizes() reports, each one's size (under Wine the
+// desktop has one monitor whatever the X server offers); nothing: the
+// system's.
+void SetMonitorsForTests(std::optional<std::vector<SIZE>> sizes);
