@@ -183,7 +183,9 @@ void Preview(const char* picture, int repeats) {
   wc.lpszClassName = "BenchWindow";
   RegisterClassA(&wc);
   Window().Main = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
-  Window().ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, 400, 300, Window().Main);
+  // The viewer covers the screen, as the program's does.
+  Window().ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, GetSystemMetrics(SM_CXSCREEN),
+                                     GetSystemMetrics(SM_CYSCREEN), Window().Main);
   Window().ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, Window().Main);
   // A selection change draws nothing; the command still takes the run's source.
   RandomSource random(std::mt19937::default_seed);
@@ -202,6 +204,11 @@ void Preview(const char* picture, int repeats) {
       BareDecode(picture, bare);
     const double decode = NowMs() - start;
     bare = BarePicture();
+    // The least a preview of a JPEG picture costs: its bare decode at 1/8.
+    start = NowMs();
+    if (!std::string(picture).ends_with(".png")) BareDecode(picture, bare, 1);
+    const double eighth = NowMs() - start;
+    bare = BarePicture();
 
     Window().PreviewPath.clear();
     start = NowMs();
@@ -214,7 +221,7 @@ void Preview(const char* picture, int repeats) {
     ShowPicture(picture, true);
     const double viewer = NowMs() - start;
     ShowWindow(Window().ViewerWindow, SW_HIDE);
-    std::printf("%.3f %.3f %.3f %.3f\n", decode, selected, repaint, viewer);
+    std::printf("%.3f %.3f %.3f %.3f %.3f\n", decode, selected, repaint, viewer, eighth);
   }
 }
 }  // namespace

@@ -317,15 +317,16 @@ def preview(runner, pictures, runs):
     picture = windows_path(os.path.join(pictures, "mp24.jpg"))
     _, _, out = runner.run(phases, "preview", picture, str(runs))
     samples = [[float(v) / 1000 for v in line.split()] for line in out.splitlines() if line.strip()]
-    decode, selected, repaint, viewer = (median(s[i] for s in samples) for i in range(4))
+    decode, selected, repaint, viewer, eighth = (median(s[i] for s in samples) for i in range(5))
     print("\n== Preview of a 24-megapixel JPEG, in one process ==")
-    print(f"bare decode {ms(decode)}")
+    print(f"bare decode {ms(decode)}; the same at 1/8, the least a shown-smaller decode costs, {ms(eighth)}: "
+          f"{eighth / decode:5.2f} x (for information)")
     print(f"selection change to painted preview {ms(selected)}: {selected / decode:5.2f} x the decode "
-          f"(goal <= 1.10: {verdict(selected <= 1.1 * decode)})")
+          f"(goal <= 0.40: {verdict(selected <= 0.4 * decode)})")
     print(f"repaint with the rendering cached {ms(repaint)}: 1/{selected / max(repaint, 1e-9):.0f} of the render "
           f"(goal <= 1/200: {verdict(repaint * 200 <= selected)})")
-    print(f"opening the viewer {ms(viewer)}: {viewer / decode:5.2f} x the decode "
-          f"(goal <= 1.10: {verdict(viewer <= 1.1 * decode)})")
+    print(f"opening the viewer at the screen's size {ms(viewer)}: {viewer / decode:5.2f} x the decode "
+          f"(goal <= 0.70: {verdict(viewer <= 0.7 * decode)})")
 
 
 def png_decode(runner, pictures, runs):

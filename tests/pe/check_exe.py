@@ -118,6 +118,8 @@ REVIEWED_IMPORTS = {
         # The preview of a placed picture: the screen drawn clipped, a
         # tiled picture's brush.
         "CreatePatternBrush", "IntersectClipRect", "SelectClipRgn",
+        # The screen's depth, asked of the display driver.
+        "CreateICA",
     },
     "advapi32.dll": {
         "GetUserNameW", "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",
