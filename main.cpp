@@ -13,28 +13,36 @@
 #include "ui/main_window.h"
 #include "ui/questions.h"
 
+namespace {
+
+int Run() {
+  SYSTEMTIME now;
+  GetSystemTime(&now);
+  RandomSource random(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
+  const std::string arg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
+  if (arg.empty()) return RunWindow(random);
+  const RunStart start = arg == ScheduledRunArg   ? RunStart::Scheduled
+                         : IsNextPictureArg(arg) ? RunStart::NextPicture
+                                                 : RunStart::Asked;
+  // The scheduled run stays away while the editor is open: its closing
+  // saves the list and makes its own choice. With the editor open, the
+  // next picture is the editor's to choose, in its own list.
+  if (start == RunStart::Scheduled && EditorWindowOpen()) return 0;
+  if (start == RunStart::NextPicture && PassNextPictureToEditor()) return 0;
+  // The run has no window: its reports are task-modal boxes of their own.
+  RunWindowLess(start, ApplyModeOf(arg),
+                {[](const std::string& picture, const Failure& failure) {
+                   return ReportPictureFailureAndAsk(nullptr, picture, failure);
+                 },
+                 AskToRemoveMissingPictures},
+                random);
+  return 0;
+}
+
+}  // namespace
+
+// A failure that leaves the program's block ends the run, in the
+// last-resort report.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  try {
-    SYSTEMTIME now;
-    GetSystemTime(&now);
-    RandomSource random(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
-    const std::string arg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
-    if (arg.empty()) return RunWindow(random);
-    const RunStart start = arg == ScheduledRunArg   ? RunStart::Scheduled
-                           : IsNextPictureArg(arg) ? RunStart::NextPicture
-                                                   : RunStart::Asked;
-    // The scheduled run stays away while the editor is open: its closing
-    // saves the list and makes its own choice. With the editor open, the
-    // next picture is the editor's to choose, in its own list.
-    if (start == RunStart::Scheduled && EditorWindowOpen()) return 0;
-    if (start == RunStart::NextPicture && PassNextPictureToEditor()) return 0;
-    // The run has no window: its reports are task-modal boxes of their own.
-    RunWindowLess(start, ApplyModeOf(arg),
-                  {[](const std::string& picture) { return ReportPictureFailureAndAsk(nullptr, picture); },
-                   AskToRemoveMissingPictures},
-                  random);
-    return 0;
-  } catch (...) {
-    ReportFailureAndExit();
-  }
+  return Guarded(nullptr, [] { return EndingTheRun(Run); });
 }

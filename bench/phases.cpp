@@ -127,7 +127,7 @@ HWND NewList(HWND parent) {
 void Import(const char* folderArg, int repeats) {
   const std::string folder = std::string(folderArg) + "\\";
   for (int i = 0; i < repeats; ++i) {
-    Window().Session = RotationSession();
+    WindowState parts;
     HWND parent = CreateWindowExA(0, "static", nullptr, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 550, 415,
                                   nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     double walked = 0, imported = 0;
@@ -145,12 +145,12 @@ void Import(const char* folderArg, int repeats) {
       DestroyWindow(bare);
     };
     auto import = [&] {
-      Window().Main = parent;
-      Window().ListBox = NewList(parent);
-      Window().PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+      parts.Main = parent;
+      parts.ListBox = NewList(parent);
+      parts.PathEdit = CreateWindowExA(0, "edit", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
       const double start = NowMs();
-      ScanFolder(PathText(folder));
+      ScanFolder(parts, PathText(folder));
       imported = NowMs() - start;
     };
     if (i % 2 == 0) {
@@ -160,9 +160,9 @@ void Import(const char* folderArg, int repeats) {
       import();
       bareWalk();
     }
-    std::printf("%.3f %.3f %d %d\n", imported, walked, Window().Session.statedCount, bareRows);
-    DestroyWindow(Window().ListBox);
-    DestroyWindow(Window().PathEdit);
+    std::printf("%.3f %.3f %d %d\n", imported, walked, parts.Session.statedCount, bareRows);
+    DestroyWindow(parts.ListBox);
+    DestroyWindow(parts.PathEdit);
     DestroyWindow(parent);
   }
 }
@@ -176,24 +176,25 @@ HWND MakeWindow(const char* className, DWORD style, int width, int height, HWND 
 // them, and a selection change that shows the picture.
 void Preview(const char* picture, int repeats) {
   ScreenBitsPerPixel();
+  WindowState parts;
   WNDCLASSA wc = {};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
   wc.lpszClassName = "BenchWindow";
   RegisterClassA(&wc);
-  Window().Main = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
+  parts.Main = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
   // The viewer covers the screen, as the program's does.
-  Window().ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, GetSystemMetrics(SM_CXSCREEN),
-                                     GetSystemMetrics(SM_CYSCREEN), Window().Main);
-  Window().ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, Window().Main);
+  parts.ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, GetSystemMetrics(SM_CXSCREEN),
+                                     GetSystemMetrics(SM_CYSCREEN), parts.Main);
+  parts.ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, parts.Main);
   // A selection change draws nothing; the command still takes the run's source.
   RandomSource random(std::mt19937::default_seed);
-  Window().PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, Window().Main);
-  Window().PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, Window().Main);
-  Window().ImageBitmap = std::make_unique<Bitmap>();
-  ListAddString(picture);
-  ListSetCurSel(0);
+  parts.PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, parts.Main);
+  parts.PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, parts.Main);
+  parts.ImageBitmap = std::make_unique<Bitmap>();
+  ListAddString(parts.ListBox, picture);
+  ListSetCurSel(parts.ListBox, 0);
   for (int i = 0; i < repeats; ++i) {
     BarePicture bare;
     double start = NowMs();
@@ -210,17 +211,17 @@ void Preview(const char* picture, int repeats) {
     const double eighth = NowMs() - start;
     bare = BarePicture();
 
-    Window().PreviewPath.clear();
+    parts.PreviewPath.clear();
     start = NowMs();
-    HandleCommand(Window().Main, IDC_LIST, LBN_SELCHANGE, random);
+    HandleCommand(parts, IDC_LIST, LBN_SELCHANGE, random);
     const double selected = NowMs() - start;
     start = NowMs();
-    ShowPicture(picture, false);
+    ShowPicture(parts, picture, false);
     const double repaint = NowMs() - start;
     start = NowMs();
-    ShowPicture(picture, true);
+    ShowPicture(parts, picture, true);
     const double viewer = NowMs() - start;
-    ShowWindow(Window().ViewerWindow, SW_HIDE);
+    ShowWindow(parts.ViewerWindow, SW_HIDE);
     std::printf("%.3f %.3f %.3f %.3f %.3f\n", decode, selected, repaint, viewer, eighth);
   }
 }

@@ -23,7 +23,8 @@ void Open(const std::string& target) {
 }  // namespace
 
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  return Guarded([&]() -> INT_PTR {
+  // The box is owned by the main window, the dialog's parent.
+  return Guarded(GetParent(dialog), [&]() -> INT_PTR {
     switch (message) {
       case WM_COMMAND:
         // Compared as a whole: a click's notification code is 0.

@@ -3,33 +3,31 @@
 #include <optional>
 
 #include "core/platform/file_helpers.h"
-#include "core/rotation/picture_choice.h"
 #include "core/settings/store.h"
-#include "ui/picture_failures.h"
-#include "ui/window_state.h"
+#include "ui/editor_choice.h"
+#include "ui/list_box.h"
 #include "ui/window_text.h"
 
 namespace {
 // Unsaved changes are written when the user answers Yes to the question.
-void SaveIfTheUserWants(HWND owner) {
-  if (!Window().Session.modified) return;
+void SaveIfTheUserWants(RotationSession& session, HWND owner) {
+  if (!session.modified) return;
   if (ShowBox(owner, "Были проведены изменения.\rСохранить ?", "WinMurivo", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  SaveSettings(Window().Session);
+  SaveSettings(session);
 }
 }  // namespace
 
-void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& random) {
-  SaveIfTheUserWants(owner);
-  if (!wallpaperApplied || Window().Session.rotation.intervalDays != 0) return;
+void SaveAndPrepareNextPicture(WindowState& parts, HWND owner, bool wallpaperApplied, RandomSource& random) {
+  SaveIfTheUserWants(parts.Session, owner);
+  if (!wallpaperApplied || parts.Session.rotation.intervalDays != 0) return;
   // Still unsaved: the user declined the edits. The choice then works on
   // the list as the file holds it, as the next logon's run will, and its
   // write can never bring the declined edits back.
-  if (Window().Session.modified) {
-    if (!FileExists(Window().Session.settingsPath)) return;
-    ReadSettingsAsSaved(Window().Session);
-    Window().NamesFollowList = false;
-    Window().Session.modified = false;
+  if (parts.Session.modified) {
+    if (!FileExists(parts.Session.settingsPath)) return;
+    ReadSettingsAsSaved(parts.Session);
+    ListRotation(parts.ListBox, parts.Session.rotation.pictures);
+    parts.Session.modified = false;
   }
-  ChooseAndInstall(Window().Session, ApplyMode::AtNextLogon, std::nullopt, true, EditorPictureFailureReport(owner),
-                   random);
+  EditorChooseAndInstall(parts, owner, ApplyMode::AtNextLogon, std::nullopt, true, random);
 }

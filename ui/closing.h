@@ -6,8 +6,9 @@
 #include <windows.h>
 
 #include "core/rotation/random_source.h"
+#include "ui/window_state.h"
 
-// owner owns the question; wallpaperApplied tells an install with
-// immediate effect in this run; the choice draws from the window run's
-// source.
-void SaveAndPrepareNextPicture(HWND owner, bool wallpaperApplied, RandomSource& random);
+// The list is the main window's parts'; owner owns the question;
+// wallpaperApplied tells an install with immediate effect in this run; the
+// choice draws from the window run's source.
+void SaveAndPrepareNextPicture(WindowState& parts, HWND owner, bool wallpaperApplied, RandomSource& random);

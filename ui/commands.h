@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include "core/rotation/random_source.h"
+#include "ui/window_state.h"
 
-// Every WM_COMMAND of the main window but the About command. The next
-// picture asked for draws from the window run's source.
-void HandleCommand(HWND window, int id, int code, RandomSource& random);
+// Every WM_COMMAND of the main window but the About command, on the
+// window's parts. The next picture asked for draws from the window run's
+// source.
+void HandleCommand(WindowState& parts, int id, int code, RandomSource& random);

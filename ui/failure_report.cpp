@@ -1,79 +1,51 @@
 #include "ui/failure_report.h"
 
-#include <utility>
-
-#include "core/platform/failure.h"
-#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
 const char kReportCaption[] = "Application Error";
 const char kPictureCaption[] = "Murivo";
 
-// Set while a failure that left a FailureEndsRun scope is on its way to
-// the guard, which judges it once.
-bool failureEndsRun = false;
-
 bool IsMainWindow(HWND window) { return window && IsWindow(window); }
 }  // namespace
 
-__attribute__((noinline)) void ReportFailureAndExit() noexcept {
-  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+void ReportFailureAndExit(const Failure& failure) noexcept {
+  ShowBox(nullptr, FailureText(failure), kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   ExitProcess(1);
 }
 
-__attribute__((noinline)) void ReportFailureAndGoOn(HWND owner) noexcept {
-  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
+void ReportFailureAndGoOn(HWND owner, const Failure& failure) noexcept {
+  const std::wstring text = FailureText(failure);
   if (IsMainWindow(owner))
     ShowBox(owner, text, kReportCaption, MB_OK | MB_ICONSTOP);
   else
     ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
-bool ReportPictureFailureAndAsk(HWND owner, const std::string& path) noexcept {
-  const PictureProblem problem = CaughtPictureProblem();
-  if (problem == PictureProblem::None) {
-    ReportFailureAndGoOn(owner);
+bool ReportPictureFailureAndAsk(HWND owner, const std::string& path, const Failure& failure) noexcept {
+  if (!failure.OfPicture()) {
+    ReportFailureAndGoOn(owner, failure);
     return false;
   }
-  const std::wstring text = PictureFailureText(path, problem, true);
+  const std::wstring text = PictureFailureText(path, failure.Problem(), true);
   const UINT style = MB_YESNO | MB_ICONWARNING;
   const HWND shownBy = IsMainWindow(owner) ? owner : nullptr;
   return ShowBox(shownBy, text, kPictureCaption, shownBy ? style : style | MB_TASKMODAL) == IDYES;
 }
 
-FailureEndsRun::~FailureEndsRun() {
-  if (std::uncaught_exceptions() > inFlight_) failureEndsRun = true;
-}
-
-bool CaughtFailureEndsRun() noexcept {
-  const bool marked = std::exchange(failureEndsRun, false);
+bool FailureEndsRun(HWND mainWindow, const Failure& failure) noexcept {
   // A main window that is already gone has nothing left to go on with.
-  return marked || !IsMainWindow(Window().Main);
+  return failure.EndsRun() || !IsMainWindow(mainWindow);
 }
 
-namespace {
-// The picture a picture's own failure being handled names; empty for any
-// other failure, or one whose picture no caller named.
-std::string CaughtPicture() noexcept {
-  try {
-    throw;
-  } catch (const Failure& failure) {
-    return failure.OfPicture() ? failure.Picture() : std::string();
-  } catch (...) {
-    return {};  // not a picture's: reported as it is
-  }
-}
-}  // namespace
-
-__attribute__((noinline)) void ReportGuardedFailure() noexcept {
-  if (CaughtFailureEndsRun()) ReportFailureAndExit();
-  if (const std::string picture = CaughtPicture(); !picture.empty()) {
-    ShowBox(Window().Main, PictureFailureText(picture, CaughtPictureProblem(), false), kPictureCaption,
+void ReportGuardedFailure(HWND mainWindow, const Failure& failure) noexcept {
+  if (FailureEndsRun(mainWindow, failure)) ReportFailureAndExit(failure);
+  // A picture's own failure whose picture no caller named is reported as
+  // any other.
+  if (failure.OfPicture() && !failure.Picture().empty()) {
+    ShowBox(mainWindow, PictureFailureText(failure.Picture(), failure.Problem(), false), kPictureCaption,
             MB_OK | MB_ICONWARNING);
     return;
   }
-  const std::wstring text = CaughtFailureText(__builtin_return_address(0));
-  ShowBox(Window().Main, text, kReportCaption, MB_OK | MB_ICONSTOP);
+  ShowBox(mainWindow, FailureText(failure), kReportCaption, MB_OK | MB_ICONSTOP);
 }

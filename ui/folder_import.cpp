@@ -37,9 +37,9 @@ std::optional<FolderId> IdentityOf(const std::wstring& folder) {
 }
 
 // Compared as AddPicture compares: a listed picture is skipped silently.
-bool Listed(const std::string& path) {
+bool Listed(const RotationSession& session, const std::string& path) {
   const std::string lowered = LowerAscii(path);
-  for (const Picture& picture : Window().Session.rotation.pictures)
+  for (const Picture& picture : session.rotation.pictures)
     if (LowerAscii(picture.path) == lowered) return true;
   return false;
 }
@@ -78,7 +78,7 @@ constexpr int MaxDepth = 256;
 // walked once: a name that leads back to a folder already walked (an alias
 // the file system does not mark, such as a linked folder on a network
 // share) cannot make the walk go round for ever.
-bool Walk(const std::wstring& folder, const std::optional<std::string>& ansiFolder, int depth,
+bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<std::string>& ansiFolder, int depth,
           std::set<FolderId>& walked, Skipped& skipped) {
   if (depth > MaxDepth) return true;
   if (const auto id = IdentityOf(folder); id && !walked.insert(*id).second) return true;
@@ -96,7 +96,7 @@ bool Walk(const std::wstring& folder, const std::optional<std::string>& ansiFold
       // The search gives a reparse point's tag in dwReserved0. A folder
       // past the path limit is still walked: its pictures are counted.
       if (!IsFolderAlias(entry.dwFileAttributes, entry.dwReserved0) &&
-          !Walk(folder + name + L"\\", path ? std::optional<std::string>(*path + "\\") : std::nullopt, depth + 1,
+          !Walk(parts, folder + name + L"\\", path ? std::optional<std::string>(*path + "\\") : std::nullopt, depth + 1,
                 walked, skipped))
         return false;
     } else if (IsImportedPictureName(AsciiShadow(name))) {
@@ -109,11 +109,11 @@ bool Walk(const std::wstring& folder, const std::optional<std::string>& ansiFold
       } else if (PathTooLong(*path)) {
         skipped.Add(skipped.tooLong, name);
       } else {
-        if (ListIsFull() && !Listed(*path)) {
-          ReportListFull();
+        if (ListIsFull(parts.Session) && !Listed(parts.Session, *path)) {
+          ReportListFull(parts);
           return false;
         }
-        AddPicture(*path, false);
+        AddPicture(parts, *path, false);
       }
     }
   } while (FindNextFileW(search.Get(), &entry));
@@ -122,7 +122,7 @@ bool Walk(const std::wstring& folder, const std::optional<std::string>& ansiFold
 
 // One box for all the files the walk could not list: how many, why, and
 // the first few names.
-void ReportSkipped(const Skipped& skipped) {
+void ReportSkipped(HWND owner, const Skipped& skipped) {
   if (skipped.Total() == 0) return;
   std::wstring text = ProgramText("Не все найденные изображения добавлены в список.\rПропущено файлов: " +
                                   IntToText(skipped.Total()) + ".\r");
@@ -134,39 +134,37 @@ void ReportSkipped(const Skipped& skipped) {
   text += L'\r';
   for (const std::wstring& name : skipped.names) text += name + L'\r';
   if (static_cast<size_t>(skipped.Total()) > skipped.names.size()) text += ProgramText("...");
-  ShowBox(Window().Main, text, "WinMurivo", MB_ICONWARNING);
+  ShowBox(owner, text, "WinMurivo", MB_ICONWARNING);
 }
 
 // The walk of a folder given both ways: wide, and for the ANSI calls (nothing
 // when it has no ANSI form), with one box at the end for what it skipped.
-void ScanTree(const std::wstring& folder, const std::optional<std::string>& ansiFolder) {
+void ScanTree(WindowState& parts, const std::wstring& folder, const std::optional<std::string>& ansiFolder) {
   Skipped skipped;
   {
     // A list box on the screen draws itself again at every add, which
     // would cost an import of many files more than its walk. It is drawn
     // once, at the end, also when the walk fails.
     struct DrawnAtTheEnd {
-      DrawnAtTheEnd() { ListSetRedraw(false); }
-      ~DrawnAtTheEnd() { ListSetRedraw(true); }
-    } drawn;
+      HWND list;
+      explicit DrawnAtTheEnd(HWND shown) : list(shown) { ListSetRedraw(list, false); }
+      ~DrawnAtTheEnd() { ListSetRedraw(list, true); }
+    } drawn(parts.ListBox);
     // Made before the list is drawn again.
-    SelectionKeptBack selection;
+    SelectionKeptBack selection(parts);
     std::set<FolderId> walked;
     // The wide calls search the tree at any depth and give every name as
     // it is; the list gets each file's path for the ANSI calls.
-    Walk(LongPathForm(folder), ansiFolder, 0, walked, skipped);
+    Walk(parts, LongPathForm(folder), ansiFolder, 0, walked, skipped);
   }
   // Over the list as it is now, drawn and with its selection.
-  ReportSkipped(skipped);
+  ReportSkipped(parts.Main, skipped);
 }
-
-// The folder of the last import in this run, where the next chooser opens.
-std::wstring lastImported;
 
 // Where the chooser opens: the folder of the last import in this run, else
 // the user's Pictures folder; empty for the chooser's own start, the
 // desktop.
-std::wstring FirstFolder() {
+std::wstring FirstFolder(const std::wstring& lastImported) {
   if (!lastImported.empty()) return lastImported;
   static const auto folderPath = SystemFunction<decltype(&SHGetFolderPathW)>("shell32.dll", "SHGetFolderPathW");
   wchar_t pictures[MAX_PATH] = {};
@@ -184,7 +182,7 @@ int CALLBACK SelectFirstFolder(HWND chooser, UINT message, LPARAM, LPARAM data) 
 
 }  // namespace
 
-bool BrowseFolder() {
+bool BrowseFolder(WindowState& parts) {
   ComApartment com;  // the chooser lists the shell's namespace through COM
   // The chooser's title is the program's text, so the chooser is the wide
   // one. The folder chosen is read wide too: a folder named outside the
@@ -192,10 +190,10 @@ bool BrowseFolder() {
   // nowhere.
   const std::wstring title = ProgramText("Укажите каталог для добавления фоновых изображений:");
   BROWSEINFOW info = {};
-  info.hwndOwner = Window().Main;
+  info.hwndOwner = parts.Main;
   info.lpszTitle = title.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
-  const std::wstring first = FirstFolder();
+  const std::wstring first = FirstFolder(parts.LastImported);
   if (!first.empty()) {
     info.lpfn = SelectFirstFolder;
     info.lParam = reinterpret_cast<LPARAM>(first.c_str());
@@ -208,14 +206,14 @@ bool BrowseFolder() {
   // The shell writes at most MAX_PATH characters, the zero included.
   wchar_t path[MAX_PATH] = {};
   if (!pathOf(items.Get(), path) || !path[0]) return false;
-  lastImported = path;
+  parts.LastImported = path;
   std::wstring folder = path;
   if (folder.back() != L'\\') folder += L'\\';  // a drive's root has one already
-  ScanFolder(folder);
+  ScanFolder(parts, folder);
   return true;
 }
 
-void ScanFolder(const std::wstring& folder) { ScanTree(folder, AnsiPathOf(folder)); }
+void ScanFolder(WindowState& parts, const std::wstring& folder) { ScanTree(parts, folder, AnsiPathOf(folder)); }
 
 std::optional<std::string> AnsiNameOf(const std::wstring& name, const std::wstring& shortName) {
   if (auto ansi = AnsiForm(name)) return ansi;

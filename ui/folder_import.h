@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
-// The folder chooser, then the walk of the chosen folder. False when no
-// folder was chosen.
-bool BrowseFolder();
+#include "ui/window_state.h"
+
+// The folder chooser, owned by the main window, then the walk of the
+// chosen folder into its list. False when no folder was chosen.
+bool BrowseFolder(WindowState& parts);
 
 // Walks the chosen folder (which ends with a backslash) and everything
 // below it, adding each file named as a JPEG, PNG, GIF or WebP picture
@@ -16,7 +18,7 @@ bool BrowseFolder();
 // cannot open (a name outside the code page without a short name, a path
 // of MAX_PATH characters or more) is not listed; one box at the end says
 // how many were skipped, why, and names the first few.
-void ScanFolder(const std::wstring& folder);
+void ScanFolder(WindowState& parts, const std::wstring& folder);
 
 // The name by which the ANSI calls open an entry that the search found as
 // name, with the short (8.3) name shortName, empty when it has none: its

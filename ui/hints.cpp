@@ -13,32 +13,32 @@ bool InPreviewBox(int x, int y) {
 }
 
 // The hint of a button; any other window keeps the hint shown so far.
-int HintOfControl(HWND control) {
-  if (!control) return Window().HintId;
-  if (control == Window().AddButton) return IDS_HINT_ADD;
-  if (control == Window().DeleteButton) return IDS_HINT_DELETE;
-  if (control == Window().SaveButton) return IDS_HINT_SAVE;
-  if (control == Window().ViewButton) return IDS_HINT_VIEW;
-  if (control == Window().SetButton) return IDS_HINT_SET;
-  if (control == Window().SettingsButton) return IDS_HINT_SETTINGS;
-  if (control == Window().BrowseButton) return IDS_HINT_BROWSE;
-  return Window().HintId;
+int HintOfControl(const WindowState& parts, HWND control) {
+  if (!control) return parts.HintId;
+  if (control == parts.AddButton) return IDS_HINT_ADD;
+  if (control == parts.DeleteButton) return IDS_HINT_DELETE;
+  if (control == parts.SaveButton) return IDS_HINT_SAVE;
+  if (control == parts.ViewButton) return IDS_HINT_VIEW;
+  if (control == parts.SetButton) return IDS_HINT_SET;
+  if (control == parts.SettingsButton) return IDS_HINT_SETTINGS;
+  if (control == parts.BrowseButton) return IDS_HINT_BROWSE;
+  return parts.HintId;
 }
 
 }  // namespace
 
-void UpdateHint(HWND control, int x, int y, bool byPosition) {
-  const int id = byPosition ? (InPreviewBox(x, y) ? IDS_HINT_PREVIEW : 0) : HintOfControl(control);
+void UpdateHint(WindowState& parts, HWND control, int x, int y, bool byPosition) {
+  const int id = byPosition ? (InPreviewBox(x, y) ? IDS_HINT_PREVIEW : 0) : HintOfControl(parts, control);
   if (id == 0) {
-    if (Window().HintShown) {
-      SetControlText(Window().StatusBar, {});
-      Window().HintShown = false;
+    if (parts.HintShown) {
+      SetControlText(parts.StatusBar, {});
+      parts.HintShown = false;
     }
-    Window().HintId = 0;
+    parts.HintId = 0;
     return;
   }
-  if (id == Window().HintId) return;
-  SetControlText(Window().StatusBar, ResourceText(static_cast<UINT>(id)));
-  Window().HintShown = true;
-  Window().HintId = id;
+  if (id == parts.HintId) return;
+  SetControlText(parts.StatusBar, ResourceText(static_cast<UINT>(id)));
+  parts.HintShown = true;
+  parts.HintId = id;
 }

@@ -1,24 +1,47 @@
-// The main window's sorted list box, Window().ListBox: the rows of the picture
-// list as the user sees them. Without a list box (before the window is
-// made) each operation does nothing and yields 0. Rows count from 0.
+// The main window's sorted list box (WindowState::ListBox): the view of the
+// rotation's pictures, each row showing a picture's path where the list
+// box sorts it and holding the picture's position in the rotation (its
+// item data). On a null list box each operation does nothing and yields 0.
+// Rows and positions count from 0.
 #pragma once
 
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
-int ListAddString(const std::string& text);
-int ListFindString(const std::string& prefix);
-int ListDeleteString(int row);
-int ListGetCount();
-int ListGetCurSel();
-int ListSetCurSel(int row);
-// While off, the list box does not draw itself; turned on, it draws anew.
-void ListSetRedraw(bool on);
-// The row's text; empty for a bad row or without a list box.
-std::string ListGetText(int row);
+#include "core/rotation/rotation.h"
 
-// The names of a list just read, each in its row as the list box sorts
-// it; the list box is drawn once, when all are in.
-void ListNames(const std::vector<std::string>& names);
-// Takes off the row of each name, in turn.
-void UnlistNames(const std::vector<std::string>& names);
+// A row for text where the list box sorts it; its row.
+int ListAddString(HWND list, const std::string& text);
+// A row for the picture at position, with path; its row.
+int ListAddPicture(HWND list, const std::string& path, size_t position);
+int ListDeleteString(HWND list, int row);
+int ListGetCount(HWND list);
+int ListGetCurSel(HWND list);
+int ListSetCurSel(HWND list, int row);
+// While off, the list box does not draw itself; turned on, it draws anew.
+void ListSetRedraw(HWND list, bool on);
+// The row's text; empty for a bad row or without a list box.
+std::string ListGetText(HWND list, int row);
+// The position of the picture the row shows; none for a bad row or
+// without a list box.
+std::optional<size_t> ListPositionOf(HWND list, int row);
+void ListSetPosition(HWND list, int row, size_t position);
+
+// The pictures' paths, in their order.
+std::vector<std::string> PathsOf(const std::vector<Picture>& pictures);
+
+// The rows of a list just read, names[k] at position k, each in its row as
+// the list box sorts it; an empty name has no row. The list box is drawn
+// once, when all are in.
+void ListNames(HWND list, const std::vector<std::string>& names);
+// The whole rotation listed anew.
+void ListRotation(HWND list, const std::vector<Picture>& pictures);
+// After pictures left the rotation, which held before's paths and holds
+// after's now (the same pictures in their order, some gone): the rows of
+// the pictures gone go too, and every other row holds its picture's new
+// position.
+void ListFollowRemovals(HWND list, const std::vector<std::string>& before, const std::vector<Picture>& after);

@@ -3,15 +3,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <deque>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "core/platform/ansi_path.h"
 #include "core/platform/display_text.h"
 #include "core/platform/file_helpers.h"
 #include "core/platform/path_helpers.h"
 #include "core/platform/plain_text.h"
+#include "core/rotation/picture_removal.h"
 #include "ui/list_box.h"
 #include "ui/preview.h"
 #include "ui/window_state.h"
@@ -23,12 +24,12 @@ namespace {
 // ANSI code page, a letter the code page lacks would come back as a
 // question mark and name no file. A long path cut at a fixed room could
 // name another file.
-std::wstring PathEditText() {
-  if (!Window().PathEdit) return {};
-  const int length = GetWindowTextLengthW(Window().PathEdit);
+std::wstring PathEditText(const WindowState& parts) {
+  if (!parts.PathEdit) return {};
+  const int length = GetWindowTextLengthW(parts.PathEdit);
   if (length <= 0) return {};
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const int got = GetWindowTextW(Window().PathEdit, text.data(), length + 1);
+  const int got = GetWindowTextW(parts.PathEdit, text.data(), length + 1);
   text.resize(got > 0 ? static_cast<size_t>(got) : 0);
   return text;
 }
@@ -36,81 +37,68 @@ std::wstring PathEditText() {
 // The typed path as the list holds it, in the ANSI code page (by the rule
 // of the folder import); empty when there is none or it has no such form,
 // which the user is told.
-std::string TypedPath() {
-  const std::wstring typed = PathEditText();
+std::string TypedPath(const WindowState& parts) {
+  const std::wstring typed = PathEditText(parts);
   if (typed.empty()) return {};
   if (auto ansi = AnsiPathOf(typed)) return *ansi;
-  ShowBox(Window().Main,
+  ShowBox(parts.Main,
           ProgramText("Файл не добавлен в список:\rимя с буквами, которых нет в кодировке системы.\r\r") + typed,
           "Ошибка", MB_ICONWARNING);
   return {};
 }
 
-// After every add the rotation's pictures are the list's rows. Where they
-// already follow the list, the new picture goes in at its row, which gives
-// the same pictures as reading the whole list again, so that a folder
-// import's cost grows linearly with the list's length.
-void InsertIntoNames(int row, const std::string& path) {
-  int& count = Window().Session.statedCount;
-  if (!Window().NamesFollowList || row < 0 || row > count || count >= MaxPictures || ListGetCount() != count + 1) {
-    SyncNamesFromList();
-    return;
-  }
-  // Each flag moves with its picture.
-  std::vector<Picture>& pictures = Window().Session.rotation.pictures;
-  pictures.insert(pictures.begin() + row, Picture{path, false});
-  ++count;
-}
-
 // The row of the latest add: a later add replaces it, so it stays right
 // while it is kept back.
-void SelectAdded(int row) {
-  if (!Window().KeepingSelectionBack) {
-    ListSetCurSel(row);
+void SelectAdded(WindowState& parts, int row) {
+  if (!parts.KeepingSelectionBack) {
+    ListSetCurSel(parts.ListBox, row);
     return;
   }
-  Window().KeptRow = row;
-  Window().SelectionKept = true;
+  parts.KeptRow = row;
+  parts.SelectionKept = true;
 }
 
-void MakeKeptSelection() {
-  if (!Window().SelectionKept) return;
-  Window().SelectionKept = false;
-  ListSetCurSel(Window().KeptRow);
+// What the adds kept back: the rotation in the list's order, the latest
+// add's row selected.
+void MakeKeptSelection(WindowState& parts) {
+  if (!parts.SelectionKept) return;
+  parts.SelectionKept = false;
+  PutRotationInListOrder(parts);
+  ListSetCurSel(parts.ListBox, parts.KeptRow);
 }
 
 }  // namespace
 
-SelectionKeptBack::SelectionKeptBack() { Window().KeepingSelectionBack = true; }
+SelectionKeptBack::SelectionKeptBack(WindowState& parts) : parts_(parts) { parts.KeepingSelectionBack = true; }
 
 SelectionKeptBack::~SelectionKeptBack() {
-  MakeKeptSelection();
-  Window().KeepingSelectionBack = false;
+  MakeKeptSelection(parts_);
+  parts_.KeepingSelectionBack = false;
 }
 
-bool ListIsFull() { return Window().Session.statedCount >= MaxPictures; }
+bool ListIsFull(const RotationSession& session) { return session.statedCount >= MaxPictures; }
 
-void ReportListFull() {
-  MakeKeptSelection();
-  ShowBox(Window().Main, "В списке уже 1024 изображения:\rбольше добавить нельзя !", "WinMurivo", MB_ICONWARNING);
+void ReportListFull(WindowState& parts) {
+  MakeKeptSelection(parts);
+  ShowBox(parts.Main, "В списке уже 1024 изображения:\rбольше добавить нельзя !", "WinMurivo", MB_ICONWARNING);
 }
 
-void AddPicture(const std::string& given, bool interactive) {
-  const std::string path = given.empty() ? TypedPath() : given;
+void AddPicture(WindowState& parts, const std::string& given, bool interactive) {
+  const std::string path = given.empty() ? TypedPath(parts) : given;
   if (path.empty()) return;
-  for (const Picture& picture : Window().Session.rotation.pictures)
+  for (const Picture& picture : parts.Session.rotation.pictures)
     if (SameLowerAscii(picture.path, path)) {
       if (interactive) {
-        MakeKeptSelection();
-        ShowBox(Window().Main, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
+        MakeKeptSelection(parts);
+        ShowBox(parts.Main, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
       }
       return;
     }
   // The file calls cannot reach such a path, whether the file is there or
   // not: "does not exist" would be no answer.
   if (PathTooLong(path)) {
-    MakeKeptSelection();
-    ShowBox(Window().Main, "Слишком длинный путь к файлу !\rПрограмма открывает пути\rне длиннее 259 знаков.",
+    MakeKeptSelection(parts);
+    ShowBox(parts.Main, "Слишком длинный путь к файлу !\rПрограмма открывает пути\rне длиннее 259 знаков.",
             "Ошибка", MB_ICONWARNING);
     return;
   }
@@ -118,69 +106,78 @@ void AddPicture(const std::string& given, bool interactive) {
   // listed for whatever file it matched first, and is no picture; nor is a
   // device's name, which no file can take.
   if (path.find_first_of("*?<>\"") != std::string::npos || IsDeviceName(path) || !FileUsable(path)) {
-    MakeKeptSelection();
-    ShowBox(Window().Main, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
+    MakeKeptSelection(parts);
+    ShowBox(parts.Main, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
     return;
   }
   // The list holds 1024 pictures; the list box would take more, the list not.
-  if (ListIsFull()) {
-    ReportListFull();
+  if (ListIsFull(parts.Session)) {
+    ReportListFull(parts);
     return;
   }
-  const int row = ListAddString(path);
-  InsertIntoNames(row, path);
-  SelectAdded(row);
+  // The picture joins the rotation; its row, where the list box sorts it,
+  // holds its position.
+  std::vector<Picture>& pictures = parts.Session.rotation.pictures;
+  pictures.push_back(Picture{path, false});
+  const int row = ListAddPicture(parts.ListBox, path, pictures.size() - 1);
+  // The list holds what its rows show: the count is theirs.
+  parts.Session.statedCount = std::min(ListGetCount(parts.ListBox), MaxPictures);
+  SelectAdded(parts, row);
+  if (!parts.KeepingSelectionBack) PutRotationInListOrder(parts);
   // A change from here on, also when the preview below fails.
-  Window().Session.modified = true;
-  if (interactive) ShowPicture(path, false);
+  parts.Session.modified = true;
+  if (interactive) ShowPicture(parts, path, false);
 }
 
-void DeleteSelected(HWND owner) {
-  const int row = ListGetCurSel();
+void DeleteSelected(WindowState& parts) {
+  const HWND owner = parts.Main;
+  const int row = ListGetCurSel(parts.ListBox);
   if (row == LB_ERR) {
     ShowBox(owner, "Путь не выбран !", "Ошибка !", MB_ICONWARNING);
   } else if (ShowBox(owner, "Вы уверены, что хотите\rудалить указанный путь\rиз списка ?", "WinMurivo",
                      MB_YESNO | MB_ICONWARNING) == IDYES) {
-    ListDeleteString(row);
-    SyncNamesFromList();
+    // The picture leaves the rotation, its row the list box.
+    const std::vector<Picture>& pictures = parts.Session.rotation.pictures;
+    const std::vector<std::string> before = PathsOf(pictures);
+    if (const std::optional<size_t> position = ListPositionOf(parts.ListBox, row)) {
+      RemovePictureAt(parts.Session, *position);
+      ListFollowRemovals(parts.ListBox, before, pictures);
+    }
+    PutRotationInListOrder(parts);
     // A change from here on, also when the preview below fails.
-    Window().Session.modified = true;
-    if (Window().Session.statedCount > 0) {
-      ListSetCurSel(row);
-      ShowPicture(SelectedPath(-1), false);
+    parts.Session.modified = true;
+    if (parts.Session.statedCount > 0) {
+      ListSetCurSel(parts.ListBox, row);
+      ShowPicture(parts, SelectedPath(parts, -1), false);
     } else {
-      ShowPicture({}, false);
+      ShowPicture(parts, {}, false);
     }
   }
-  if (Window().ListBox) SetFocus(Window().ListBox);
+  if (parts.ListBox) SetFocus(parts.ListBox);
 }
 
-std::string SelectedPath(int index) {
-  if (index == -1) index = ListGetCurSel();
-  std::string text = index != LB_ERR ? ListGetText(index) : std::string();
-  if (Window().PathEdit) SendMessageA(Window().PathEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+std::string SelectedPath(const WindowState& parts, int index) {
+  if (index == -1) index = ListGetCurSel(parts.ListBox);
+  std::string text = index != LB_ERR ? ListGetText(parts.ListBox, index) : std::string();
+  if (parts.PathEdit) SendMessageA(parts.PathEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   return text;
 }
 
-void SyncNamesFromList() {
-  // Each picture takes its flag along to its new place: a flag left at its
-  // position would mark whatever picture came there as shown. A path listed
-  // twice takes its flags in the order they stood.
-  std::unordered_map<std::string, std::deque<bool>> flags;
-  std::vector<Picture>& pictures = Window().Session.rotation.pictures;
-  for (const Picture& picture : pictures) flags[picture.path].push_back(picture.shown);
-
-  const int rows = ListGetCount();
+void PutRotationInListOrder(WindowState& parts) {
+  // Each picture goes with its flag to its row's place, found by the
+  // position the row holds; a picture without a row (an empty name of the
+  // settings file) leaves the list. Each row then holds its new position.
+  std::vector<Picture>& pictures = parts.Session.rotation.pictures;
+  const int rows = ListGetCount(parts.ListBox);
+  std::vector<Picture> ordered;
+  ordered.reserve(static_cast<size_t>(rows));
   // The list box has no bound of its own; the list has 1024 places.
-  Window().Session.statedCount = rows < MaxPictures ? rows : MaxPictures;
-  pictures.clear();
-  for (int i = 0; i < Window().Session.statedCount; ++i) {
-    Picture picture{ListGetText(i), false};
-    const auto found = flags.find(picture.path);
-    const bool known = found != flags.end() && !found->second.empty();
-    picture.shown = known && found->second.front();
-    if (known) found->second.pop_front();
-    pictures.push_back(std::move(picture));
+  for (int row = 0; row < rows && row < MaxPictures; ++row) {
+    const std::optional<size_t> position = ListPositionOf(parts.ListBox, row);
+    if (!position || *position >= pictures.size()) continue;
+    if (*position != ordered.size()) ListSetPosition(parts.ListBox, row, ordered.size());
+    ordered.push_back(std::move(pictures[*position]));
   }
-  Window().NamesFollowList = rows <= MaxPictures;
+  pictures = std::move(ordered);
+  parts.Session.statedCount = static_cast<int>(pictures.size());
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/pictures/bitmap.h"
 #include "core/platform/display_text.h"
@@ -13,6 +15,7 @@
 #include "core/platform/system_library.h"
 #include "res/resource.h"
 #include "ui/about_dialog.h"
+#include "ui/attached_object.h"
 #include "ui/closing.h"
 #include "ui/commands.h"
 #include "ui/failure_report.h"
@@ -28,7 +31,6 @@
 namespace {
 
 const char kMainClass[] = "Murivo";
-const char kViewerClass[] = "TViewMV";
 
 // A row whose rule is "DefWindowProcW after the action" reaches
 // DefWindowProcW even when the action fails: a paint that DefWindowProcW
@@ -45,12 +47,6 @@ LRESULT ThenDefault(Action&& action, Default&& byDefault) {
   return byDefault();
 }
 
-// The process's one main window object, attached to its window from
-// WM_NCCREATE to WM_NCDESTROY. It is kept here rather than in the window's
-// own slot (GWLP_USERDATA): setting that slot would add SetWindowLong to
-// the system calls the program imports.
-MainWindow* attached = nullptr;
-
 }  // namespace
 
 // --- The rows of the window procedure --------------------------------------
@@ -60,15 +56,14 @@ void MainWindow::OnCreate() { parts_.ImageBitmap = std::make_unique<Bitmap>(); }
 void MainWindow::OnDestroy() {
   // The window is gone whatever happens here: a failure of the save or of
   // the closing choice cannot be shown and gone on from.
-  FailureEndsRun closing;
-  SaveAndPrepareNextPicture(window_, parts_.WallpaperApplied, random_);
+  EndingTheRun([&] { SaveAndPrepareNextPicture(parts_, window_, parts_.WallpaperApplied, random_); });
   PostQuitMessage(0);
   parts_.ImageBitmap.reset();
 }
 
 // A repaint, not a request: a picture that just failed is not tried (and
 // reported) again at every paint.
-void MainWindow::OnPaint() { RepaintPicture(SelectedPath(-1), false); }
+void MainWindow::OnPaint() { RepaintPicture(parts_, SelectedPath(parts_, -1), false); }
 
 // The erase paints over the preview just drawn; one more paint, without
 // erasing, draws it again.
@@ -80,10 +75,20 @@ void MainWindow::OnShowWindow(WPARAM shown) {
   if (!shown || parts_.ListLoaded) return;
   parts_.ListLoaded = true;
   // A window without the user's list must not go on as if it were empty.
-  FailureEndsRun startUp;
-  // The pictures are read in the file's order.
-  parts_.NamesFollowList = false;
-  LoadSettings(parts_.Session, AskToRemoveMissingPictures, {ListNames, UnlistNames});
+  // The pictures are read in the file's order, each row holding its
+  // position; those the sweep then takes off lose their rows.
+  const HWND list = parts_.ListBox;
+  std::vector<std::string> listed;
+  EndingTheRun([&] {
+    LoadSettings(parts_.Session, AskToRemoveMissingPictures,
+                 {[&](const std::vector<std::string>& names) {
+                    listed = names;
+                    ListNames(list, names);
+                  },
+                  [&](const std::vector<std::string>&) {
+                    ListFollowRemovals(list, listed, parts_.Session.rotation.pictures);
+                  }});
+  });
 }
 
 // Whether the focus was given back, which replaces the default handling
@@ -101,7 +106,7 @@ bool MainWindow::OnActivate(WPARAM state) {
   return true;
 }
 
-void MainWindow::OnSetCursor(WPARAM control) { UpdateHint(reinterpret_cast<HWND>(control), 0, 0, false); }
+void MainWindow::OnSetCursor(WPARAM control) { UpdateHint(parts_, reinterpret_cast<HWND>(control), 0, 0, false); }
 
 void MainWindow::OnAbout() {
   // The About box's result is of no interest.
@@ -110,13 +115,13 @@ void MainWindow::OnAbout() {
 
 void MainWindow::OnListColours() {
   if (!parts_.ListRepaintPending) return;
-  RepaintPicture(SelectedPath(-1), false);
+  RepaintPicture(parts_, SelectedPath(parts_, -1), false);
   parts_.ListRepaintPending = false;
 }
 
 void MainWindow::OnMouseMove(LPARAM position) {
   // The client coordinates as unsigned 16-bit values.
-  UpdateHint(window_, LOWORD(position), HIWORD(position), true);
+  UpdateHint(parts_, window_, LOWORD(position), HIWORD(position), true);
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -135,7 +140,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnAbout();
         return 0;
       }
-      return ThenDefault([&] { HandleCommand(window, LOWORD(wParam), HIWORD(wParam), random_); }, byDefault);
+      return ThenDefault([&] { HandleCommand(parts_, LOWORD(wParam), HIWORD(wParam), random_); }, byDefault);
     case WM_CTLCOLORLISTBOX: return ThenDefault([&] { OnListColours(); }, byDefault);
     case WM_MOUSEMOVE: return ThenDefault([&] { OnMouseMove(lParam); }, byDefault);
     default: return byDefault();
@@ -143,33 +148,21 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Guarded([&]() -> LRESULT {
-    if (message == WM_NCCREATE) {
-      auto* self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-      if (self) {
-        self->window_ = window;
-        attached = self;
-        // The boxes are owned by it, and the parts are found by it, from
-        // the first message on.
-        self->parts_.Main = window;
-        AttachWindowParts(&self->parts_);
-      }
-    }
-    MainWindow* self = Of(window);
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  MainWindow* self = AttachedObject<MainWindow>(window, message, lParam);
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCCREATE) {
+    // The boxes are owned by it from the first message on.
+    self->window_ = window;
+    self->parts_.Main = window;
+  }
+  return Guarded(window, [&]() -> LRESULT {
     if (message == WM_NCDESTROY) {
-      attached = nullptr;
-      AttachWindowParts(nullptr);
       self->window_ = nullptr;
       if (self->parts_.Main == window) self->parts_.Main = nullptr;
       return DefWindowProcW(window, message, wParam, lParam);
     }
     return self->OnMessage(message, wParam, lParam);
   });
-}
-
-MainWindow* MainWindow::Of(HWND window) {
-  return window && attached && attached->window_ == window ? attached : nullptr;
 }
 
 // --- The windows ----------------------------------------------------------
@@ -182,23 +175,20 @@ HWND CreateChild(HWND parent, const char* className, const char* text, DWORD sty
                           y, width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
-// Delete and Enter on the list box are the program's, not the list box's:
-// neither translated nor dispatched. What they start is a command, under
-// the same guard as the window's own.
-bool InterceptListKey(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || msg.hwnd != Window().ListBox || !Window().ListBox) return false;
+}  // namespace
+
+bool MainWindow::InterceptListKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.hwnd != parts_.ListBox || !parts_.ListBox) return false;
   if (msg.wParam == VK_DELETE) {
-    Guarded([] { DeleteSelected(Window().Main); });
+    Guarded(window_, [&] { DeleteSelected(parts_); });
     return true;
   }
   if (msg.wParam == VK_RETURN) {
-    Guarded([] { ShowPicture(SelectedPath(-1), true); });
+    Guarded(window_, [&] { ShowPicture(parts_, SelectedPath(parts_, -1), true); });
     return true;
   }
   return false;
 }
-
-}  // namespace
 
 // In their order of creation; no result is examined: a control that
 // failed stays null, and what is sent to it has no effect.
@@ -235,7 +225,7 @@ bool RegisterWndClass(bool main) {
   const std::wstring menu = ProgramText(IDR_WINDOWMENU);
   WNDCLASSW wc = {};
   wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = main ? MainWindow::Procedure : ViewerWndProc;
+  wc.lpfnWndProc = main ? MainWindow::Procedure : Viewer::Procedure;
   wc.hInstance = module;
   wc.hIcon = LoadIconA(module, IDI_MAINICON);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -266,15 +256,13 @@ std::unique_ptr<MainWindow> MainWindow::Create(RandomSource& random) {
                                  nullptr, made.get());
   // A failed registration shows as a failed creation below.
   RegisterWndClass(false);
-  WindowState& parts = made->parts_;
-  parts.ViewerWindow =
-      CreateTextWindow(kViewerClass, ProgramText("Просмотр"), WS_POPUP, 10, 10, 400, 300, window, nullptr);
-  SetWindowPos(parts.ViewerWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-  if (!window || !parts.ViewerWindow) {
+  made->viewer_ = Viewer::Create(made->parts_);
+  if (!window || !made->parts_.ViewerWindow) {
     ShowBox(nullptr, "Ошибка создания окна", "Murivo", MB_ICONERROR);
-    // A window made without its viewer stays, unattached, until the
-    // process ends.
-    if (attached == made.get()) attached = nullptr;
+    // A window made without its viewer (or a viewer without its window)
+    // stays, unattached, until the process ends.
+    for (HWND half : {window, made->parts_.ViewerWindow})
+      if (half) SetWindowLongPtrA(half, GWLP_USERDATA, 0);
     return nullptr;
   }
   made->CreateControls();
@@ -286,12 +274,12 @@ void MainWindow::Show() {
   UpdateWindow(window_);
 }
 
-int RunMessageLoop() {
+int RunMessageLoop(MainWindow& window) {
   MSG msg;
   // Every window is a Unicode one. GetMessageW gives -1 for a broken call;
   // that must end the loop too.
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (InterceptListKey(msg)) continue;
+    if (window.InterceptListKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -313,7 +301,7 @@ int RunWindow(RandomSource& random) {
   const std::unique_ptr<MainWindow> window = MainWindow::Create(random);
   if (!window) return 0;
   window->Show();
-  return RunMessageLoop();
+  return RunMessageLoop(*window);
 }
 
 bool EditorWindowOpen() { return FindWindowA(kMainClass, nullptr) != nullptr; }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/rotation/random_source.h"
+#include "ui/viewer.h"
 #include "ui/window_state.h"
 
 // Registers the main class "Murivo" (main) or the viewer class "TViewMV";
@@ -24,11 +25,9 @@ class MainWindow {
   // choices draw from random, which must outlive the object.
   static std::unique_ptr<MainWindow> Create(RandomSource& random);
 
-  // The object attached to window; null for any other window.
-  static MainWindow* Of(HWND window);
-
   // The main class's window procedure: it attaches the object at
-  // WM_NCCREATE and hands every other message to it.
+  // WM_NCCREATE (the window's own slot) and hands every later message to
+  // it.
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   MainWindow(const MainWindow&) = delete;
@@ -40,6 +39,12 @@ class MainWindow {
   // Shown: the first show reads the settings file and fills the list; the
   // first paint follows at once.
   void Show();
+
+  // Delete and Enter on the list box are the program's, not the list
+  // box's: true when msg is one of them, which is then neither translated
+  // nor dispatched. What they start is a command, under the same guard as
+  // the window's own.
+  bool InterceptListKey(const MSG& msg);
 
  private:
   explicit MainWindow(RandomSource& random) : random_(random) {}
@@ -59,11 +64,13 @@ class MainWindow {
 
   HWND window_ = nullptr;
   WindowState parts_;
+  std::unique_ptr<Viewer> viewer_;
   RandomSource& random_;
 };
 
-// Dispatches the thread's messages until WM_QUIT; returns its exit code.
-int RunMessageLoop();
+// Dispatches the thread's messages, the list keys of window among them,
+// until WM_QUIT; returns its exit code.
+int RunMessageLoop(MainWindow& window);
 
 // The window run: the single-instance test, the window made and shown,
 // the message loop; its choices draw from random. Returns the process's

@@ -3,12 +3,9 @@
 #include <string>
 
 #include "ui/failure_report.h"
-#include "ui/list_box.h"
 
 PictureFailureReport EditorPictureFailureReport(HWND owner) {
-  return [owner](const std::string& picture) {
-    if (!ReportPictureFailureAndAsk(owner, picture)) return false;
-    UnlistNames({picture});
-    return true;
+  return [owner](const std::string& picture, const Failure& failure) {
+    return ReportPictureFailureAndAsk(owner, picture, failure);
   };
 }

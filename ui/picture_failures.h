@@ -7,6 +7,6 @@
 
 #include "core/platform/failure.h"
 
-// The report and question in a box owned by owner; on Yes the picture's
-// row leaves the list box too, so that the list shown is the list saved.
+// The report and question in a box owned by owner (ui/editor_choice.h has
+// the list box follow the user's Yes).
 PictureFailureReport EditorPictureFailureReport(HWND owner);

@@ -25,7 +25,7 @@
 // That box (its modal loop, and closing it) repaints the main window, and a
 // repaint that decoded again would fail again and show a second box, and so on
 // for as long as the picture stays selected. So the path whose decode failed is
-// remembered in Window().PreviewFailedPath before the decode starts and forgotten
+// remembered in the parts' PreviewFailedPath before the decode starts and forgotten
 // when a decode succeeds; RepaintPicture draws such a picture as a caption and
 // an empty box without trying it, while ShowPicture, the deliberate request (a
 // new selection, the view command, Enter, the viewer's arrow keys, an add or a
@@ -43,71 +43,71 @@ struct Target {
   int x, y, width, height;
 };
 
-Target FixTarget(const std::string& path, bool fullScreen) {
+Target FixTarget(const WindowState& parts, const std::string& path, bool fullScreen) {
   if (fullScreen) {
     RECT client = {};
-    GetClientRect(Window().ViewerWindow, &client);
-    return {Window().ViewerWindow, 0, 0, client.right, client.bottom};
+    GetClientRect(parts.ViewerWindow, &client);
+    return {parts.ViewerWindow, 0, 0, client.right, client.bottom};
   }
   // The caption changes before a slow decode starts.
-  if (Window().PreviewLabel) SetControlText(Window().PreviewLabel, path.empty() ? std::wstring() : L"[" + PathText(path) + L"]");
-  return {Window().Main, PreviewPicture.left, PreviewPicture.top, PreviewPicture.right - PreviewPicture.left,
+  if (parts.PreviewLabel) SetControlText(parts.PreviewLabel, path.empty() ? std::wstring() : L"[" + PathText(path) + L"]");
+  return {parts.Main, PreviewPicture.left, PreviewPicture.top, PreviewPicture.right - PreviewPicture.left,
           PreviewPicture.bottom - PreviewPicture.top};
 }
 
-Bitmap& ImageBitmap() {
-  if (!Window().ImageBitmap) Window().ImageBitmap = std::make_unique<Bitmap>();
-  return *Window().ImageBitmap;
+Bitmap& ImageBitmap(WindowState& parts) {
+  if (!parts.ImageBitmap) parts.ImageBitmap = std::make_unique<Bitmap>();
+  return *parts.ImageBitmap;
 }
 
-bool NeedsRendering(const std::string& path, bool fullScreen) {
+bool NeedsRendering(WindowState& parts, const std::string& path, bool fullScreen) {
   return !path.empty() &&
-         (Window().PreviewPath.empty() || ImageBitmap().Empty() || Window().PreviewPath != path ||
-          Window().PreviewFullScreen != fullScreen || Window().PreviewPlacement != Window().Session.rotation.placement);
+         (parts.PreviewPath.empty() || ImageBitmap(parts).Empty() || parts.PreviewPath != path ||
+          parts.PreviewFullScreen != fullScreen || parts.PreviewPlacement != parts.Session.rotation.placement);
 }
 
 // Round a picture placed on the screen drawn: the box's own wipe, or the
 // viewer's background as its class paints it.
-HBRUSH OutsideOfScreen(bool fullScreen) {
-  return fullScreen ? reinterpret_cast<HBRUSH>(GetClassLongPtrA(Window().ViewerWindow, GCLP_HBRBACKGROUND))
+HBRUSH OutsideOfScreen(const WindowState& parts, bool fullScreen) {
+  return fullScreen ? reinterpret_cast<HBRUSH>(GetClassLongPtrA(parts.ViewerWindow, GCLP_HBRBACKGROUND))
                     : static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
 }
 
 // The decoder the preview hands the path to, by what the file holds. A
 // file that cannot be opened fails as the picture its name promises (a
 // JPEG, PNG, GIF or WebP name), or shows as a bitmap that does not load.
-PictureFormat PreviewFormatOf(const std::string& path) {
+PictureFormat PreviewFormatOf(WindowState& parts, const std::string& path) {
   try {
     return FormatToDecode(path);
   } catch (const Failure&) {
     if (!IsImportedPictureName(path)) return PictureFormat::Bmp;
-    Window().PreviewFailedPath = path;
+    parts.PreviewFailedPath = path;
     throw;
   }
 }
 
 // A failure (only a converted picture's decode can fail) leaves the cache
 // as it was, so that the next request for the path tries again.
-void Render(const std::string& path, bool fullScreen, const Target& target) {
+void Render(WindowState& parts, const std::string& path, bool fullScreen, const Target& target) {
   // A chosen placement shows as the desktop will show it; the system's own
   // fills the area with the whole picture.
-  const Placement placement = Window().Session.rotation.placement;
+  const Placement placement = parts.Session.rotation.placement;
   const bool placed = placement != Placement::AsWindowsHas;
   // A picture that cannot be shown is reported by its name.
   NamingPicture(path, [&] {
-    const PictureFormat format = PreviewFormatOf(path);
+    const PictureFormat format = PreviewFormatOf(parts, path);
     if (format != PictureFormat::Bmp) {
-      Window().PreviewFailedPath = path;
+      parts.PreviewFailedPath = path;
       if (placed)
-        RenderPlacedPicture(path, format, placement, target.width, target.height, OutsideOfScreen(fullScreen),
-                            ImageBitmap());
+        RenderPlacedPicture(path, format, placement, target.width, target.height, OutsideOfScreen(parts, fullScreen),
+                            ImageBitmap(parts));
       else
         RenderPictureForScreen(path, format, target.width, target.height, ScreenBitsPerPixel(), DesktopBackground(),
-                               ImageBitmap());
-      Window().PreviewFailedPath.clear();
+                               ImageBitmap(parts));
+      parts.PreviewFailedPath.clear();
     } else if (placed) {
-      RenderPlacedPicture(path, format, placement, target.width, target.height, OutsideOfScreen(fullScreen),
-                          ImageBitmap());
+      RenderPlacedPicture(path, format, placement, target.width, target.height, OutsideOfScreen(parts, fullScreen),
+                          ImageBitmap(parts));
     } else {
       // A file that does not load as a bitmap leaves the bitmap empty, which
       // makes the next call try again; nothing is said. A device is never
@@ -115,21 +115,21 @@ void Render(const std::string& path, bool fullScreen, const Target& target) {
       const HANDLE loaded = IsDeviceName(path) ? nullptr
                                                : LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, target.width,
                                                             target.height, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
-      ImageBitmap().TakeHandle(static_cast<HBITMAP>(loaded));
+      ImageBitmap(parts).TakeHandle(static_cast<HBITMAP>(loaded));
     }
   });
-  Window().PreviewPath = path;
-  Window().PreviewFullScreen = fullScreen;
-  Window().PreviewPlacement = Window().Session.rotation.placement;
+  parts.PreviewPath = path;
+  parts.PreviewFullScreen = fullScreen;
+  parts.PreviewPlacement = parts.Session.rotation.placement;
 }
 
 // The rendering is drawn only where it is of this path and mode; otherwise
 // the box is wiped (or the viewer filled with its background) rather than
 // leave an old picture under a new caption.
-bool HasRenderingOf(const std::string& path, bool fullScreen) {
-  return !path.empty() && Window().PreviewPath == path && Window().PreviewFullScreen == fullScreen &&
-         Window().PreviewPlacement == Window().Session.rotation.placement && Window().ImageBitmap &&
-         !Window().ImageBitmap->Empty();
+bool HasRenderingOf(const WindowState& parts, const std::string& path, bool fullScreen) {
+  return !path.empty() && parts.PreviewPath == path && parts.PreviewFullScreen == fullScreen &&
+         parts.PreviewPlacement == parts.Session.rotation.placement && parts.ImageBitmap &&
+         !parts.ImageBitmap->Empty();
 }
 
 void DrawFrame(HDC dc, bool wipe) {
@@ -139,10 +139,10 @@ void DrawFrame(HDC dc, bool wipe) {
   Rectangle(dc, PreviewFrame.left, PreviewFrame.top, PreviewFrame.right, PreviewFrame.bottom);
 }
 
-void Draw(const std::string& path, bool fullScreen, const Target& target) {
+void Draw(const WindowState& parts, const std::string& path, bool fullScreen, const Target& target) {
   WindowDC dc(target.window);
   if (!dc.Get()) return;
-  const bool picture = HasRenderingOf(path, fullScreen);
+  const bool picture = HasRenderingOf(parts, path, fullScreen);
   if (!fullScreen) {
     DrawFrame(dc.Get(), !picture);
   } else if (!path.empty() && !picture) {
@@ -152,37 +152,41 @@ void Draw(const std::string& path, bool fullScreen, const Target& target) {
   }
   if (!picture) return;
   MemoryDC memory(dc.Get());
-  memory.Select(Window().ImageBitmap->Handle());
+  memory.Select(parts.ImageBitmap->Handle());
   BitBlt(dc.Get(), target.x, target.y, target.width, target.height, memory.Get(), 0, 0, SRCCOPY);
 }
 
-void ShowOrRepaint(const std::string& path, bool fullScreen, bool request) {
+void ShowOrRepaint(WindowState& parts, const std::string& path, bool fullScreen, bool request) {
   if (fullScreen && path.empty()) return;
   if (fullScreen) {
     // The viewer paints its background before a slow decode starts.
-    ShowViewer();
+    ShowViewer(parts);
   }
-  const Target target = FixTarget(path, fullScreen);
-  const bool failedBefore = !path.empty() && path == Window().PreviewFailedPath;
-  if ((request || !failedBefore) && NeedsRendering(path, fullScreen)) {
+  const Target target = FixTarget(parts, path, fullScreen);
+  const bool failedBefore = !path.empty() && path == parts.PreviewFailedPath;
+  if ((request || !failedBefore) && NeedsRendering(parts, path, fullScreen)) {
     try {
-      Render(path, fullScreen, target);
+      Render(parts, path, fullScreen, target);
     } catch (...) {
       // The failure goes on to a box owned by the main window. The box
       // must show beside an empty frame under the new caption, not the old
       // picture; and the topmost viewer would cover it: the viewer goes.
       if (fullScreen)
-        HideViewer();
+        HideViewer(parts);
       else
-        Draw(path, fullScreen, target);
+        Draw(parts, path, fullScreen, target);
       throw;
     }
   }
-  Draw(path, fullScreen, target);
+  Draw(parts, path, fullScreen, target);
 }
 
 }  // namespace
 
-void ShowPicture(const std::string& path, bool fullScreen) { ShowOrRepaint(path, fullScreen, true); }
+void ShowPicture(WindowState& parts, const std::string& path, bool fullScreen) {
+  ShowOrRepaint(parts, path, fullScreen, true);
+}
 
-void RepaintPicture(const std::string& path, bool fullScreen) { ShowOrRepaint(path, fullScreen, false); }
+void RepaintPicture(WindowState& parts, const std::string& path, bool fullScreen) {
+  ShowOrRepaint(parts, path, fullScreen, false);
+}

@@ -12,7 +12,6 @@
 #include "core/platform/plain_text.h"
 #include "res/resource.h"
 #include "ui/failure_report.h"
-#include "ui/window_state.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -33,32 +32,20 @@ void ReportSchedulerRefused(HWND dialog) {
 }
 
 // The placement's list: its choices in their order, the held one selected.
-void FillPlacementList(HWND dialog) {
+void FillPlacementList(HWND dialog, Placement held) {
   HWND list = GetDlgItem(dialog, IDC_PLACEMENT);
   for (int i = 0; i < PlacementCount; ++i) {
     // The program's own Windows-1251 texts, shown through the wide call.
     const std::wstring label = ProgramText(PlacementLabel(static_cast<Placement>(i)));
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
   }
-  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(Window().Session.rotation.placement), 0);
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(held), 0);
 }
 
 // The choice in the list; the system's own where none is selected.
 Placement ChosenPlacement(HWND dialog) {
   const LRESULT row = SendMessageW(GetDlgItem(dialog, IDC_PLACEMENT), CB_GETCURSEL, 0, 0);
   return row >= 0 && row < PlacementCount ? static_cast<Placement>(row) : Placement::AsWindowsHas;
-}
-
-void OnInitDialog(HWND dialog) {
-  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(Window().Session.rotation.intervalDays)));
-  FillPlacementList(dialog);
-  SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
-  // Windows XP has no Task Scheduler 2.0: the box stays, disabled.
-  if (!TaskSchedulerPresent()) {
-    EnableWindow(GetDlgItem(dialog, IDC_SCHEDULED_TASK), FALSE);
-    return;
-  }
-  SetChecked(dialog, IDC_SCHEDULED_TASK, ScheduledTaskRegistered());
 }
 
 // The task's box just checked, by the user or with the autostart box: a
@@ -120,7 +107,21 @@ std::optional<int> TypedDays(HWND dialog) {
   return TextToInt(days.substr(0, 9));
 }
 
-void OnOk(HWND dialog) {
+}  // namespace
+
+void SettingsWindow::OnInitDialog(HWND dialog) {
+  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(session_.rotation.intervalDays)));
+  FillPlacementList(dialog, session_.rotation.placement);
+  SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
+  // Windows XP has no Task Scheduler 2.0: the box stays, disabled.
+  if (!TaskSchedulerPresent()) {
+    EnableWindow(GetDlgItem(dialog, IDC_SCHEDULED_TASK), FALSE);
+    return;
+  }
+  SetChecked(dialog, IDC_SCHEDULED_TASK, ScheduledTaskRegistered());
+}
+
+void SettingsWindow::OnOk(HWND dialog) {
   const std::optional<int> days = TypedDays(dialog);
   if (!days) {
     // Nothing is stored; the user mends the field and tries again.
@@ -133,54 +134,62 @@ void OnOk(HWND dialog) {
   if (!StoreScheduledTask(dialog)) return;
   // A save that fails leaves the old interval and placement, which the
   // file still holds: the next save must not write what was not stored.
-  const int old = Window().Session.rotation.intervalDays;
-  const Placement oldPlacement = Window().Session.rotation.placement;
-  Window().Session.rotation.intervalDays = *days;
-  Window().Session.rotation.placement = ChosenPlacement(dialog);
+  const int old = session_.rotation.intervalDays;
+  const Placement oldPlacement = session_.rotation.placement;
+  session_.rotation.intervalDays = *days;
+  session_.rotation.placement = ChosenPlacement(dialog);
   try {
-    SaveSettings(Window().Session);
+    SaveSettings(session_);
   } catch (...) {
-    Window().Session.rotation.intervalDays = old;
-    Window().Session.rotation.placement = oldPlacement;
+    session_.rotation.intervalDays = old;
+    session_.rotation.placement = oldPlacement;
     throw;
   }
   // The preview shows the picture as the new placement puts it.
-  if (Window().Session.rotation.placement != oldPlacement && Window().Main)
-    InvalidateRect(Window().Main, nullptr, FALSE);
+  if (session_.rotation.placement != oldPlacement && main_) InvalidateRect(main_, nullptr, FALSE);
   SetAutostart(Checked(dialog, IDC_AUTOSTART));
   EndDialog(dialog, 1);
 }
 
-}  // namespace
+INT_PTR SettingsWindow::OnMessage(HWND dialog, UINT message, WPARAM wParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInitDialog(dialog);
+      return TRUE;  // the default focus: the first tab stop, OK
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDC_SETTINGS_OK:
+          OnOk(dialog);
+          return TRUE;
+        case IDC_SETTINGS_CANCEL:
+          EndDialog(dialog, 1);
+          return TRUE;
+        case IDC_AUTOSTART:
+          if (HIWORD(wParam) == BN_CLICKED) OnAutostartClicked(dialog);
+          return TRUE;
+        case IDC_SCHEDULED_TASK:
+          if (HIWORD(wParam) == BN_CLICKED) OnTaskBoxClicked(dialog);
+          return TRUE;
+        default:
+          return FALSE;  // IDCANCEL from Esc among them: the dialog stays open
+      }
+    case WM_CLOSE:  // the close box and Alt+F4: nothing is stored
+      EndDialog(dialog, 1);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
 
-INT_PTR CALLBACK SettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  return Guarded([&]() -> INT_PTR {
-    switch (message) {
-      case WM_INITDIALOG:
-        OnInitDialog(dialog);
-        return TRUE;  // the default focus: the first tab stop, OK
-      case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-          case IDC_SETTINGS_OK:
-            OnOk(dialog);
-            return TRUE;
-          case IDC_SETTINGS_CANCEL:
-            EndDialog(dialog, 1);
-            return TRUE;
-          case IDC_AUTOSTART:
-            if (HIWORD(wParam) == BN_CLICKED) OnAutostartClicked(dialog);
-            return TRUE;
-          case IDC_SCHEDULED_TASK:
-            if (HIWORD(wParam) == BN_CLICKED) OnTaskBoxClicked(dialog);
-            return TRUE;
-          default:
-            return FALSE;  // IDCANCEL from Esc among them: the dialog stays open
-        }
-      case WM_CLOSE:  // the close box and Alt+F4: nothing is stored
-        EndDialog(dialog, 1);
-        return FALSE;
-      default:
-        return FALSE;
-    }
-  });
+INT_PTR CALLBACK SettingsWindow::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+  auto* self = reinterpret_cast<SettingsWindow*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  // The messages before WM_INITDIALOG (the font) are the dialog manager's.
+  if (!self) return FALSE;
+  return Guarded(self->main_, [&]() -> INT_PTR { return self->OnMessage(dialog, message, wParam); });
+}
+
+void SettingsWindow::Show() {
+  // The dialog's result is of no interest: it ends with 1 always.
+  ShowDialog(main_, IDD_SETTINGS, Procedure, Param());
 }

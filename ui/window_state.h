@@ -1,6 +1,8 @@
 // The main window's parts: the rotation it edits, its own handle and its
 // controls' handles, the preview's cache, the hint shown, the focus to
-// give back and the selection kept back. The core has none of them.
+// give back, the selection kept back and the folder of the last import.
+// The main window's object owns them (ui/main_window.h) and hands them to
+// each unit that works on them; the core has none of them.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +20,7 @@ struct WindowState {
   RotationSession Session;
 
   // The main window, which owns the run's boxes, and its sorted list box,
-  // which holds the list as the user sees it.
+  // the view of the rotation (ui/list_box.h).
   HWND Main = nullptr;
   HWND ListBox = nullptr;
   // Null until the main window makes them; nothing changes them afterwards.
@@ -45,12 +47,6 @@ struct WindowState {
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
 
-  // The rotation's pictures are the list box's rows in order, as SyncNamesFromList
-  // leaves them; false once the settings file is read, in the file's
-  // order. An add may then put its text in at its row instead of reading
-  // the whole list again.
-  bool NamesFollowList = false;
-
   // An install with immediate effect was made in this run; never cleared.
   bool WallpaperApplied = false;
 
@@ -76,14 +72,8 @@ struct WindowState {
   bool KeepingSelectionBack = false;
   bool SelectionKept = false;
   int KeptRow = -1;
+
+  // The folder of the last import in this run, where the next folder
+  // chooser opens; empty before the first.
+  std::wstring LastImported;
 };
-
-// The parts of the main window (WindowState::Main), which its
-// object owns (ui/main_window.h). Without a main window: parts without a
-// single handle, on which every call does nothing.
-WindowState& Window();
-
-// The main window's object hands its parts here from its first message to
-// its last (null then), so the units below it reach them without
-// including the window.
-void AttachWindowParts(WindowState* parts);

@@ -19,6 +19,6 @@ HWND CreateTextWindow(const char* className, const std::wstring& text, DWORD sty
 
 void SetControlText(HWND control, const std::wstring& text) { SetWindowTextW(control, text.c_str()); }
 
-INT_PTR ShowDialog(HWND owner, const char* templateName, DLGPROC procedure) {
-  return DialogBoxParamW(GetModuleHandleW(nullptr), ProgramText(templateName).c_str(), owner, procedure, 0);
+INT_PTR ShowDialog(HWND owner, const char* templateName, DLGPROC procedure, LPARAM init) {
+  return DialogBoxParamW(GetModuleHandleW(nullptr), ProgramText(templateName).c_str(), owner, procedure, init);
 }

@@ -24,5 +24,5 @@ HWND CreateTextWindow(const char* className, const std::wstring& text, DWORD sty
 void SetControlText(HWND control, const std::wstring& text);
 
 // A modal dialog from the resources, whose texts are UTF-16 there: the
-// wide call keeps them so.
-INT_PTR ShowDialog(HWND owner, const char* templateName, DLGPROC procedure);
+// wide call keeps them so. init reaches the procedure with WM_INITDIALOG.
+INT_PTR ShowDialog(HWND owner, const char* templateName, DLGPROC procedure, LPARAM init = 0);

@@ -1,7 +1,6 @@
 #include "core/platform/failure.h"
 
 #include <cstdio>
-#include <new>
 #include <utility>
 
 #include "core/platform/display_text.h"
@@ -69,6 +68,14 @@ __attribute__((noinline)) void ThrowFailure(FailureKind kind, std::string messag
   throw Failure(kind, std::move(message), __builtin_return_address(0));
 }
 
+__attribute__((noinline)) void ThrowOutOfMemory() {
+  throw Failure(FailureKind::OutOfMemory, "Out of memory", __builtin_return_address(0));
+}
+
+__attribute__((noinline)) void ThrowForeignFailure(const char* text) {
+  throw Failure(FailureKind::Other, text, __builtin_return_address(0));
+}
+
 std::wstring FormatFailureReport(FailureKind kind, const std::string& module,
                                  const void* address, const std::string& message) {
   char where[16];
@@ -124,36 +131,9 @@ std::wstring PictureFailureText(const std::string& path, PictureProblem problem,
   return text;
 }
 
-PictureProblem CaughtPictureProblem() noexcept {
-  try {
-    throw;
-  } catch (const Failure& failure) {
-    return failure.Problem();
-  } catch (...) {
-    return PictureProblem::None;  // no picture's own failure: reported as it is
-  }
-}
-
-std::wstring CaughtFailureText(const void* here) noexcept {
-  FailureKind kind = FailureKind::Other;
-  std::string message;
-  const void* address = here;
-  std::string line;
-  try {
-    throw;
-  } catch (const Failure& failure) {
-    kind = failure.Kind();
-    message = failure.Message();
-    line = ActivityLine(failure.Activity());
-    if (failure.Address()) address = failure.Address();
-  } catch (const std::bad_alloc&) {
-    kind = FailureKind::OutOfMemory;
-    message = "Out of memory";
-  } catch (const std::exception& other) {
-    message = other.what();
-  } catch (...) {
-    message = "Unknown failure";
-  }
-  const std::wstring report = FormatFailureReport(kind, ModuleNameAt(address), address, message);
+std::wstring FailureText(const Failure& failure) {
+  const std::wstring report = FormatFailureReport(failure.Kind(), ModuleNameAt(failure.Address()), failure.Address(),
+                                                  failure.Message());
+  const std::string line = ActivityLine(failure.Activity());
   return line.empty() ? report : ProgramText(line + "\n") + report;
 }

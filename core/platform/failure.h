@@ -1,11 +1,15 @@
 // Failures travel as Failure exceptions, thrown where a platform call fails,
 // and end in the report the run above the core shows (ui/failure_report.h).
+// Where one is caught it becomes a value (FailureOf), passed to whoever
+// reports it, and sorted by its fields.
 #pragma once
 
 #include <windows.h>
 
 #include <exception>
 #include <functional>
+#include <new>
+#include <optional>
 #include <string>
 
 // What went wrong, as the report names it (FailureKindName).
@@ -72,6 +76,11 @@ class Failure : public std::exception {
   void MarkActivity(FailureActivity activity) {
     if (activity_ == FailureActivity::None) activity_ = activity;
   }
+  // The failure ends the run even where the run could go on after it (the
+  // window run): it left calls that the run cannot go on without
+  // (EndingTheRun).
+  bool EndsRun() const { return endsRun_; }
+  void MarkEndsRun() { endsRun_ = true; }
 
  private:
   FailureKind kind_;
@@ -80,7 +89,55 @@ class Failure : public std::exception {
   PictureProblem problem_;
   std::string picture_;
   FailureActivity activity_ = FailureActivity::None;
+  bool endsRun_ = false;
 };
+
+// The Failure that an exception of another kind, caught, stands for, at
+// the address of the code that caught it: "Out of memory" (EOutOfMemory)
+// for std::bad_alloc, its own text ("Exception") for any other
+// std::exception, and "Unknown failure" for one of no known kind.
+[[noreturn]] void ThrowOutOfMemory();
+[[noreturn]] void ThrowForeignFailure(const char* text);
+
+// Runs body; an exception of another kind that leaves it goes on as the
+// Failure it stands for, so that every failure above is a Failure.
+template <class F>
+decltype(auto) FailuresOnly(F&& body) {
+  try {
+    return body();
+  } catch (const Failure&) {
+    throw;  // already one of the program's own
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory();
+  } catch (const std::exception& other) {
+    ThrowForeignFailure(other.what());
+  } catch (...) {
+    ThrowForeignFailure("Unknown failure");
+  }
+}
+
+// Runs body: the failure that left it, as a value; none when it returned.
+template <class F>
+std::optional<Failure> FailureOf(F&& body) {
+  try {
+    FailuresOnly(body);
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+// Runs body; a failure that leaves it ends the run, whatever catches it
+// above.
+template <class F>
+decltype(auto) EndingTheRun(F&& body) {
+  try {
+    return FailuresOnly(body);
+  } catch (Failure& failure) {
+    failure.MarkEndsRun();
+    throw;
+  }
+}
 
 // Runs body; a Failure that leaves it names activity as what the program
 // was doing (unless an inner call named its own), and goes on.
@@ -129,10 +186,9 @@ decltype(auto) NamingPicture(const std::string& path, F&& body) {
 std::wstring FormatFailureReport(FailureKind kind, const std::string& module,
                                  const void* address, const std::string& message);
 
-// The report's text for the exception being handled: a Failure's kind,
-// message and address, under the line of its activity; any other
-// exception as "Exception" with its text, at here.
-std::wstring CaughtFailureText(const void* here) noexcept;
+// The report's text for a failure: its kind, message and address, under
+// the line of its activity.
+std::wstring FailureText(const Failure& failure);
 
 // The report's first line for what the program was doing, in the
 // program's text: "Не удалось сохранить список картинок (MV.ini)." and so
@@ -144,13 +200,8 @@ std::string ActivityLine(FailureActivity activity);
 // the question whether to take it off the list.
 std::wstring PictureFailureText(const std::string& path, PictureProblem problem, bool ask);
 
-// The picture problem of the exception being handled: None for any that
-// is not a Failure of a picture.
-PictureProblem CaughtPictureProblem() noexcept;
-
-// What a run hands in to report the failure being handled of the picture
-// at path (called inside its catch) before the next picture is tried: a
-// picture's own failure names the picture and asks whether to take it off
-// the list, any other is reported as it is. True when the user answered
-// that the picture goes.
-using PictureFailureReport = std::function<bool(const std::string& path)>;
+// What a run hands in to report a failure of installing the picture at
+// path before the next picture is tried: a picture's own failure names
+// the picture and asks whether to take it off the list, any other is
+// reported as it is. True when the user answered that the picture goes.
+using PictureFailureReport = std::function<bool(const std::string& path, const Failure& failure)>;

@@ -10,11 +10,8 @@ BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   return WriteFile(file, data, size, written, nullptr);
 }
 
-LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key) {
-  *key = nullptr;
-  const LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, KEY_ALL_ACCESS, key);
-  if (rc != ERROR_SUCCESS) *key = nullptr;
-  return rc;
+LONG OpenMachineKeyForWriting(const char* subKey, RegistryKey& key) {
+  return key.Open(HKEY_LOCAL_MACHINE, subKey, KEY_ALL_ACCESS);
 }
 
 std::string ExecutableFolder() {

@@ -12,15 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/registry_key.h"
+
 struct ITaskService;
 
 // WriteFile of one slice to a file opened without overlapped I/O: the one
 // call through which the program's file writing puts bytes on a disk.
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written);
 
-// The machine's key opened with all access (RegOpenKeyExA under
-// HKEY_LOCAL_MACHINE); null in key when it fails.
-LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key);
+// The machine's key opened with all access (under HKEY_LOCAL_MACHINE)
+// into key, which holds none when it fails.
+LONG OpenMachineKeyForWriting(const char* subKey, RegistryKey& key);
 
 // The folder of the running executable, with its final backslash.
 std::string ExecutableFolder();

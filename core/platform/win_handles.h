@@ -50,34 +50,6 @@ using FileHandle = UniqueHandleOf<InvalidFileHandle, CloseHandle>;
 using FindHandle = UniqueHandleOf<InvalidFileHandle, FindClose>;
 using MutexHandle = UniqueHandleOf<NullHandle, CloseHandle>;
 
-class RegKey {
- public:
-  RegKey() = default;
-  RegKey(const RegKey&) = delete;
-  RegKey& operator=(const RegKey&) = delete;
-  ~RegKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  // The registry result is the caller's to ignore or use.
-  LONG Open(HKEY root, const char* subKey, REGSAM access) {
-    if (key_) RegCloseKey(key_);
-    key_ = nullptr;
-    LONG rc = RegOpenKeyExA(root, subKey, 0, access, &key_);
-    if (rc != ERROR_SUCCESS) key_ = nullptr;
-    return rc;
-  }
-  // Takes over a key opened otherwise (RegCreateKeyExA), null for none.
-  void Adopt(HKEY key) {
-    if (key_) RegCloseKey(key_);
-    key_ = key;
-  }
-  HKEY Get() const { return key_; }
-  explicit operator bool() const { return key_ != nullptr; }
-
- private:
-  HKEY key_ = nullptr;
-};
-
 // A GDI object (brush, bitmap, pen) deleted when the owner goes.
 template <class T>
 class GdiObject {

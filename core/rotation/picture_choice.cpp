@@ -1,7 +1,6 @@
 #include "core/rotation/picture_choice.h"
 
 #include <cstddef>
-#include <exception>
 #include <optional>
 #include <vector>
 
@@ -44,16 +43,11 @@ bool CandidateLeft(int statedCount, const Tried& tried) {
 
 // The wallpaper file could not be written (a full disk, the file held by
 // another program): every other picture that is converted would fail the
-// same way. A
-// picture whose own file cannot be read says nothing of the others.
-bool WallpaperFileFailed(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const Failure& caught) {
-    return !caught.OfPicture() && (caught.Kind() == FailureKind::FileError || caught.Kind() == FailureKind::FCreateError);
-  } catch (...) {
-    return false;  // the picture's own failure
-  }
+// same way. A picture whose own file cannot be read says nothing of the
+// others.
+bool WallpaperFileFailed(const Failure& failure) {
+  return !failure.OfPicture() &&
+         (failure.Kind() == FailureKind::FileError || failure.Kind() == FailureKind::FCreateError);
 }
 
 // The picture that failed was taken off the list: the positions after it
@@ -62,16 +56,6 @@ void RemoveTried(RotationSession& session, Tried& tried, size_t position) {
   RemovePictureAt(session, position);
   tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(position));
   tried.push_back(false);
-}
-
-// A picture's own failure (it cannot be shown), which its report names;
-// not the wallpaper file's nor any other.
-bool PictureFailed(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (...) {
-    return CaughtPictureProblem() != PictureProblem::None;
-  }
 }
 
 // Leaves the pictures that are converted (told by what their files hold)
@@ -130,7 +114,7 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   // candidate has failed; a last failure that is no picture's own then
   // ends the call.
   Tried tried(MaxPictures, false);
-  std::exception_ptr failure;
+  std::optional<Failure> failure;
   bool newCycle = false;
   for (;;) {
     // With every picture shown a new cycle begins with picture 1;
@@ -145,21 +129,18 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
     Picture& candidate = rotation.pictures[next.position];
     if (!keepUnmarked) candidate.shown = true;
     tried[next.position] = true;
-    try {
-      InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now, rotation.placement);
-      failure = nullptr;
-      break;
-    } catch (...) {
-      candidate.shown = true;
-      failure = std::current_exception();
-      if (WallpaperFileFailed(failure)) PassOverConversions(rotation.pictures, tried);
-      const bool ofPicture = PictureFailed(failure);
-      if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
-      if (reportAndGoOn(candidate.path) && ofPicture) RemoveTried(session, tried, next.position);
-      // Reported, and the question answered: nothing is left to go on.
-      if (ofPicture) failure = nullptr;
-      if (!CandidateLeft(session.statedCount, tried)) break;
-    }
+    failure = FailureOf([&] { InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now, rotation.placement); });
+    if (!failure) break;
+    candidate.shown = true;
+    if (WallpaperFileFailed(*failure)) PassOverConversions(rotation.pictures, tried);
+    // A picture's own failure (it cannot be shown), which its report
+    // names; not the wallpaper file's nor any other.
+    const bool ofPicture = failure->OfPicture();
+    if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
+    if (reportAndGoOn(candidate.path, *failure) && ofPicture) RemoveTried(session, tried, next.position);
+    // Reported, and the question answered: nothing is left to go on.
+    if (ofPicture) failure.reset();
+    if (!CandidateLeft(session.statedCount, tried)) break;
   }
   // The schedule takes a choice for a change made today, which restarts
   // the interval; after a new cycle it changes the last change only when the
@@ -167,6 +148,6 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   session.changeDue = !newCycle;
   CheckSchedule(session);
   SaveSettings(session);
-  if (failure) std::rethrow_exception(failure);
+  if (failure) throw *failure;
   return now;
 }

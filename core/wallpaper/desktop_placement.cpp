@@ -1,7 +1,6 @@
 #include "core/wallpaper/desktop_placement.h"
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "core/platform/system_seam.h"
@@ -44,13 +43,11 @@ DesktopPlan PlanDesktop(Placement placement) {
   return plan;
 }
 
-void WriteDesktopStyle(HKEY desktop, const DesktopPlan& plan, PictureSize picture) {
+void WriteDesktopStyle(const RegistryKey& desktop, const DesktopPlan& plan, PictureSize picture) {
   const std::optional<DesktopStyle> style = DesktopStyleFor(plan.style, picture, plan.screen);
   if (!style) return;
   // The results are deliberately not checked, as the wallpaper's own
   // setting's are not: the picture is applied all the same.
-  RegSetValueExA(desktop, "WallpaperStyle", 0, REG_SZ, reinterpret_cast<const BYTE*>(style->wallpaperStyle),
-                 static_cast<DWORD>(std::strlen(style->wallpaperStyle) + 1));
-  RegSetValueExA(desktop, "TileWallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(style->tileWallpaper),
-                 static_cast<DWORD>(std::strlen(style->tileWallpaper) + 1));
+  desktop.SetString("WallpaperStyle", style->wallpaperStyle);
+  desktop.SetString("TileWallpaper", style->tileWallpaper);
 }

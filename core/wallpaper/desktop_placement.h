@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "core/platform/registry_key.h"
 #include "core/wallpaper/placement.h"
 
 // The primary screen's size in pixels, where the desktop shows the
@@ -48,4 +49,4 @@ DesktopPlan PlanDesktop(Placement placement);
 // for the plan's style for a picture of that size on its screen (Auto as
 // what it chooses). Nothing for the system's own setting, which stays as
 // it is.
-void WriteDesktopStyle(HKEY desktop, const DesktopPlan& plan, PictureSize picture);
+void WriteDesktopStyle(const RegistryKey& desktop, const DesktopPlan& plan, PictureSize picture);

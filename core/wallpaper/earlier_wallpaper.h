@@ -2,7 +2,7 @@
 // so that the uninstaller can put it back.
 #pragma once
 
-#include <windows.h>
+#include "core/platform/registry_key.h"
 
 // The user's key and value that hold it: the path, as the desktop setting
 // held it (empty for a desktop without a picture).
@@ -12,4 +12,4 @@ inline constexpr char EarlierWallpaperValue[] = "EarlierWallpaper";
 // Called with the open desktop key before a change of its WallPaper value:
 // keeps the value it holds, once, while none is kept. Murivo's own
 // wallpaper file is never kept as the earlier one.
-void KeepEarlierWallpaper(HKEY desktop);
+void KeepEarlierWallpaper(const RegistryKey& desktop);

@@ -11,8 +11,8 @@
 #include "core/pictures/decoder.h"
 #include "core/platform/path_helpers.h"
 #include "core/wallpaper/placement.h"
+#include "core/platform/registry_key.h"
 #include "core/wallpaper/wallpaper_file.h"
-#include "core/platform/win_handles.h"
 
 namespace {
 
@@ -55,14 +55,12 @@ void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool
   }
   // Registry and shell results are deliberately not checked: the user is
   // told nothing either way, and the flags below are set all the same.
-  RegKey desktop;
+  RegistryKey desktop;
   desktop.Open(HKEY_CURRENT_USER, "Control Panel\\Desktop", KEY_ALL_ACCESS);
-  if (!bitmapPath.empty() && desktop) KeepEarlierWallpaper(desktop.Get());
+  if (!bitmapPath.empty() && desktop) KeepEarlierWallpaper(desktop);
   // The placement goes first: the system reads it with the wallpaper.
-  if (!bitmapPath.empty() && desktop) WriteDesktopStyle(desktop.Get(), plan, picture);
-  if (!bitmapPath.empty() && desktop &&
-      RegSetValueExA(desktop.Get(), "WallPaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(bitmapPath.c_str()),
-                     static_cast<DWORD>(bitmapPath.size() + 1)) == ERROR_SUCCESS) {
+  if (!bitmapPath.empty() && desktop) WriteDesktopStyle(desktop, plan, picture);
+  if (!bitmapPath.empty() && desktop && desktop.SetString("WallPaper", bitmapPath) == ERROR_SUCCESS) {
     // The second wallpaper file is of use only while the setting names
     // it; once it names another, it goes. The result is not looked at:
     // a program that holds it open keeps it until the next change.

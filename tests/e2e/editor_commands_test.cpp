@@ -15,6 +15,7 @@
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
+#include "support/typed_keys.h"
 #include "support/test_groups.h"
 
 namespace {
@@ -46,9 +47,8 @@ TEST(AddCommand, EnterInThePathEditAddsTheTypedPath) {
   ASSERT_TRUE(run.WaitUntilReady());
 
   ASSERT_TRUE(ClickOn(run.Control(WindowRun::kPathId)));
-  ASSERT_TRUE(RealInput("type --delay 5 '" + paths[1] + "'"));
   // The keys reach the edit when the program next reads its input.
-  ASSERT_TRUE(run.WaitUntil([&] { return run.PathText() == paths[1]; }, 10000)) << run.PathText();
+  ASSERT_TRUE(TypeInto(run, paths[1])) << run.PathText();
   ASSERT_TRUE(RealInput("key Return"));
   EXPECT_TRUE(run.WaitUntil([&] { return run.ListRows().size() == 3; }, 10000)) << "no add";
   EXPECT_EQ(run.ListRows(), (std::vector<std::string>{paths[0], paths[2], paths[1]}));

@@ -13,6 +13,7 @@
 #include "support/program_boxes.h"
 #include "support/screen.h"
 #include "support/test_groups.h"
+#include "support/typed_keys.h"
 
 namespace {
 
@@ -34,31 +35,14 @@ std::string NameOfLength(const ProgramFolder& folder, const std::string& stem, s
   return name + ".bmp";
 }
 
-// Typed key by key. The text goes to xdotool in a UTF-8 file: on a command
-// line Wine would hand it over in another code page than xdotool reads.
-bool Type(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<size_t>(
-      MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()))));
-  std::string utf8(wide.size() * 3, '\0');
-  utf8.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                                                      static_cast<int>(utf8.size()), nullptr, nullptr)));
-  const std::string name = "murivo-typed-" + std::to_string(GetCurrentProcessId());
-  WriteBytes("Z:\\tmp\\" + name, utf8);
-  const bool typed = RealInput("type --delay 5 --file /tmp/" + name);
-  DeleteFileA(("Z:\\tmp\\" + name).c_str());
-  return typed;
-}
-
 }  // namespace
 
 // Types the path into the edit and presses Enter: only Enter adds it.
 void TypeAndAdd(WindowRun& run, const std::string& path, size_t rowsBefore) {
   ASSERT_GE(path.size(), 100u);
   ASSERT_TRUE(ClickOn(run.Control(WindowRun::kPathId)));
-  ASSERT_TRUE(Type(path));
   // The keys reach the edit when the program next reads its input.
-  ASSERT_TRUE(run.WaitUntil([&] { return run.PathText() == path; }, 10000)) << run.PathText();
+  ASSERT_TRUE(TypeInto(run, path)) << run.PathText();
   EXPECT_TRUE(run.Boxes().empty()) << "something was added while the path was typed";
   EXPECT_EQ(run.ListRows().size(), rowsBefore) << "added before Enter";
   ASSERT_TRUE(RealInput("key Return"));
@@ -97,9 +81,7 @@ TEST(TypedPath, ALongCyrillicPathToo) {
     WindowRun probe(folder);
     ASSERT_TRUE(probe.WaitUntilReady());
     ASSERT_TRUE(ClickOn(probe.Control(WindowRun::kPathId)));
-    ASSERT_TRUE(Type("ж"));
-    probe.WaitUntil([&] { return !probe.PathText().empty(); }, 3000);
-    const bool cyrillicKeys = probe.PathText() == "ж";
+    const bool cyrillicKeys = TypeInto(probe, "ж");
     probe.SetPathText("");
     EXPECT_EQ(probe.Close(), 0u);
     if (!cyrillicKeys) GTEST_SKIP() << "no Cyrillic key input from xdotool under this X server";
@@ -133,8 +115,7 @@ TEST(KeyboardAfterABox, GoesOnWhereItWas) {
 
   // A typo in the typed path: the box, then Backspace and Enter mend it.
   ASSERT_TRUE(ClickOn(run.Control(WindowRun::kPathId)));
-  ASSERT_TRUE(Type(d + "x"));
-  ASSERT_TRUE(run.WaitUntil([&] { return run.PathText() == d + "x"; }, 10000)) << run.PathText();
+  ASSERT_TRUE(TypeInto(run, d + "x")) << run.PathText();
   ASSERT_TRUE(RealInput("key Return"));
   ASSERT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 1; }, 10000));
   ASSERT_TRUE(run.Settle());

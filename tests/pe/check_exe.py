@@ -106,6 +106,9 @@ REVIEWED_IMPORTS = {
         "LoadStringW", "MessageBeep", "MessageBoxW", "PostMessageA", "PostQuitMessage",
         "RegisterClassW", "ReleaseDC", "ScreenToClient", "SendDlgItemMessageA",
         "SendMessageA", "SendMessageW", "SetCursor", "SetFocus", "SetForegroundWindow",
+        # The main window's, the viewer's and the settings dialog's objects,
+        # kept in their windows' own slots (GWLP_USERDATA, DWLP_USER).
+        "SetWindowLongA",
         "SetWindowPos", "SetWindowTextW", "ShowWindow", "SystemParametersInfoA",
         "TranslateMessage", "UpdateWindow", "ValidateRect", "WindowFromPoint",
     },

@@ -52,7 +52,7 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-DialogOutcome RunDialog(const char* name, DLGPROC proc, HWND owner, const DialogScript& script) {
+DialogOutcome RunDialog(const char* name, DLGPROC proc, HWND owner, const DialogScript& script, LPARAM init) {
   DialogDriver driver;
   driver.thread_ = GetCurrentThreadId();
   driver.probe_ = MakeProbe();
@@ -85,7 +85,7 @@ DialogOutcome RunDialog(const char* name, DLGPROC proc, HWND owner, const Dialog
       driver.InDialogThread([&] { EndDialog(driver.dialog_, -2); });
     }
   });
-  outcome.result = DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, proc, 0);
+  outcome.result = DialogBoxParamA(GetModuleHandleA(nullptr), name, owner, proc, init);
   SetEvent(driver.ended_);
   helper.join();
   // What the loop did not get to, the probe's messages among them.

@@ -20,8 +20,8 @@ struct DialogOutcome {
   bool leftOpen = false;
 };
 
-// DialogBoxParamA(this module, name, owner, proc, 0) with script driving it.
-DialogOutcome RunDialog(const char* name, DLGPROC proc, HWND owner, const DialogScript& script);
+// DialogBoxParamA(this module, name, owner, proc, init) with script driving it.
+DialogOutcome RunDialog(const char* name, DLGPROC proc, HWND owner, const DialogScript& script, LPARAM init = 0);
 
 class DialogDriver {
  public:
@@ -48,7 +48,7 @@ class DialogDriver {
   void SetText(int id, const std::string& text) const;
 
  private:
-  friend DialogOutcome RunDialog(const char*, DLGPROC, HWND, const DialogScript&);
+  friend DialogOutcome RunDialog(const char*, DLGPROC, HWND, const DialogScript&, LPARAM);
   void Settle();
 
   HWND dialog_ = nullptr;

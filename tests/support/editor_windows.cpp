@@ -4,9 +4,9 @@
 #include "core/platform/path_helpers.h"
 #include "core/rotation/session.h"
 #include "support/system_seam.h"
+#include "ui/list_box.h"
 #include "ui/list_editing.h"
 #include "ui/main_window.h"
-#include "ui/window_state.h"
 
 EditorWindows::EditorWindows() {
   const std::string exe = ModulePath(nullptr);
@@ -23,28 +23,34 @@ EditorWindows::EditorWindows() {
 }
 
 EditorWindows::~EditorWindows() {
-  Window().Session.modified = false;
-  if (window_) window_->Parts().WallpaperApplied = false;
+  if (window_) {
+    window_->Parts().Session.modified = false;
+    window_->Parts().WallpaperApplied = false;
+  }
   if (window_ && window_->Handle()) DestroyWindow(window_->Handle());  // the viewer, being owned, goes with it
   Pump();                                                               // and the quit message it posts
   window_.reset();
-  Window().Main = Window().ListBox = nullptr;
   UnregisterClassA("Murivo", GetModuleHandleA(nullptr));
   UnregisterClassA("TViewMV", GetModuleHandleA(nullptr));
   if (ownFolder_) SetProgramDirForTests("");
 }
 
+WindowState& EditorWindows::Parts() const { return window_->Parts(); }
 HWND EditorWindows::Main() const { return window_ ? window_->Handle() : nullptr; }
 HWND EditorWindows::Label() const { return window_ ? window_->Parts().PreviewLabel : nullptr; }
-HWND EditorWindows::List() const { return Window().ListBox; }
+HWND EditorWindows::List() const { return window_ ? window_->Parts().ListBox : nullptr; }
 HWND EditorWindows::Edit() const { return window_ ? window_->Parts().PathEdit : nullptr; }
 HWND EditorWindows::Viewer() const { return window_ ? window_->Parts().ViewerWindow : nullptr; }
 
 std::string EditorWindows::StatusText() const { return window_ ? TextOf(window_->Parts().StatusBar) : std::string(); }
 
 void EditorWindows::Fill(const std::vector<std::string>& rows) {
-  for (const std::string& row : rows) SendMessageA(List(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
-  SyncNamesFromList();
+  std::vector<Picture>& pictures = Parts().Session.rotation.pictures;
+  for (const std::string& row : rows) {
+    pictures.push_back(Picture{row, false});
+    ListAddPicture(List(), row, pictures.size() - 1);
+  }
+  PutRotationInListOrder(Parts());
 }
 
 void EditorWindows::Pump() {

@@ -16,6 +16,7 @@
 
 #include "core/rotation/random_source.h"
 #include "support/temp_folder.h"
+#include "ui/window_state.h"
 
 class MainWindow;
 
@@ -26,6 +27,8 @@ class EditorWindows {
   EditorWindows(const EditorWindows&) = delete;
   EditorWindows& operator=(const EditorWindows&) = delete;
 
+  // The window's parts, which its object owns and hands to the units.
+  WindowState& Parts() const;
   HWND Main() const;
   HWND Label() const;
   HWND List() const;
@@ -34,7 +37,8 @@ class EditorWindows {
   // The status bar's text.
   std::string StatusText() const;
 
-  // Adds the rows to the list box and sets Count and Names from it.
+  // Adds the rows to the rotation and the list box, the rotation in the
+  // list's order.
   void Fill(const std::vector<std::string>& rows);
   // Dispatches what is waiting in this thread's queue, as the program's
   // message loop does (TranslateMessage, so keys bring WM_CHAR).

@@ -13,13 +13,8 @@ Pixels FormatReference(const std::string& name) {
   return p;
 }
 
-Failure FailureOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const Failure& failure) {
-    return failure;
-  }
-  return Failure(FailureKind::Other, "no failure", nullptr);
+Failure FailureThrownBy(const std::function<void()>& body) {
+  return FailureOf(body).value_or(Failure(FailureKind::Other, "no failure", nullptr));
 }
 
 std::string KindOf(const Failure& failure) {

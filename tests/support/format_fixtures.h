@@ -22,8 +22,8 @@ std::string FormatFixture(const std::string& name);
 Pixels FormatReference(const std::string& name);
 
 // Runs body; the Failure it threw, or one whose KindOf is "none".
-Failure FailureOf(const std::function<void()>& body);
+Failure FailureThrownBy(const std::function<void()>& body);
 
-// The failure's kind as the report names it; "none" for FailureOf's
+// The failure's kind as the report names it; "none" for FailureThrownBy's
 // failure of a body that threw none.
 std::string KindOf(const Failure& failure);

@@ -1,15 +1,16 @@
 #include "support/list_box.h"
 
-#include "ui/window_state.h"
-
 TestListBox::TestListBox()
     : list_(CreateWindowExA(0, "listbox", nullptr, WS_POPUP | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, 0, 0, 300, 300,
-                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)) {
-  Window().ListBox = list_;
+                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)) {}
+
+TestListBox::TestListBox(WindowState& parts) : TestListBox() {
+  parts_ = &parts;
+  parts.ListBox = list_;
 }
 
 TestListBox::~TestListBox() {
-  if (Window().ListBox == list_) Window().ListBox = nullptr;
+  if (parts_ && parts_->ListBox == list_) parts_->ListBox = nullptr;
   DestroyWindow(list_);
 }
 

@@ -1,5 +1,5 @@
-// A real, hidden, sorting list box standing in for the main window's, set
-// as Window().ListBox while the owner lives.
+// A real, hidden, sorting list box standing in for the main window's: set
+// as the parts' list box (when given) while the owner lives.
 #pragma once
 
 #include <windows.h>
@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/window_state.h"
+
 class TestListBox {
  public:
   TestListBox();
+  explicit TestListBox(WindowState& parts);
   ~TestListBox();
   TestListBox(const TestListBox&) = delete;
   TestListBox& operator=(const TestListBox&) = delete;
@@ -18,4 +21,5 @@ class TestListBox {
 
  private:
   HWND list_;
+  WindowState* parts_ = nullptr;
 };

@@ -45,12 +45,10 @@ BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   return TRUE;
 }
 
-LONG OpenMachineKeyForWriting(const char* subKey, HKEY* key) {
-  *key = nullptr;
+LONG OpenMachineKeyForWriting(const char* subKey, RegistryKey& key) {
+  key.Reset();
   if (machineWritesDenied) return ERROR_ACCESS_DENIED;
-  const LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, KEY_ALL_ACCESS, key);
-  if (rc != ERROR_SUCCESS) *key = nullptr;
-  return rc;
+  return key.Open(HKEY_LOCAL_MACHINE, subKey, KEY_ALL_ACCESS);
 }
 
 std::string ExecutableFolder() {

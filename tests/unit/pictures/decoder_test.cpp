@@ -76,7 +76,7 @@ TEST(FormatToDecode, IsWhatTheFileHoldsWhateverItsName) {
 
 TEST(FormatToDecode, AFileThatCannotBeOpenedFailsAndGoesByItsNameForAConversion) {
   TempFolder folder;
-  const Failure missing = FailureOf([&] { FormatToDecode(folder / "gone.png"); });
+  const Failure missing = FailureThrownBy([&] { FormatToDecode(folder / "gone.png"); });
   EXPECT_EQ(KindOf(missing), "EFOpenError");
   EXPECT_EQ(std::string(missing.what()), "Cannot open file " + folder / "gone.png");
   EXPECT_TRUE(NeedsConversion(folder / "gone.png"));
@@ -110,8 +110,8 @@ TEST(OpenPicture, GivesTheDecoderOfEachConvertedFormatLoaded) {
     EXPECT_EQ(decoder->Form().bitsPerPixel, 24);
   }
   // The decoder a format's file asks for, not another.
-  EXPECT_EQ(KindOf(FailureOf([] { OpenPicture(FormatFixture("png_rgb.png"), PictureFormat::Gif); })), "EGIF");
-  const Failure none = FailureOf([] { OpenPicture(FixturePath("picture.bmp"), PictureFormat::Unknown); });
+  EXPECT_EQ(KindOf(FailureThrownBy([] { OpenPicture(FormatFixture("png_rgb.png"), PictureFormat::Gif); })), "EGIF");
+  const Failure none = FailureThrownBy([] { OpenPicture(FixturePath("picture.bmp"), PictureFormat::Unknown); });
   EXPECT_EQ(KindOf(none), "EInvalidGraphic");
   EXPECT_EQ(std::string(none.what()), "Picture error: unknown format");
 }

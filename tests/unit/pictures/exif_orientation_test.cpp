@@ -181,7 +181,7 @@ TEST(ExifOrientation, HoldsAPictureOnlyWithinTheBound) {
   for (int orientation = 1; orientation <= 8; ++orientation) {
     SCOPED_TRACE(orientation);
     CapturedRows target(PictureForm{});
-    const Failure failure = FailureOf([&] { OrientedRows rows(target, huge, orientation); });
+    const Failure failure = FailureThrownBy([&] { OrientedRows rows(target, huge, orientation); });
     EXPECT_EQ(KindOf(failure), orientation <= 2 ? "none" : "EOutOfMemory");
     EXPECT_EQ(failure.Message(), orientation <= 2 ? "no failure" : "Out of memory");
   }
@@ -313,7 +313,7 @@ TEST(ExifOrientation, StreamsAPictureUpsideDownOrFlippedBottomRowFirstWhereTheTa
   for (int orientation : {3, 4}) {
     SCOPED_TRACE(orientation);
     EitherOrderRows target(PictureForm{});
-    const Failure failure = FailureOf([&] { OrientedRows rows(target, huge, orientation); });
+    const Failure failure = FailureThrownBy([&] { OrientedRows rows(target, huge, orientation); });
     EXPECT_EQ(KindOf(failure), "none");
   }
 }

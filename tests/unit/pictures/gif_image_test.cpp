@@ -83,7 +83,7 @@ TEST(GifImage, RefusesAScreenOrFrameBeyondTheBoundsFromItsHeader) {
     WriteBytes(path, MakeGif(c.screenWidth, c.screenHeight, c.frameWidth, c.frameHeight));
     GifImage gif;
     ASSERT_NO_THROW(gif.LoadFromFile(path));
-    const Failure failure = FailureOf([&] { gif.StartDecode(24, kFixtureDesktop); });
+    const Failure failure = FailureThrownBy([&] { gif.StartDecode(24, kFixtureDesktop); });
     EXPECT_EQ(KindOf(failure), "EGIF");
     EXPECT_EQ(failure.Message(), "GIF error: picture too large");
     EXPECT_FALSE(gif.Decoding());
@@ -126,7 +126,7 @@ TEST(GifImage, DamagedOrTruncatedFilesAreGifErrors) {
     SCOPED_TRACE(c.name);
     const std::string path = folder / "damaged.gif";
     WriteBytes(path, c.bytes);
-    const Failure failure = FailureOf([&] { DecodeGif(path); });
+    const Failure failure = FailureThrownBy([&] { DecodeGif(path); });
     EXPECT_EQ(KindOf(failure), "EGIF");
     EXPECT_EQ(failure.Message().rfind(c.message, 0), 0u) << failure.Message();
     EXPECT_GT(failure.Message().size(), std::string("GIF error: ").size()) << failure.Message();

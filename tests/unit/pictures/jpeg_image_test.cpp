@@ -19,7 +19,7 @@ TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
   JpegImage empty;
   ASSERT_NO_THROW(empty.LoadFromFile(FixturePath("empty.jpg")));
   Bitmap target;
-  Failure failure = FailureOf([&] { empty.Decode(target, 24); });
+  Failure failure = FailureThrownBy([&] { empty.Decode(target, 24); });
   EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
   EXPECT_EQ(failure.Message(), Code(JERR_INPUT_EMPTY));
   EXPECT_TRUE(target.Empty());
@@ -28,10 +28,10 @@ TEST_F(RenderJpegTest, EmptyFileFailsWhenDecodedNotWhenLoaded) {
   // bitmap loses what it holds.
   for (const char* name : {"bitmap.jpg", "damaged.jpg"}) {
     JpegImage jpeg;
-    EXPECT_EQ(FailureKindName(FailureOf([&] { jpeg.LoadFromFile(FixturePath(name)); }).Kind()), "EJPEG") << name;
+    EXPECT_EQ(FailureKindName(FailureThrownBy([&] { jpeg.LoadFromFile(FixturePath(name)); }).Kind()), "EJPEG") << name;
   }
   ASSERT_NO_THROW(Fit(FixturePath("colour.jpg"), 30, 20));
-  EXPECT_EQ(FailureKindName(FailureOf([&] { Fit(FixturePath("bitmap.jpg"), 30, 20); }).Kind()), "EJPEG");
+  EXPECT_EQ(FailureKindName(FailureThrownBy([&] { Fit(FixturePath("bitmap.jpg"), 30, 20); }).Kind()), "EJPEG");
   EXPECT_EQ(image_.Width(), 30);
 }
 
@@ -72,7 +72,7 @@ TEST_F(RenderJpegTest, EachFailureSaysWhyThePictureCannotBeShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const Failure failure = FailureOf([&] { Fit(c.path, 30, 20); });
+    const Failure failure = FailureThrownBy([&] { Fit(c.path, 30, 20); });
     EXPECT_TRUE(failure.OfPicture());
     EXPECT_EQ(static_cast<int>(failure.Problem()), static_cast<int>(c.problem));
   }

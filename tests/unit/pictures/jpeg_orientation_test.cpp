@@ -179,12 +179,12 @@ TEST_F(JpegOrientation, ATurnedPictureBeyondTheBoundIsRefusedBeforeItsDecode) {
     const bool turned = o.n >= 5;
     JpegImage jpeg;
     jpeg.LoadFromFile(path);
-    const Failure failure = FailureOf([&] { jpeg.StartDecode(24); });
+    const Failure failure = FailureThrownBy([&] { jpeg.StartDecode(24); });
     EXPECT_EQ(KindOf(failure), turned ? "EJPEG" : "none");
     EXPECT_EQ(failure.Message(), turned ? Code(JERR_OUT_OF_MEMORY) : "no failure");
     if (!turned) continue;
     // The conversion fails alike, before the old wallpaper is touched.
-    const Failure converted = FailureOf([&] { ConvertPictureToWallpaper(path, PictureFormat::Jpeg, {wallpaper, ""}, 24, 0); });
+    const Failure converted = FailureThrownBy([&] { ConvertPictureToWallpaper(path, PictureFormat::Jpeg, {wallpaper, ""}, 24, 0); });
     EXPECT_EQ(KindOf(converted), "EJPEG");
     EXPECT_EQ(converted.Message(), Code(JERR_OUT_OF_MEMORY));
     EXPECT_EQ(ReadBytes(wallpaper), "the earlier wallpaper");

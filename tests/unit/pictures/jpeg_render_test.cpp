@@ -615,7 +615,7 @@ TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     for (bool convert : {true, false}) {
-      Failure failure = FailureOf([&] { Render(c.path, 200, 150, convert); });
+      Failure failure = FailureThrownBy([&] { Render(c.path, 200, 150, convert); });
       EXPECT_EQ(FailureKindName(failure.Kind()), c.kind);
       EXPECT_EQ(failure.Message(), c.message);
     }
@@ -625,7 +625,7 @@ TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
 
 TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
   ASSERT_TRUE(CreateDirectoryA(WallpaperPath().c_str(), nullptr));
-  Failure failure = FailureOf([&] { Convert("colour.jpg"); });
+  Failure failure = FailureThrownBy([&] { Convert("colour.jpg"); });
   EXPECT_EQ(FailureKindName(failure.Kind()), "EFCreateError");
   EXPECT_EQ(failure.Message(), "Cannot create file " + ProgramDir() + "Wallpaper.bmp");
 }
@@ -638,7 +638,7 @@ TEST_F(RenderJpegTest, ScanCountIsBounded) {
   EXPECT_NO_THROW(ConvertPath(path));
   for (int scans : {JpegImage::MaxScans + 1, 5000}) {
     WriteBytes(path, JpegWithScans(scans));
-    Failure failure = FailureOf([&] { ConvertPath(path); });
+    Failure failure = FailureThrownBy([&] { ConvertPath(path); });
     EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG") << scans;
     EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT)) << scans;
   }
@@ -652,7 +652,7 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
   const std::string path = folder_ / "work.jpg";
   const uint64_t area = uint64_t{9440} * 9440;
   WriteBytes(path, JpegWithSize(JpegWithScans(490, "arithmetic.jpg"), 9440, 9440));
-  Failure failure = FailureOf([&] { ConvertPath(path); });
+  Failure failure = FailureThrownBy([&] { ConvertPath(path); });
   EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
   EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT));
   EXPECT_GT(area * 490, JpegImage::MaxScanPixels);
@@ -698,7 +698,7 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " on " + std::to_string(screen) + " bits" +
                      (convert ? ", converted" : ", fitted"));
         screen_ = screen;
-        Failure failure = FailureOf([&] { Render(path, 200, 150, convert); });
+        Failure failure = FailureThrownBy([&] { Render(path, 200, 150, convert); });
         if (!convert && screen > 8 && c.shownSmaller <= 0) {
           if (c.shownSmaller == 0) EXPECT_EQ(KindOf(failure), "none");
           if (c.shownSmaller < 0) EXPECT_EQ(KindOf(failure), "EJPEG");
@@ -761,11 +761,11 @@ TEST_F(RenderJpegTest, ADecodeFailingAfterItsRowsLeavesTheOldWallpaperWhole) {
       jpeg.LoadFromFile(path);
       jpeg.StartDecode(screen);
       CountedRows rows(jpeg.Form().width);
-      const Failure late = FailureOf([&] { jpeg.FinishDecode(rows); });
+      const Failure late = FailureThrownBy([&] { jpeg.FinishDecode(rows); });
       EXPECT_EQ(late.Message(), Code(JERR_EOI_EXPECTED));
       EXPECT_EQ(rows.Count(), 500);
 
-      const Failure failure = FailureOf([&] { ConvertPath(path); });
+      const Failure failure = FailureThrownBy([&] { ConvertPath(path); });
       EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
       EXPECT_EQ(failure.Message(), Code(JERR_EOI_EXPECTED));
       const std::string now = Wallpaper();
@@ -780,7 +780,7 @@ TEST_F(RenderJpegTest, ADecodeFailingAfterItsRowsLeavesTheOldWallpaperWhole) {
   jpeg.LoadFromFile(FixturePath("restart.jpg"));
   jpeg.StartDecode(32);
   CountedRows failing(jpeg.Form().width, 250);
-  EXPECT_EQ(FailureOf([&] { jpeg.FinishDecode(failing); }).Message(), "the receiver fails");
+  EXPECT_EQ(FailureThrownBy([&] { jpeg.FinishDecode(failing); }).Message(), "the receiver fails");
   EXPECT_EQ(failing.Count(), 250);
   EXPECT_FALSE(jpeg.Decoding());
   jpeg.StartDecode(32);

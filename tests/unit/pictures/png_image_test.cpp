@@ -158,7 +158,7 @@ TEST(PngImage, RefusesAPictureBeyondTheBoundsFromItsHeader) {
     PngImage png;
     ASSERT_NO_THROW(png.LoadFromFile(path));
     EXPECT_EQ(static_cast<uint32_t>(png.Width()), c.width);
-    const Failure failure = FailureOf([&] { png.StartDecode(24, kFixtureDesktop); });
+    const Failure failure = FailureThrownBy([&] { png.StartDecode(24, kFixtureDesktop); });
     EXPECT_EQ(KindOf(failure), "EPNG");
     EXPECT_EQ(failure.Message(), "PNG error: picture too large");
     EXPECT_FALSE(png.Decoding());
@@ -240,7 +240,7 @@ TEST(PngImage, DamagedOrTruncatedFilesArePngErrors) {
     SCOPED_TRACE(c.name);
     const std::string path = folder / "damaged.png";
     WriteBytes(path, c.bytes);
-    const Failure failure = FailureOf([&] { DecodePng(path); });
+    const Failure failure = FailureThrownBy([&] { DecodePng(path); });
     EXPECT_EQ(KindOf(failure), "EPNG");
     EXPECT_EQ(failure.Message().rfind(c.message, 0), 0u) << failure.Message();
     EXPECT_GT(failure.Message().size(), std::string("PNG error: ").size()) << failure.Message();
@@ -259,11 +259,11 @@ TEST(PngImage, StreamsARowAtATimeUnlessInterlaced) {
     WriteBytes(path, good.substr(0, good.size() * 2 / 3));
     PngImage png;
     png.LoadFromFile(path);
-    const Failure atStart = FailureOf([&] { png.StartDecode(24, kFixtureDesktop); });
+    const Failure atStart = FailureThrownBy([&] { png.StartDecode(24, kFixtureDesktop); });
     EXPECT_EQ(KindOf(atStart), interlaced ? "EPNG" : "none");
     if (interlaced) continue;
     CapturedRows rows(png.Form());
-    const Failure atRows = FailureOf([&] { png.FinishDecode(rows); });
+    const Failure atRows = FailureThrownBy([&] { png.FinishDecode(rows); });
     EXPECT_EQ(atRows.Message(), "PNG error: the file ends early");
     EXPECT_GT(rows.RowsFilled(), 50);
     EXPECT_LT(rows.RowsFilled(), 80);
@@ -274,7 +274,7 @@ TEST(PngImage, StreamsARowAtATimeUnlessInterlaced) {
 TEST(PngImage, AMissingFileCannotBeOpened) {
   TempFolder folder;
   PngImage png;
-  const Failure failure = FailureOf([&] { png.LoadFromFile(folder / "none.png"); });
+  const Failure failure = FailureThrownBy([&] { png.LoadFromFile(folder / "none.png"); });
   EXPECT_EQ(KindOf(failure), "EFOpenError");
   EXPECT_EQ(failure.Message(), "Cannot open file " + (folder / "none.png"));
 }

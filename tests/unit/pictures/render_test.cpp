@@ -142,7 +142,7 @@ TEST_F(PictureRender, AFailedConversionLeavesTheWallpaperFileWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path + " as " + c.kind);
-    EXPECT_EQ(KindOf(FailureOf([&] { ConvertPictureToWallpaper(c.path, c.format, Files(), 32, kFixtureDesktop); })),
+    EXPECT_EQ(KindOf(FailureThrownBy([&] { ConvertPictureToWallpaper(c.path, c.format, Files(), 32, kFixtureDesktop); })),
               c.kind);
     EXPECT_EQ(ReadBytes(Files().first), before);
     EXPECT_FALSE(PathExists(Files().second));
@@ -179,11 +179,11 @@ TEST_F(PictureRender, RenderingForTheScreenIsTrueColourAtEveryDepth) {
 TEST_F(PictureRender, AFailedRenderingThrowsTheDecodersFailure) {
   const std::string png = ReadBytes(FormatFixture("png_rgb.png"));
   WriteBytes(folder_ / "cut.png", png.substr(0, png.size() / 2));
-  EXPECT_EQ(KindOf(FailureOf([&] {
+  EXPECT_EQ(KindOf(FailureThrownBy([&] {
               RenderPictureForScreen(folder_ / "cut.png", PictureFormat::Png, 40, 30, 32, kFixtureDesktop, image_);
             })),
             "EPNG");
-  EXPECT_EQ(KindOf(FailureOf([&] {
+  EXPECT_EQ(KindOf(FailureThrownBy([&] {
               RenderPictureForScreen(FixturePath("picture.bmp"), PictureFormat::Unknown, 40, 30, 32, kFixtureDesktop,
                                      image_);
             })),

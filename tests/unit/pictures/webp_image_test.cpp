@@ -106,7 +106,7 @@ TEST(WebpImage, RefusesAPictureBeyondTheBoundsFromItsHeader) {
     WebpImage webp;
     ASSERT_NO_THROW(webp.LoadFromFile(path));
     EXPECT_EQ(webp.Width(), c.width);
-    const Failure failure = FailureOf([&] { webp.StartDecode(24, kFixtureDesktop); });
+    const Failure failure = FailureThrownBy([&] { webp.StartDecode(24, kFixtureDesktop); });
     EXPECT_EQ(KindOf(failure), "EWEBP");
     EXPECT_EQ(failure.Message(), "WebP error: picture too large");
     EXPECT_FALSE(webp.Decoding());
@@ -133,7 +133,7 @@ TEST(WebpImage, DamagedOrTruncatedFilesAreWebpErrors) {
     SCOPED_TRACE(c.name);
     const std::string path = folder / "damaged.webp";
     WriteBytes(path, c.bytes);
-    const Failure failure = FailureOf([&] { DecodeWebp(path); });
+    const Failure failure = FailureThrownBy([&] { DecodeWebp(path); });
     EXPECT_EQ(KindOf(failure), "EWEBP");
     EXPECT_EQ(failure.Message().rfind("WebP error: ", 0), 0u) << failure.Message();
     EXPECT_GT(failure.Message().size(), std::string("WebP error: ").size()) << failure.Message();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 TEST(FileErrorMessage, NamesTheCommonCodes) {
@@ -129,14 +132,10 @@ TEST(PictureFailureText, NamesThePictureAndWhyAndAsksWhereAsked) {
 // A failure that leaves what the program was doing carries it into the
 // report's first line; the innermost activity is the one named, and a
 // failure outside any has no such line.
-TEST(CaughtFailureText, PutsWhatTheProgramWasDoingAboveTheReport) {
+TEST(FailureText, PutsWhatTheProgramWasDoingAboveTheReport) {
   const auto reportOf = [](const std::function<void()>& body) {
-    try {
-      body();
-    } catch (...) {
-      return CaughtFailureText(nullptr);
-    }
-    return std::wstring(L"no failure");
+    const std::optional<Failure> failure = FailureOf(body);
+    return failure ? FailureText(*failure) : std::wstring(L"no failure");
   };
   // "Не удалось сохранить список картинок (MV.ini)."
   const std::wstring saving =
@@ -156,4 +155,83 @@ TEST(CaughtFailureText, PutsWhatTheProgramWasDoingAboveTheReport) {
   EXPECT_EQ(inner.rfind(writing + L"Exception EFileError in module ", 0), 0u) << inner;
   const std::wstring plain = reportOf([] { ThrowFileError(5); });
   EXPECT_EQ(plain.rfind(L"Exception EFileError in module ", 0), 0u) << plain;
+}
+
+namespace {
+// The module that holds a code address.
+HMODULE ModuleAt(const void* address) {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          static_cast<LPCSTR>(address), &module))
+    return nullptr;
+  return module;
+}
+}  // namespace
+
+// Whatever leaves the body comes back as one value: a Failure of the
+// program's own as it was thrown, any other exception as the Failure it
+// stands for, caught in this module.
+TEST(FailureOf, GivesWhatLeftTheBodyAsAFailure) {
+  EXPECT_EQ(FailureOf([] {}), std::nullopt);
+  const struct {
+    const char* what;
+    std::function<void()> body;
+    const char* kind;
+    const char* message;
+  } cases[] = {
+      {"a file's", [] { ThrowFileError(ERROR_ACCESS_DENIED); }, "EFileError", "File access denied"},
+      {"a picture's", [] { ThrowPictureFailure(FailureKind::Png, "PNG error", PictureProblem::Damaged); }, "EPNG",
+       "PNG error"},
+      {"out of memory", [] { throw std::bad_alloc(); }, "EOutOfMemory", "Out of memory"},
+      {"of the library", [] { throw std::length_error("vector::reserve"); }, "Exception", "vector::reserve"},
+      {"of no known kind", [] { throw 42; }, "Exception", "Unknown failure"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<Failure> failure = FailureOf(c.body);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(FailureKindName(failure->Kind()), c.kind);
+    EXPECT_EQ(failure->Message(), c.message);
+    EXPECT_EQ(ModuleAt(failure->Address()), GetModuleHandleA(nullptr));
+    EXPECT_FALSE(failure->EndsRun());
+  }
+  // What the code that knew it said of the failure travels with it.
+  const std::optional<Failure> named = FailureOf([] {
+    WhileDoing(FailureActivity::WritingWallpaper, [] {
+      NamingPicture("C:\\a.png", [] { ThrowNoPicture(PictureProblem::NotAPicture); });
+    });
+  });
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->Problem(), PictureProblem::NotAPicture);
+  EXPECT_EQ(named->Picture(), "C:\\a.png");
+  EXPECT_EQ(named->Activity(), FailureActivity::WritingWallpaper);
+}
+
+// A failure of any kind that leaves the wrapper ends the run, caught and
+// thrown on above it or not; one handled inside it does not.
+TEST(EndingTheRun, MarksTheFailureThatLeavesIt) {
+  const std::function<void()> throwers[] = {
+      [] { ThrowFileError(ERROR_ACCESS_DENIED); },
+      [] { throw std::bad_alloc(); },
+      [] { throw 42; },
+  };
+  for (const auto& thrower : throwers) {
+    const std::optional<Failure> failure = FailureOf([&] { EndingTheRun(thrower); });
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->EndsRun());
+    const std::optional<Failure> passedOn = FailureOf([&] {
+      try {
+        EndingTheRun(thrower);
+      } catch (const Failure&) {
+        throw;
+      }
+    });
+    ASSERT_TRUE(passedOn);
+    EXPECT_TRUE(passedOn->EndsRun());
+  }
+  std::optional<Failure> inside;
+  EXPECT_EQ(FailureOf([&] { EndingTheRun([&] { inside = FailureOf(throwers[0]); }); }), std::nullopt);
+  ASSERT_TRUE(inside);
+  EXPECT_FALSE(inside->EndsRun());
+  EXPECT_EQ(EndingTheRun([] { return 7; }), 7);
 }

@@ -26,7 +26,7 @@ namespace {
 
 // For the cases where nothing fails: a report fails the test.
 PictureFailureReport NoReport() {
-  return [](const std::string& path) {
+  return [](const std::string& path, const Failure&) {
     ADD_FAILURE() << "a failure was reported: " << path;
     return false;
   };
@@ -224,15 +224,9 @@ struct Reports {
   std::vector<std::string> pictures;
   bool remove = false;
   PictureFailureReport Recorder() {
-    return [this](const std::string& path) {
+    return [this](const std::string& path, const Failure& failure) {
       pictures.push_back(path);
-      try {
-        throw;
-      } catch (const Failure& failure) {
-        seen.push_back(FailureKindName(failure.Kind()) + ": " + failure.Message());
-      } catch (...) {
-        seen.push_back("not a Failure");
-      }
+      seen.push_back(FailureKindName(failure.Kind()) + ": " + failure.Message());
       return remove;
     };
   }

@@ -76,9 +76,8 @@ class ClosingChoice : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = WallpaperSetting();
-    Window().Session = RotationSession();
     SetProgramDirForTests(folder_.Path());
-    Window().Session.settingsPath = folder_ / "MV.ini";
+    parts_.Session.settingsPath = folder_ / "MV.ini";
     SetDrawSource(ScriptedDraw);
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
       paths_.push_back(folder_ / name);
@@ -88,10 +87,11 @@ class ClosingChoice : public ::testing::Test {
   void TearDown() override {
     SetDrawSource(nullptr);
     SetProgramDirForTests("");
-    Window().Session = RotationSession();
     SetWallpaperSetting(saved_);
   }
   std::optional<std::string> saved_;
+  // The editor's parts closing works on: its session, no list box.
+  WindowState parts_;
   // The run's own source, seeded as a new engine is; the cases script
   // their draws through the test's draw source.
   RandomSource random_{std::mt19937::default_seed};
@@ -107,26 +107,26 @@ GROUPED_SUITE(kRunsAlone, ClosingChoice);
 // changes the user answers Да for.
 TEST_F(ClosingChoice, AsksBeforeSavingOnlyWithUnsavedChanges) {
   const std::string before = "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
-  WriteBytes(Window().Session.settingsPath, before);
-  Window().Session.rotation.intervalDays = 9;
+  WriteBytes(parts_.Session.settingsPath, before);
+  parts_.Session.rotation.intervalDays = 9;
   {  // nothing changed: nothing asked, nothing written
     BoxAnswerer answerer;
-    SaveAndPrepareNextPicture(nullptr, false, random_);
-    EXPECT_EQ(ReadBytes(Window().Session.settingsPath), before);
+    SaveAndPrepareNextPicture(parts_, nullptr, false, random_);
+    EXPECT_EQ(ReadBytes(parts_.Session.settingsPath), before);
   }
-  Window().Session.modified = true;
+  parts_.Session.modified = true;
   {
     BoxAnswerer answerer({SaveQuestionBox(IDNO)});
-    SaveAndPrepareNextPicture(nullptr, false, random_);
-    EXPECT_EQ(ReadBytes(Window().Session.settingsPath), before);
-    EXPECT_TRUE(Window().Session.modified);
+    SaveAndPrepareNextPicture(parts_, nullptr, false, random_);
+    EXPECT_EQ(ReadBytes(parts_.Session.settingsPath), before);
+    EXPECT_TRUE(parts_.Session.modified);
   }
   {
     BoxAnswerer answerer({SaveQuestionBox(IDYES)});
-    SaveAndPrepareNextPicture(nullptr, false, random_);
-    EXPECT_EQ(ReadBytes(Window().Session.settingsPath),
+    SaveAndPrepareNextPicture(parts_, nullptr, false, random_);
+    EXPECT_EQ(ReadBytes(parts_.Session.settingsPath),
               "[MV]\r\nFrequence=9\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
-    EXPECT_FALSE(Window().Session.modified);
+    EXPECT_FALSE(parts_.Session.modified);
   }
 }
 
@@ -152,31 +152,31 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string before = Ini(5, {paths_[0], paths_[1]}, c.onDisk);
-    WriteBytes(Window().Session.settingsPath, before);
+    WriteBytes(parts_.Session.settingsPath, before);
     SetWallpaperSetting("unchanged");
-    Window().Session.rotation.intervalDays = 0;
-    Window().Session.rotation.lastChangeDay = 5;
-    HoldPictures(Window().Session, {});
+    parts_.Session.rotation.intervalDays = 0;
+    parts_.Session.rotation.lastChangeDay = 5;
+    HoldPictures(parts_.Session, {});
     for (int i = 0; i < 3; ++i)
-      AddHeldPicture(Window().Session, paths_[static_cast<size_t>(i)],
+      AddHeldPicture(parts_.Session, paths_[static_cast<size_t>(i)],
                      i < 2 && c.onDisk[static_cast<size_t>(i)] == '1');
-    Window().Session.modified = true;
-    Window().Session.changeDue = c.applied;
+    parts_.Session.modified = true;
+    parts_.Session.changeDue = c.applied;
     draws.clear();
     unscripted = 0;
     if (c.draw >= 0) draws.push_back(c.draw);
 
     {
       BoxAnswerer answerer({SaveQuestionBox(c.answer)});
-      SaveAndPrepareNextPicture(nullptr, c.applied, random_);
+      SaveAndPrepareNextPicture(parts_, nullptr, c.applied, random_);
     }
 
     std::vector<std::string> names;
     for (int k : c.written) names.push_back(paths_[static_cast<size_t>(k)]);
     if (!c.applied) {
-      EXPECT_EQ(ReadBytes(Window().Session.settingsPath), before);
+      EXPECT_EQ(ReadBytes(parts_.Session.settingsPath), before);
     } else {
-      EXPECT_EQ(ReadBytes(Window().Session.settingsPath), Ini(TodayDayNumber(), names, c.flags));
+      EXPECT_EQ(ReadBytes(parts_.Session.settingsPath), Ini(TodayDayNumber(), names, c.flags));
     }
     EXPECT_EQ(WallpaperSetting(), c.installed < 0 ? std::string("unchanged") : paths_[static_cast<size_t>(c.installed)]);
     EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
@@ -191,26 +191,26 @@ TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
   const std::string broken = folder_ / "broken.jpg";
   WriteBytes(broken, "This is a letter, not a picture.\r\n");
   const std::string before = Ini(5, {broken, paths_[0]}, "00");
-  WriteBytes(Window().Session.settingsPath, before);
+  WriteBytes(parts_.Session.settingsPath, before);
   SetWallpaperSetting("unchanged");
-  Window().Session.rotation.intervalDays = 0;
-  Window().Session.rotation.lastChangeDay = 5;
-  HoldPictures(Window().Session, {{broken, false}, {paths_[0], false}});
-  Window().Session.changeDue = true;
+  parts_.Session.rotation.intervalDays = 0;
+  parts_.Session.rotation.lastChangeDay = 5;
+  HoldPictures(parts_.Session, {{broken, false}, {paths_[0], false}});
+  parts_.Session.changeDue = true;
   draws = {0, 1};  // 1, the broken one; then 2
   unscripted = 0;
   std::vector<std::string> whileReported;
   {
     BoxAnswerer answerer({PictureQuestionBox(broken, kNotAPicture, IDNO)},
-                         [&](const SeenBox&) { whileReported.push_back(ReadBytes(Window().Session.settingsPath)); });
-    SaveAndPrepareNextPicture(nullptr, true, random_);
+                         [&](const SeenBox&) { whileReported.push_back(ReadBytes(parts_.Session.settingsPath)); });
+    SaveAndPrepareNextPicture(parts_, nullptr, true, random_);
   }
   EXPECT_EQ(WallpaperSetting(), paths_[0]);
   ASSERT_EQ(whileReported.size(), 1u);
   EXPECT_EQ(whileReported[0], before) << "the file was written at the failure";
   // The broken one is marked so the cycle moves past it; the one installed
   // at closing stays unshown, for the next start to show.
-  EXPECT_EQ(ReadBytes(Window().Session.settingsPath), Ini(TodayDayNumber(), {broken, paths_[0]}, "10"));
-  EXPECT_FALSE(PathExists(Window().Session.settingsPath + ".tmp"));
+  EXPECT_EQ(ReadBytes(parts_.Session.settingsPath), Ini(TodayDayNumber(), {broken, paths_[0]}, "10"));
+  EXPECT_FALSE(PathExists(parts_.Session.settingsPath + ".tmp"));
   EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
 }

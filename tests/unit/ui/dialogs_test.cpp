@@ -250,12 +250,11 @@ void ExpectSameItems(const std::vector<ControlLayout>& seen, const std::vector<C
 class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    Window().Session = RotationSession();
     SetProgramDirForTests(folder_.Path());
     // The list the window reads at its first show: empty, every day.
     WriteBytes(folder_ / "MV.ini", "[MV]\r\nFrequence=0\r\nCount=0\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
     window_ = std::make_unique<EditorWindows>();
-    Window().Session.settingsPath = folder_ / "MV.ini";
+    Parts().Session.settingsPath = folder_ / "MV.ini";
   }
   void TearDown() override {
     window_.reset();
@@ -264,12 +263,13 @@ class Dialogs : public ::testing::Test {
     SetProgramDirForTests("");
   }
   std::string Ini() const { return ReadBytes(folder_ / "MV.ini"); }
+  WindowState& Parts() const { return window_->Parts(); }
   // A picture on disk, listed but not yet saved.
   std::string PendingPicture() {
     const std::string path = folder_ / "beach.jpg";
     WriteBytes(path, "not read here");
-    HoldPictures(Window().Session, {{path, false}});
-    Window().Session.modified = true;
+    HoldPictures(Parts().Session, {{path, false}});
+    Parts().Session.modified = true;
     return path;
   }
 
@@ -370,18 +370,20 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
     DLGPROC proc;
     TemplateLayout layout;
     int closeId;
+    LPARAM init;
   };
-  for (const Case& c : {Case{IDD_SETTINGS, SettingsDlgProc, SettingsLayout(), IDC_SETTINGS_CANCEL},
-                        Case{IDD_ABOUT, AboutDlgProc, AboutLayout(), IDOK}}) {
+  SettingsWindow settings(Parts().Session, Parts().Main);
+  for (const Case& c : {Case{IDD_SETTINGS, SettingsWindow::Procedure, SettingsLayout(), IDC_SETTINGS_CANCEL, settings.Param()},
+                        Case{IDD_ABOUT, AboutDlgProc, AboutLayout(), IDOK, 0}}) {
     SCOPED_TRACE(c.name);
     std::vector<ControlLayout> seen;
     RECT client = {}, expectedPlace = {}, expectedClient = {};
     POINT clientOrigin = {0, 0};
     POINT ownerOrigin = {0, 0};
-    ClientToScreen(Window().Main, &ownerOrigin);
+    ClientToScreen(Parts().Main, &ownerOrigin);
     DWORD style = 0;
     std::string caption;
-    const DialogOutcome outcome = RunDialog(c.name, c.proc, Window().Main, [&](DialogDriver& d) {
+    const DialogOutcome outcome = RunDialog(c.name, c.proc, Parts().Main, [&](DialogDriver& d) {
       seen = ReadBack(d, c.layout.items);
       d.InDialogThread([&] {
         ClientToScreen(d.Dialog(), &clientOrigin);
@@ -392,7 +394,7 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
       style = static_cast<DWORD>(GetWindowLongA(d.Dialog(), GWL_STYLE));
       caption = WindowTextOf(d.Dialog());
       d.Click(c.closeId);
-    });
+    }, c.init);
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
     EXPECT_EQ(caption, c.layout.caption);
@@ -424,8 +426,11 @@ std::string IniWith(int frequence, const std::string& picture) {
          picture + "\r\n[Were]\r\nWas1=0\r\n";
 }
 
-DialogOutcome RunSettings(const DialogScript& script) {
-  return RunDialog(IDD_SETTINGS, SettingsDlgProc, Window().Main, script);
+// The dialog on the parts' session, owned by their main window, as the
+// settings command opens it.
+DialogOutcome RunSettings(WindowState& parts, const DialogScript& script) {
+  SettingsWindow settings(parts.Session, parts.Main);
+  return RunDialog(IDD_SETTINGS, SettingsWindow::Procedure, parts.Main, script, settings.Param());
 }
 
 }  // namespace
@@ -444,12 +449,12 @@ TEST_F(SettingsDialog, OpensWithTheIntervalAndWhetherTheEntryExistsNow) {
       {-25, ".+", "", false},  // the number conversion's text for -25
   };
   for (const auto& c : cases) {
-    Window().Session.rotation.intervalDays = c.frequence;
+    Parts().Session.rotation.intervalDays = c.frequence;
     SetRunValue(HKEY_LOCAL_MACHINE, c.machineEntry ? std::optional<std::string>(c.machineEntry) : std::nullopt);
     std::string shown;
     LRESULT check = -1;
     HWND focus = nullptr, ok = nullptr;
-    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
       shown = d.Text(IDC_INTERVAL);
       check = SendMessageA(d.Item(IDC_AUTOSTART), BM_GETCHECK, 0, 0);
       focus = d.Focus();
@@ -493,15 +498,15 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.typed + "\"");
     const std::string picture = PendingPicture();
-    Window().Session.rotation.intervalDays = 5;
-    DeleteFileA(Window().Session.settingsPath.c_str());
+    Parts().Session.rotation.intervalDays = 5;
+    DeleteFileA(Parts().Session.settingsPath.c_str());
     SetRunValue(HKEY_CURRENT_USER, std::nullopt);
     std::vector<ExpectedBox> boxes;
     if (c.stored < 0) boxes.push_back({"Ошибка", "Укажите число дней: только цифры."});
     bool openAfterOk = false;
     HWND dialog = nullptr;
     BoxAnswerer answerer(boxes);
-    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
       dialog = d.Dialog();
       d.SetText(IDC_INTERVAL, c.typed);
       SendMessageA(d.Item(IDC_AUTOSTART), BM_SETCHECK, c.autostart ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -514,9 +519,9 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
     EXPECT_EQ(outcome.result, 1);
     if (c.stored >= 0) {
       EXPECT_FALSE(openAfterOk);
-      EXPECT_EQ(Window().Session.rotation.intervalDays, c.stored);
+      EXPECT_EQ(Parts().Session.rotation.intervalDays, c.stored);
       EXPECT_EQ(Ini(), IniWith(c.stored, picture));
-      EXPECT_FALSE(Window().Session.modified);
+      EXPECT_FALSE(Parts().Session.modified);
       EXPECT_EQ(AutostartRegistered(), c.autostart);
       EXPECT_EQ(RunValue(HKEY_CURRENT_USER),
                 c.autostart ? std::optional<std::string>(AutostartCommand()) : std::nullopt);
@@ -524,9 +529,9 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
       EXPECT_TRUE(openAfterOk) << "the dialog stays open";
       ASSERT_EQ(answerer.Boxes().size(), 1u);
       EXPECT_EQ(answerer.Boxes()[0].owner, dialog);
-      EXPECT_EQ(Window().Session.rotation.intervalDays, 5);
-      EXPECT_FALSE(PathExists(Window().Session.settingsPath));
-      EXPECT_TRUE(Window().Session.modified);
+      EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
+      EXPECT_FALSE(PathExists(Parts().Session.settingsPath));
+      EXPECT_TRUE(Parts().Session.modified);
       EXPECT_EQ(RunValue(HKEY_CURRENT_USER), std::nullopt);
     }
   }
@@ -536,29 +541,29 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
 // not leave the new one for the next save to write.
 TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
   PendingPicture();
-  Window().Session.rotation.intervalDays = 5;
-  WriteBytes(Window().Session.settingsPath, "[MV]\r\n");
-  SetFileAttributesA(Window().Session.settingsPath.c_str(), FILE_ATTRIBUTE_READONLY);
+  Parts().Session.rotation.intervalDays = 5;
+  WriteBytes(Parts().Session.settingsPath, "[MV]\r\n");
+  SetFileAttributesA(Parts().Session.settingsPath.c_str(), FILE_ATTRIBUTE_READONLY);
   BoxAnswerer answerer(
       {FailureReportBoxAfter(kSavingListLine, "EFileError", "File access denied\\.", "murivo_ui_tests.exe")});
   bool openAfterOk = false;
-  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+  const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     d.SetText(IDC_INTERVAL, "9");
     d.Click(IDC_SETTINGS_OK);
     openAfterOk = d.Open();
     d.Click(IDC_SETTINGS_CANCEL);
   });
-  SetFileAttributesA(Window().Session.settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesA(Parts().Session.settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(outcome.appeared);
   EXPECT_TRUE(openAfterOk);
-  EXPECT_EQ(Window().Session.rotation.intervalDays, 5);
+  EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
 }
 
 TEST_F(SettingsDialog, OkWritesTheFileEvenWhenNothingChanged) {
   const std::string picture = PendingPicture();
-  Window().Session.modified = false;
-  Window().Session.rotation.intervalDays = 3;
-  const DialogOutcome outcome = RunSettings([](DialogDriver& d) { d.Click(IDC_SETTINGS_OK); });
+  Parts().Session.modified = false;
+  Parts().Session.rotation.intervalDays = 3;
+  const DialogOutcome outcome = RunSettings(Parts(), [](DialogDriver& d) { d.Click(IDC_SETTINGS_OK); });
   ASSERT_TRUE(outcome.appeared);
   EXPECT_EQ(Ini(), IniWith(3, picture));
 }
@@ -590,11 +595,11 @@ GROUPED_TEST_F(kAlsoUnderCodePage1252, SettingsDialog, ThePlacementRowListsTheCh
   for (const auto& [placement, selected] : {std::pair{Placement::AsWindowsHas, 0}, std::pair{Placement::Fit, 2},
                                             std::pair{Placement::Auto, 6}}) {
     SCOPED_TRACE(selected);
-    Window().Session.rotation.placement = placement;
+    Parts().Session.rotation.placement = placement;
     std::vector<std::string> rows;
     std::string label, shown;
     LRESULT chosen = -1;
-    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
       HWND list = d.Item(IDC_PLACEMENT);
       rows = DropDownRows(list);
       chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
@@ -627,25 +632,25 @@ TEST_F(SettingsDialog, OkStoresThePlacementChosenAndCancelKeepsTheOld) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
-    Window().Session.rotation.intervalDays = 3;
-    Window().Session.rotation.placement = c.held;
+    Parts().Session.rotation.intervalDays = 3;
+    Parts().Session.rotation.placement = c.held;
     WriteBytes(folder_ / "MV.ini", "");
-    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
       for (int i = 0; i < c.downs; ++i) d.Key(VK_DOWN, false, d.Item(IDC_PLACEMENT));
       d.Click(c.close);
     });
     ASSERT_TRUE(outcome.appeared);
-    EXPECT_EQ(Window().Session.rotation.placement, c.stored);
+    EXPECT_EQ(Parts().Session.rotation.placement, c.stored);
     EXPECT_EQ(Ini(), c.close == IDC_SETTINGS_OK ? IniWith(3, picture) + c.tail : "");
   }
   // Back to the system's own: the key goes.
-  Window().Session.rotation.placement = Placement::Tile;
-  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+  Parts().Session.rotation.placement = Placement::Tile;
+  const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     for (int i = 0; i < 5; ++i) d.Key(VK_UP, false, d.Item(IDC_PLACEMENT));
     d.Click(IDC_SETTINGS_OK);
   });
   ASSERT_TRUE(outcome.appeared);
-  EXPECT_EQ(Window().Session.rotation.placement, Placement::AsWindowsHas);
+  EXPECT_EQ(Parts().Session.rotation.placement, Placement::AsWindowsHas);
   EXPECT_EQ(Ini(), IniWith(3, picture));
 }
 
@@ -703,7 +708,7 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
   };
   std::vector<Measured> boxes = {{IDC_AUTOSTART, "", {}, {}, 0}, {IDC_SCHEDULED_TASK, "", {}, {}, 0}};
   int widest = 0, field = 0, labelNeeds = 0, labelWidth = 0;
-  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+  const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     d.InDialogThread([&] {
       // Right of the square and the gap beside it.
       const int textFrom = GetSystemMetrics(SM_CXMENUCHECK) + 4;
@@ -766,15 +771,15 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
 TEST_F(SettingsDialog, EnterActsAsOkFromTheFieldAndFromTheCheckBox) {
   for (int from : {IDC_INTERVAL, IDC_AUTOSTART}) {
     PendingPicture();
-    Window().Session.rotation.intervalDays = 5;
-    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    Parts().Session.rotation.intervalDays = 5;
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
       d.SetText(IDC_INTERVAL, "12");
       d.Key(VK_RETURN, false, d.Item(from));
     });
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
-    EXPECT_EQ(Window().Session.rotation.intervalDays, 12);
-    EXPECT_FALSE(Window().Session.modified);
+    EXPECT_EQ(Parts().Session.rotation.intervalDays, 12);
+    EXPECT_FALSE(Parts().Session.modified);
   }
 }
 
@@ -796,10 +801,10 @@ TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     PendingPicture();
-    Window().Session.rotation.intervalDays = 5;
+    Parts().Session.rotation.intervalDays = 5;
     SetRunValue(HKEY_LOCAL_MACHINE, "\"C:\\Elsewhere\\Murivo.exe\" -w");
-    DeleteFileA(Window().Session.settingsPath.c_str());
-    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    DeleteFileA(Parts().Session.settingsPath.c_str());
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
       d.SetText(IDC_INTERVAL, "9");
       SendMessageA(d.Item(IDC_AUTOSTART), BM_SETCHECK, BST_UNCHECKED, 0);
       c.close(d);
@@ -807,17 +812,17 @@ TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
     EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(Window().Session.rotation.intervalDays, 5);
-    EXPECT_TRUE(Window().Session.modified);
-    EXPECT_FALSE(PathExists(Window().Session.settingsPath));
+    EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
+    EXPECT_TRUE(Parts().Session.modified);
+    EXPECT_FALSE(PathExists(Parts().Session.settingsPath));
     EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), "\"C:\\Elsewhere\\Murivo.exe\" -w");
   }
 }
 
 TEST_F(SettingsDialog, EscLeavesItOpen) {
-  Window().Session.rotation.intervalDays = 5;
+  Parts().Session.rotation.intervalDays = 5;
   bool openAfterEsc = false;
-  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+  const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     d.SetText(IDC_INTERVAL, "9");
     d.Key(VK_ESCAPE);
     openAfterEsc = d.Open();
@@ -826,7 +831,7 @@ TEST_F(SettingsDialog, EscLeavesItOpen) {
   ASSERT_TRUE(outcome.appeared);
   EXPECT_TRUE(openAfterEsc);
   EXPECT_FALSE(outcome.leftOpen);
-  EXPECT_EQ(Window().Session.rotation.intervalDays, 5);
+  EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
 }
 
 namespace {
@@ -882,7 +887,7 @@ TEST_F(SettingsDialog, TheTaskBoxFollowsTheAutostartBoxAndOkRegistersOrRemovesTh
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     LRESULT atOpen = -1;
-    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
       atOpen = Checked(d, IDC_SCHEDULED_TASK);
       step.act(d);
       d.Click(IDC_SETTINGS_OK);
@@ -905,7 +910,7 @@ TEST_F(SettingsDialog, AMovedCopyShowsTheOldFoldersTaskAsOffAndRegistersItsOwn) 
   const std::wstring oldName = ScheduledTaskName();
   SetProgramDirForTests(folder_.Path());
   LRESULT atOpen = -1;
-  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+  const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     atOpen = Checked(d, IDC_SCHEDULED_TASK);
     Toggle(d, IDC_SCHEDULED_TASK);
     d.Click(IDC_SETTINGS_OK);
@@ -926,7 +931,7 @@ TEST_F(SettingsDialog, OnASystemWithoutTheTaskSchedulerTheTaskBoxIsDisabled) {
   BOOL enabled = TRUE;
   HWND box = nullptr;
   LRESULT atOpen = -1, afterAutostart = -1;
-  const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+  const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     box = d.Item(IDC_SCHEDULED_TASK);
     enabled = IsWindowEnabled(box);
     atOpen = Checked(d, IDC_SCHEDULED_TASK);
@@ -958,7 +963,7 @@ TEST_F(SettingsDialog, ASchedulerThatRefusesIsToldOnceAndTheBoxStaysCleared) {
     HWND dialog = nullptr;
     LRESULT after = -1;
     BoxAnswerer answerer({{"Ошибка", kSchedulerRefused}});
-    const DialogOutcome outcome = RunSettings([&](DialogDriver& d) {
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
       dialog = d.Dialog();
       Toggle(d, checked);
       after = Checked(d, IDC_SCHEDULED_TASK);
@@ -979,7 +984,7 @@ GROUPED_SUITE(kRunsAlone, AboutBox);
 
 TEST_F(AboutBox, ShowsTheProgramAndTheMakersAddresses) {
   std::vector<std::string> texts;
-  const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, Window().Main, [&](DialogDriver& d) {
+  const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, Parts().Main, [&](DialogDriver& d) {
     for (const ControlSeen& control : ControlsOf(d.Dialog())) texts.push_back(control.text);
     d.Click(IDOK);
   });
@@ -1010,7 +1015,7 @@ TEST_F(AboutBox, OkEnterTheCloseBoxAndAltF4CloseItAndEscDoesNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, Window().Main, c.act);
+    const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, Parts().Main, c.act);
     ASSERT_TRUE(outcome.appeared);
     EXPECT_EQ(outcome.leftOpen, !c.closes);
     if (c.closes) {
@@ -1022,7 +1027,7 @@ TEST_F(AboutBox, OkEnterTheCloseBoxAndAltF4CloseItAndEscDoesNot) {
 TEST_F(AboutBox, TheLinkButtonsOpenTheirTargetsAndLeaveTheBoxOpen) {
   ShellOpenRecorder shell;
   bool openAfterWeb = false, openAfterMail = false;
-  const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, Window().Main, [&](DialogDriver& d) {
+  const DialogOutcome outcome = RunDialog(IDD_ABOUT, AboutDlgProc, Parts().Main, [&](DialogDriver& d) {
     d.Click(IDC_ABOUT_WEB);
     openAfterWeb = d.Open();
     shell.WaitFor(1);

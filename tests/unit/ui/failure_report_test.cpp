@@ -9,74 +9,66 @@
 #include "core/platform/failure.h"
 #include "core/rotation/session.h"
 #include "support/box_answerer.h"
-#include "ui/window_state.h"
 
 namespace {
 
 // A real top-level window standing in for the main window.
 class MainWindowStandIn {
  public:
-  MainWindowStandIn() {
-    Window().Session = RotationSession();
-    Window().Main = CreateWindowExA(0, "static", "main", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
-                                       GetModuleHandleA(nullptr), nullptr);
-  }
+  MainWindowStandIn()
+      : window_(CreateWindowExA(0, "static", "main", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr)) {}
   ~MainWindowStandIn() {
-    if (Window().Main) DestroyWindow(Window().Main);
-    Window().Main = nullptr;
-    Window().Session = RotationSession();
+    if (IsWindow(window_)) DestroyWindow(window_);
   }
   MainWindowStandIn(const MainWindowStandIn&) = delete;
   MainWindowStandIn& operator=(const MainWindowStandIn&) = delete;
+  HWND Handle() const { return window_; }
+
+ private:
+  HWND window_;
 };
 
-// How the guard would judge a failure thrown by thrower.
+// How the guard of main would judge a failure thrown by thrower.
 template <class F>
-bool EndsRun(F&& thrower) {
-  try {
-    thrower();
-  } catch (...) {
-    return CaughtFailureEndsRun();
+bool EndsRun(HWND main, F&& thrower) {
+  const std::optional<Failure> failure = FailureOf(thrower);
+  if (!failure) {
+    ADD_FAILURE() << "nothing was thrown";
+    return false;
   }
-  ADD_FAILURE() << "nothing was thrown";
-  return false;
+  return FailureEndsRun(main, *failure);
 }
 
 void FailToOpen() { ThrowFileError(ERROR_ACCESS_DENIED); }
 
-void FailInsideTheScope() {
-  FailureEndsRun scope;
-  FailToOpen();
-}
+void FailInsideTheWrapper() { EndingTheRun(FailToOpen); }
 
 TEST(WindowGuard, WithoutAMainWindowEveryFailureEndsTheRun) {
-  Window().Session = RotationSession();
-  EXPECT_TRUE(EndsRun(FailToOpen));
-  EXPECT_TRUE(EndsRun(FailInsideTheScope));
+  EXPECT_TRUE(EndsRun(nullptr, FailToOpen));
+  EXPECT_TRUE(EndsRun(nullptr, FailInsideTheWrapper));
 }
 
-TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheScopeEndsIt) {
+TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheWrapperEndsIt) {
   MainWindowStandIn main;
-  ASSERT_NE(Window().Main, nullptr);
-  EXPECT_FALSE(EndsRun(FailToOpen));
-  EXPECT_TRUE(EndsRun(FailInsideTheScope));
-  // Judged once: the mark does not stay for the next failure.
-  EXPECT_FALSE(EndsRun(FailToOpen));
-  // A scope left without a failure, or whose failure was handled inside
+  const HWND w = main.Handle();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(EndsRun(w, FailToOpen));
+  EXPECT_TRUE(EndsRun(w, FailInsideTheWrapper));
+  // The mark is the failure's own: it does not stay for the next one.
+  EXPECT_FALSE(EndsRun(w, FailToOpen));
+  // A wrapper left without a failure, or whose failure was handled inside
   // it, marks nothing.
-  { FailureEndsRun quiet; }
-  EXPECT_FALSE(EndsRun(FailToOpen));
-  {
-    FailureEndsRun scope;
-    EXPECT_FALSE(EndsRun(FailToOpen));
-  }
-  EXPECT_FALSE(EndsRun(FailToOpen));
-  // Caught and thrown on between the scope and the guard, it still ends
+  EndingTheRun([] {});
+  EXPECT_FALSE(EndsRun(w, FailToOpen));
+  EndingTheRun([&] { EXPECT_FALSE(EndsRun(w, FailToOpen)); });
+  EXPECT_FALSE(EndsRun(w, FailToOpen));
+  // Caught and thrown on between the wrapper and the guard, it still ends
   // the run.
-  EXPECT_TRUE(EndsRun([] {
+  EXPECT_TRUE(EndsRun(w, [] {
     try {
-      FailInsideTheScope();
-    } catch (...) {
+      FailInsideTheWrapper();
+    } catch (const Failure&) {
       throw;
     }
   }));
@@ -84,32 +76,32 @@ TEST(WindowGuard, InTheWindowRunOnlyAFailureThatLeftTheScopeEndsIt) {
 
 TEST(WindowGuard, AMainWindowThatIsGoneEndsTheRun) {
   MainWindowStandIn main;
-  DestroyWindow(Window().Main);
-  EXPECT_TRUE(EndsRun(FailToOpen));
+  DestroyWindow(main.Handle());
+  EXPECT_TRUE(EndsRun(main.Handle(), FailToOpen));
 }
 
 TEST(WindowGuard, ShowsTheReportOwnedByTheMainWindowAndGoesOn) {
   MainWindowStandIn main;
   BoxAnswerer answerer({FailureReportBox("EFileError", "File access denied\\.", "murivo_ui_tests.exe"),
                         FailureReportBox("EOutOfMemory", "Out of memory\\.", "murivo_ui_tests.exe")});
-  const LRESULT result = Guarded([]() -> LRESULT {
+  const LRESULT result = Guarded(main.Handle(), []() -> LRESULT {
     FailToOpen();
     return 42;
   });
   EXPECT_EQ(result, 0) << "the neutral result";
   const auto boxes = answerer.Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].owner, Window().Main);
+  EXPECT_EQ(boxes[0].owner, main.Handle());
 
   // Any kind of failure, and a procedure without a result: reported the
   // same way (the second declared box), and the window goes on.
-  Guarded([] { throw std::bad_alloc(); });
+  Guarded(main.Handle(), [] { throw std::bad_alloc(); });
   const auto more = answerer.Boxes();
   ASSERT_EQ(more.size(), 2u);
-  EXPECT_EQ(more[1].owner, Window().Main);
-  EXPECT_TRUE(IsWindow(Window().Main));
+  EXPECT_EQ(more[1].owner, main.Handle());
+  EXPECT_TRUE(IsWindow(main.Handle()));
 }
 
 }  // namespace
 
-TEST(Guarded, PassesTheResultThrough) { EXPECT_EQ(Guarded([] { return 42; }), 42); }
+TEST(Guarded, PassesTheResultThrough) { EXPECT_EQ(Guarded(nullptr, [] { return 42; }), 42); }

@@ -28,8 +28,7 @@ namespace {
 class FolderImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    Window().Session = RotationSession();
-    list_ = std::make_unique<TestListBox>();
+    list_ = std::make_unique<TestListBox>(parts_);
   }
   void TearDown() override { list_.reset(); }
 
@@ -44,13 +43,15 @@ class FolderImport : public ::testing::Test {
   }
   // Listed already, as LoadSettings lists an entry.
   void Listed(const std::string& path) {
-    AddHeldPicture(Window().Session, path);
-    ListAddString(path);
+    AddHeldPicture(parts_.Session, path);
+    ListAddPicture(parts_.ListBox, path, parts_.Session.rotation.pictures.size() - 1);
   }
-  std::string Selected() const { return ListGetText(ListGetCurSel()); }
+  std::string Selected() const { return ListGetText(parts_.ListBox, ListGetCurSel(parts_.ListBox)); }
   std::vector<std::string> Rows() const { return list_->Rows(); }
 
   TempFolder root_;
+  // The editor's parts the import works on: no main window, the list box.
+  WindowState parts_;
   std::unique_ptr<TestListBox> list_;
 };
 
@@ -93,12 +94,12 @@ TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   Listed(other);
 
   BoxAnswerer boxes;
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
 
   EXPECT_EQ(Sorted(Rows()), Sorted({dUpper, other, a, x, b, sunset, jpe, jfif, e, f, h}));
-  EXPECT_EQ(Window().Session.statedCount, 11);
-  EXPECT_EQ(HeldPaths(Window().Session), Rows());
-  EXPECT_TRUE(Window().Session.modified);
+  EXPECT_EQ(parts_.Session.statedCount, 11);
+  EXPECT_EQ(HeldPaths(parts_.Session), Rows());
+  EXPECT_TRUE(parts_.Session.modified);
 
   std::vector<std::string> walk = JpegFilesInWalkOrder(root_.Path());
   walk.erase(std::remove(walk.begin(), walk.end(), d), walk.end());  // skipped, listed
@@ -114,7 +115,7 @@ TEST_F(FolderImport, ABoxOnTheWayFindsTheEntryAddedLastSelected) {
   SetFileDate(root_ / "a3.jpg", 1975, 6, 1);
   std::string selectedAtBox = "(no box)";
   BoxAnswerer boxes({MissingFileBox()}, [&](const SeenBox&) { selectedAtBox = Selected(); });
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
 
   std::string addedBefore;  // the last usable file the walk met before a3.jpg
   for (const std::string& path : JpegFilesInWalkOrder(root_.Path())) {
@@ -135,7 +136,7 @@ TEST_F(FolderImport, ACyrillicFolderIsWalkedLikeAnyOther) {
   const std::string picture = folder + "\\Лето.jpg";
   WriteBytes(picture, "not read");
   BoxAnswerer boxes;
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
   EXPECT_EQ(Rows(), std::vector<std::string>{picture});
 }
 
@@ -144,21 +145,21 @@ TEST_F(FolderImport, AnEmptyTreeAddsNothingAndSaysNothing) {
   Folder("a\\b");
   File("a\\b\\notes.txt");
   BoxAnswerer boxes;
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
   EXPECT_TRUE(Rows().empty());
-  EXPECT_FALSE(Window().Session.modified);
-  EXPECT_EQ(ListGetCurSel(), LB_ERR);
+  EXPECT_FALSE(parts_.Session.modified);
+  EXPECT_EQ(ListGetCurSel(parts_.ListBox), LB_ERR);
 }
 
 TEST_F(FolderImport, StopsAtTheBoundOfTheListWithOneMessage) {
   std::vector<std::string> pictures;
   for (int i = 0; i < MaxPictures + 30; ++i) pictures.push_back(File("p" + std::to_string(i) + ".jpg"));
   BoxAnswerer boxes({ListFullBox()});
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
 
-  EXPECT_EQ(Window().Session.statedCount, MaxPictures);
+  EXPECT_EQ(parts_.Session.statedCount, MaxPictures);
   EXPECT_EQ(Rows().size(), static_cast<size_t>(MaxPictures));
-  EXPECT_TRUE(Window().Session.modified);
+  EXPECT_TRUE(parts_.Session.modified);
 }
 
 TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
@@ -167,13 +168,13 @@ TEST_F(FolderImport, AFullListTakesNoMoreButItsOwnPicturesAreNoNews) {
   for (int i = 0; i < MaxPictures; ++i) Listed(File("p" + std::to_string(i) + ".jpg"));
   {
     BoxAnswerer boxes;
-    ScanFolder(PathText(root_.Path()));
+    ScanFolder(parts_, PathText(root_.Path()));
   }
   File("zz new.jpg");
   BoxAnswerer boxes({ListFullBox()});
-  ScanFolder(PathText(root_.Path()));
-  EXPECT_EQ(Window().Session.statedCount, MaxPictures);
-  EXPECT_FALSE(Window().Session.modified);
+  ScanFolder(parts_, PathText(root_.Path()));
+  EXPECT_EQ(parts_.Session.statedCount, MaxPictures);
+  EXPECT_FALSE(parts_.Session.modified);
 }
 
 TEST_F(FolderImport, LinksBackToTheTreeDoNotMakeTheWalkGoRound) {
@@ -182,7 +183,7 @@ TEST_F(FolderImport, LinksBackToTheTreeDoNotMakeTheWalkGoRound) {
   // the walk's own record of the folders it has been in that stops it.
   const std::string loop = FixturePath("trees\\loop\\");
   BoxAnswerer boxes;
-  ScanFolder(PathText(loop));
+  ScanFolder(parts_, PathText(loop));
   EXPECT_EQ(Sorted(Rows()), Sorted({loop + "p.jpg", loop + "sub\\q.jpg"}));
 }
 
@@ -191,7 +192,7 @@ TEST_F(FolderImport, ATreeDeeperThanThePathLimitIsWalkedWholeAndItsDeepFilesRepo
   // only the wide calls reach it, and the list could not open it.
   const std::string deep = FixturePath("trees\\deep\\");
   BoxAnswerer boxes({SkippedBox(1, 0, {L"deepest.jpg"})});
-  ScanFolder(PathText(deep));
+  ScanFolder(parts_, PathText(deep));
   EXPECT_EQ(Rows(), std::vector<std::string>{deep + "shallow.jpg"});
 }
 
@@ -206,10 +207,10 @@ TEST_F(FolderImport, FilesWhosePathsTheAnsiCallsCannotTakeAreSkippedWithOneBox) 
     if (name != L"fits.jpg" && met.size() < 5) met.push_back(name);
   ASSERT_EQ(met.size(), 5u);
   BoxAnswerer boxes({SkippedBox(7, 0, met, true)});
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
   EXPECT_EQ(Rows(), std::vector<std::string>{fits});
   ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].owner, Window().Main);
+  EXPECT_EQ(boxes.Boxes()[0].owner, parts_.Main);
 }
 
 TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped) {
@@ -235,7 +236,7 @@ TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped)
   std::vector<ExpectedBox> boxes;
   if (!skipped.empty()) boxes.push_back(SkippedBox(0, static_cast<int>(skipped.size()), skipped));
   BoxAnswerer answerer(boxes);
-  ScanFolder(PathText(root_.Path()));
+  ScanFolder(parts_, PathText(root_.Path()));
   EXPECT_EQ(Sorted(Rows()), Sorted(expected));
   for (const std::string& row : Rows()) {
     EXPECT_EQ(row.find('?'), std::string::npos) << row;
@@ -262,8 +263,8 @@ TEST(AnsiNameOf, TheOwnNameWhereItSurvivesTheCodePageElseTheShortName) {
 
 TEST_F(FolderImport, AMissingFolderIsSkippedSilently) {
   BoxAnswerer boxes;
-  ScanFolder(PathText(root_ / "gone\\"));
-  ScanFolder(PathText(root_ / "con\\"));
+  ScanFolder(parts_, PathText(root_ / "gone\\"));
+  ScanFolder(parts_, PathText(root_ / "con\\"));
   EXPECT_TRUE(Rows().empty());
 }
 

@@ -15,7 +15,6 @@
 #include "support/program_boxes.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
-#include "ui/window_state.h"
 
 namespace {
 
@@ -55,33 +54,44 @@ TEST(ListAddString, PutsEveryNameWhereTheSortedListBoxPutsIt) {
       for (const auto& name : *order) {
         const LRESULT expected =
             SendMessageA(reference.Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-        ASSERT_EQ(ListAddString(name), expected) << name;
+        ASSERT_EQ(ListAddString(list.Handle(), name), expected) << name;
       }
       EXPECT_EQ(list.Rows(), reference.Rows());
     }
   }
 }
 
-// A list just read goes in whole, each name in its sorted row; an empty
-// name has no row.
+// The rows' positions, in the rows' order.
+std::vector<size_t> Positions(const TestListBox& list) {
+  std::vector<size_t> positions;
+  for (int row = 0; row < ListGetCount(list.Handle()); ++row)
+    positions.push_back(ListPositionOf(list.Handle(), row).value_or(9999));
+  return positions;
+}
+
+// A list just read goes in whole, each name in its sorted row holding its
+// position; an empty name has no row.
 TEST(ListNames, PutsEachNameInItsSortedRowAndNoRowForAnEmptyOne) {
   TestListBox list;
-  ListNames({"C:\\c.jpg", "", "C:\\Ёлка.jpg", "C:\\B.jpg", "C:\\ёж.jpg"});
+  ListNames(list.Handle(), {"C:\\c.jpg", "", "C:\\Ёлка.jpg", "C:\\B.jpg", "C:\\ёж.jpg"});
   EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\B.jpg", "C:\\c.jpg", "C:\\ёж.jpg", "C:\\Ёлка.jpg"}));
-  ListNames({"C:\\a.jpg", "C:\\я.jpg"});
+  EXPECT_EQ(Positions(list), (std::vector<size_t>{3, 0, 4, 2}));
+  ListNames(list.Handle(), {"C:\\a.jpg", "C:\\я.jpg"});
   EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\a.jpg", "C:\\B.jpg", "C:\\c.jpg", "C:\\ёж.jpg",
                                                    "C:\\Ёлка.jpg", "C:\\я.jpg"}));
 }
 
-// Each name taken off takes its own row; an empty name takes none. Wine's
-// list box finds no row for an empty prefix, so under Wine this holds
-// even without the program's own care; Windows documents a search by
-// prefix, which an empty one would meet at the first row.
-TEST(UnlistNames, TakesOffTheRowOfEachNameAndNoneForAnEmptyOne) {
+// After pictures leave the rotation, their rows go and every other row
+// holds its picture's new position; an empty name, which has no row, takes
+// none.
+TEST(ListFollowRemovals, TakesOffTheRowsOfThePicturesGoneAndMovesTheOthersPositions) {
   TestListBox list;
-  ListNames({"C:\\d.jpg", "C:\\c.jpg", "C:\\b.jpg", "C:\\a.jpg"});
-  UnlistNames({"C:\\c.jpg", "", "C:\\a.jpg"});
-  EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\b.jpg", "C:\\d.jpg"}));
+  const std::vector<std::string> before = {"C:\\d.jpg", "", "C:\\c.jpg", "C:\\b.jpg", "C:\\a.jpg", "C:\\e.jpg"};
+  ListNames(list.Handle(), before);
+  EXPECT_EQ(Positions(list), (std::vector<size_t>{4, 3, 2, 0, 5}));
+  ListFollowRemovals(list.Handle(), before, {{"C:\\d.jpg"}, {"C:\\b.jpg"}, {"C:\\e.jpg"}});
+  EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\b.jpg", "C:\\d.jpg", "C:\\e.jpg"}));
+  EXPECT_EQ(Positions(list), (std::vector<size_t>{1, 0, 2}));
 }
 
 // The window's load: the list box shows the file's names sorted, and loses
@@ -96,14 +106,25 @@ TEST(ListBoxLoad, ShowsTheFileSortedAndLosesTheRowsOfTheMissingTakenOff) {
                                     "\r\nName2=" + gone + "\r\nName3=" + a + "\r\n[Were]\r\n");
   for (const int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
-    Window().Session = RotationSession();
+    RotationSession session;
     TestListBox list;
     AskedQuestions asked({MissingPicturesBox({gone}, answer)});
-    LoadSettings(Window().Session, asked.Answerer(), {ListNames, UnlistNames});
-    if (answer == IDYES)
+    std::vector<std::string> listed;
+    LoadSettings(session, asked.Answerer(),
+                 {[&](const std::vector<std::string>& names) {
+                    listed = names;
+                    ListNames(list.Handle(), names);
+                  },
+                  [&](const std::vector<std::string>&) {
+                    ListFollowRemovals(list.Handle(), listed, session.rotation.pictures);
+                  }});
+    if (answer == IDYES) {
       EXPECT_EQ(list.Rows(), (std::vector<std::string>{a, b}));
-    else
+      EXPECT_EQ(Positions(list), (std::vector<size_t>{1, 0}));
+    } else {
       EXPECT_EQ(list.Rows(), (std::vector<std::string>{a, b, gone}));
+      EXPECT_EQ(Positions(list), (std::vector<size_t>{2, 0, 1}));
+    }
   }
   SetProgramDirForTests("");
 }

@@ -27,13 +27,10 @@ constexpr int kLeft = 325, kTop = 188, kRight = 526, kBottom = 339;
 class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Window().Session = RotationSession();
     windows_ = std::make_unique<EditorWindows>();
   }
-  void TearDown() override {
-    windows_.reset();
-    Window().Session = RotationSession();
-  }
+  void TearDown() override { windows_.reset(); }
+  WindowState& Parts() const { return windows_->Parts(); }
 
   Pixels Shot() const { return CaptureClient(windows_->Main()); }
   std::string Caption() const { return TextOf(windows_->Label()); }
@@ -106,41 +103,41 @@ TEST_F(PreviewTest, PicturesFillTheFramedBoxStretchedOrSqueezed) {
     const std::string path = folder_ / c.as;
     WriteBytes(path, ReadBytes(FixturePath(c.file)));
     Scribble();
-    ShowPicture(path, false);
+    ShowPicture(Parts(), path, false);
     ExpectPicture(ReadBmpFile(FixturePath(c.reference)), c.stretch, c.tolerance, c.as);
     EXPECT_EQ(Caption(), "[" + path + "]");
-    ASSERT_TRUE(Window().ImageBitmap && !Window().ImageBitmap->Empty()) << c.as;
-    EXPECT_EQ(Window().ImageBitmap->Width(), kW) << c.as;
-    EXPECT_EQ(Window().ImageBitmap->Height(), kH) << c.as;
-    EXPECT_EQ(Window().PreviewPath, path);
-    EXPECT_FALSE(Window().PreviewFullScreen);
+    ASSERT_TRUE(Parts().ImageBitmap && !Parts().ImageBitmap->Empty()) << c.as;
+    EXPECT_EQ(Parts().ImageBitmap->Width(), kW) << c.as;
+    EXPECT_EQ(Parts().ImageBitmap->Height(), kH) << c.as;
+    EXPECT_EQ(Parts().PreviewPath, path);
+    EXPECT_FALSE(Parts().PreviewFullScreen);
   }
 }
 
 // The cache is the window's: made with it, and by the first picture when
 // the window has none.
 TEST_F(PreviewTest, MakesItsCacheWhenTheWindowHasNone) {
-  Window().ImageBitmap.reset();
-  ShowPicture(FixturePath("colour.jpg"), false);
-  ASSERT_TRUE(Window().ImageBitmap);
-  EXPECT_EQ(Window().ImageBitmap->Width(), kW);
-  EXPECT_EQ(Window().ImageBitmap->Height(), kH);
+  Parts().ImageBitmap.reset();
+  ShowPicture(Parts(), FixturePath("colour.jpg"), false);
+  ASSERT_TRUE(Parts().ImageBitmap);
+  EXPECT_EQ(Parts().ImageBitmap->Width(), kW);
+  EXPECT_EQ(Parts().ImageBitmap->Height(), kH);
   ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "a new cache");
 }
 
 TEST_F(PreviewTest, EmptyPathWipesTheBoxGreyAndKeepsTheCache) {
   const std::string path = FixturePath("colour.jpg");
-  ShowPicture(path, false);
-  Bitmap* const kept = Window().ImageBitmap.get();
-  const HBITMAP rendering = Window().ImageBitmap->Handle();
-  ShowPicture("", false);
+  ShowPicture(Parts(), path, false);
+  Bitmap* const kept = Parts().ImageBitmap.get();
+  const HBITMAP rendering = Parts().ImageBitmap->Handle();
+  ShowPicture(Parts(), "", false);
   ExpectEmptyBox("empty path");
   EXPECT_EQ(Caption(), "");
-  EXPECT_EQ(Window().PreviewPath, path);
-  EXPECT_EQ(Window().ImageBitmap.get(), kept);
-  EXPECT_EQ(Window().ImageBitmap->Handle(), rendering);
+  EXPECT_EQ(Parts().PreviewPath, path);
+  EXPECT_EQ(Parts().ImageBitmap.get(), kept);
+  EXPECT_EQ(Parts().ImageBitmap->Handle(), rendering);
   // The kept rendering is drawn again at once for its path.
-  ShowPicture(path, false);
+  ShowPicture(Parts(), path, false);
   ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "after the wipe");
 }
 
@@ -149,21 +146,21 @@ TEST_F(PreviewTest, SamePathIsCopiedFromTheCacheAnyOtherSpellingRendersAgain) {
   // then shows tells whether the call decoded it again.
   const std::string path = folder_ / "picture.jpg";
   WriteBytes(path, ReadBytes(FixturePath("colour.jpg")));
-  ShowPicture(path, false);
+  ShowPicture(Parts(), path, false);
   WriteBytes(path, ReadBytes(FixturePath("progressive.jpg")));
   Scribble();
-  ShowPicture(path, false);
+  ShowPicture(Parts(), path, false);
   ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "the same path again");
   // A repaint is the same: the cached rendering, copied.
   Scribble();
-  RepaintPicture(path, false);
+  RepaintPicture(Parts(), path, false);
   ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "a repaint");
 
   // The same file to the system, another path to the cache.
   const std::string capitals = folder_ / "PICTURE.jpg";
-  ShowPicture(capitals, false);
+  ShowPicture(Parts(), capitals, false);
   ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Averaged, 0, "letter case differs");
-  EXPECT_EQ(Window().PreviewPath, capitals);
+  EXPECT_EQ(Parts().PreviewPath, capitals);
   EXPECT_EQ(Caption(), "[" + capitals + "]");
 }
 
@@ -174,12 +171,12 @@ TEST_F(PreviewTest, EachChangeOfModeRendersAtTheTargetsSize) {
     bool fullScreen;
   } steps[] = {{false}, {true}, {false}};
   for (const auto& step : steps) {
-    ShowPicture(path, step.fullScreen);
+    ShowPicture(Parts(), path, step.fullScreen);
     GetClientRect(windows_->Viewer(), &viewer);
-    ASSERT_TRUE(Window().ImageBitmap && !Window().ImageBitmap->Empty());
-    EXPECT_EQ(Window().ImageBitmap->Width(), step.fullScreen ? viewer.right : kW);
-    EXPECT_EQ(Window().ImageBitmap->Height(), step.fullScreen ? viewer.bottom : kH);
-    EXPECT_EQ(Window().PreviewFullScreen, step.fullScreen);
+    ASSERT_TRUE(Parts().ImageBitmap && !Parts().ImageBitmap->Empty());
+    EXPECT_EQ(Parts().ImageBitmap->Width(), step.fullScreen ? viewer.right : kW);
+    EXPECT_EQ(Parts().ImageBitmap->Height(), step.fullScreen ? viewer.bottom : kH);
+    EXPECT_EQ(Parts().PreviewFullScreen, step.fullScreen);
     if (step.fullScreen) ShowWindow(windows_->Viewer(), SW_HIDE);
   }
   EXPECT_EQ(viewer.right, GetSystemMetrics(SM_CXSCREEN));
@@ -196,20 +193,20 @@ TEST_F(PreviewTest, FileThatIsNoBitmapShowsAnEmptyBoxSilentlyAndIsTriedAgain) {
   for (const std::string& path : {folder_ / "photo.bmp", later, std::string(folder_ / "damaged.bmp")}) {
     if (path.ends_with("photo.bmp")) WriteBytes(path, "\xFF\xD8 a JPEG cut short");
     if (path.ends_with("damaged.bmp")) WriteBytes(path, "BM this is no bitmap");
-    ShowPicture(FixturePath("colour.jpg"), false);
+    ShowPicture(Parts(), FixturePath("colour.jpg"), false);
     Scribble();
-    ASSERT_NO_THROW(ShowPicture(path, false)) << path;
+    ASSERT_NO_THROW(ShowPicture(Parts(), path, false)) << path;
     ExpectEmptyBox(path);
     EXPECT_EQ(Caption(), "[" + path + "]");
-    ASSERT_TRUE(Window().ImageBitmap);
-    EXPECT_TRUE(Window().ImageBitmap->Empty()) << path;
-    EXPECT_EQ(Window().PreviewPath, path);
-    EXPECT_FALSE(Window().PreviewFullScreen);
+    ASSERT_TRUE(Parts().ImageBitmap);
+    EXPECT_TRUE(Parts().ImageBitmap->Empty()) << path;
+    EXPECT_EQ(Parts().PreviewPath, path);
+    EXPECT_FALSE(Parts().PreviewFullScreen);
   }
   // The cache names the path, but holds no image: the next call loads.
-  ShowPicture(later, false);
+  ShowPicture(Parts(), later, false);
   WriteBytes(later, ReadBytes(FixturePath("picture.bmp")));
-  ShowPicture(later, false);
+  ShowPicture(Parts(), later, false);
   ExpectPicture(ReadBmpFile(FixturePath("picture.bmp")), Stretch::Blended, 0, "the file came");
 }
 
@@ -229,7 +226,7 @@ TEST_F(PreviewTest, APictureUnderAnotherFormatsNameShowsAsWhatItHolds) {
   for (const auto& c : cases) {
     const std::string path = folder_ / c.as;
     WriteBytes(path, ReadBytes(FixturePath(c.fixture)));
-    ASSERT_NO_THROW(ShowPicture(path, false)) << c.as;
+    ASSERT_NO_THROW(ShowPicture(Parts(), path, false)) << c.as;
     ExpectPicture(ReadBmpFile(FixturePath(c.reference)), Stretch::Averaged, 0, c.as);
     DeleteFileA(path.c_str());
   }
@@ -239,36 +236,36 @@ TEST_F(PreviewTest, DamagedJpegFailsOncePerRequestAndRepaintsDoNotTryIt) {
   const std::string good = FixturePath("colour.jpg");
   const std::string bad = folder_ / "bad.jpg";
   WriteBytes(bad, ReadBytes(FixturePath("damaged.jpg")));
-  ShowPicture(good, false);
+  ShowPicture(Parts(), good, false);
 
   // The request fails; the cache keeps the picture it held, but the box
   // beside the failure's report is empty under the new caption.
-  EXPECT_THROW(ShowPicture(bad, false), Failure);
-  EXPECT_EQ(Window().PreviewPath, good);
+  EXPECT_THROW(ShowPicture(Parts(), bad, false), Failure);
+  EXPECT_EQ(Parts().PreviewPath, good);
   EXPECT_EQ(Caption(), "[" + bad + "]");
   ExpectEmptyBox("the failed request");
   // Repaints draw the caption's empty box, not the old picture, and throw
   // nothing: the failure has been reported.
   Scribble();
-  EXPECT_NO_THROW(RepaintPicture(bad, false));
+  EXPECT_NO_THROW(RepaintPicture(Parts(), bad, false));
   ExpectEmptyBox("repaint of the failed picture");
   // Another picture repaints as ever, and so does the failed one after it.
-  RepaintPicture(good, false);
+  RepaintPicture(Parts(), good, false);
   ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "repaint of another picture");
-  EXPECT_NO_THROW(RepaintPicture(bad, false));
+  EXPECT_NO_THROW(RepaintPicture(Parts(), bad, false));
   ExpectEmptyBox("the failed picture again");
 
   // Every request tries again.
-  EXPECT_THROW(ShowPicture(bad, false), Failure);
+  EXPECT_THROW(ShowPicture(Parts(), bad, false), Failure);
   // Mended meanwhile: a repaint does not look, the next request does.
   WriteBytes(bad, ReadBytes(FixturePath("progressive.jpg")));
-  RepaintPicture(bad, false);
+  RepaintPicture(Parts(), bad, false);
   ExpectEmptyBox("repaint after the file was mended");
-  ShowPicture(bad, false);
+  ShowPicture(Parts(), bad, false);
   ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Averaged, 0, "request after the mend");
   // Decoded once, it is a picture like any other again.
   Scribble();
-  RepaintPicture(bad, false);
+  RepaintPicture(Parts(), bad, false);
   ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Averaged, 0, "repaint after the mend");
 }
 
@@ -277,9 +274,9 @@ TEST_F(PreviewTest, DamagedJpegFailsOncePerRequestAndRepaintsDoNotTryIt) {
 TEST_F(PreviewTest, ADevicesNameIsNeverOpened) {
   BoxAnswerer boxes;
   for (const std::string& path : {folder_ / "COM1.jpg", folder_ / "lpt2.jpg."}) {
-    ShowPicture(FixturePath("colour.jpg"), false);
+    ShowPicture(Parts(), FixturePath("colour.jpg"), false);
     try {
-      ShowPicture(path, false);
+      ShowPicture(Parts(), path, false);
       ADD_FAILURE() << path << " shown";
     } catch (const Failure& failure) {
       EXPECT_EQ(FailureKindName(failure.Kind()), "EFOpenError") << path;
@@ -288,31 +285,31 @@ TEST_F(PreviewTest, ADevicesNameIsNeverOpened) {
     ExpectEmptyBox(path);
   }
   for (const std::string& path : {folder_ / "NUL.bmp", folder_ / "AUX", std::string("\\\\.\\PhysicalDrive0")}) {
-    ShowPicture(FixturePath("colour.jpg"), false);
+    ShowPicture(Parts(), FixturePath("colour.jpg"), false);
     Scribble();
-    ASSERT_NO_THROW(ShowPicture(path, false)) << path;
+    ASSERT_NO_THROW(ShowPicture(Parts(), path, false)) << path;
     ExpectEmptyBox(path);
-    ASSERT_TRUE(Window().ImageBitmap);
-    EXPECT_TRUE(Window().ImageBitmap->Empty()) << path;
-    EXPECT_EQ(Window().PreviewPath, path);
+    ASSERT_TRUE(Parts().ImageBitmap);
+    EXPECT_TRUE(Parts().ImageBitmap->Empty()) << path;
+    EXPECT_EQ(Parts().PreviewPath, path);
   }
 }
 
 TEST_F(PreviewTest, DamagedJpegInTheViewerHidesItAndIsNotRetriedByTheBoxsRepaint) {
   const std::string bad = folder_ / "bad.jpg";
   WriteBytes(bad, ReadBytes(FixturePath("damaged.jpg")));
-  ShowPicture(FixturePath("colour.jpg"), false);
-  EXPECT_THROW(ShowPicture(bad, true), Failure);
+  ShowPicture(Parts(), FixturePath("colour.jpg"), false);
+  EXPECT_THROW(ShowPicture(Parts(), bad, true), Failure);
   // Hidden before the failure goes on to its box, which the topmost viewer
   // would cover; the keyboard is back on the list.
   EXPECT_FALSE(IsWindowVisible(windows_->Viewer()));
   EXPECT_TRUE(IsWindow(windows_->Viewer()));
   EXPECT_EQ(GetFocus(), windows_->List());
-  EXPECT_EQ(Window().PreviewPath, FixturePath("colour.jpg"));
-  EXPECT_FALSE(Window().PreviewFullScreen);
+  EXPECT_EQ(Parts().PreviewPath, FixturePath("colour.jpg"));
+  EXPECT_FALSE(Parts().PreviewFullScreen);
   // The main window's repaint that follows is of the same file in the box.
   WriteBytes(bad, ReadBytes(FixturePath("colour.jpg")));
-  EXPECT_NO_THROW(RepaintPicture(bad, false));
+  EXPECT_NO_THROW(RepaintPicture(Parts(), bad, false));
   ExpectEmptyBox("the box's repaint");
 }
 

@@ -28,7 +28,6 @@ namespace {
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Window().Session = RotationSession();
     windows_ = std::make_unique<EditorWindows>();
     // Three pictures, in the list's sorted order, each with the independent
     // decoder's picture to compare the screen with.
@@ -40,10 +39,8 @@ class ViewerTest : public ::testing::Test {
     }
     windows_->Fill(rows_);
   }
-  void TearDown() override {
-    windows_.reset();
-    Window().Session = RotationSession();
-  }
+  void TearDown() override { windows_.reset(); }
+  WindowState& Parts() const { return windows_->Parts(); }
 
   HWND Viewer() const { return windows_->Viewer(); }
   int Selection() const { return static_cast<int>(SendMessageA(windows_->List(), LB_GETCURSEL, 0, 0)); }
@@ -75,7 +72,7 @@ class ViewerTest : public ::testing::Test {
   // Opens the viewer on row, and checks it took the screen and the focus.
   void Open(int row) {
     Select(row);
-    ShowPicture(rows_[static_cast<size_t>(row)], true);
+    ShowPicture(Parts(), rows_[static_cast<size_t>(row)], true);
     windows_->Pump();
     ASSERT_TRUE(IsWindowVisible(Viewer()));
     ASSERT_EQ(GetFocus(), Viewer());
@@ -112,9 +109,9 @@ TEST_F(ViewerTest, ViewCoversTheScreenWithThePicture) {
   EXPECT_EQ(GetForegroundWindow(), Viewer());
   std::string first;
   EXPECT_EQ(ScreenMismatches(references_[1], &first), 0) << first;
-  ASSERT_TRUE(Window().ImageBitmap);
-  EXPECT_EQ(Window().ImageBitmap->Width(), screen.right);
-  EXPECT_EQ(Window().ImageBitmap->Height(), screen.bottom);
+  ASSERT_TRUE(Parts().ImageBitmap);
+  EXPECT_EQ(Parts().ImageBitmap->Width(), screen.right);
+  EXPECT_EQ(Parts().ImageBitmap->Height(), screen.bottom);
   // What the screen itself shows, as another program would read it.
   Pixels shot = CaptureScreen();
   ASSERT_EQ(shot.problem, "");
@@ -126,16 +123,16 @@ TEST_F(ViewerTest, ViewCoversTheScreenWithThePicture) {
 
 TEST_F(ViewerTest, WithoutAPictureItIsNotOpenedOrShowsItsBackground) {
   // No path: nothing is shown, nothing changes.
-  ShowPicture("", true);
+  ShowPicture(Parts(), "", true);
   EXPECT_FALSE(IsWindowVisible(Viewer()));
-  EXPECT_EQ(Window().PreviewPath, "");
+  EXPECT_EQ(Parts().PreviewPath, "");
   // A file that does not load as a bitmap: the viewer's background, not
   // the picture shown before.
   Open(0);
-  ShowPicture(folder_ / "missing.bmp", true);
+  ShowPicture(Parts(), folder_ / "missing.bmp", true);
   EXPECT_TRUE(IsWindowVisible(Viewer()));
-  ASSERT_TRUE(Window().ImageBitmap);
-  EXPECT_TRUE(Window().ImageBitmap->Empty());
+  ASSERT_TRUE(Parts().ImageBitmap);
+  EXPECT_TRUE(Parts().ImageBitmap->Empty());
   const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
   const Rgb background = {GetRValue(frame), GetGValue(frame), GetBValue(frame)};
   const Pixels shot = CaptureClient(Viewer());
@@ -167,7 +164,7 @@ TEST_F(ViewerTest, UpAndDownStepThroughTheListWithoutWrapping) {
     const std::string what = std::to_string(c.from) + " key " + std::to_string(c.key);
     Select(c.from);
     const std::string opened = c.from >= 0 ? rows_[static_cast<size_t>(c.from)] : FixturePath("grey.jpg");
-    ShowPicture(opened, true);
+    ShowPicture(Parts(), opened, true);
     SetWindowTextA(windows_->Edit(), "typed");
     Send(WM_KEYDOWN, c.key, c.lParam);
     // Posted, not sent: the list takes the new selection from the loop.
@@ -177,13 +174,13 @@ TEST_F(ViewerTest, UpAndDownStepThroughTheListWithoutWrapping) {
     EXPECT_TRUE(IsWindowVisible(Viewer())) << what;
     if (c.to != c.from) {
       const std::string& shown = rows_[static_cast<size_t>(c.to)];
-      EXPECT_EQ(Window().PreviewPath, shown) << what;
-      EXPECT_TRUE(Window().PreviewFullScreen) << what;
+      EXPECT_EQ(Parts().PreviewPath, shown) << what;
+      EXPECT_TRUE(Parts().PreviewFullScreen) << what;
       EXPECT_EQ(TextOf(windows_->Edit()), shown) << what;
       std::string first;
       EXPECT_EQ(ScreenMismatches(references_[static_cast<size_t>(c.to)], &first), 0) << what << ": " << first;
     } else {
-      EXPECT_EQ(Window().PreviewPath, opened) << what;
+      EXPECT_EQ(Parts().PreviewPath, opened) << what;
       EXPECT_EQ(TextOf(windows_->Edit()), "typed") << what;
     }
   }
@@ -192,7 +189,7 @@ TEST_F(ViewerTest, UpAndDownStepThroughTheListWithoutWrapping) {
 // A settings file may keep an empty name, which has no row: Count is then
 // larger than the list, and Down stops at the list's last row all the same.
 TEST_F(ViewerTest, DownStopsAtTheLastRowWhenTheListHasFewerRowsThanNames) {
-  AddHeldPicture(Window().Session, "");
+  AddHeldPicture(Parts().Session, "");
   for (int from : {1, 2}) {
     const int to = from + 1 < 3 ? from + 1 : from;
     Open(from);
@@ -201,7 +198,7 @@ TEST_F(ViewerTest, DownStopsAtTheLastRowWhenTheListHasFewerRowsThanNames) {
     windows_->Pump();
     EXPECT_EQ(Selection(), to) << "Down from row " << from;
     EXPECT_EQ(TextOf(windows_->Edit()), to != from ? rows_[static_cast<size_t>(to)] : "typed") << "Down from row " << from;
-    EXPECT_EQ(Window().PreviewPath, rows_[static_cast<size_t>(to)]) << "Down from row " << from;
+    EXPECT_EQ(Parts().PreviewPath, rows_[static_cast<size_t>(to)]) << "Down from row " << from;
     EXPECT_TRUE(IsWindowVisible(Viewer())) << "Down from row " << from;
   }
 }
@@ -280,19 +277,19 @@ TEST_F(ViewerTest, RealKeysAndClicksHideItOrStepOrDoNothing) {
   Open(1);
   Type({Key(VK_DOWN), Key(VK_DOWN, true)});
   EXPECT_EQ(Selection(), 2);
-  EXPECT_EQ(Window().PreviewPath, rows_[2]);
+  EXPECT_EQ(Parts().PreviewPath, rows_[2]);
   Type({Key(VK_UP), Key(VK_UP, true), Key(VK_UP), Key(VK_UP, true), Key(VK_UP), Key(VK_UP, true)});
   EXPECT_EQ(Selection(), 0);
-  EXPECT_EQ(Window().PreviewPath, rows_[0]);
+  EXPECT_EQ(Parts().PreviewPath, rows_[0]);
   EXPECT_TRUE(IsWindowVisible(Viewer()));
 }
 
 TEST_F(ViewerTest, HidingAgainChangesNothing) {
   Open(0);
-  HideViewer();
+  HideViewer(Parts());
   ExpectHiddenWithTheListFocused("hidden");
   const HWND active = GetActiveWindow();
-  HideViewer();
+  HideViewer(Parts());
   ExpectHiddenWithTheListFocused("hidden again");
   EXPECT_EQ(GetActiveWindow(), active);
 }
@@ -302,7 +299,6 @@ GROUPED_SUITE(kRunsAlone, ViewerAndMainWindowTest);
 // The program's guard shows the failure in a box owned by the main window
 // and goes on; the box's modal loop repaints the uncovered main window.
 TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOncePerRequest) {
-  Window().Session = RotationSession();
   TempFolder folder;
   const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg"};
   WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
@@ -313,7 +309,7 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
     const ExpectedBox report = PictureFailureBox(rows[1], kDamagedPicture);
     BoxAnswerer boxes({report, report});
     SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
-    ShowPicture(rows[0], true);
+    ShowPicture(windows.Parts(), rows[0], true);
     ASSERT_TRUE(IsWindowVisible(windows.Viewer()));
 
     SendMessageA(windows.Viewer(), WM_KEYDOWN, VK_DOWN, 1);
@@ -335,20 +331,18 @@ TEST(ViewerAndMainWindowTest, DamagedPictureReachedByTheArrowKeysIsReportedOnceP
     EXPECT_EQ(TextOf(windows.Label()), "[" + rows[1] + "]");
 
     // Back up to the good picture, and down again: a new request, a new box.
-    ShowPicture(rows[1 - 1], true);
+    ShowPicture(windows.Parts(), rows[1 - 1], true);
     SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
     SendMessageA(windows.Viewer(), WM_KEYDOWN, VK_DOWN, 1);
     EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_FALSE(IsWindowVisible(windows.Viewer()));
   }
-  Window().Session = RotationSession();
 }
 
 // The arrow keys select without notice; hiding the viewer has the main
 // window paint the last picture viewed, also where uncovering a window
 // paints nothing (a composing desktop, as Wine's).
 TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed) {
-  Window().Session = RotationSession();
   TempFolder folder;
   const std::vector<std::string> rows = {folder / "1.jpg", folder / "2.jpg", folder / "3.jpg"};
   WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
@@ -358,8 +352,8 @@ TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed)
     EditorWindows windows;
     windows.Fill(rows);
     SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
-    ShowPicture(SelectedPath(-1), false);
-    ShowPicture(SelectedPath(-1), true);
+    ShowPicture(windows.Parts(), SelectedPath(windows.Parts(), -1), false);
+    ShowPicture(windows.Parts(), SelectedPath(windows.Parts(), -1), true);
     windows.Pump();
     for (int i = 0; i < 2; ++i) {
       SendMessageA(windows.Viewer(), WM_KEYDOWN, VK_DOWN, 1);
@@ -377,7 +371,6 @@ TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed)
               0)
         << first;
   }
-  Window().Session = RotationSession();
 }
 
 }  // namespace

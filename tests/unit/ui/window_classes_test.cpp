@@ -32,7 +32,7 @@ TEST(RegisterWndClass, MainClass) {
   ASSERT_TRUE(GetClassInfoW(GetModuleHandleA(nullptr), L"Murivo", &wc));
   EXPECT_EQ(wc.style, UINT{CS_HREDRAW | CS_VREDRAW});
   EXPECT_NE(wc.lpfnWndProc, nullptr);
-  EXPECT_NE(wc.lpfnWndProc, &ViewerWndProc);
+  EXPECT_NE(wc.lpfnWndProc, &Viewer::Procedure);
   EXPECT_EQ(wc.cbClsExtra, 0);
   EXPECT_EQ(wc.cbWndExtra, 0);
   EXPECT_EQ(wc.hInstance, GetModuleHandleA(nullptr));
@@ -50,7 +50,7 @@ TEST(RegisterWndClass, ViewerClass) {
   WNDCLASSW wc = {};
   ASSERT_TRUE(GetClassInfoW(GetModuleHandleA(nullptr), L"TViewMV", &wc));
   EXPECT_EQ(wc.style, UINT{CS_HREDRAW | CS_VREDRAW});
-  EXPECT_EQ(wc.lpfnWndProc, &ViewerWndProc);
+  EXPECT_EQ(wc.lpfnWndProc, &Viewer::Procedure);
   EXPECT_EQ(wc.cbClsExtra, 0);
   EXPECT_EQ(wc.cbWndExtra, 0);
   EXPECT_EQ(wc.hInstance, GetModuleHandleA(nullptr));
