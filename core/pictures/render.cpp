@@ -51,13 +51,19 @@ void RenderPictureForScreen(const std::string& path, PictureFormat format, int w
   // Decoded at the size shown where the decoder can (a JPEG picture), and
   // averaged down (or spread) to the area row by row: no copy of the
   // picture is held at its own size.
-  decoder->StartDecode({screenDepth, background, {width, height}});
+  RenderScaled(*decoder, screenDepth, background, PlacedRect{0, 0, width, height}, {width, height}, image);
+}
+
+void RenderScaled(PictureDecoder& decoder, int screenDepth, COLORREF background, const PlacedRect& rect,
+                  PictureSize canvas, Bitmap& image) {
+  image.Clear();
+  decoder.StartDecode({screenDepth, background, {rect.width, rect.height}});
   Bitmap rendered;
-  rendered.Create(width, height, 24);
+  rendered.Create(canvas.width, canvas.height, 24);
   if (rendered.Empty()) return;
   BitmapRows rows(rendered);
-  ScaledRows scaled(decoder->Form(), PlacedRect{0, 0, width, height}, {width, height}, background, rows);
-  decoder->FinishDecode(scaled);
+  ScaledRows scaled(decoder.Form(), rect, canvas, background, rows);
+  decoder.FinishDecode(scaled);
   scaled.Finish();
   image.Swap(rendered);
 }

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "core/pictures/format.h"
+#include "core/pictures/rows.h"
 
 class Bitmap;
+class PictureDecoder;
 
 // Decodes the picture at path, of format (as FormatToDecode tells it, not
 // Bmp), into image, stretched to exactly width x height pixels, the aspect
@@ -33,3 +35,12 @@ void RenderPictureForScreen(const std::string& path, PictureFormat format, int w
 // decoder's failures, as RenderPictureForScreen's.
 void DecodePicture(const std::string& path, PictureFormat format, int screenDepth, COLORREF background,
                    Bitmap& picture);
+
+// The loaded picture decoded at the size of rect where its decoder can
+// decode it smaller (a JPEG picture), and averaged into rect of a canvas of
+// that size, row by row: image (24 bits, canvas's size) holds each pixel the
+// average of the picture's pixels its area covers, background (a COLORREF,
+// also under transparency) where the picture does not reach. screenDepth as
+// for the decode. The decoder's failures; image is then empty.
+void RenderScaled(PictureDecoder& decoder, int screenDepth, COLORREF background, const PlacedRect& rect,
+                  PictureSize canvas, Bitmap& image);
