@@ -23,9 +23,11 @@
 #include "core/pictures/bitmap.h"
 #include "core/wallpaper/bmp_file.h"
 #include "core/pictures/jpeg_image.h"
-#include "core/platform/path_helpers.h"
 #include "core/rotation/random_source.h"
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_checks.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/path_names.h"
+#include "core/platform/program_files.h"
 #include "core/platform/display_text.h"
 #include "core/rotation/session.h"
 #include "core/settings/store.h"
@@ -71,14 +73,14 @@ void Conversion(const char* picture, const char* folder, int repeats) {
     const double loaded = NowMs();
     jpeg.StartDecode(depth);
     const double started = NowMs();
-    ReplaceFileWith(
+    file::ReplaceWith(
         target,
         [&](HANDLE file) {
           BmpFileRows rows(file, jpeg.Form());
           jpeg.FinishDecode(rows);
           rows.Finish();
         },
-        {}, Content::Derived);
+        {}, file::Content::Derived);
     const double streamed = NowMs();
     std::printf("load %.1f  start %.1f  rows and write %.1f  (rows alone, decode only: %.1f)  total %.1f ms\n",
                 loaded - start, started - loaded, streamed - started, decodeOnly, streamed - start);
@@ -89,12 +91,12 @@ void Settings(int repeats) {
   for (int i = 0; i < repeats; ++i) {
     RotationSession session;
     const double start = NowMs();
-    const std::string content = ReadWholeFile(SettingsFilePath());
+    const std::string content = file::ReadWhole(SettingsFilePath());
     const double read = NowMs();
     LoadSettings(session, [](const std::wstring&) { return false; });  // a missing picture stays listed
     const double loaded = NowMs();
     int usable = 0;
-    for (const Picture& picture : session.rotation.pictures) usable += FileUsable(picture.path);
+    for (const Picture& picture : session.rotation.pictures) usable += file::Usable(picture.path);
     const double tested = NowMs();
     std::printf("read %.1f  load with sweep %.1f  %d tests %.1f ms (%d usable)\n", read - start, loaded - read,
                 session.statedCount, tested - loaded, usable);
@@ -110,7 +112,7 @@ void BareWalk(const std::string& folder, HWND list) {
     if (name == "." || name == "..") continue;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       BareWalk(folder + name + "\\", list);
-    } else if (IsJpegName(name)) {
+    } else if (path::IsJpegName(name)) {
       SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((folder + name).c_str()));
     }
   } while (FindNextFileA(search.Get(), &found));

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_checks.h"
 #include "core/settings/store.h"
 #include "ui/editor_choice.h"
 #include "ui/list_box.h"
@@ -24,7 +24,7 @@ void SaveAndPrepareNextPicture(WindowState& parts, HWND owner, bool wallpaperApp
   // the list as the file holds it, as the next logon's run will, and its
   // write can never bring the declined edits back.
   if (parts.Session.modified) {
-    if (!FileExists(parts.Session.settingsPath)) return;
+    if (!file::Exists(parts.Session.settingsPath)) return;
     ReadSettingsAsSaved(parts.Session);
     ListRotation(parts.ListBox, parts.Session.rotation.pictures);
     parts.Session.modified = false;

@@ -10,8 +10,7 @@
 
 #include "core/platform/ansi_path.h"
 #include "core/platform/display_text.h"
-#include "core/platform/file_helpers.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/long_path.h"
 #include "core/pictures/names.h"
 #include "core/platform/system_library.h"
 #include "core/platform/plain_text.h"
@@ -38,9 +37,9 @@ std::optional<FolderId> IdentityOf(const std::wstring& folder) {
 
 // Compared as AddPicture compares: a listed picture is skipped silently.
 bool Listed(const RotationSession& session, const std::string& path) {
-  const std::string lowered = LowerAscii(path);
+  const std::string lowered = text::LowerAscii(path);
   for (const Picture& picture : session.rotation.pictures)
-    if (LowerAscii(picture.path) == lowered) return true;
+    if (text::LowerAscii(picture.path) == lowered) return true;
   return false;
 }
 
@@ -106,7 +105,7 @@ bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<st
       // not listed.
       if (!path || !IsImportedPictureName(*path)) {
         skipped.Add(skipped.outsideCodePage, name);
-      } else if (PathTooLong(*path)) {
+      } else if (path::TooLong(*path)) {
         skipped.Add(skipped.tooLong, name);
       } else {
         if (ListIsFull(parts.Session) && !Listed(parts.Session, *path)) {
@@ -125,11 +124,11 @@ bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<st
 void ReportSkipped(HWND owner, const Skipped& skipped) {
   if (skipped.Total() == 0) return;
   std::wstring text = ProgramText("Не все найденные изображения добавлены в список.\rПропущено файлов: " +
-                                  IntToText(skipped.Total()) + ".\r");
+                                  text::IntToText(skipped.Total()) + ".\r");
   if (skipped.tooLong > 0)
-    text += ProgramText("Путь длиннее 259 знаков: " + IntToText(skipped.tooLong) + ".\r");
+    text += ProgramText("Путь длиннее 259 знаков: " + text::IntToText(skipped.tooLong) + ".\r");
   if (skipped.outsideCodePage > 0)
-    text += ProgramText("Имя с буквами, которых нет в кодировке системы: " + IntToText(skipped.outsideCodePage) +
+    text += ProgramText("Имя с буквами, которых нет в кодировке системы: " + text::IntToText(skipped.outsideCodePage) +
                         ".\r");
   text += L'\r';
   for (const std::wstring& name : skipped.names) text += name + L'\r';
@@ -155,7 +154,7 @@ void ScanTree(WindowState& parts, const std::wstring& folder, const std::optiona
     std::set<FolderId> walked;
     // The wide calls search the tree at any depth and give every name as
     // it is; the list gets each file's path for the ANSI calls.
-    Walk(parts, LongPathForm(folder), ansiFolder, 0, walked, skipped);
+    Walk(parts, path::LongForm(folder), ansiFolder, 0, walked, skipped);
   }
   // Over the list as it is now, drawn and with its selection.
   ReportSkipped(parts.Main, skipped);

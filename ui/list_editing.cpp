@@ -9,8 +9,9 @@
 
 #include "core/platform/ansi_path.h"
 #include "core/platform/display_text.h"
-#include "core/platform/file_helpers.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/file_checks.h"
+#include "core/platform/long_path.h"
+#include "core/platform/path_names.h"
 #include "core/platform/plain_text.h"
 #include "core/rotation/picture_removal.h"
 #include "ui/list_box.h"
@@ -87,7 +88,7 @@ void AddPicture(WindowState& parts, const std::string& given, bool interactive) 
   const std::string path = given.empty() ? TypedPath(parts) : given;
   if (path.empty()) return;
   for (const Picture& picture : parts.Session.rotation.pictures)
-    if (SameLowerAscii(picture.path, path)) {
+    if (text::SameLowerAscii(picture.path, path)) {
       if (interactive) {
         MakeKeptSelection(parts);
         ShowBox(parts.Main, "Данный файл уже\rнаходится в списке !", "WinMurivo", MB_ICONINFORMATION);
@@ -96,7 +97,7 @@ void AddPicture(WindowState& parts, const std::string& given, bool interactive) 
     }
   // The file calls cannot reach such a path, whether the file is there or
   // not: "does not exist" would be no answer.
-  if (PathTooLong(path)) {
+  if (path::TooLong(path)) {
     MakeKeptSelection(parts);
     ShowBox(parts.Main, "Слишком длинный путь к файлу !\rПрограмма открывает пути\rне длиннее 259 знаков.",
             "Ошибка", MB_ICONWARNING);
@@ -105,7 +106,7 @@ void AddPicture(WindowState& parts, const std::string& given, bool interactive) 
   // The system's search reads these as wildcards: such a name would be
   // listed for whatever file it matched first, and is no picture; nor is a
   // device's name, which no file can take.
-  if (path.find_first_of("*?<>\"") != std::string::npos || IsDeviceName(path) || !FileUsable(path)) {
+  if (path.find_first_of("*?<>\"") != std::string::npos || path::IsDeviceName(path) || !file::Usable(path)) {
     MakeKeptSelection(parts);
     ShowBox(parts.Main, "Указанного файла не существует !", "Ошибка", MB_ICONWARNING);
     return;

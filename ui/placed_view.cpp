@@ -8,7 +8,7 @@
 #include "core/pictures/bitmap.h"
 #include "core/pictures/decoder.h"
 #include "core/wallpaper/desktop_placement.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "core/pictures/render.h"
 #include "core/platform/win_handles.h"
 
@@ -17,7 +17,7 @@ namespace {
 // A bitmap at its own size, as the system's loader reads it; a device is
 // never opened, and a file that does not load leaves picture empty.
 void LoadBitmapFile(const std::string& path, Bitmap& picture) {
-  if (IsDeviceName(path)) return;
+  if (path::IsDeviceName(path)) return;
   picture.TakeHandle(static_cast<HBITMAP>(
       LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE)));
 }

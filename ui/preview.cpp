@@ -8,7 +8,7 @@
 #include "core/wallpaper/desktop_placement.h"
 #include "core/platform/display_text.h"
 #include "core/platform/failure.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "core/pictures/decoder.h"
 #include "core/pictures/names.h"
 #include "core/pictures/render.h"
@@ -112,7 +112,7 @@ void Render(WindowState& parts, const std::string& path, bool fullScreen, const 
       // A file that does not load as a bitmap leaves the bitmap empty, which
       // makes the next call try again; nothing is said. A device is never
       // opened, and shows as such a file.
-      const HANDLE loaded = IsDeviceName(path) ? nullptr
+      const HANDLE loaded = path::IsDeviceName(path) ? nullptr
                                                : LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, target.width,
                                                             target.height, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
       ImageBitmap(parts).TakeHandle(static_cast<HBITMAP>(loaded));

@@ -102,15 +102,15 @@ std::optional<int> TypedDays(HWND dialog) {
   HWND field = GetDlgItem(dialog, IDC_INTERVAL);
   std::string text(static_cast<size_t>(GetWindowTextLengthA(field)) + 1, '\0');
   text.resize(static_cast<size_t>(GetWindowTextA(field, text.data(), static_cast<int>(text.size()))));
-  const std::string days = TrimmedBlanks(text);
+  const std::string days = text::TrimmedBlanks(text);
   if (days.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return TextToInt(days.substr(0, 9));
+  return text::TextToInt(days.substr(0, 9));
 }
 
 }  // namespace
 
 void SettingsWindow::OnInitDialog(HWND dialog) {
-  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(IntToText(session_.rotation.intervalDays)));
+  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(text::IntToText(session_.rotation.intervalDays)));
   FillPlacementList(dialog, session_.rotation.placement);
   SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
   // Windows XP has no Task Scheduler 2.0: the box stays, disabled.

@@ -11,7 +11,7 @@
 
 #include "core/platform/failure.h"
 #include "core/pictures/decoding.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "core/pictures/format.h"
 #include "core/platform/win_handles.h"
 
@@ -109,7 +109,7 @@ PictureSize CheckHeaders(const unsigned char* bytes, uint64_t got, uint64_t file
 }  // namespace
 
 PictureSize CheckBitmapFile(const std::string& path) {
-  if (IsDeviceName(path)) CannotOpen(path);
+  if (path::IsDeviceName(path)) CannotOpen(path);
   // A folder does not open without backup semantics; anything else that
   // opens but is no disk file (a pipe) is no picture either.
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

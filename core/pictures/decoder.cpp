@@ -4,7 +4,7 @@
 #include "core/pictures/bmp_image.h"
 #include "core/pictures/gif_image.h"
 #include "core/pictures/jpeg_image.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "core/pictures/decoding.h"
 #include "core/pictures/names.h"
 #include "core/pictures/png_image.h"
@@ -13,7 +13,7 @@
 namespace {
 
 PictureFormat FormatByName(const std::string& path) {
-  if (IsJpegName(path)) return PictureFormat::Jpeg;
+  if (path::IsJpegName(path)) return PictureFormat::Jpeg;
   if (IsConvertedFormatName(path)) return PictureFormat::Unknown;
   return PictureFormat::Bmp;
 }
@@ -54,7 +54,7 @@ class DecoderOf : public PictureDecoder {
 }  // namespace
 
 PictureFormat FormatToDecode(const std::string& path) {
-  if (IsDeviceName(path)) return FormatByName(path);
+  if (path::IsDeviceName(path)) return FormatByName(path);
   const PictureFormat held = PictureFormatOfFile(path);
   return held == PictureFormat::Unknown ? FormatByName(path) : held;
 }

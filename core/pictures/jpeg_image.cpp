@@ -20,7 +20,7 @@
 #include "core/pictures/bitmap.h"
 #include "core/pictures/exif_orientation.h"
 #include "core/platform/failure.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "core/pictures/format.h"
 #include "core/platform/win_handles.h"
 
@@ -365,7 +365,7 @@ JpegImage::~JpegImage() = default;
 void JpegImage::LoadFromFile(const std::string& path) {
   // A device (a port, a printer, a disk) is never opened: it cannot be
   // opened as a picture's file.
-  if (IsDeviceName(path))
+  if (path::IsDeviceName(path))
     ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
   // Kept open until the decode, sharing only reading: the file decoded is
   // the one whose header was read.

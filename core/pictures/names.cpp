@@ -1,13 +1,13 @@
 #include "core/pictures/names.h"
 
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "core/platform/plain_text.h"
 
 bool IsConvertedFormatName(const std::string& path) {
-  const std::string lowered = LowerAscii(OpenedName(path));
+  const std::string lowered = text::LowerAscii(path::OpenedName(path));
   for (const char* tail : {".png", ".gif", ".webp"})
     if (lowered.ends_with(tail)) return true;
   return false;
 }
 
-bool IsImportedPictureName(const std::string& path) { return IsJpegName(path) || IsConvertedFormatName(path); }
+bool IsImportedPictureName(const std::string& path) { return path::IsJpegName(path) || IsConvertedFormatName(path); }

@@ -8,6 +8,6 @@
 // by the name the system opens ("ok.png." is a PNG name).
 bool IsConvertedFormatName(const std::string& path);
 
-// A name the folder import takes: a JPEG name (IsJpegName) or a PNG, GIF
+// A name the folder import takes: a JPEG name (path::IsJpegName) or a PNG, GIF
 // or WebP one. Bitmaps stay out of the import.
 bool IsImportedPictureName(const std::string& path);

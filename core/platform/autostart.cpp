@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/platform/system_seam.h"
 #include "core/platform/plain_text.h"
 #include "core/platform/registry_key.h"
@@ -45,7 +45,7 @@ void SetAutostart(bool on) {
     // serves: a second one would run the rotation twice at every logon. One
     // that names another folder (where the program was before it moved)
     // does not start this copy, so the user's entry is written.
-    if (SameLowerAscii(ReadEntry(HKEY_LOCAL_MACHINE), AutostartCommand())) {
+    if (text::SameLowerAscii(ReadEntry(HKEY_LOCAL_MACHINE), AutostartCommand())) {
       user.DeleteValue(kValueName);  // a value already gone is no failure
     } else {
       user.SetString(kValueName, AutostartCommand());

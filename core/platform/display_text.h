@@ -7,7 +7,7 @@
 // the paths, is converted here; the windows and boxes that show them are
 // made through ui/window_text.h. The file calls' conversions are no part
 // of this: the wide file calls take a path's UTF-16 form from PathText
-// (core/platform/file_helpers.cpp), and the folder import turns the names that its
+// (core/platform/long_path.cpp), and the folder import turns the names that its
 // wide search gives back into the ANSI code page itself, for the list and
 // the ANSI file calls (ui/folder_import.cpp).
 #pragma once

@@ -96,7 +96,7 @@ std::string ModuleNameAt(const void* address) {
                           static_cast<LPCSTR>(address), &module))
     module = nullptr;
   std::string path = ModulePath(module);
-  return path.substr(static_cast<size_t>(LastPos(path, '\\')));
+  return path.substr(static_cast<size_t>(text::LastPos(path, '\\')));
 }
 }  // namespace
 

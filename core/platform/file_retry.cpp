@@ -28,3 +28,12 @@ bool RetryWhilePassing(const std::string& path, const std::function<bool()>& cal
     Sleep(10);
   }
 }
+
+FileHandle OpenWhilePassing(const std::string& path, const std::function<HANDLE()>& open) {
+  FileHandle file;
+  RetryWhilePassing(path, [&] {
+    file = FileHandle(open());
+    return static_cast<bool>(file);
+  });
+  return file;
+}

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/platform/win_handles.h"
+
 // How long a call that fails for a moment is made again before its failure
 // stands: longer than any swap or save of the program takes, short enough
 // that a file held for good is reported at once to the user's eye.
@@ -28,3 +30,7 @@ bool PassingFileFailure(const std::string& path, DWORD code);
 // call reports a failure by false with the code in GetLastError(), which
 // holds the last failure's code again when this returns false.
 bool RetryWhilePassing(const std::string& path, const std::function<bool()>& call);
+
+// The file opened by the call, made again as RetryWhilePassing makes it;
+// an empty handle, with the code in GetLastError(), when it fails.
+FileHandle OpenWhilePassing(const std::string& path, const std::function<HANDLE()>& open);

@@ -1,5 +1,5 @@
 // Where a module of this process was loaded from: a platform call beneath
-// the path helpers and the seam, which both ask it.
+// the seam and the failure report, which both ask it.
 #pragma once
 
 #include <windows.h>

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace text {
+
 namespace {
 char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 }  // namespace
@@ -11,7 +13,6 @@ std::string LowerAscii(const std::string& text) {
   for (char& c : lowered) c = LowerAsciiChar(c);
   return lowered;
 }
-
 
 bool SameLowerAscii(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -49,3 +50,5 @@ std::string TrimmedBlanks(const std::string& text) {
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
+
+}  // namespace text

@@ -1,10 +1,12 @@
-// Text and number helpers. The program does its own case folding and number
-// conversion with these, and their exact results on odd input (signs,
-// blanks, letters outside ASCII) are what the user sees. Positions count
-// from 1.
+// Texts as the program folds, searches and numbers them. The program does
+// its own case folding and number conversion with these, and their exact
+// results on odd input (signs, blanks, letters outside ASCII) are what the
+// user sees. Positions count from 1.
 #pragma once
 
 #include <string>
+
+namespace text {
 
 // A copy with A to Z lowered; every other byte unchanged.
 std::string LowerAscii(const std::string& text);
@@ -24,3 +26,5 @@ int TextToInt(const std::string& text);
 
 // The text without the blanks and tabs around it.
 std::string TrimmedBlanks(const std::string& text);
+
+}  // namespace text

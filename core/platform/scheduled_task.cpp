@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/platform/display_text.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/platform/system_library.h"
 #include "core/platform/system_seam.h"
 #include "core/platform/win_handles.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/platform/display_text.h"
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_checks.h"
 #include "core/rotation/session.h"
 
 namespace {
@@ -38,7 +38,7 @@ std::vector<std::string> CheckMissingFiles(RotationSession& session, const Missi
   int found = 0, listed = 0;
   size_t length = 0;
   for (const Picture& picture : pictures) {
-    if (FileUsableAtAnyLength(picture.path)) continue;
+    if (file::UsableAtAnyLength(picture.path)) continue;
     // Once a name is left out, so are all after it.
     if (++found > listed + 1 || listed == MaxNamesShown) continue;
     const std::wstring name = ShownName(PathText(picture.path));
@@ -56,7 +56,7 @@ std::vector<std::string> CheckMissingFiles(RotationSession& session, const Missi
   // the question was open. Each flag moves with its picture.
   std::vector<Picture> kept;
   for (Picture& picture : pictures) {
-    if (FileUsableAtAnyLength(picture.path))
+    if (file::UsableAtAnyLength(picture.path))
       kept.push_back(std::move(picture));
     else
       removed.push_back(std::move(picture.path));

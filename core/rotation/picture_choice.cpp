@@ -6,7 +6,7 @@
 
 #include "core/platform/failure.h"
 #include "core/rotation/next_picture.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/pictures/decoder.h"
 #include "core/rotation/picture_removal.h"
 #include "core/rotation/random_source.h"

@@ -46,7 +46,7 @@ std::string FirstArgument(const std::string& commandLine) {
   return argument;
 }
 
-bool IsNextPictureArg(const std::string& normalized) { return SameLowerAscii(normalized, "next"); }
+bool IsNextPictureArg(const std::string& normalized) { return text::SameLowerAscii(normalized, "next"); }
 
 std::string NormalizeCommandArg(const std::string& argument) {
   if (argument.size() < 2) return argument;

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/runs/command_line.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/rotation/picture_choice.h"
 #include "core/rotation/session.h"
 #include "core/rotation/schedule.h"

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "core/platform/file_helpers.h"
+#include "core/platform/long_path.h"
 
 std::string SettingsLockName(const std::string& folder) {
   // A folder opens without its final backslash, except a drive's root.
   std::string path = folder;
   if (path.size() > 3 && path.back() == '\\') path.pop_back();
-  FileHandle opened(CreateFileW(LongPathForm(path).c_str(), FILE_READ_ATTRIBUTES,
+  FileHandle opened(CreateFileW(path::LongForm(path).c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION identity;

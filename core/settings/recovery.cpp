@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/platform/failure.h"
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_checks.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/file_writing.h"
 #include "core/wallpaper/placement.h"
 #include "core/rotation/rotation.h"
 #include "core/settings/format.h"
@@ -82,7 +84,7 @@ std::string DamagedCopyPath(const std::string& file, int number) {
 
 // The number of a copy's name, 0 when the name is none of ours.
 int DamagedCopyNumber(const std::string& name, const std::string& base) {
-  if (!SameLowerAscii(name.substr(0, std::min(name.size(), base.size())), base)) return 0;
+  if (!text::SameLowerAscii(name.substr(0, std::min(name.size(), base.size())), base)) return 0;
   const std::string digits = name.substr(base.size());
   if (digits.empty()) return 1;
   if (digits.size() > 6 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
@@ -92,7 +94,7 @@ int DamagedCopyNumber(const std::string& name, const std::string& base) {
 
 std::vector<DamagedCopy> DamagedCopies(const std::string& file) {
   std::vector<DamagedCopy> copies;
-  const std::string base = file.substr(static_cast<size_t>(LastPos(file, '\\'))) + ".damaged";
+  const std::string base = file.substr(static_cast<size_t>(text::LastPos(file, '\\'))) + ".damaged";
   WIN32_FIND_DATAA found;
   FindHandle search(FindFirstFileA((file + ".damaged*").c_str(), &found));
   if (!search) return copies;
@@ -117,7 +119,7 @@ bool KeepDamagedCopy(const std::string& file, const std::string& source) {
   if (!GetFileAttributesExA(source.c_str(), GetFileExInfoStandard, &data)) ThrowLastFileError();
   const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
   for (const DamagedCopy& copy : copies)
-    if (copy.size == size && SameFileContent(copy.path, source)) return false;
+    if (copy.size == size && file::SameContent(copy.path, source)) return false;
   // Oldest first; of copies made in the same moment (a FAT disk's clock
   // moves in steps of two seconds), the lower number, which the later copy
   // never has.
@@ -126,7 +128,7 @@ bool KeepDamagedCopy(const std::string& file, const std::string& source) {
   });
   int highest = 0;
   for (const DamagedCopy& copy : copies) highest = std::max(highest, copy.number);
-  for (size_t i = 0; i + MaxDamagedCopies <= copies.size(); ++i) RemoveOwnFile(copies[i].path);
+  for (size_t i = 0; i + MaxDamagedCopies <= copies.size(); ++i) file::RemoveOwn(copies[i].path);
   // The new copy's number follows the highest held: a name an old copy
   // freed is not taken again, which would make the newest copy the first
   // to go. Only past the numbers a name can hold do they begin again. A
@@ -134,7 +136,7 @@ bool KeepDamagedCopy(const std::string& file, const std::string& source) {
   // passed over.
   for (int number = highest < MaxDamagedCopyNumber ? highest + 1 : 1;; ++number)
     if (GetFileAttributesA(DamagedCopyPath(file, number).c_str()) == INVALID_FILE_ATTRIBUTES &&
-        CopyToNewFile(source, DamagedCopyPath(file, number)))
+        file::CopyToNew(source, DamagedCopyPath(file, number)))
       return true;
 }
 
@@ -169,7 +171,7 @@ bool SettingsWrittenWhole(const std::string& content) {
 TemporaryFileRecovery RecoverSettingsFile(const std::string& file) {
   TemporaryFileRecovery done;
   const std::string temporary = file + ".tmp";
-  if (!FileExists(temporary)) return done;
+  if (!file::Exists(temporary)) return done;
   const DWORD attributes = GetFileAttributesA(file.c_str());
   // A folder (or anything else) in the file's place: nothing to recover
   // into, and the temporary file may be the only whole copy of the list.
@@ -177,7 +179,7 @@ TemporaryFileRecovery RecoverSettingsFile(const std::string& file) {
   std::string current;
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // Held open by a writer: its save is under way, the copy may be its.
-    const std::optional<std::string> read = TryReadWholeFile(file, MaxSettingsBytes + 1);
+    const std::optional<std::string> read = file::TryReadWhole(file, MaxSettingsBytes + 1);
     if (!read) return done;
     current = *read;
   }
@@ -187,8 +189,8 @@ TemporaryFileRecovery RecoverSettingsFile(const std::string& file) {
   // that has gone meanwhile became the file in another run's swap. Beside
   // an existing file, a copy held open is another run's save under way.
   const std::optional<std::string> saved = attributes == INVALID_FILE_ATTRIBUTES
-                                               ? ReadWholeFileIfPresent(temporary, MaxSettingsBytes + 1)
-                                               : TryReadWholeFile(temporary, MaxSettingsBytes + 1);
+                                               ? file::ReadWholeIfPresent(temporary, MaxSettingsBytes + 1)
+                                               : file::TryReadWhole(temporary, MaxSettingsBytes + 1);
   if (!saved) return done;
   // What a torn write leaves is a beginning of the save it was writing;
   // anything else in the file (a hand edit, an older save that lost its
@@ -196,20 +198,20 @@ TemporaryFileRecovery RecoverSettingsFile(const std::string& file) {
   if (SettingsWrittenWhole(*saved) && saved->compare(0, current.size(), current) == 0) {
     // Written from its bytes, not renamed: the copy may carry attributes
     // another program gave it (read-only would stop every later save).
-    if (current != *saved) WriteFileInPlace(file, *saved);
+    if (current != *saved) file::WriteInPlace(file, *saved);
     done.takenBack = current != *saved;
-    RemoveOwnFile(temporary);
+    file::RemoveOwn(temporary);
     return done;
   }
   // A copy the file already holds, or an empty one, keeps nothing.
-  if (!saved->empty() && !SameFileContent(temporary, file)) done.damagedCopyKept = KeepDamagedCopy(file, temporary);
-  RemoveOwnFile(temporary);
+  if (!saved->empty() && !file::SameContent(temporary, file)) done.damagedCopyKept = KeepDamagedCopy(file, temporary);
+  file::RemoveOwn(temporary);
   return done;
 }
 
 bool KeepDamagedSettingsCopy(const std::string& file) {
-  if (!FileExists(file)) return false;
-  const std::string content = ReadWholeFile(file, MaxSettingsBytes + 1);
+  if (!file::Exists(file)) return false;
+  const std::string content = file::ReadWhole(file, MaxSettingsBytes + 1);
   if (content.empty() || SettingsWrittenWhole(content)) return false;
   return KeepDamagedCopy(file, file);
 }

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "core/platform/failure.h"
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_reading.h"
+#include "core/platform/file_replace.h"
+#include "core/platform/program_files.h"
 #include "core/rotation/missing_files.h"
-#include "core/platform/path_helpers.h"
 #include "core/wallpaper/placement.h"
 #include "core/settings/format.h"
 #include "core/settings/layout.h"
@@ -60,7 +61,7 @@ std::string AnsiPathOf(const std::wstring& text) {
 
 StoredSettings ReadSettingsFile(const std::string& path) {
   const SettingsValues values = ReadSettingsText(
-      WhileDoing(FailureActivity::ReadingList, [&] { return ReadWholeFile(path, MaxSettingsBytes + 1); }), AnsiPathOf);
+      WhileDoing(FailureActivity::ReadingList, [&] { return file::ReadWhole(path, MaxSettingsBytes + 1); }), AnsiPathOf);
   StoredSettings stored;
   stored.rotation.intervalDays = values.frequence;
   stored.rotation.lastChangeDay = values.lastChange;
@@ -74,7 +75,7 @@ StoredSettings ReadSettingsFile(const std::string& path) {
 bool WriteSettingsFile(const std::string& path, const Rotation& rotation, int count) {
   const std::string text = WrittenSettings(rotation, count);
   const bool copyKept = KeepDamagedSettingsCopy(path);
-  ReplaceFileContent(path, text);
+  file::ReplaceContent(path, text);
   return copyKept;
 }
 
@@ -117,7 +118,7 @@ LoadRecovery LoadAndSweep(RotationSession& session, const MissingPicturesQuestio
   // whole copy beside a missing file has become the file by now, or the
   // recovery has ended the run.
   if (GetFileAttributesA(session.settingsPath.c_str()) == INVALID_FILE_ATTRIBUTES)
-    CreateFileWithContent(session.settingsPath, DefaultSettingsContent());
+    file::CreateWithContent(session.settingsPath, DefaultSettingsContent());
 
   // A file grown past what the reader takes (damage, an editor) would
   // cost every start its reading and never be saved while its list reads

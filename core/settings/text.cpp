@@ -105,15 +105,15 @@ std::vector<std::string> ContentLines(const std::string& content, size_t size, c
 // A "key=value" line: the key and the value without the blanks around
 // them. Nothing for a comment, a section or a line with no "=".
 std::optional<std::pair<std::string, std::string>> KeyLine(const std::string& line) {
-  const std::string text = TrimmedBlanks(line);
+  const std::string text = text::TrimmedBlanks(line);
   if (text.empty() || text[0] == ';' || text[0] == '[') return std::nullopt;
   const size_t equals = text.find('=');
   if (equals == std::string::npos) return std::nullopt;
-  return std::make_pair(TrimmedBlanks(text.substr(0, equals)), TrimmedBlanks(text.substr(equals + 1)));
+  return std::make_pair(text::TrimmedBlanks(text.substr(0, equals)), text::TrimmedBlanks(text.substr(equals + 1)));
 }
 
 bool IsSection(const std::string& line) {
-  const std::string text = TrimmedBlanks(line);
+  const std::string text = text::TrimmedBlanks(line);
   return !text.empty() && text[0] == '[';
 }
 
@@ -128,11 +128,11 @@ struct Entry {
 
 // The text begins with key, in any letter case.
 bool BeginsWithKey(const std::string& text, const std::string& key) {
-  return SameLowerAscii(text.substr(0, key.size()), key);
+  return text::SameLowerAscii(text.substr(0, key.size()), key);
 }
 
 std::optional<Entry> EntryOf(const std::string& line) {
-  const std::string text = TrimmedBlanks(line);
+  const std::string text = text::TrimmedBlanks(line);
   Entry entry;
   size_t at = 0;
   if (BeginsWithKey(text, NameKey)) {
@@ -149,7 +149,7 @@ std::optional<Entry> EntryOf(const std::string& line) {
   entry.position = std::stoi(text.substr(at, digits - at));
   const size_t equals = text.find_first_not_of(" \t", digits);
   if (equals == std::string::npos || text[equals] != '=') return std::nullopt;
-  entry.value = TrimmedBlanks(text.substr(equals + 1));
+  entry.value = text::TrimmedBlanks(text.substr(equals + 1));
   return entry;
 }
 
@@ -181,19 +181,19 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
   std::optional<std::string> frequence, count, lastChange;
   size_t n = 0;
   for (; n < lines.size(); ++n) {
-    if (IsSection(lines[n]) && !SameLowerAscii(TrimmedBlanks(lines[n]), HeadSection)) break;
+    if (IsSection(lines[n]) && !text::SameLowerAscii(text::TrimmedBlanks(lines[n]), HeadSection)) break;
     const auto key = KeyLine(lines[n]);
     if (!key) continue;
     for (auto [name, value] : {std::pair{IntervalKey, &frequence}, std::pair{CountKey, &count},
                                std::pair{LastChangeKey, &lastChange}})
-      if (!*value && SameLowerAscii(key->first, name)) *value = key->second;
+      if (!*value && text::SameLowerAscii(key->first, name)) *value = key->second;
   }
 
   // The placement, past the head: the writer puts it after the entries, a
   // hand edit may put it anywhere among them. The first line counts.
   for (size_t i = n; i < lines.size(); ++i) {
     const auto key = KeyLine(lines[i]);
-    if (key && SameLowerAscii(key->first, PlacementKey)) {
+    if (key && text::SameLowerAscii(key->first, PlacementKey)) {
       values.placement = ParsePlacement(key->second);
       break;
     }

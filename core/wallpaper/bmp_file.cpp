@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/platform/failure.h"
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_writing.h"
 #include "core/platform/win_handles.h"
 
 namespace {
@@ -176,7 +176,7 @@ void BmpFileRows::Finish() {
     // Every block is out; the headers alone make the file whole.
     LARGE_INTEGER at = {};
     if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) ThrowLastFileError();
-    WriteWhole(file_, headers_.data(), headers_.size());
+    file::WriteWhole(file_, headers_.data(), headers_.size());
     return;
   }
   std::memcpy(block_.data(), headers_.data(), headers_.size());
@@ -187,7 +187,7 @@ void BmpFileRows::WriteBlockForward() {
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(blockStart_);
   if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) ThrowLastFileError();
-  WriteWhole(file_, block_.data(), static_cast<size_t>(blockEnd_ - blockStart_));
+  file::WriteWhole(file_, block_.data(), static_cast<size_t>(blockEnd_ - blockStart_));
   blockStart_ = blockEnd_;
   blockEnd_ = std::min<uint64_t>(blockStart_ + blockBytes_, fileSize_);
 }
@@ -196,7 +196,7 @@ void BmpFileRows::WriteBlock() {
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(blockStart_);
   if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) ThrowLastFileError();
-  WriteWhole(file_, block_.data(), static_cast<size_t>(blockEnd_ - blockStart_));
+  file::WriteWhole(file_, block_.data(), static_cast<size_t>(blockEnd_ - blockStart_));
   blockEnd_ = blockStart_;
   blockStart_ = blockEnd_ >= blockBytes_ ? blockEnd_ - blockBytes_ : 0;
 }

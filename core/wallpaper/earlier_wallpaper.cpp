@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/platform/display_text.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 
 void KeepEarlierWallpaper(const RegistryKey& desktop) {
   // Nothing here is reported: the wallpaper change goes on either way, and

@@ -7,9 +7,9 @@
 #include "core/wallpaper/bmp_file.h"
 #include "core/wallpaper/desktop_placement.h"
 #include "core/wallpaper/earlier_wallpaper.h"
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_checks.h"
+#include "core/platform/program_files.h"
 #include "core/pictures/decoder.h"
-#include "core/platform/path_helpers.h"
 #include "core/wallpaper/placement.h"
 #include "core/platform/registry_key.h"
 #include "core/wallpaper/wallpaper_file.h"
@@ -89,7 +89,7 @@ namespace {
 // memory to judge.
 void TidyCopyOf(const std::string& path) {
   const std::string temporary = path + ".tmp";
-  if (!FileExists(temporary)) return;
+  if (!file::Exists(temporary)) return;
   const DWORD attributes = GetFileAttributesA(path.c_str());
   const bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||
                            (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && !BmpFileWholeAt(path));

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/wallpaper/placement.h"
 
 // Converts a JPEG, PNG, GIF or WebP picture (told by what the file

@@ -35,9 +35,9 @@ const char* PlacementLabel(Placement placement) { return TextsOf(placement).labe
 const char* PlacementValue(Placement placement) { return TextsOf(placement).value; }
 
 Placement ParsePlacement(const std::string& value) {
-  const std::string text = TrimmedBlanks(value);
+  const std::string text = text::TrimmedBlanks(value);
   for (int i = 0; i < PlacementCount; ++i)
-    if (SameLowerAscii(text, texts[i].value)) return static_cast<Placement>(i);
+    if (text::SameLowerAscii(text, texts[i].value)) return static_cast<Placement>(i);
   return Placement::AsWindowsHas;
 }
 

@@ -5,7 +5,8 @@
 
 #include "core/pictures/decoder.h"
 #include "core/platform/failure.h"
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_replace.h"
+#include "core/platform/file_writing.h"
 #include "core/wallpaper/bmp_file.h"
 #include "core/wallpaper/placed_picture.h"
 
@@ -51,8 +52,8 @@ std::string ConvertPictureToWallpaper(const std::string& path, PictureFormat for
     // Written beside the old file and swapped in whole: the file the
     // desktop setting names is never left torn. Made again from its picture
     // at every change, it is not worth a flush of many megabytes.
-    if (!files.second.empty()) return ReplaceWholeOrBeside(files.first, files.second, write, cannotCreate);
-    ReplaceFileWith(files.first, write, cannotCreate, Content::Derived);
+    if (!files.second.empty()) return file::ReplaceWholeOrBeside(files.first, files.second, write, cannotCreate);
+    file::ReplaceWith(files.first, write, cannotCreate, file::Content::Derived);
     return files.first;
   });
 }

@@ -9,7 +9,7 @@
 
 #include "core/pictures/format.h"
 #include "core/pictures/rows.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/wallpaper/placement.h"
 
 // How the file holds the picture: placed (fit, fill, Auto as it chooses)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/platform/win_handles.h"
+#include "support/bmp_reference.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/screen.h"
@@ -29,13 +30,9 @@ TEST(FaultSuite, AHugeStaleWallpaperCopyNeverStopsTheProgram) {
   const std::string picture = folder.CopyFixture("colour.jpg");
   const std::string temporary = folder / "Wallpaper.bmp.tmp";
   // 4096 x 25600 pixels of 24 bits: 54 + 12288 x 25600 bytes, 300 MB.
-  const uint64_t length = 54 + uint64_t{12288} * 25600;
-  const std::string headers(
-      "BM\x36\x00\xc0\x12\x00\x00\x00\x00\x36\x00\x00\x00"  // "BM", file size, reserved, offset 54
-      "\x28\x00\x00\x00\x00\x10\x00\x00\x00\x64\x00\x00"    // header size 40, width 4096, height 25600
-      "\x01\x00\x18\x00\x00\x00\x00\x00\x00\x00\xc0\x12"    // 1 plane, 24 bits, BI_RGB, data size
-      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00",  // resolutions, colours
-      54);
+  const uint64_t data = uint64_t{12288} * 25600, length = 54 + data;
+  const std::string headers =
+      BmpHeaderBytes({.width = 4096, .height = 25600, .bits = 24, .dataSize = static_cast<uint32_t>(data)}, 0, data);
   ASSERT_EQ(uint64_t{Field32(headers, 2)}, length);
   ASSERT_EQ(uint64_t{Field32(headers, 34)} + 54, length);
   const struct {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 #include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
@@ -155,7 +155,7 @@ class ImportWindow : public ::testing::Test {
   // A JPEG picture where the name makes one (the import shows the picture
   // it selects last), else a bitmap.
   std::string Picture(const std::string& name) {
-    if (IsJpegName(name)) return folder_.CopyFixture("colour.jpg", name);
+    if (path::IsJpegName(name)) return folder_.CopyFixture("colour.jpg", name);
     return folder_.AddFile(name, TinyBitmap());
   }
   void Folder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA((folder_ / name).c_str(), nullptr)); }
@@ -167,7 +167,8 @@ class ImportWindow : public ::testing::Test {
 TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
   Folder("pictures");
   const std::string root = folder_ / "pictures\\";
-  const std::string a = Picture("pictures\\a.JPG"), d = Picture("pictures\\d.jpg"), x = Picture("pictures\\xjpg");
+  const std::string a = Picture("pictures\\a.JPG"), x = Picture("pictures\\xjpg");
+  Picture("pictures\\d.jpg");
   const std::string b = Picture("pictures\\b.jpeg");
   Picture("pictures\\c.bmp");
   Folder("pictures\\y.jpg");
@@ -194,12 +195,12 @@ TEST_F(ImportWindow, TheChosenFoldersJpegFilesAreAddedAndTheLastOneSelected) {
   EXPECT_EQ(rows, expected);
   EXPECT_TRUE(run.Boxes().empty()) << "a listed picture is skipped without a word";
 
-  std::vector<std::string> walk = JpegFilesInWalkOrder(root);
-  walk.erase(std::remove(walk.begin(), walk.end(), d), walk.end());
-  ASSERT_FALSE(walk.empty());
+  // The walk meets a folder's entries in the order of their names, letter
+  // case aside (NTFS keeps them so, and Wine sorts them alike): e.jpg in
+  // y.jpg comes last.
   const int selected = run.Selection();
   ASSERT_GE(selected, 0);
-  EXPECT_EQ(run.ListRows()[static_cast<size_t>(selected)], walk.back());
+  EXPECT_EQ(run.ListRows()[static_cast<size_t>(selected)], e);
 
   // The import is a change of the list: closing asks to save it.
   EXPECT_EQ(run.Close(), 0u);
@@ -274,13 +275,15 @@ GROUPED_TEST_F(kAlsoUnderCodePage1252, ImportWindow, WhatTheListCouldNotOpenIsTo
   const std::string root = folder_ / "pictures\\";
   const std::string a = Picture("pictures\\a.jpg");
   const std::string letter = GetACP() == 1252 ? "\xE9" : "\xB8";
-  for (int i = 0; i < 3; ++i)
-    FileAtLength(root, MAX_PATH + 10 * i, "long" + (i == 1 ? letter : std::string()) + std::to_string(i) + ".jpg");
-  const std::vector<std::wstring> names = JpegNamesInWalkOrderWide(root);
+  // Each in a folder of its own, k0 to k2, which the walk meets in the
+  // order of their names (NTFS's, and Wine's alike).
   std::vector<std::wstring> skipped;
-  for (const std::wstring& name : names)
-    if (name != L"a.jpg") skipped.push_back(name);
-  ASSERT_EQ(skipped.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "long" + (i == 1 ? letter : std::string()) + std::to_string(i) + ".jpg";
+    Folder("pictures\\k" + std::to_string(i));
+    FileAtLength(root + "k" + std::to_string(i) + "\\", MAX_PATH + 10 * i, name);
+    skipped.push_back(Wide(name));
+  }
   std::wstring expected = Wide(1251, "Не все найденные изображения добавлены в список.\rПропущено файлов: 3.\r"
                                      "Путь длиннее 259 знаков: 3.\r\r");
   for (const std::wstring& name : skipped) expected += name + L"\r";

@@ -353,7 +353,7 @@ TEST(MoreThan1024Entries, TheFirst1024AreKept) {
   ProgramFolder folder;
   const std::string common = folder.AddFile("common.bmp", TinyBitmap());
   const std::string chosen = folder.AddFile("chosen.bmp", TinyBitmap());
-  SettingsFile settings{.frequence = 1, .lastChange = 0};
+  SettingsContent settings{.frequence = 1, .lastChange = 0};
   for (int i = 1; i <= 1030; ++i) {
     settings.names.push_back(i == 700 ? chosen : i == 1027 ? folder / "missing.bmp" : common);
     settings.shown += i == 700 || i > 1024 ? '0' : '1';
@@ -364,7 +364,7 @@ TEST(MoreThan1024Entries, TheFirst1024AreKept) {
   EXPECT_EQ(run.WaitForExit(), 0u);
   EXPECT_TRUE(run.Boxes().empty()) << "an entry beyond 1024 was swept";
   EXPECT_EQ(ReadWallpaperSetting(), StringValue(chosen));
-  SettingsFile after{.frequence = 1, .lastChange = TodayDayNumber()};
+  SettingsContent after{.frequence = 1, .lastChange = TodayDayNumber()};
   after.names.assign(settings.names.begin(), settings.names.begin() + 1024);
   after.shown.assign(1024, '1');
   EXPECT_EQ(folder.ReadIni(), SettingsText(after));

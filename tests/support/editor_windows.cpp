@@ -1,7 +1,7 @@
 #include "support/editor_windows.h"
 
 #include "core/platform/module_path.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/rotation/session.h"
 #include "support/system_seam.h"
 #include "ui/list_box.h"

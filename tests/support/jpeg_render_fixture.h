@@ -10,7 +10,7 @@
 #include "core/pictures/bitmap.h"
 #include "core/pictures/render.h"
 #include "core/wallpaper/wallpaper_file.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "support/fixtures.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"

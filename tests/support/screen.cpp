@@ -82,7 +82,7 @@ uint16_t Field16(const std::string& bytes, size_t at) {
   return v;
 }
 
-BmpFile ParseBmp(const std::string& b) {
+BmpFile ParseBmp(const std::string& b, BmpRead read) {
   BmpFile file;
   auto fail = [&file](const std::string& problem) {
     file = {};
@@ -116,6 +116,7 @@ BmpFile ParseBmp(const std::string& b) {
     file.layoutProblem = "pixel data offset " + std::to_string(offset);
   else if (Field32(b, 34) != 0 && Field32(b, 34) != stride * height)
     file.layoutProblem = "pixel data size " + std::to_string(Field32(b, 34));
+  if (read == BmpRead::HeadersOnly) return file;
 
   Pixels& p = file.pixels;
   p.width = width;

@@ -56,7 +56,11 @@ struct BmpFile {
   // zero bytes); empty when there is none.
   std::string layoutProblem;
 };
-BmpFile ParseBmp(const std::string& bytes);
+// Whole: the headers and every pixel. HeadersOnly: what the headers say
+// and whether the file holds what they claim, its pixels left unread (and
+// empty), for a file of any size.
+enum class BmpRead { Whole, HeadersOnly };
+BmpFile ParseBmp(const std::string& bytes, BmpRead read = BmpRead::Whole);
 // The pixels of such a file on disk; a problem names the file.
 Pixels ReadBmpFile(const std::string& path);
 // A binary PPM (P6, maxval 255), as `import` writes screenshots.

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/rotation/session.h"
+#include "support/settings_text.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
-
-inline const char kDefault[] = "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
 
 // Each case gets a fresh state and a program folder of its own.
 class SettingsFile : public ::testing::Test {
@@ -40,9 +40,7 @@ class SettingsFile : public ::testing::Test {
 
 // A whole file as the program writes it, with `count` entries.
 inline std::string Written(int count, const std::string& name = "C:\\pics\\a.jpg") {
-  std::string text = "[MV]\r\nFrequence=0\r\nCount=" + std::to_string(count) + "\r\nLastChange=0\r\n[Names]\r\n";
-  for (int i = 1; i <= count; ++i) text += "Name" + std::to_string(i) + "=" + name + "\r\n";
-  text += "[Were]\r\n";
-  for (int i = 1; i <= count; ++i) text += "Was" + std::to_string(i) + "=0\r\n";
-  return text;
+  return SettingsText({.frequence = 0,
+                       .names = std::vector<std::string>(static_cast<size_t>(count), name),
+                       .shown = std::string(static_cast<size_t>(count), '0')});
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <stdexcept>
 
 #include "core/rotation/schedule.h"
@@ -43,21 +42,6 @@ void RemoveTree(const std::wstring& folder) {
     FindClose(search);
   }
   RemoveDirectoryW(folder.c_str());
-}
-
-bool EndsInNoCase(const std::string& name, const char* tail) {
-  const size_t n = strlen(tail);
-  return name.size() >= n && lstrcmpiA(name.substr(name.size() - n).c_str(), tail) == 0;
-}
-
-void CollectJpegFiles(const std::string& folder, std::vector<std::string>& found) {
-  ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
-    if (isFolder)
-      CollectJpegFiles(folder + name + "\\", found);
-    else if (EndsInNoCase(name, "jpg") || EndsInNoCase(name, ".jpeg") || EndsInNoCase(name, ".jpe") ||
-             EndsInNoCase(name, ".jfif"))
-      found.push_back(folder + name);
-  });
 }
 }  // namespace
 
@@ -162,37 +146,8 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   return names;
 }
 
-std::vector<std::string> JpegFilesInWalkOrder(const std::string& folder) {
-  std::vector<std::string> found;
-  CollectJpegFiles(folder, found);
-  return found;
-}
-
 int TodayDayNumber() {
   SYSTEMTIME today;
   GetLocalTime(&today);
   return DayNumber(today.wYear, today.wMonth, today.wDay);
-}
-
-namespace {
-void CollectJpegNames(const std::wstring& folder, std::vector<std::wstring>& names) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      CollectJpegNames(folder + name + L"\\", names);
-    else if (name.ends_with(L".jpg"))
-      names.push_back(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-}
-}  // namespace
-
-std::vector<std::wstring> JpegNamesInWalkOrderWide(const std::string& folder) {
-  std::vector<std::wstring> names;
-  CollectJpegNames(L"\\\\?\\" + Wide(folder), names);
-  return names;
 }

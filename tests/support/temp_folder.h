@@ -42,12 +42,3 @@ int TodayDayNumber();
 // The names that a folder holds (files and folders), sorted; for checks
 // that nothing else was left there.
 std::vector<std::string> FolderEntries(const std::string& folder);
-// The files of a tree whose names end in "jpg", ".jpeg", ".jpe" or ".jfif"
-// in any letter case, in the
-// order of a depth-first walk in the system's search order: the order in
-// which the folder import meets them.
-std::vector<std::string> JpegFilesInWalkOrder(const std::string& folder);
-// The names of the files of a tree at any depth whose names end in
-// ".jpg", in the order of a depth-first walk in the system's search order,
-// as they are (also outside the ANSI code page).
-std::vector<std::wstring> JpegNamesInWalkOrderWide(const std::string& folder);

@@ -25,8 +25,7 @@ std::optional<Settings> WholeSettings(const std::string& content) {
   const int count = std::atoi(lines[2].c_str() + 6);
   if (count < 0) {
     // A negative count is written as it is held, with no entries.
-    const std::string text = "[MV]\r\nFrequence=" + std::to_string(frequence) + "\r\nCount=" + std::to_string(count) +
-                             "\r\nLastChange=" + std::to_string(lastChange) + "\r\n[Names]\r\n[Were]\r\n";
+    const std::string text = SettingsText({.frequence = frequence, .lastChange = lastChange, .count = count});
     return content == text ? std::optional<Settings>(Settings{}) : std::nullopt;
   }
   if (lines.size() != 6 + 2 * static_cast<size_t>(count)) return std::nullopt;
@@ -44,10 +43,8 @@ std::optional<Settings> WholeSettings(const std::string& content) {
 }
 
 bool WholeBitmap(const std::string& bytes) {
-  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const uint32_t size = Field32(bytes, 2), offset = Field32(bytes, 10), dataSize = Field32(bytes, 34);
-  // djpeg leaves the pixel data size 0, as BI_RGB allows.
-  return size == bytes.size() && (dataSize == 0 || offset + dataSize == bytes.size());
+  const BmpFile file = ParseBmp(bytes, BmpRead::HeadersOnly);
+  return file.pixels.problem.empty() && file.layoutProblem.empty();
 }
 
 void RemoveFile(const std::string& path) {

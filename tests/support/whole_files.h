@@ -28,7 +28,8 @@ std::optional<Settings> WholeSettings(const std::string& content);
 // it is not one.
 std::optional<std::vector<std::string>> ListOf(const std::string& content);
 
-// A BMP file whose size field and headers agree with its length.
+// A BMP file that reads whole (ParseBmp) in the layout its writers keep:
+// its size fields and headers agree with its length.
 bool WholeBitmap(const std::string& bytes);
 
 // A list of `count` JPEG pictures (the same file), none shown yet, a

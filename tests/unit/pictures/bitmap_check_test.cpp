@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/platform/failure.h"
+#include "support/bmp_reference.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 
@@ -26,21 +27,9 @@ void Put32(std::string& bytes, size_t at, uint32_t value) {
 std::string MakeBitmap(int32_t width, int32_t height, int bits) {
   const uint32_t colours = bits <= 8 ? 1u << bits : 0;
   const uint32_t row = (static_cast<uint32_t>(width) * bits + 31) / 32 * 4;
-  const uint32_t offset = 14 + 40 + 4 * colours;
   const uint32_t absHeight = height < 0 ? -height : height;
-  std::string bytes(offset + row * absHeight, '\x5A');
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  Put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
-  Put32(bytes, 6, 0);
-  Put32(bytes, 10, offset);
-  Put32(bytes, 14, 40);
-  Put32(bytes, 18, static_cast<uint32_t>(width));
-  Put32(bytes, 22, static_cast<uint32_t>(height));
-  Put16(bytes, 26, 1);
-  Put16(bytes, 28, static_cast<uint32_t>(bits));
-  for (size_t at = 30; at < 54; ++at) bytes[at] = 0;
-  return bytes;
+  return BmpBytes({.width = width, .height = height, .bits = bits}, std::string(4 * colours, '\x5A'),
+                  std::string(row * absHeight, '\x5A'));
 }
 
 std::string Changed(std::string bytes, size_t at, uint32_t value, int width = 4) {
@@ -54,19 +43,8 @@ std::string Changed(std::string bytes, size_t at, uint32_t value, int width = 4)
 std::string MakeCoreBitmap(uint16_t width, uint16_t height, int bits) {
   const uint32_t colours = bits <= 8 ? 1u << bits : 0;
   const uint32_t row = (static_cast<uint32_t>(width) * bits + 31) / 32 * 4;
-  const uint32_t offset = 14 + 12 + 3 * colours;
-  std::string bytes(offset + row * height, '\x33');
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  Put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
-  Put32(bytes, 6, 0);
-  Put32(bytes, 10, offset);
-  Put32(bytes, 14, 12);
-  Put16(bytes, 18, width);
-  Put16(bytes, 20, height);
-  Put16(bytes, 22, 1);
-  Put16(bytes, 24, static_cast<uint32_t>(bits));
-  return bytes;
+  return BmpBytes({.width = width, .height = height, .bits = bits, .core = true}, std::string(3 * colours, '\x33'),
+                  std::string(row * height, '\x33'));
 }
 
 enum class Verdict { kShown, kNoBitmap };

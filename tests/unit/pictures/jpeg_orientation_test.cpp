@@ -14,7 +14,6 @@
 #include "core/pictures/jpeg_image.h"
 #include "core/pictures/render.h"
 #include "core/wallpaper/wallpaper_file.h"
-#include "core/platform/path_helpers.h"
 #include "core/platform/win_handles.h"
 #include "support/bmp_reference.h"
 #include "support/captured_rows.h"

@@ -24,7 +24,7 @@
 #include "core/wallpaper/bmp_file.h"
 #include "core/platform/failure.h"
 #include "core/pictures/jpeg_image.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/platform/win_handles.h"
 #include "support/bmp_reference.h"
 #include "support/damaged_jpegs.h"

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "core/platform/path_helpers.h"
 #include "support/system_seam.h"
 #include "support/test_groups.h"
 

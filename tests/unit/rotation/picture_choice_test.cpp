@@ -12,7 +12,7 @@
 // clang-format on
 
 #include "core/platform/failure.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "core/rotation/random_source.h"
 #include "core/rotation/session.h"
 #include "core/rotation/schedule.h"

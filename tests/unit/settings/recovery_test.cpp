@@ -20,7 +20,7 @@ TEST(SettingsLayout, TellsTheWritersFilesFromOthers) {
   EXPECT_TRUE(SettingsWrittenWhole(Written(0)));
   EXPECT_TRUE(SettingsWrittenWhole(Written(12)));
   EXPECT_TRUE(SettingsWrittenWhole(Written(1024)));
-  EXPECT_TRUE(SettingsWrittenWhole(kDefault));
+  EXPECT_TRUE(SettingsWrittenWhole(kDefaultSettingsText));
   EXPECT_TRUE(SettingsWrittenWhole("[MV]\r\nFrequence=-25\r\nCount=0\r\nLastChange=-3\r\n[Names]\r\n[Were]\r\n"));
   // What the writer makes of a negative count: no entries.
   EXPECT_TRUE(SettingsWrittenWhole("[MV]\r\nFrequence=1\r\nCount=-49\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n"));
@@ -71,7 +71,7 @@ TEST(SettingsLayout, TakesThePlacementLineTheWriterAddsAsItsOwn) {
       whole + "Placement=fit",
       whole + "Placement=fit\r\nPlacement=fit\r\n",
       whole + "Placement=fit\r\nWas3=0\r\n",
-      kDefault + std::string("Placement=fit\r\n"),
+      kDefaultSettingsText + std::string("Placement=fit\r\n"),
       whole.substr(0, whole.find("Was1")) + "Placement=fit\r\n" + whole.substr(whole.find("Was1")),
   };
   for (const std::string& text : others) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;

@@ -8,8 +8,6 @@
 #include <string>
 
 #include "core/platform/failure.h"
-#include "core/platform/file_helpers.h"
-#include "core/platform/path_helpers.h"
 #include "core/wallpaper/placement.h"
 #include "core/rotation/session.h"
 #include "core/settings/format.h"
@@ -38,7 +36,7 @@ MissingPicturesQuestion NoQuestion() {
 TEST_F(SettingsFile, MissingFileGetsTheDefaultContent) {
   BoxAnswerer answerer;
   LoadSettings(session_, NoQuestion());
-  EXPECT_EQ(ReadBytes(Ini()), kDefault);
+  EXPECT_EQ(ReadBytes(Ini()), kDefaultSettingsText);
   EXPECT_EQ(session_.settingsPath, Ini());
   EXPECT_EQ(session_.rotation.intervalDays, 1);
   EXPECT_EQ(session_.statedCount, 0);

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/path_helpers.h"
 #include "core/rotation/random_source.h"
 #include "core/rotation/session.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
 #include "support/held_pictures.h"
 #include "support/program_boxes.h"
+#include "support/settings_text.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
 #include "support/test_groups.h"
@@ -40,12 +40,7 @@ int ScriptedDraw() {
 }
 
 std::string Ini(int lastChange, const std::vector<std::string>& names, const std::string& flags) {
-  std::string text = "[MV]\r\nFrequence=0\r\nCount=" + std::to_string(names.size()) +
-                     "\r\nLastChange=" + std::to_string(lastChange) + "\r\n[Names]\r\n";
-  for (size_t i = 0; i < names.size(); ++i) text += "Name" + std::to_string(i + 1) + "=" + names[i] + "\r\n";
-  text += "[Were]\r\n";
-  for (size_t i = 0; i < names.size(); ++i) text += "Was" + std::to_string(i + 1) + "=" + flags[i] + "\r\n";
-  return text;
+  return SettingsText({.frequence = 0, .lastChange = lastChange, .names = names, .shown = flags});
 }
 
 // The desktop's wallpaper setting, which the closing choice writes: kept
@@ -106,7 +101,7 @@ GROUPED_SUITE(kRunsAlone, ClosingChoice);
 // Without an install in this run closing only saves, and only unsaved
 // changes the user answers Да for.
 TEST_F(ClosingChoice, AsksBeforeSavingOnlyWithUnsavedChanges) {
-  const std::string before = "[MV]\r\nFrequence=1\r\nCount=0\r\nLastChange=0\r\nSelDir=\r\n[Names]\r\n[Were]\r\n";
+  const std::string before = kDefaultSettingsText;
   WriteBytes(parts_.Session.settingsPath, before);
   parts_.Session.rotation.intervalDays = 9;
   {  // nothing changed: nothing asked, nothing written

@@ -13,7 +13,6 @@
 
 #include "core/platform/autostart.h"
 #include "core/platform/display_text.h"
-#include "core/platform/path_helpers.h"
 #include "core/wallpaper/placement.h"
 #include "core/rotation/session.h"
 #include "core/platform/scheduled_task.h"
@@ -25,6 +24,7 @@
 #include "support/program_boxes.h"
 #include "support/run_keys.h"
 #include "support/scheduled_tasks.h"
+#include "support/settings_text.h"
 #include "support/shell_open_recorder.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
@@ -411,7 +411,7 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
     std::vector<ControlLayout> expected = c.layout.items;
     for (ControlLayout& e : expected) e = AsCreated(e);
     if (std::string(c.name) == IDD_SETTINGS) {
-      expected[4].text = "0";                      // the interval, IntToText(0)
+      expected[4].text = "0";                      // the interval, text::IntToText(0)
       expected[9].text = "Как задано в Windows";  // the drop-down list's choice
     }
     ExpectSameItems(seen, expected, c.name);
@@ -422,8 +422,7 @@ namespace {
 
 // The settings file as the dialog's OK writes it, with one picture listed.
 std::string IniWith(int frequence, const std::string& picture) {
-  return "[MV]\r\nFrequence=" + std::to_string(frequence) + "\r\nCount=1\r\nLastChange=0\r\n[Names]\r\nName1=" +
-         picture + "\r\n[Were]\r\nWas1=0\r\n";
+  return SettingsText({.frequence = frequence, .names = {picture}, .shown = "0"});
 }
 
 // The dialog on the parts' session, owned by their main window, as the

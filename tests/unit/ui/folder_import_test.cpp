@@ -74,7 +74,8 @@ std::vector<std::string> Sorted(std::vector<std::string> rows) {
 GROUPED_SUITE(kShowsBoxes, FolderImport);
 
 TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
-  const std::string a = File("a.JPG"), d = File("d.jpg"), x = File("xjpg");
+  const std::string a = File("a.JPG"), x = File("xjpg");
+  File("d.jpg");
   const std::string b = File("b.jpeg"), sunset = File("закат.JPEG"), jpe = File("c.jpe"), jfif = File("e.Jfif");
   File("c.bmp");
   File("xjpeg");
@@ -101,10 +102,10 @@ TEST_F(FolderImport, AddsExactlyTheJpegNamedFilesOfTheWholeTree) {
   EXPECT_EQ(HeldPaths(parts_.Session), Rows());
   EXPECT_TRUE(parts_.Session.modified);
 
-  std::vector<std::string> walk = JpegFilesInWalkOrder(root_.Path());
-  walk.erase(std::remove(walk.begin(), walk.end(), d), walk.end());  // skipped, listed
-  ASSERT_FALSE(walk.empty());
-  EXPECT_EQ(Selected(), walk.back()) << "the entry added last is selected";
+  // The walk meets a folder's entries in the order of their names, letter
+  // case aside: NTFS keeps them so, and Wine sorts them alike. Its last
+  // picture is the Cyrillic name, after "y.jpg" and all within it.
+  EXPECT_EQ(Selected(), sunset) << "the entry added last is selected";
 }
 
 // A file that fails the test of a usable file stops the walk for its box;
@@ -117,15 +118,9 @@ TEST_F(FolderImport, ABoxOnTheWayFindsTheEntryAddedLastSelected) {
   BoxAnswerer boxes({MissingFileBox()}, [&](const SeenBox&) { selectedAtBox = Selected(); });
   ScanFolder(parts_, PathText(root_.Path()));
 
-  std::string addedBefore;  // the last usable file the walk met before a3.jpg
-  for (const std::string& path : JpegFilesInWalkOrder(root_.Path())) {
-    if (path == root_ / "a3.jpg") break;
-    addedBefore = path;
-  }
-  EXPECT_EQ(selectedAtBox, addedBefore);
-  std::vector<std::string> walk = JpegFilesInWalkOrder(root_.Path());
-  walk.erase(std::remove(walk.begin(), walk.end(), root_ / "a3.jpg"), walk.end());
-  EXPECT_EQ(Selected(), walk.back());
+  // The walk meets the names in their order (NTFS's, and Wine's alike).
+  EXPECT_EQ(selectedAtBox, root_ / "a2.jpg");
+  EXPECT_EQ(Selected(), root_ / "a4.jpg");
 }
 
 TEST_F(FolderImport, ACyrillicFolderIsWalkedLikeAnyOther) {
@@ -201,11 +196,11 @@ TEST_F(FolderImport, FilesWhosePathsTheAnsiCallsCannotTakeAreSkippedWithOneBox) 
   // long itself, beside one of 259: one box for the seven, naming the
   // first five as the walk met them, and nothing of them in the list.
   const std::string fits = FileAtLength(root_.Path(), MAX_PATH - 1, "fits.jpg");
-  for (int i = 0; i < 7; ++i) FileAtLength(root_.Path(), MAX_PATH + i * 6, "long" + std::to_string(i) + ".jpg");
-  std::vector<std::wstring> met;
-  for (const std::wstring& name : JpegNamesInWalkOrderWide(root_.Path()))
-    if (name != L"fits.jpg" && met.size() < 5) met.push_back(name);
-  ASSERT_EQ(met.size(), 5u);
+  // Each in a folder of its own, k0 to k6, which the walk meets in the
+  // order of their names (NTFS's, and Wine's alike).
+  for (int i = 0; i < 7; ++i)
+    FileAtLength(Folder("k" + std::to_string(i)), MAX_PATH + i * 6, "long" + std::to_string(i) + ".jpg");
+  const std::vector<std::wstring> met = {L"long0.jpg", L"long1.jpg", L"long2.jpg", L"long3.jpg", L"long4.jpg"};
   BoxAnswerer boxes({SkippedBox(7, 0, met, true)});
   ScanFolder(parts_, PathText(root_.Path()));
   EXPECT_EQ(Rows(), std::vector<std::string>{fits});

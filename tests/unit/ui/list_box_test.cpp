@@ -7,7 +7,6 @@
 
 #include "ui/list_box.h"
 
-#include "core/platform/path_helpers.h"
 #include "core/rotation/session.h"
 #include "core/settings/store.h"
 #include "support/asked_questions.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/pictures/bitmap.h"
-#include "core/platform/path_helpers.h"
+#include "core/platform/program_files.h"
 #include "support/bmp_reference.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"

@@ -1,9 +1,8 @@
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 
 #include <gtest/gtest.h>
 
-#include "core/platform/module_path.h"
-#include "support/system_seam.h"
+#include <string>
 
 TEST(IsJpegName, TakesEveryJpegExtensionAndAnyNameEndingInJpg) {
   // Ending in jpg, dot or not; or in one of the other names JPEG files
@@ -22,7 +21,7 @@ TEST(IsJpegName, TakesEveryJpegExtensionAndAnyNameEndingInJpg) {
       // dropped.
       {"x.jpg ", true},   {"ok.jpg.", true},   {"ok.jpg. . ", true}, {"x.jpg.bmp", false}, {"x.bmp...", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsJpegName(c.path), c.jpeg) << '"' << c.path << '"';
+  for (const auto& c : cases) EXPECT_EQ(path::IsJpegName(c.path), c.jpeg) << '"' << c.path << '"';
 }
 
 TEST(OpenedName, DropsTheDotsAndBlanksThatEndThePath) {
@@ -33,7 +32,7 @@ TEST(OpenedName, DropsTheDotsAndBlanksThatEndThePath) {
       {"ok.jpg.", "ok.jpg"},  {"ok.jpg", "ok.jpg"},      {"ok.jpg . .", "ok.jpg"}, {"C:\\a.b\\c", "C:\\a.b\\c"},
       {" a b ", " a b"},      {"...", ""},               {"", ""},                {"C:\\x\\..", "C:\\x\\"},
   };
-  for (const auto& c : cases) EXPECT_EQ(OpenedName(c.path), c.opened) << '"' << c.path << '"';
+  for (const auto& c : cases) EXPECT_EQ(path::OpenedName(c.path), c.opened) << '"' << c.path << '"';
 }
 
 TEST(IsDeviceName, TakesTheReservedNamesInAnyFolderAndTheDeviceNamespace) {
@@ -76,19 +75,5 @@ TEST(IsDeviceName, TakesTheReservedNamesInAnyFolderAndTheDeviceNamespace) {
       {"", false},
       {"C:\\x\\sea.bmp", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsDeviceName(c.path), c.device) << '"' << c.path << '"';
-}
-
-TEST(ProgramDir, IsTheExecutablesFolderWithItsBackslash) {
-  std::string exe = ModulePath(nullptr);
-  ASSERT_FALSE(exe.empty());
-  EXPECT_EQ(ProgramDir() + exe.substr(ProgramDir().size()), exe);
-  EXPECT_EQ(ProgramDir().back(), '\\');
-  SetProgramDirForTests("C:\\elsewhere\\");
-  EXPECT_EQ(ProgramDir(), "C:\\elsewhere\\");
-  EXPECT_EQ(SettingsFilePath(), "C:\\elsewhere\\MV.ini");
-  EXPECT_EQ(WallpaperFilePath(), "C:\\elsewhere\\Wallpaper.bmp");
-  EXPECT_EQ(SecondWallpaperFilePath(), "C:\\elsewhere\\Wallpaper2.bmp");
-  SetProgramDirForTests("");
-  EXPECT_EQ(ProgramDir(), exe.substr(0, exe.rfind('\\') + 1));
+  for (const auto& c : cases) EXPECT_EQ(path::IsDeviceName(c.path), c.device) << '"' << c.path << '"';
 }

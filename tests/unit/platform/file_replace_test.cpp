@@ -1,169 +1,30 @@
-#include "core/platform/file_helpers.h"
+#include "core/platform/file_replace.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/platform/failure.h"
+#include "core/platform/file_reading.h"
 #include "core/platform/win_handles.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
 
-namespace {
-// The folder the path is in, without its final backslash.
-std::string ExtractDirOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
-}  // namespace
-
-TEST(FileUsable, NeedsAFileWithADosDate) {
-  TempFolder folder;
-  WriteBytes(folder / "today.jpg", "x");
-  WriteBytes(folder / "old.jpg", "x");
-  SetFileDate(folder / "old.jpg", 1975, 6, 1);
-  WriteBytes(folder / "new.jpg", "x");
-  SetFileDate(folder / "new.jpg", 1980, 1, 2);
-  CreateDirectoryA((folder / "dir.jpg").c_str(), nullptr);
-
-  EXPECT_TRUE(FileUsable(folder / "today.jpg"));
-  EXPECT_TRUE(FileUsable(folder / "new.jpg"));
-  EXPECT_FALSE(FileUsable(folder / "old.jpg"));
-  EXPECT_FALSE(FileUsable(folder / "dir.jpg"));
-  EXPECT_FALSE(FileUsable(folder.Path()));
-  EXPECT_FALSE(FileUsable(folder / "absent.jpg"));
-  EXPECT_FALSE(FileUsable(""));
-  EXPECT_FALSE(FileUsable(folder / "today.jpg\\"));  // a file named as a folder
-  // A pattern is judged by the first entry the search returns.
-  EXPECT_TRUE(FileUsable(folder / "tod*.jpg"));
-  EXPECT_TRUE(FileUsable(folder / "t?day.jpg"));
-  EXPECT_FALSE(FileUsable(folder / "o*.jpg"));
-  EXPECT_FALSE(FileUsable(folder / "none*.jpg"));
-}
-
-TEST(FileUsableAtAnyLength, ReachesWhatTheAnsiCallsCannot) {
-  // MAX_PATH characters and more: the ANSI calls refuse the path (Windows
-  // without its long-path option; Wine from 261 on), the wide calls find
-  // the file.
-  TempFolder folder;
-  for (size_t length : {259u, 260u, 300u}) {
-    SCOPED_TRACE(length);
-    const std::string path = FileAtLength(folder.Path(), length, "p" + std::to_string(length) + ".jpg");
-    ASSERT_EQ(path.size(), length);
-    EXPECT_EQ(PathTooLong(path), length >= MAX_PATH);
-    // Wine's ANSI calls still take a path of exactly MAX_PATH characters
-    // (its buffer holds the zero beyond them); Windows' do not.
-    if (length != MAX_PATH) {
-      EXPECT_EQ(FileUsable(path), length < MAX_PATH);
-    }
-    EXPECT_TRUE(FileUsableAtAnyLength(path));
-    // Missing, or a folder, it is no file at any length.
-    EXPECT_FALSE(FileUsableAtAnyLength(path + "x"));
-    EXPECT_FALSE(FileUsableAtAnyLength(ExtractDirOf(path)));
-  }
-  EXPECT_FALSE(PathTooLong(""));
-  EXPECT_FALSE(FileUsableAtAnyLength(""));
-  // Characters, not bytes, count: every Cyrillic letter is one.
-  EXPECT_FALSE(PathTooLong("C:\\" + std::string(255, '\xC0')));
-  EXPECT_TRUE(PathTooLong("C:\\" + std::string(257, '\xC0')));
-}
-
-TEST(FileExists, IgnoresTheDateButNotFolders) {
-  TempFolder folder;
-  WriteBytes(folder / "old.ini", "x");
-  SetFileDate(folder / "old.ini", 1975, 6, 1);
-  EXPECT_TRUE(FileExists(folder / "old.ini"));
-  EXPECT_FALSE(FileExists(folder.Path()));
-  EXPECT_FALSE(FileExists(folder / "absent.ini"));
-}
-
-// The one reader of whole files, read a slice of 64 KB at a time: every
-// byte, in order, up to the end or to its bound, whichever comes first.
-TEST(ReadWholeFile, GivesTheWholeFileOrItsFirstBytesUpToTheBound) {
-  TempFolder folder;
-  std::string content;
-  for (size_t i = 0; content.size() < 3 * 65536 + 17; ++i) content += static_cast<char>(i * 7 % 251);
-  WriteBytes(folder / "long.ini", content);
-  WriteBytes(folder / "empty.ini", "");
-  const struct {
-    size_t most;
-    size_t expected;  // bytes from the start
-  } cases[] = {
-      {SIZE_MAX, content.size()}, {0, 0},          {1, 1},
-      {65535, 65535},             {65536, 65536},  {65537, 65537},
-      {content.size() - 1, content.size() - 1},    {content.size(), content.size()},
-      {content.size() + 1, content.size()},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("at most " + std::to_string(c.most));
-    const std::string expected = content.substr(0, c.expected);
-    EXPECT_EQ(ReadWholeFile(folder / "long.ini", c.most), expected);
-    const std::optional<std::string> tried = TryReadWholeFile(folder / "long.ini", c.most);
-    ASSERT_TRUE(tried.has_value());
-    EXPECT_EQ(*tried, expected);
-  }
-  EXPECT_EQ(ReadWholeFile(folder / "empty.ini"), "");
-  EXPECT_EQ(TryReadWholeFile(folder / "empty.ini"), std::optional<std::string>(""));
-}
-
-// A file it cannot open: nothing from the one, the file's failure by the
-// system's code from the other. Another reader does not keep it out; a
-// writer that shares nothing does, and so does one that lets it read but
-// writes meanwhile (the reader does not share writing).
-TEST(ReadWholeFile, AFileItCannotOpenIsNothingOrTheFilesFailure) {
-  TempFolder folder;
-  WriteBytes(folder / "held.ini", "held");
-  const struct {
-    const char* what;
-    std::string path;
-    DWORD holdAccess, holdShare;  // another handle open meanwhile (0: none)
-    const char* message;          // empty: read as it stands
-  } cases[] = {
-      {"a missing file", folder / "absent.ini", 0, 0, "File not found"},
-      {"a missing folder", folder / "absent\\x.ini", 0, 0, "Invalid filename"},
-      {"a folder", folder.Path(), 0, 0, "File access denied"},
-      {"held by a writer sharing nothing", folder / "held.ini", GENERIC_WRITE, 0, "I/O error 32"},
-      {"held by a writer sharing reading", folder / "held.ini", GENERIC_WRITE, FILE_SHARE_READ, "I/O error 32"},
-      {"held by a reader sharing reading", folder / "held.ini", GENERIC_READ, FILE_SHARE_READ, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    FileHandle holder;
-    if (c.holdAccess) {
-      holder = FileHandle(CreateFileA(c.path.c_str(), c.holdAccess, c.holdShare, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-      ASSERT_TRUE(holder);
-    }
-    if (!*c.message) {
-      EXPECT_EQ(TryReadWholeFile(c.path), std::optional<std::string>("held"));
-      EXPECT_EQ(ReadWholeFile(c.path), "held");
-      continue;
-    }
-    EXPECT_EQ(TryReadWholeFile(c.path), std::nullopt);
-    try {
-      ReadWholeFile(c.path);
-      ADD_FAILURE() << "read";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(FailureKindName(failure.Kind()), "EFileError");
-      EXPECT_EQ(failure.Message(), c.message);
-    }
-  }
-}
-
-TEST(ReplaceFileContent, ReplacesWholeAndLeavesNoTemporaryFile) {
+TEST(ReplaceContent, ReplacesWholeAndLeavesNoTemporaryFile) {
   TempFolder folder;
   const std::string path = folder / "MV.ini";
-  ReplaceFileContent(path, std::string(100000, 'a'));
-  ReplaceFileContent(path, "short");
+  file::ReplaceContent(path, std::string(100000, 'a'));
+  file::ReplaceContent(path, "short");
   EXPECT_EQ(ReadBytes(path), "short");
   EXPECT_FALSE(PathExists(path + ".tmp"));
-  EXPECT_EQ(ReadWholeFile(path), "short");
+  EXPECT_EQ(file::ReadWhole(path), "short");
 }
 
-TEST(ReplaceFileContent, FailsWithTheSystemCodeAndKeepsTheOldFile) {
+TEST(ReplaceContent, FailsWithTheSystemCodeAndKeepsTheOldFile) {
   TempFolder folder;
   const std::string path = folder / "MV.ini", old = "[MV]\r\nFrequence=4\r\n";
   WriteBytes(path, old);
@@ -171,7 +32,7 @@ TEST(ReplaceFileContent, FailsWithTheSystemCodeAndKeepsTheOldFile) {
   FileHandle holder(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(holder);
   try {
-    ReplaceFileContent(path, "x");
+    file::ReplaceContent(path, "x");
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_EQ(FailureKindName(failure.Kind()), "EFileError");
@@ -183,7 +44,7 @@ TEST(ReplaceFileContent, FailsWithTheSystemCodeAndKeepsTheOldFile) {
 
   // A folder that is gone: its own code, and nothing is made anywhere.
   try {
-    ReplaceFileContent(folder / "absent\\MV.ini", "x");
+    file::ReplaceContent(folder / "absent\\MV.ini", "x");
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_EQ(FailureKindName(failure.Kind()), "EFileError");
@@ -192,7 +53,7 @@ TEST(ReplaceFileContent, FailsWithTheSystemCodeAndKeepsTheOldFile) {
   EXPECT_EQ(FolderEntries(folder.Path()), (std::vector<std::string>{"MV.ini"}));
 }
 
-TEST(ReplaceFileContent, AFileHeldOpenIsWrittenOnlyWhereItsHolderLetsOthersWrite) {
+TEST(ReplaceContent, AFileHeldOpenIsWrittenOnlyWhereItsHolderLetsOthersWrite) {
   const struct {
     DWORD share;
     bool written;
@@ -210,10 +71,10 @@ TEST(ReplaceFileContent, AFileHeldOpenIsWrittenOnlyWhereItsHolderLetsOthersWrite
     HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     if (c.written) {
-      ReplaceFileContent(path, "new content");
+      file::ReplaceContent(path, "new content");
     } else {
       try {
-        ReplaceFileContent(path, "new content");
+        file::ReplaceContent(path, "new content");
         ADD_FAILURE() << "no throw";
       } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "I/O error 32");
@@ -225,17 +86,7 @@ TEST(ReplaceFileContent, AFileHeldOpenIsWrittenOnlyWhereItsHolderLetsOthersWrite
   }
 }
 
-TEST(ReadWholeFile, FailsForAMissingFile) {
-  TempFolder folder;
-  try {
-    ReadWholeFile(folder / "absent.ini");
-    FAIL() << "no throw";
-  } catch (const Failure& failure) {
-    EXPECT_STREQ(failure.what(), "File not found");
-  }
-}
-
-TEST(ReplaceFileContent, RefusesAReadOnlyFileAndLeavesIt) {
+TEST(ReplaceContent, RefusesAReadOnlyFileAndLeavesIt) {
   // Windows refuses to write over a read-only file; Wine's ReplaceFileA
   // would replace it all the same, so the program asks first.
   TempFolder folder;
@@ -243,7 +94,7 @@ TEST(ReplaceFileContent, RefusesAReadOnlyFileAndLeavesIt) {
   WriteBytes(path, "old");
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
   try {
-    ReplaceFileContent(path, "new");
+    file::ReplaceContent(path, "new");
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(), "File access denied");
@@ -253,7 +104,7 @@ TEST(ReplaceFileContent, RefusesAReadOnlyFileAndLeavesIt) {
   EXPECT_FALSE(PathExists(path + ".tmp"));
 }
 
-TEST(ReplaceFileContent, WritesInPlaceWhereNoTemporaryFileCanBeMade) {
+TEST(ReplaceContent, WritesInPlaceWhereNoTemporaryFileCanBeMade) {
   // A folder, or another program's file held open, under the temporary
   // file's name: the file is written in place, the other one left alone.
   // On Windows a folder whose rights let the user write "MV.ini" but not
@@ -271,7 +122,7 @@ TEST(ReplaceFileContent, WritesInPlaceWhereNoTemporaryFileCanBeMade) {
     } else {
       ASSERT_TRUE(CreateDirectoryA((path + ".tmp").c_str(), nullptr));
     }
-    ReplaceFileContent(path, "new");
+    file::ReplaceContent(path, "new");
     holder.Reset();
     EXPECT_EQ(ReadBytes(path), "new");
     if (held) {
@@ -281,13 +132,13 @@ TEST(ReplaceFileContent, WritesInPlaceWhereNoTemporaryFileCanBeMade) {
   }
 }
 
-TEST(ReplaceFileContent, AFolderOfTheNameIsNotReplaced) {
+TEST(ReplaceContent, AFolderOfTheNameIsNotReplaced) {
   TempFolder folder;
   const std::string path = folder / "MV.ini";
   ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
   WriteBytes(path + "\\inside", "kept");
   try {
-    ReplaceFileContent(path, "new");
+    file::ReplaceContent(path, "new");
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_STREQ(failure.what(), "File access denied");
@@ -296,19 +147,19 @@ TEST(ReplaceFileContent, AFolderOfTheNameIsNotReplaced) {
   EXPECT_FALSE(PathExists(path + ".tmp"));
 }
 
-TEST(ReplaceFileWith, ReportsAFileThatCannotBeOpenedItsOwnWay) {
+TEST(ReplaceWith, ReportsAFileThatCannotBeOpenedItsOwnWay) {
   TempFolder folder;
   const std::string path = folder / "Wallpaper.bmp";
   ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
   DWORD reported = 0;
   try {
-    ReplaceFileWith(
-        path, [](HANDLE file) { WriteWhole(file, "BM"); },
+    file::ReplaceWith(
+        path, [](HANDLE file) { file::WriteWhole(file, "BM"); },
         [&](DWORD code) {
           reported = code;
           ThrowFailure(FailureKind::FCreateError, "Cannot create file");
         },
-        Content::Derived);
+        file::Content::Derived);
     ADD_FAILURE() << "no throw";
   } catch (const Failure& failure) {
     EXPECT_EQ(FailureKindName(failure.Kind()), "EFCreateError");
@@ -321,7 +172,7 @@ TEST(ReplaceFileWith, ReportsAFileThatCannotBeOpenedItsOwnWay) {
 // content whole and the temporary file goes, or (in place, where another
 // program holds the file open sharing write access) the temporary file
 // keeps the only whole copy.
-TEST(ReplaceFileContent, AFullDiskNeverTearsTheFile) {
+TEST(ReplaceContent, AFullDiskNeverTearsTheFile) {
   const std::string old(3000, 'o'), fresh(5000, 'n');
   for (bool held : {false, true}) {
     for (uint64_t space = 0; space <= 2 * fresh.size(); space += 250) {
@@ -336,7 +187,7 @@ TEST(ReplaceFileContent, AFullDiskNeverTearsTheFile) {
       SetDiskSpaceForTests(space);
       bool failed = false;
       try {
-        ReplaceFileContent(path, fresh);
+        file::ReplaceContent(path, fresh);
       } catch (const Failure& failure) {
         failed = true;
         EXPECT_TRUE(failure.Message() == "I/O error 112") << failure.Message();
@@ -361,13 +212,13 @@ TEST(ReplaceFileContent, AFullDiskNeverTearsTheFile) {
 
 // Under Wine the replace alone drops them (Windows keeps them); the
 // program sets them again.
-TEST(ReplaceFileContent, KeepsTheFilesAttributes) {
+TEST(ReplaceContent, KeepsTheFilesAttributes) {
   TempFolder folder;
   const std::string path = folder / "MV.ini";
   WriteBytes(path, "old");
   const DWORD attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
-  ReplaceFileContent(path, "new");
+  file::ReplaceContent(path, "new");
   EXPECT_EQ(ReadBytes(path), "new");
   EXPECT_EQ(GetFileAttributesA(path.c_str()) & attributes, attributes);
 }
@@ -376,73 +227,24 @@ TEST(ReplaceFileContent, KeepsTheFilesAttributes) {
 // copy, but never through one that stands there already, which is another
 // writer's in the middle of its swap (under Wine the file is missing
 // between a replace's two renames, its whole new content beside it).
-TEST(CreateFileWithContent, MakesOnlyANewFileAndLeavesAnotherWritersCopyAlone) {
+TEST(CreateWithContent, MakesOnlyANewFileAndLeavesAnotherWritersCopyAlone) {
   TempFolder folder;
   const std::string path = folder / "MV.ini";
-  CreateFileWithContent(path, "first");
+  file::CreateWithContent(path, "first");
   EXPECT_EQ(ReadBytes(path), "first");
   EXPECT_FALSE(PathExists(path + ".tmp"));
-  CreateFileWithContent(path, "second");
+  file::CreateWithContent(path, "second");
   EXPECT_EQ(ReadBytes(path), "first") << "an existing file was written over";
 
   DeleteFileA(path.c_str());
   WriteBytes(path + ".tmp", "the whole list of another run");
-  CreateFileWithContent(path, "default");
+  file::CreateWithContent(path, "default");
   EXPECT_EQ(ReadBytes(path), "default");
   EXPECT_EQ(ReadBytes(path + ".tmp"), "the whole list of another run");
 }
 
-// Another program holds the file for a moment, sharing nothing: the reader
-// that reports its failure waits for it; the one that goes on without the
-// file does not. A file held for good is the failure of the sharing
-// violation, and one that is not there is nothing to the reader that asks
-// whether it is there.
-TEST(ReadWholeFile, WaitsForAFileHeldForAMoment) {
-  TempFolder folder;
-  WriteBytes(folder / "held.ini", "the list");
-  for (const char* reader : {"ReadWholeFile", "ReadWholeFileIfPresent"}) {
-    SCOPED_TRACE(reader);
-    FileHandle holder(CreateFileA((folder / "held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(holder);
-    EXPECT_EQ(TryReadWholeFile(folder / "held.ini"), std::nullopt);
-    std::thread release([&] {
-      Sleep(200);
-      holder.Reset();
-    });
-    const std::optional<std::string> read = std::string(reader) == "ReadWholeFile"
-                                                ? std::optional<std::string>(ReadWholeFile(folder / "held.ini"))
-                                                : ReadWholeFileIfPresent(folder / "held.ini");
-    release.join();
-    EXPECT_EQ(read, std::optional<std::string>("the list"));
-  }
-  EXPECT_EQ(ReadWholeFileIfPresent(folder / "absent.ini"), std::nullopt);
-  FileHandle holder(CreateFileA((folder / "held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  try {
-    ReadWholeFileIfPresent(folder / "held.ini");
-    ADD_FAILURE() << "no throw";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Message(), "I/O error 32");
-  }
-}
-
-// Between the two renames of another run's replace (Wine's) the file is
-// missing beside its staged copy: the reader waits for the second.
-TEST(ReadWholeFile, WaitsForTheFileOfASwapUnderWay) {
-  TempFolder folder;
-  WriteBytes(folder / "MV.ini.tmp", "the new list");
-  std::thread swap([&] {
-    Sleep(200);
-    MoveFileExA((folder / "MV.ini.tmp").c_str(), (folder / "MV.ini").c_str(), 0);
-  });
-  const std::string read = ReadWholeFile(folder / "MV.ini");
-  swap.join();
-  EXPECT_EQ(read, "the new list");
-}
-
 // A file held for a moment without sharing is written once the hold ends.
-TEST(ReplaceFileContent, WaitsForAFileHeldForAMoment) {
+TEST(ReplaceContent, WaitsForAFileHeldForAMoment) {
   TempFolder folder;
   WriteBytes(folder / "held.ini", "old");
   FileHandle holder(CreateFileA((folder / "held.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
@@ -452,7 +254,7 @@ TEST(ReplaceFileContent, WaitsForAFileHeldForAMoment) {
     Sleep(200);
     holder.Reset();
   });
-  EXPECT_NO_THROW(ReplaceFileContent(folder / "held.ini", "new"));
+  EXPECT_NO_THROW(file::ReplaceContent(folder / "held.ini", "new"));
   release.join();
   EXPECT_EQ(ReadBytes(folder / "held.ini"), "new");
   EXPECT_FALSE(PathExists(folder / "held.ini.tmp"));
@@ -530,8 +332,8 @@ TEST(ReplaceWholeOrBeside, TakesTheFileOrTheOneBesideItWholeOrNeither) {
     {
       std::vector<FileHandle> held = c.prepare(file, beside);
       try {
-        written = ReplaceWholeOrBeside(
-            file, beside, [](HANDLE handle) { WriteWhole(handle, "the new picture"); },
+        written = file::ReplaceWholeOrBeside(
+            file, beside, [](HANDLE handle) { file::WriteWhole(handle, "the new picture"); },
             [&](DWORD code) {
               reported = code;
               ThrowFailure(FailureKind::FCreateError, "Cannot create file");

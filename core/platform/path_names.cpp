@@ -1,13 +1,14 @@
-#include "core/platform/path_helpers.h"
+#include "core/platform/path_names.h"
 
-#include "core/platform/system_seam.h"
 #include "core/platform/plain_text.h"
+
+namespace path {
 
 bool IsJpegName(const std::string& path) {
   // The names users' pictures carry, from cameras, browsers and old
   // programs alike; a name ending in "jpg" counts with or without its dot,
   // so that every entry of an existing list keeps being shown.
-  const std::string lowered = LowerAscii(OpenedName(path));
+  const std::string lowered = text::LowerAscii(OpenedName(path));
   for (const char* tail : {"jpg", ".jpeg", ".jpe", ".jfif"})
     if (lowered.ends_with(tail)) return true;
   return false;
@@ -29,7 +30,7 @@ bool InDeviceNamespace(const std::string& path) {
   if (path.size() < 4 || !IsSeparator(path[0]) || !IsSeparator(path[1]) || (path[2] != '.' && path[2] != '?') ||
       !IsSeparator(path[3]))
     return false;
-  const std::string rest = LowerAscii(path.substr(4));
+  const std::string rest = text::LowerAscii(path.substr(4));
   const bool drive = rest.size() >= 2 && rest[0] >= 'a' && rest[0] <= 'z' && rest[1] == ':' &&
                      rest.size() >= 3 &&
                      IsSeparator(rest[2]);  // \\.\C: alone is the volume
@@ -47,7 +48,7 @@ bool IsDeviceName(const std::string& path) {
   else if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);  // "C:nul" is on a drive
   // What comes after the first dot or colon is no part of a device's name,
   // nor are the blanks before it.
-  name = LowerAscii(name.substr(0, name.find_first_of(".:")));
+  name = text::LowerAscii(name.substr(0, name.find_first_of(".:")));
   name.erase(name.find_last_not_of(' ') + 1);
   for (const char* device : {"con", "prn", "aux", "nul"})
     if (name == device) return true;
@@ -55,12 +56,4 @@ bool IsDeviceName(const std::string& path) {
          name[3] >= '1' && name[3] <= '9';
 }
 
-std::string ProgramDir() { return ExecutableFolder(); }
-
-std::string SettingsFilePath() { return ProgramDir() + "MV.ini"; }
-
-std::string WallpaperFilePath() { return ProgramDir() + "Wallpaper.bmp"; }
-
-std::string SecondWallpaperFilePath() { return ProgramDir() + "Wallpaper2.bmp"; }
-
-WallpaperFiles ProgramWallpaperFiles() { return {WallpaperFilePath(), SecondWallpaperFilePath()}; }
+}  // namespace path
