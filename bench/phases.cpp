@@ -26,6 +26,8 @@
 #include "core/rotation/random_source.h"
 #include "core/platform/file_checks.h"
 #include "core/platform/file_reading.h"
+#include "core/platform/file_replace.h"
+#include "core/platform/file_writing.h"
 #include "core/platform/path_names.h"
 #include "core/platform/program_files.h"
 #include "core/platform/display_text.h"
