@@ -9,6 +9,9 @@
 //   phases.exe import FOLDER REPEATS                   the folder import
 //     against a bare walk of the same tree that adds every name to a
 //     sorting list box
+//   phases.exe listing NAMES.txt REPEATS               the names of a load
+//     listed as the window run lists them, against the sorting list box's
+//     own adds of the same names
 #include <windows.h>
 
 #include <cstdio>
@@ -171,6 +174,63 @@ void Import(const char* folderArg, int repeats) {
   }
 }
 
+// The names of a file, one a line.
+std::vector<std::string> NamesOf(const char* path) {
+  std::vector<std::string> names;
+  std::string line;
+  for (char c : file::ReadWhole(path)) {
+    if (c == '\r') continue;
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    names.push_back(line);
+    line.clear();
+  }
+  if (!line.empty()) names.push_back(line);
+  return names;
+}
+
+// The two take turns at going first, each into a new list box of a shown
+// window, drawn once at the end.
+void Listing(const char* namesFile, int repeats) {
+  const std::vector<std::string> names = NamesOf(namesFile);
+  HWND parent = CreateWindowExA(0, "static", nullptr, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 550, 415,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  for (int i = 0; i < repeats; ++i) {
+    double listed = 0, added = 0;
+    int rows = 0, bareRows = 0;
+    auto program = [&] {
+      HWND list = NewList(parent);
+      const double start = NowMs();
+      ListNames(list, names);
+      listed = NowMs() - start;
+      rows = ListGetCount(list);
+      DestroyWindow(list);
+    };
+    auto bare = [&] {
+      HWND list = NewList(parent);
+      const double start = NowMs();
+      SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+      for (const std::string& name : names) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+      SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(list, nullptr, TRUE);
+      added = NowMs() - start;
+      bareRows = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+      DestroyWindow(list);
+    };
+    if (i % 2 == 0) {
+      program();
+      bare();
+    } else {
+      bare();
+      program();
+    }
+    std::printf("%.3f %.3f %d %d\n", listed, added, rows, bareRows);
+  }
+  DestroyWindow(parent);
+}
+
 HWND MakeWindow(const char* className, DWORD style, int width, int height, HWND parent) {
   return CreateWindowExA(0, className, nullptr, style, 0, 0, width, height, parent, nullptr,
                          GetModuleHandleA(nullptr), nullptr);
@@ -239,10 +299,12 @@ int main(int argc, char** argv) {
     Preview(argv[2], std::atoi(argv[3]));
   } else if (mode == "import" && argc == 4) {
     Import(argv[2], std::atoi(argv[3]));
+  } else if (mode == "listing" && argc == 4) {
+    Listing(argv[2], std::atoi(argv[3]));
   } else if (mode == "settings" && argc == 3) {
     Settings(std::atoi(argv[2]));
   } else {
-    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings REPEATS | preview PICTURE.jpg REPEATS | import FOLDER REPEATS\n");
+    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings REPEATS | preview PICTURE.jpg REPEATS | import FOLDER REPEATS | listing NAMES.txt REPEATS\n");
     return 2;
   }
   return 0;

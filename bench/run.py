@@ -243,7 +243,9 @@ def conversion(runner, pictures, work, runs):
 def startup(runner, work, runs):
     """The window run with a list of 1024 pictures, from process start to the
     first painted main window (the first wait for input), against a minimal
-    window program started the same way."""
+    program that does the window run's required work (a window, the status
+    bar and a sorted list box of the same 1024 names) and against a bare
+    minimal window, each started the same way."""
     folder = os.path.join(work, "startup")
     pictures = os.path.join(folder, "pictures")
     os.makedirs(pictures, exist_ok=True)
@@ -259,19 +261,46 @@ def startup(runner, work, runs):
     text = settings_text(names, 1)
     exe = os.path.join(folder, "Murivo.exe")
     shutil.copy(runner.murivo, exe)
+    listed = os.path.join(folder, "names.txt")
+    with open(listed, "wb") as f:
+        f.write("".join(name + "\r\n" for name in names).encode("cp1251"))
     timer = os.path.join(runner.build, "bench", "start_to_idle.exe")
     minimal = os.path.join(runner.build, "bench", "minimal_window.exe")
-    murivo_times, minimal_times = [], []
-    for _ in range(runs):
+    minimal_list = os.path.join(runner.build, "bench", "minimal_list_window.exe")
+    murivo_times, list_times, minimal_times = [], [], []
+    # Each round starts at another program, so that none always comes
+    # first after the other two.
+    order = ["murivo", "list", "minimal"]
+    for round_ in range(runs):
         with open(os.path.join(folder, "MV.ini"), "wb") as f:
             f.write(text)
-        _, _, out = runner.run(timer, "1", "Murivo", windows_path(exe))
-        murivo_times.append(float(out.split()[0]) / 1000)
-        _, _, out = runner.run(timer, "1", "MinimalWindow", windows_path(minimal))
-        minimal_times.append(float(out.split()[0]) / 1000)
-    m, b = median(murivo_times), median(minimal_times)
+        for which in order[round_ % 3:] + order[:round_ % 3]:
+            if which == "murivo":
+                _, _, out = runner.run(timer, "1", "Murivo", windows_path(exe))
+                murivo_times.append(float(out.split()[0]) / 1000)
+            elif which == "list":
+                _, _, out = runner.run(timer, "1", "MinimalList",
+                                       f"{windows_path(minimal_list)} {windows_path(listed)}")
+                list_times.append(float(out.split()[0]) / 1000)
+            else:
+                _, _, out = runner.run(timer, "1", "MinimalWindow", windows_path(minimal))
+                minimal_times.append(float(out.split()[0]) / 1000)
+    m, l, b = median(murivo_times), median(list_times), median(minimal_times)
     print("\n== Start-up: the window run with 1024 pictures, process start to the first painted window ==")
-    print(f"murivo {ms(m)}, minimal window program {ms(b)}: {m / b:5.2f} x (goal <= 1.30: {verdict(m / b <= 1.3)})")
+    print(f"murivo {ms(m)}, minimal window with status bar and list of 1024 {ms(l)}: {m / l:5.2f} x "
+          f"(goal <= 1.15: {verdict(m / l <= 1.15)})")
+    print(f"murivo {ms(m)}, bare minimal window {ms(b)}: {m / b:5.2f} x")
+    # The list's fill alone, in one process: the names as the window run
+    # lists them at start, against the sorting list box's own adds.
+    phases = os.path.join(runner.build, "bench", "phases.exe")
+    _, _, out = runner.run(phases, "listing", windows_path(listed), str(runs + runs % 2))
+    samples = [line.split() for line in out.splitlines() if line.strip()]
+    for s in samples:
+        if int(s[2]) != len(names) or int(s[3]) != len(names):
+            raise RuntimeError(f"the listing of {len(names)} names gave {s[2]} rows, the list box's own {s[3]}")
+    listing = median(float(s[0]) for s in samples) / 1000
+    own = median(float(s[1]) for s in samples) / 1000
+    print(f"listing the 1024 names {ms(listing)}, the list box's own sorted adds {ms(own)}: {listing / own:5.2f} x")
 
 
 def folder_import(runner, work, runs):

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <utility>
+
 #include "core/platform/display_text.h"
 
 namespace {
@@ -10,32 +13,48 @@ LRESULT SendToList(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageA(list, message, wParam, lParam);
 }
 
-// Whether a sorting list box would put `text` after every row it has: the
-// comparison it sorts by (its locale, case ignored) against the last row.
-bool SortsAfterLastRow(HWND list, const std::string& text) {
-  if (!(GetWindowLongA(list, GWL_STYLE) & LBS_SORT)) return false;
-  const int count = ListGetCount(list);
-  if (count <= 0) return false;
-  // The texts as the list box holds them: its rows are paths, which the
-  // narrow messages carry in the ANSI code page.
-  const std::wstring last = PathText(ListGetText(list, count - 1)), added = PathText(text);
-  const LCID locale = static_cast<LCID>(SendToList(list, LB_GETLOCALE, 0, 0));
-  return CompareStringW(locale, NORM_IGNORECASE, added.data(), static_cast<int>(added.size()), last.data(),
-                        static_cast<int>(last.size())) == CSTR_GREATER_THAN;
-}
+// A run of adds to one list box. A sorting list box finds a new row's
+// place by a binary search of locale comparisons, slow for the thousand
+// names of a settings file. Those come in the list's own order (the file is
+// written from it), so a name that sorts after the last row, by the
+// comparison the list box sorts by (its locale, case ignored), is put at
+// the end, where the search would put it, for one comparison. What that
+// comparison needs (the style, the locale, the last row's text) is read
+// once for the run and kept as its rows go in.
+class SortedAdds {
+ public:
+  explicit SortedAdds(HWND list) : list_(list) {
+    sorting_ = list && (GetWindowLongA(list, GWL_STYLE) & LBS_SORT);
+    if (!sorting_) return;
+    count_ = ListGetCount(list);
+    locale_ = static_cast<LCID>(SendToList(list, LB_GETLOCALE, 0, 0));
+    // The texts as the list box holds them: its rows are paths, which the
+    // narrow messages carry in the ANSI code page.
+    if (count_ > 0) last_ = PathText(ListGetText(list, count_ - 1));
+  }
+
+  int Add(const std::string& text) {
+    std::wstring added = sorting_ ? PathText(text) : std::wstring();
+    const bool atTheEnd = sorting_ && count_ > 0 &&
+                          CompareStringW(locale_, NORM_IGNORECASE, added.data(), static_cast<int>(added.size()),
+                                         last_.data(), static_cast<int>(last_.size())) == CSTR_GREATER_THAN;
+    const int row = static_cast<int>(atTheEnd ? SendToList(list_, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                                           reinterpret_cast<LPARAM>(text.c_str()))
+                                              : SendToList(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    if (sorting_ && row >= 0 && ++count_ == row + 1) last_ = std::move(added);
+    return row;
+  }
+
+ private:
+  HWND list_;
+  bool sorting_ = false;
+  int count_ = 0;
+  LCID locale_ = 0;
+  std::wstring last_;
+};
 }  // namespace
 
-int ListAddString(HWND list, const std::string& text) {
-  // A sorting list box finds a new row's place by a binary search of locale
-  // comparisons, slow for the thousand names of a settings file. Those come
-  // in the list's own order (the file is written from it), so a
-  // name that sorts after the last row is put at the end, where the search
-  // would put it, for one comparison.
-  if (list && SortsAfterLastRow(list, text))
-    return static_cast<int>(
-        SendToList(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
-  return static_cast<int>(SendToList(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
-}
+int ListAddString(HWND list, const std::string& text) { return SortedAdds(list).Add(text); }
 
 int ListAddPicture(HWND list, const std::string& path, size_t position) {
   const int row = ListAddString(list, path);
@@ -88,9 +107,13 @@ std::vector<std::string> PathsOf(const std::vector<Picture>& pictures) {
 
 void ListNames(HWND list, const std::vector<std::string>& names) {
   ListSetRedraw(list, false);
+  SortedAdds adds(list);
   // An empty path has no row.
-  for (size_t k = 0; k < names.size(); ++k)
-    if (!names[k].empty()) ListAddPicture(list, names[k], k);
+  for (size_t k = 0; k < names.size(); ++k) {
+    if (names[k].empty()) continue;
+    const int row = adds.Add(names[k]);
+    if (row >= 0) ListSetPosition(list, row, k);
+  }
   ListSetRedraw(list, true);
 }
 

@@ -6,6 +6,7 @@
 #include "core/platform/autostart.h"
 #include "core/platform/display_text.h"
 #include "core/platform/failure.h"
+#include "core/rotation/interval.h"
 #include "core/wallpaper/placement.h"
 #include "core/platform/scheduled_task.h"
 #include "core/settings/store.h"
@@ -31,21 +32,49 @@ void ReportSchedulerRefused(HWND dialog) {
           "Ошибка", MB_ICONWARNING);
 }
 
-// The placement's list: its choices in their order, the held one selected.
-void FillPlacementList(HWND dialog, Placement held) {
-  HWND list = GetDlgItem(dialog, IDC_PLACEMENT);
-  for (int i = 0; i < PlacementCount; ++i) {
+// A drop-down list of the choices of an enumeration, its labels in the
+// enumeration's order, the held one selected.
+template <class Choice>
+void FillChoices(HWND dialog, int id, int count, const char* (*label)(Choice), Choice held) {
+  HWND list = GetDlgItem(dialog, id);
+  for (int i = 0; i < count; ++i) {
     // The program's own Windows-1251 texts, shown through the wide call.
-    const std::wstring label = ProgramText(PlacementLabel(static_cast<Placement>(i)));
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
+    const std::wstring text = ProgramText(label(static_cast<Choice>(i)));
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
   SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(held), 0);
 }
 
+// The choice in such a list; the enumeration's first where none is
+// selected.
+template <class Choice>
+Choice ChosenOf(HWND dialog, int id, int count) {
+  const LRESULT row = SendMessageW(GetDlgItem(dialog, id), CB_GETCURSEL, 0, 0);
+  return row >= 0 && row < count ? static_cast<Choice>(row) : Choice{};
+}
+
+// The placement's list: its choices in their order, the held one selected.
+void FillPlacementList(HWND dialog, Placement held) {
+  FillChoices(dialog, IDC_PLACEMENT, PlacementCount, PlacementLabel, held);
+}
+
 // The choice in the list; the system's own where none is selected.
-Placement ChosenPlacement(HWND dialog) {
-  const LRESULT row = SendMessageW(GetDlgItem(dialog, IDC_PLACEMENT), CB_GETCURSEL, 0, 0);
-  return row >= 0 && row < PlacementCount ? static_cast<Placement>(row) : Placement::AsWindowsHas;
+Placement ChosenPlacement(HWND dialog) { return ChosenOf<Placement>(dialog, IDC_PLACEMENT, PlacementCount); }
+
+// The interval's unit, where the word "дней" stands: days, hours or
+// minutes, the held one selected. Only the scheduled task changes the
+// wallpaper while the user works, so where the system has no Task
+// Scheduler 2.0 (Windows XP) the list is disabled: it shows the held unit
+// and keeps it.
+void FillUnitList(HWND dialog, IntervalUnit held) {
+  FillChoices(dialog, IDC_INTERVAL_UNIT, IntervalUnitCount, IntervalUnitLabel, held);
+  if (!TaskSchedulerPresent()) EnableWindow(GetDlgItem(dialog, IDC_INTERVAL_UNIT), FALSE);
+}
+
+// The unit chosen; the held one while the list is disabled.
+IntervalUnit ChosenUnit(HWND dialog, IntervalUnit held) {
+  if (!IsWindowEnabled(GetDlgItem(dialog, IDC_INTERVAL_UNIT))) return held;
+  return ChosenOf<IntervalUnit>(dialog, IDC_INTERVAL_UNIT, IntervalUnitCount);
 }
 
 // The task's box just checked, by the user or with the autostart box: a
@@ -72,15 +101,16 @@ void OnAutostartClicked(HWND dialog) {
   OnTaskBoxChecked(dialog);
 }
 
-// Registers or removes the task as its box is left. False when the
-// scheduler refused: that is told, the box is cleared, and the dialog
-// stays open with nothing stored, for the user to confirm without it.
-bool StoreScheduledTask(HWND dialog) {
+// Registers or removes the task as its box is left, the day's start
+// repeating as often as the interval needs a look (TaskCheckMinutes). False when the scheduler refused: that
+// is told, the box is cleared, and the dialog stays open with nothing
+// stored, for the user to confirm without it.
+bool StoreScheduledTask(HWND dialog, TaskRepetition repetition) {
   if (!IsWindowEnabled(GetDlgItem(dialog, IDC_SCHEDULED_TASK))) return true;
   const bool on = Checked(dialog, IDC_SCHEDULED_TASK);
   try {
     if (on)
-      RegisterScheduledTask();
+      RegisterScheduledTask(repetition);
     else if (ScheduledTaskRegistered())
       RemoveScheduledTask();
   } catch (const TaskSchedulerError&) {
@@ -111,6 +141,7 @@ std::optional<int> TypedDays(HWND dialog) {
 
 void SettingsWindow::OnInitDialog(HWND dialog) {
   SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(text::IntToText(session_.rotation.intervalDays)));
+  FillUnitList(dialog, session_.rotation.intervalUnit);
   FillPlacementList(dialog, session_.rotation.placement);
   SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
   // Windows XP has no Task Scheduler 2.0: the box stays, disabled.
@@ -123,25 +154,30 @@ void SettingsWindow::OnInitDialog(HWND dialog) {
 
 void SettingsWindow::OnOk(HWND dialog) {
   const std::optional<int> days = TypedDays(dialog);
+  const IntervalUnit unit = ChosenUnit(dialog, session_.rotation.intervalUnit);
   if (!days) {
     // Nothing is stored; the user mends the field and tries again.
-    ShowBox(dialog, "Укажите число дней: только цифры.", "Ошибка", MB_ICONWARNING);
+    ShowBox(dialog, std::string("Укажите число ") + IntervalUnitLabel(unit) + ": только цифры.", "Ошибка",
+            MB_ICONWARNING);
     HWND field = GetDlgItem(dialog, IDC_INTERVAL);
     SetFocus(field);
     SendMessageA(field, EM_SETSEL, 0, -1);
     return;
   }
-  if (!StoreScheduledTask(dialog)) return;
+  if (!StoreScheduledTask(dialog, TaskCheckMinutes(IntervalMinutes(*days, unit)))) return;
   // A save that fails leaves the old interval and placement, which the
   // file still holds: the next save must not write what was not stored.
   const int old = session_.rotation.intervalDays;
+  const IntervalUnit oldUnit = session_.rotation.intervalUnit;
   const Placement oldPlacement = session_.rotation.placement;
   session_.rotation.intervalDays = *days;
+  session_.rotation.intervalUnit = unit;
   session_.rotation.placement = ChosenPlacement(dialog);
   try {
     SaveSettings(session_);
   } catch (...) {
     session_.rotation.intervalDays = old;
+    session_.rotation.intervalUnit = oldUnit;
     session_.rotation.placement = oldPlacement;
     throw;
   }

@@ -1,5 +1,5 @@
-// The settings dialog: the interval in days, the placement, the autostart
-// entry and the scheduled task.
+// The settings dialog: the interval in days, hours or minutes, the
+// placement, the autostart entry and the scheduled task.
 #pragma once
 
 #include <windows.h>

@@ -4,6 +4,7 @@
 #define SECURITY_WIN32
 #include <secext.h>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -14,6 +15,9 @@
 #include "core/platform/win_handles.h"
 
 namespace {
+
+// The longest interval of a repetition the scheduler takes: 31 days.
+constexpr int64_t MaxRepetitionMinutes = 31 * 1440;
 
 // One COM interface pointer, released when the owner goes.
 template <class T>
@@ -122,9 +126,33 @@ std::wstring ScheduledTaskName() {
   return L"Murivo " + folder;
 }
 
-std::wstring ScheduledTaskXml(const std::wstring& user) {
+std::wstring RepetitionDuration(int64_t minutes) {
+  minutes = std::clamp<int64_t>(minutes, 1, MaxRepetitionMinutes);
+  const int64_t days = minutes / 1440, hours = minutes % 1440 / 60, rest = minutes % 60;
+  std::string text = "P";
+  if (days) text += std::to_string(days) + "D";
+  if (hours || rest) text += "T";
+  if (hours) text += std::to_string(hours) + "H";
+  if (rest) text += std::to_string(rest) + "M";
+  // ASCII alone (the wide number conversion would bring the C library's
+  // wide printf into the program).
+  return std::wstring(text.begin(), text.end());
+}
+
+std::wstring ScheduledTaskXml(const std::wstring& user, TaskRepetition repetition) {
   const std::wstring folder = PathText(ProgramDir());
   const std::wstring who = XmlEscaped(user);
+  // The day's start repeats at the given interval with no end (no
+  // Duration), so that the scheduler starts the run every interval from
+  // noon on, and a run that finds no change due ends at once. The unlock's
+  // trigger has none: every unlock would begin one more pattern that never
+  // ends.
+  const std::wstring repeats =
+      repetition && *repetition > 0 ? L"      <Repetition>\r\n"
+                                      L"        <Interval>" + RepetitionDuration(*repetition) + L"</Interval>\r\n"
+                                      L"        <StopAtDurationEnd>false</StopAtDurationEnd>\r\n"
+                                      L"      </Repetition>\r\n"
+                                    : L"";
   // Version 1.2 is what Windows Vista reads. The day's trigger starts at
   // noon of a day long past and repeats daily; StartWhenAvailable runs a
   // start missed in sleep on waking. A start while a run still goes is
@@ -142,7 +170,8 @@ std::wstring ScheduledTaskXml(const std::wstring& user) {
          L"      <UserId>" + who + L"</UserId>\r\n"
          L"    </SessionStateChangeTrigger>\r\n"
          L"    <CalendarTrigger>\r\n"
-         L"      <StartBoundary>2000-01-01T12:00:00</StartBoundary>\r\n"
+         L"      <StartBoundary>2000-01-01T12:00:00</StartBoundary>\r\n" +
+         repeats +
          L"      <ScheduleByDay>\r\n"
          L"        <DaysInterval>1</DaysInterval>\r\n"
          L"      </ScheduleByDay>\r\n"
@@ -196,13 +225,13 @@ void CheckTaskScheduler() {
   OpenRootFolder(folder);
 }
 
-void RegisterScheduledTask() {
+void RegisterScheduledTask(TaskRepetition repetition) {
   ComApartment com;
   ComPtr<ITaskFolder> folder;
   OpenRootFolder(folder);
   ComPtr<IRegisteredTask> task;
   VARIANT none = {};  // the principal of the definition, no password
-  Check(folder->RegisterTask(Bstr(ScheduledTaskName()).Get(), Bstr(ScheduledTaskXml(UserName())).Get(),
+  Check(folder->RegisterTask(Bstr(ScheduledTaskName()).Get(), Bstr(ScheduledTaskXml(UserName(), repetition)).Get(),
                              TASK_CREATE_OR_UPDATE, none, none, TASK_LOGON_INTERACTIVE_TOKEN, none, task.Put()));
 }
 

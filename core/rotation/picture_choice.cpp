@@ -1,6 +1,7 @@
 #include "core/rotation/picture_choice.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,7 @@ bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bo
   Picture& chosen = position < pictures.size() ? pictures[position] : none;
   const bool shown = chosen.shown, due = session.changeDue;
   const int lastChange = session.rotation.lastChangeDay, installed = session.installedPosition;
+  const std::optional<int64_t> lastChangeMinute = session.rotation.lastChangeMinute;
   session.installedPosition = static_cast<int>(position);
   if (!keepUnmarked) chosen.shown = true;
   const bool now = !keepUnmarked && mode == ApplyMode::Now;
@@ -85,6 +87,7 @@ bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bo
     chosen.shown = shown;
     session.changeDue = due;
     session.rotation.lastChangeDay = lastChange;
+    session.rotation.lastChangeMinute = lastChangeMinute;
     session.installedPosition = installed;
     throw;
   }

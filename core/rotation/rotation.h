@@ -4,9 +4,12 @@
 // screen. Positions count from 0.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/rotation/interval.h"
 #include "core/wallpaper/placement.h"
 
 // The most pictures a list holds.
@@ -20,10 +23,16 @@ struct Picture {
 struct Rotation {
   // At most MaxPictures.
   std::vector<Picture> pictures;
-  // The days from one change to the next; 0 changes at every logon.
+  // The time from one change to the next, in intervalUnit (days unless
+  // the user chose hours or minutes); 0 changes at every run.
   int intervalDays = 0;
   // The day number (DayNumber) of the last change.
   int lastChangeDay = 0;
   // How the wallpaper is placed on the screen.
   Placement placement = Placement::AsWindowsHas;
+  // The unit of the interval.
+  IntervalUnit intervalUnit = IntervalUnit::Days;
+  // The minute of the last change (MinuteNumber, in UTC), where it is
+  // known; the schedule counts an interval of hours or minutes from it.
+  std::optional<int64_t> lastChangeMinute;
 };

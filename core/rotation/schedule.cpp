@@ -15,13 +15,32 @@ int DayNumber(int year, int month, int day) {
   return static_cast<int>(whole);
 }
 
-ScheduleState ScheduleOn(int today, int intervalDays, int pictureCount, ScheduleState held, bool changeNow) {
-  const int32_t difference =
-      static_cast<int32_t>(static_cast<uint32_t>(today) - static_cast<uint32_t>(held.lastChangeDay));
-  const int64_t magnitude = difference < 0 ? -static_cast<int64_t>(difference) : difference;
-  if (changeNow || magnitude >= intervalDays) held.due = true;
+namespace {
+
+// Whether the interval has passed since the last change.
+bool IntervalPassed(ScheduleClock now, ScheduleInterval interval, const ScheduleState& held) {
+  const std::optional<int64_t> minutes = IntervalMinutes(interval.count, interval.unit);
+  if (!minutes) {
+    const int32_t difference =
+        static_cast<int32_t>(static_cast<uint32_t>(now.day) - static_cast<uint32_t>(held.lastChangeDay));
+    const int64_t magnitude = difference < 0 ? -static_cast<int64_t>(difference) : difference;
+    return magnitude >= interval.count;
+  }
+  if (!held.lastChangeMinute) return true;
+  const int64_t difference = now.minute - *held.lastChangeMinute;
+  return (difference < 0 ? -difference : difference) >= *minutes;
+}
+
+}  // namespace
+
+ScheduleState ScheduleOn(ScheduleClock now, ScheduleInterval interval, int pictureCount, ScheduleState held,
+                         bool changeNow) {
+  if (changeNow || IntervalPassed(now, interval, held)) held.due = true;
   if (pictureCount == 0) held.due = false;
-  if (held.due) held.lastChangeDay = today;
+  if (held.due) {
+    held.lastChangeDay = now.day;
+    held.lastChangeMinute = now.minute;
+  }
   return held;
 }
 
@@ -31,10 +50,18 @@ int Today() {
   return DayNumber(today.wYear, today.wMonth, today.wDay);
 }
 
+ScheduleClock ClockNow() {
+  SYSTEMTIME utc;
+  GetSystemTime(&utc);
+  return {Today(), MinuteNumber(utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute)};
+}
+
 void CheckSchedule(RotationSession& session, bool changeNow) {
   Rotation& rotation = session.rotation;
-  const ScheduleState now = ScheduleOn(Today(), rotation.intervalDays, session.statedCount,
-                                       {session.changeDue, rotation.lastChangeDay}, changeNow);
+  const ScheduleState now =
+      ScheduleOn(ClockNow(), {rotation.intervalDays, rotation.intervalUnit}, session.statedCount,
+                 {session.changeDue, rotation.lastChangeDay, rotation.lastChangeMinute}, changeNow);
   session.changeDue = now.due;
   rotation.lastChangeDay = now.lastChangeDay;
+  rotation.lastChangeMinute = now.lastChangeMinute;
 }

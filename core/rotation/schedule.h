@@ -1,6 +1,10 @@
 // When the wallpaper changes.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
+#include "core/rotation/interval.h"
 #include "core/rotation/session.h"
 
 // Y * 365.25 + M * 30.5 + D, computed exactly and rounded half to even.
@@ -10,19 +14,41 @@ int DayNumber(int year, int month, int day);
 // DayNumber of the local date today.
 int Today();
 
-// Where the schedule stands: whether a change is due, and the day of the
-// last change.
+// The clock as the schedule reads it: the day number of the local date,
+// and the minute (MinuteNumber) of the system's time in UTC.
+struct ScheduleClock {
+  int day = 0;
+  int64_t minute = 0;
+};
+ScheduleClock ClockNow();
+
+// Where the schedule stands: whether a change is due, and the day and,
+// where known, the minute of the last change.
 struct ScheduleState {
   bool due = false;
   int lastChangeDay = 0;
+  std::optional<int64_t> lastChangeMinute;
 };
 
-// The schedule on day today: due when it was, with changeNow, or when
-// |today - lastChangeDay| (at 32 bits) reaches intervalDays; never with a
-// count of 0 pictures. A due change moves the last change to today.
-ScheduleState ScheduleOn(int today, int intervalDays, int pictureCount, ScheduleState held, bool changeNow);
+// The interval: a count of units.
+struct ScheduleInterval {
+  int count = 0;
+  IntervalUnit unit = IntervalUnit::Days;
+};
 
-// Sets changeDue when |today - lastChangeDay| reaches intervalDays (never
-// clears it), or at once with changeNow (the next picture asked for),
-// clears it for an empty list, and on a due change sets lastChangeDay.
+// The schedule at the moment now: due when it was, with changeNow, or
+// when the interval has passed, never with a count of 0 pictures. Days
+// compare the day numbers: due when |now.day - lastChangeDay| (at 32 bits)
+// reaches the count. Hours and minutes compare the minutes: due when
+// |now.minute - lastChangeMinute| reaches the interval's minutes, or when
+// the minute of the last change is not known. Either way a clock moved
+// back by the interval or more makes a change due, so that the rotation
+// never waits for the clock to catch up. A due change moves the last
+// change's day and minute to now.
+ScheduleState ScheduleOn(ScheduleClock now, ScheduleInterval interval, int pictureCount, ScheduleState held,
+                         bool changeNow);
+
+// Sets changeDue when the interval has passed (never clears it), or at
+// once with changeNow (the next picture asked for), clears it for an empty
+// list, and on a due change sets the last change's day and minute.
 void CheckSchedule(RotationSession& session, bool changeNow = false);

@@ -21,9 +21,10 @@ bool ChangeDueAsSaved() {
   const std::string path = SettingsFilePath();
   if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
   const StoredSettings stored = ReadSettingsFile(path);
-  const ScheduleState due =
-      ScheduleOn(Today(), stored.rotation.intervalDays, stored.count, {false, stored.rotation.lastChangeDay}, false);
-  return due.due;
+  const Rotation& rotation = stored.rotation;
+  return ScheduleOn(ClockNow(), {rotation.intervalDays, rotation.intervalUnit}, stored.count,
+                    {false, rotation.lastChangeDay, rotation.lastChangeMinute}, false)
+      .due;
 }
 
 }  // namespace

@@ -27,5 +27,9 @@ std::string WrittenSettings(const Rotation& rotation, int count) {
     text += Line(KeyValue(EntryKey(ShownKey, k), rotation.pictures[k].shown ? "1" : "0"));
   if (rotation.placement != Placement::AsWindowsHas)
     text += Line(KeyValue(PlacementKey, PlacementValue(rotation.placement)));
+  if (rotation.intervalUnit != IntervalUnit::Days) {
+    text += Line(KeyValue(IntervalUnitKey, IntervalUnitValue(rotation.intervalUnit)));
+    if (rotation.lastChangeMinute) text += Line(KeyValue(LastChangeTimeKey, MinuteText(*rotation.lastChangeMinute)));
+  }
   return text;
 }

@@ -22,8 +22,12 @@ inline constexpr char FolderKey[] = "SelDir";
 // picture.
 inline constexpr char NameKey[] = "Name";
 inline constexpr char ShownKey[] = "Was";
-// After the entries, where the placement is not the system's own:
-// "Placement=fit" (PlacementKey, PlacementValue).
+// After the entries, each only where it is not the default, in this order:
+// the placement where it is not the system's own, "Placement=fit"
+// (PlacementKey, PlacementValue); the interval's unit where it is not days,
+// "IntervalUnit=hours" (IntervalUnitKey, IntervalUnitValue), and with it
+// the minute of the last change where it is known,
+// "LastChangeTime=2027-01-05T09:30Z" (LastChangeTimeKey, MinuteText).
 // The writer ends every line so.
 inline constexpr char LineEnd[] = "\r\n";
 
@@ -39,8 +43,9 @@ std::string DefaultSettingsContent();
 
 // The whole file as the writer writes the rotation: the head, then every
 // picture's name and then every picture's flag ("1" shown, "0" not), and
-// a chosen placement last, CR LF after every line. A reader that knows only
-// the head and the entries reads the same list from it; the file of a user
-// who never chose a placement has no line for it. count is the count written: the number of pictures,
+// the keys after the entries last, CR LF after every line. A reader that
+// knows only the head and the entries reads the same list from it; the
+// file of a user who never chose a placement or a unit has no line for
+// them. count is the count written: the number of pictures,
 // or a negative count a file stated with no entries, written as read.
 std::string WrittenSettings(const Rotation& rotation, int count);

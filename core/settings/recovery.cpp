@@ -12,8 +12,9 @@
 #include "core/platform/file_checks.h"
 #include "core/platform/file_reading.h"
 #include "core/platform/file_writing.h"
-#include "core/wallpaper/placement.h"
+#include "core/rotation/interval.h"
 #include "core/rotation/rotation.h"
+#include "core/wallpaper/placement.h"
 #include "core/settings/format.h"
 #include "core/settings/layout.h"
 #include "core/platform/plain_text.h"
@@ -63,6 +64,18 @@ std::optional<int64_t> KeyNumber(const std::string& line, const char* key) {
 std::string EntryValue(const std::string& line) {
   const size_t equals = line.find('=');
   return equals == std::string::npos ? std::string() : line.substr(equals + 1);
+}
+
+// A line the writer writes after the entries, into the rotation; any
+// other line is left for the comparison with the writer's text to refuse.
+void TakeKeyAfterEntries(const std::string& line, Rotation& rotation) {
+  const std::string key = line.substr(0, line.find('='));
+  if (key == PlacementKey)
+    rotation.placement = ParsePlacement(EntryValue(line));
+  else if (key == IntervalUnitKey)
+    rotation.intervalUnit = ParseIntervalUnit(EntryValue(line));
+  else if (key == LastChangeTimeKey)
+    rotation.lastChangeMinute = ParseMinuteText(EntryValue(line));
 }
 
 // The copies kept of damaged files: "MV.ini.damaged", then
@@ -154,15 +167,15 @@ bool SettingsWrittenWhole(const std::string& content) {
   // A negative count stands for no entries, as the writer writes it. Then
   // a section, the names, a section and the flags, a line each.
   const size_t n = static_cast<size_t>(std::max<int64_t>(*count, 0));
-  // The placement's line after the entries, where one was chosen.
-  const bool placed = lines->size() == 7 + 2 * n;
-  if (lines->size() != 6 + 2 * n && !placed) return false;
+  if (lines->size() < 6 + 2 * n) return false;
   Rotation rotation;
   rotation.intervalDays = static_cast<int>(*interval);
   rotation.lastChangeDay = static_cast<int>(*lastChange);
   const auto names = lines->begin() + 5, flags = names + static_cast<ptrdiff_t>(n) + 1;
   for (size_t k = 0; k < n; ++k) rotation.pictures.push_back({EntryValue(names[k]), EntryValue(flags[k]) == "1"});
-  if (placed) rotation.placement = ParsePlacement(EntryValue(lines->back()));
+  // The keys after the entries, where they are not the defaults.
+  for (auto line = flags + static_cast<ptrdiff_t>(n); line != lines->end(); ++line)
+    TakeKeyAfterEntries(*line, rotation);
   // Whole when the writer, given what the lines hold, writes them again
   // exactly: every key, section and flag as the writer spells it.
   return content == WrittenSettings(rotation, static_cast<int>(*count));

@@ -66,6 +66,8 @@ StoredSettings ReadSettingsFile(const std::string& path) {
   stored.rotation.intervalDays = values.frequence;
   stored.rotation.lastChangeDay = values.lastChange;
   stored.rotation.placement = values.placement;
+  stored.rotation.intervalUnit = values.intervalUnit;
+  stored.rotation.lastChangeMinute = values.lastChangeMinute;
   for (const SettingsEntry& entry : values.entries) stored.rotation.pictures.push_back({entry.name, entry.shown});
   stored.count = values.count;
   stored.rewrite = values.rewrite;

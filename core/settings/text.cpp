@@ -189,15 +189,19 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
       if (!*value && text::SameLowerAscii(key->first, name)) *value = key->second;
   }
 
-  // The placement, past the head: the writer puts it after the entries, a
-  // hand edit may put it anywhere among them. The first line counts.
+  // The keys past the head: the writer puts them after the entries, a hand
+  // edit may put them anywhere among them. The first line of each counts.
+  std::optional<std::string> placement, intervalUnit, lastChangeTime;
   for (size_t i = n; i < lines.size(); ++i) {
     const auto key = KeyLine(lines[i]);
-    if (key && text::SameLowerAscii(key->first, PlacementKey)) {
-      values.placement = ParsePlacement(key->second);
-      break;
-    }
+    if (!key) continue;
+    for (auto [name, value] : {std::pair{PlacementKey, &placement}, std::pair{IntervalUnitKey, &intervalUnit},
+                               std::pair{LastChangeTimeKey, &lastChangeTime}})
+      if (!*value && text::SameLowerAscii(key->first, name)) *value = key->second;
   }
+  if (placement) values.placement = ParsePlacement(*placement);
+  if (intervalUnit) values.intervalUnit = ParseIntervalUnit(*intervalUnit);
+  if (lastChangeTime) values.lastChangeMinute = ParseMinuteText(*lastChangeTime);
 
   // The entries, each at the position its key names; the first line for a
   // position counts.

@@ -3,10 +3,13 @@
 // breaking its keys. Content in, values out; nothing is read or written.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/rotation/interval.h"
 #include "core/wallpaper/placement.h"
 
 struct SettingsEntry {
@@ -28,6 +31,12 @@ struct SettingsValues {
   // The key "Placement" on a line past the head; the system's own setting
   // where the file has none or names no known placement.
   Placement placement = Placement::AsWindowsHas;
+  // The key "IntervalUnit" on a line past the head; days where the file
+  // has none or names no known unit.
+  IntervalUnit intervalUnit = IntervalUnit::Days;
+  // The key "LastChangeTime" on a line past the head, where it names a
+  // minute.
+  std::optional<int64_t> lastChangeMinute;
   // The file is to be written again now, from these values: it goes on
   // past what is read, or its encoding or line ends are not the writer's,
   // so every later read would meet the same conversion again.

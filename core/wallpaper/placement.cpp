@@ -2,26 +2,16 @@
 
 #include <cstdint>
 
-#include "core/platform/plain_text.h"
+#include "core/platform/choice_texts.h"
 
 namespace {
 
-struct PlacementTexts {
-  const char* label;
-  const char* value;
-};
-
 // Indexed by the enum's value.
-constexpr PlacementTexts texts[PlacementCount] = {
+constexpr ChoiceTexts texts[PlacementCount] = {
     {"Как задано в Windows", "windows"}, {"Заполнение", "fill"}, {"По размеру", "fit"},
     {"Растянуть", "stretch"},            {"По центру", "centre"}, {"Замостить", "tile"},
     {"Авто", "auto"},
 };
-
-const PlacementTexts& TextsOf(Placement placement) {
-  const int index = static_cast<int>(placement);
-  return texts[index >= 0 && index < PlacementCount ? index : 0];
-}
 
 bool HasArea(PictureSize size) { return size.width > 0 && size.height > 0; }
 
@@ -30,16 +20,11 @@ int64_t ScaledRounded(int64_t a, int64_t b, int64_t c) { return (2 * a * b + c) 
 
 }  // namespace
 
-const char* PlacementLabel(Placement placement) { return TextsOf(placement).label; }
+const char* PlacementLabel(Placement placement) { return TextsOfChoice(texts, placement).label; }
 
-const char* PlacementValue(Placement placement) { return TextsOf(placement).value; }
+const char* PlacementValue(Placement placement) { return TextsOfChoice(texts, placement).value; }
 
-Placement ParsePlacement(const std::string& value) {
-  const std::string text = text::TrimmedBlanks(value);
-  for (int i = 0; i < PlacementCount; ++i)
-    if (text::SameLowerAscii(text, texts[i].value)) return static_cast<Placement>(i);
-  return Placement::AsWindowsHas;
-}
+Placement ParsePlacement(const std::string& value) { return ChoiceOfValue<Placement>(texts, value); }
 
 Placement AutoPlacement(PictureSize picture, PictureSize screen) {
   if (!HasArea(picture) || !HasArea(screen)) return Placement::Fit;

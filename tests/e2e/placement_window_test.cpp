@@ -1,5 +1,6 @@
-// The placement in the real window: chosen in the settings dialog's row
-// with real clicks and keys, kept in the settings file, shown again.
+// The settings dialog's drop-down lists in the real window, the placement
+// and the interval's unit: chosen with real clicks and keys, kept in the
+// settings file, shown again.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -62,46 +63,72 @@ std::vector<std::string> DropDownRows(HWND list) {
   return rows;
 }
 
+// The user drops the list with a click, presses the keys and takes the
+// row with Enter; true once the list has closed on that row.
+bool ChooseWithKeys(WindowRun& run, HWND list, const std::string& keys, LRESULT row) {
+  if (!ClickOn(list) || !run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) != 0; }, 5000)) return false;
+  if (!RealInput("key --clearmodifiers --delay 50 " + keys + " Return")) return false;
+  return run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) == 0 && Sent(list, CB_GETCURSEL) == row; }, 5000);
+}
+
 }  // namespace
 
-// The row's label and the list's seven texts read from the screen, under
-// code page 1251 and 1252; the system's own selected in a file without the
-// key; a choice made with the mouse and the keys kept at OK as the key
-// after the entries, and selected when the dialog opens again.
-GROUPED_TEST(kAlsoUnderCodePage1252, PlacementInTheSettingsWindow, ListsTheChoicesKeepsTheOneChosenAndShowsItAgain) {
+// Each drop-down list of the dialog, the placement's and the interval's
+// unit: its texts read from the screen under code page 1251 and 1252, the
+// default selected in a file without the key; a choice made with the
+// mouse and the keys kept at OK as the key after the entries, and
+// selected when the dialog opens again; the default chosen again, the key
+// goes.
+GROUPED_TEST(kAlsoUnderCodePage1252, DropDownListsInTheSettingsWindow, ListTheChoicesKeepTheOneChosenAndShowItAgain) {
+  const struct {
+    const char* name;
+    int id;
+    std::vector<std::string> rows;
+    const char* keys;  // from the default to the choice
+    LRESULT chosen;
+    const char* back;  // from the choice to the default
+    std::string key;
+  } cases[] = {
+      {"placement", IDC_PLACEMENT,
+       {Utf8(L"Как задано в Windows"), Utf8(L"Заполнение"), Utf8(L"По размеру"), Utf8(L"Растянуть"),
+        Utf8(L"По центру"), Utf8(L"Замостить"), Utf8(L"Авто")},
+       "Down Down", 2, "Up Up", "Placement=fit\r\n"},
+      {"unit", IDC_INTERVAL_UNIT, {Utf8(L"дней"), Utf8(L"часов"), Utf8(L"минут")}, "Down", 1, "Up",
+       "IntervalUnit=hours\r\n"},
+  };
   RunKeysKept runKeys;
-  ProgramFolder folder;
-  folder.WriteIni(SettingsText({.frequence = 4}));
-  WindowRun run(folder);
-  ASSERT_TRUE(run.WaitUntilReady());
-  HWND dialog = OpenSettings(run);
-  ASSERT_NE(dialog, nullptr);
-  HWND list = GetDlgItem(dialog, IDC_PLACEMENT);
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(Utf8(ShownText(GetWindow(list, GW_HWNDPREV))), Utf8(L"Расположение:"));
-  EXPECT_EQ(DropDownRows(list), (std::vector<std::string>{Utf8(L"Как задано в Windows"), Utf8(L"Заполнение"),
-                                                          Utf8(L"По размеру"), Utf8(L"Растянуть"), Utf8(L"По центру"),
-                                                          Utf8(L"Замостить"), Utf8(L"Авто")}));
-  EXPECT_EQ(Sent(list, CB_GETCURSEL), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder;
+    folder.WriteIni(SettingsText({.frequence = 4}));
+    WindowRun run(folder);
+    ASSERT_TRUE(run.WaitUntilReady());
+    HWND dialog = OpenSettings(run);
+    ASSERT_NE(dialog, nullptr);
+    HWND list = GetDlgItem(dialog, c.id);
+    ASSERT_NE(list, nullptr);
+    if (c.id == IDC_PLACEMENT) EXPECT_EQ(Utf8(ShownText(GetWindow(list, GW_HWNDPREV))), Utf8(L"Расположение:"));
+    EXPECT_EQ(DropDownRows(list), c.rows);
+    EXPECT_EQ(Sent(list, CB_GETCURSEL), 0);
 
-  // The list drops at the click; two rows down, Enter takes the choice.
-  ASSERT_TRUE(ClickOn(list));
-  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) != 0; }, 5000));
-  ASSERT_TRUE(RealInput("key --clearmodifiers --delay 50 Down Down Return"));
-  ASSERT_TRUE(run.WaitUntil([&] { return Sent(list, CB_GETDROPPEDSTATE) == 0 && Sent(list, CB_GETCURSEL) == 2; },
-                            5000));
-  ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
-  ASSERT_TRUE(WaitGone(run, dialog));
-  EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 4}) + "Placement=fit\r\n");
+    // The list drops at the click; the keys move down, Enter takes the
+    // choice.
+    ASSERT_TRUE(ChooseWithKeys(run, list, c.keys, c.chosen));
+    ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
+    ASSERT_TRUE(WaitGone(run, dialog));
+    EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 4}) + c.key);
 
-  dialog = OpenSettings(run);
-  ASSERT_NE(dialog, nullptr);
-  list = GetDlgItem(dialog, IDC_PLACEMENT);
-  EXPECT_EQ(Sent(list, CB_GETCURSEL), 2) << "the choice kept shows again";
-  ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
-  EXPECT_TRUE(WaitGone(run, dialog));
-  EXPECT_EQ(run.Close(), 0u);
-  EXPECT_TRUE(run.Boxes().empty());
+    dialog = OpenSettings(run);
+    ASSERT_NE(dialog, nullptr);
+    list = GetDlgItem(dialog, c.id);
+    EXPECT_EQ(Sent(list, CB_GETCURSEL), c.chosen) << "the choice kept shows again";
+    ASSERT_TRUE(ChooseWithKeys(run, list, c.back, 0));
+    ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
+    ASSERT_TRUE(WaitGone(run, dialog));
+    EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 4}));
+    EXPECT_EQ(run.Close(), 0u);
+    EXPECT_TRUE(run.Boxes().empty());
+  }
 }
 
 namespace {

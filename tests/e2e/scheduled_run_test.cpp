@@ -4,10 +4,15 @@
 // without a window or a box, writing nothing.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/rotation/interval.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 
@@ -147,6 +152,101 @@ TEST(ScheduledRun, WhileTheEditorIsOpenEndsAtOnceAndChangesNothing) {
   EXPECT_EQ(folder.ReadIni(), before);
   EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value());
   EXPECT_EQ(editor.Close(), 0u);
+}
+
+// The system's time now, as the settings file keeps the last change's.
+int64_t MinuteNow() {
+  SYSTEMTIME utc;
+  GetSystemTime(&utc);
+  return MinuteNumber(utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute);
+}
+
+// A list of one unshown picture, changed long ago by its day, with an
+// interval of 30 minutes or 2 hours and the last change's minute as given.
+std::string MinutesList(const std::string& picture, const std::string& tail, int lastChange = 0) {
+  return SettingsText({.frequence = tail.find("hours") != std::string::npos ? 2 : 30,
+                       .lastChange = lastChange,
+                       .names = {picture},
+                       .shown = "0"}) +
+         tail;
+}
+
+// With hours or minutes the minutes decide, not the day: a change is due
+// once the interval has passed since the last change's minute (or that
+// minute is not known), and it records its day and its minute; before
+// that, the run ends at once and writes nothing, whatever the day says.
+TEST(ScheduledRun, WithAnIntervalOfHoursOrMinutesTheMinutesDecide) {
+  WallpaperSentinel sentinel;
+  const struct {
+    const char* name;
+    std::string unit;
+    std::optional<int> minutesAgo;
+    bool due;
+  } cases[] = {
+      {"30 minutes, 45 passed", "minutes", 45, true},
+      {"30 minutes, 5 passed", "minutes", 5, false},
+      {"2 hours, 100 minutes passed", "hours", 100, false},
+      {"2 hours, 3 hours passed", "hours", 180, true},
+      {"the minute not known", "hours", std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder;
+    const std::string picture = folder.AddFile("picture.bmp", TinyBitmap());
+    std::string tail = "IntervalUnit=" + c.unit + "\r\n";
+    if (c.minutesAgo) tail += "LastChangeTime=" + MinuteText(MinuteNow() - *c.minutesAgo) + "\r\n";
+    const std::string before = MinutesList(picture, tail);
+    folder.WriteIni(before);
+    const int64_t from = MinuteNow();
+    ProgramRun run(folder, "-t");
+    EXPECT_EQ(run.WaitForExit(), 0u);
+    const int64_t to = MinuteNow();
+    EXPECT_TRUE(run.Boxes().empty());
+    if (!c.due) {
+      EXPECT_TRUE(run.WallpaperCalls().empty());
+      EXPECT_EQ(folder.ReadIni(), before);
+      continue;
+    }
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(picture));
+    EXPECT_EQ(run.WallpaperCalls().size(), 1u);
+    const std::string after = folder.ReadIni();
+    const std::string head =
+        SettingsText({.frequence = c.unit == "hours" ? 2 : 30, .lastChange = TodayDayNumber(), .names = {picture},
+                      .shown = "1"}) +
+        "IntervalUnit=" + c.unit + "\r\nLastChangeTime=";
+    ASSERT_EQ(after.compare(0, head.size(), head), 0) << after;
+    const std::optional<int64_t> written = ParseMinuteText(after.substr(head.size(), 17));
+    ASSERT_TRUE(written) << after;
+    EXPECT_GE(*written, from);
+    EXPECT_LE(*written, to);
+    EXPECT_EQ(after.substr(head.size() + 17), "\r\n");
+  }
+}
+
+// A due change of minutes that finds the editor open is left to the next
+// run, which makes it once the editor is closed.
+TEST(ScheduledRun, ADueChangeOfMinutesWhileTheEditorIsOpenIsLeftToTheNextRun) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.AddFile("picture.bmp", TinyBitmap());
+  const std::string before =
+      MinutesList(picture, "IntervalUnit=minutes\r\nLastChangeTime=" + MinuteText(MinuteNow() - 60) + "\r\n",
+                  TodayDayNumber());
+  folder.WriteIni(before);
+  {
+    WindowRun editor(folder);
+    ASSERT_TRUE(editor.WaitUntilReady());
+    ProgramRun scheduled(folder, "-t");
+    EXPECT_EQ(scheduled.WaitForExit(10000), 0u);
+    EXPECT_TRUE(scheduled.WallpaperCalls().empty());
+    EXPECT_EQ(folder.ReadIni(), before);
+    EXPECT_EQ(editor.Close(), 0u);
+  }
+  EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value());
+  ProgramRun next(folder, "-t");
+  EXPECT_EQ(next.WaitForExit(), 0u);
+  EXPECT_TRUE(next.Boxes().empty());
+  EXPECT_EQ(ReadWallpaperSetting(), StringValue(picture));
 }
 
 }  // namespace

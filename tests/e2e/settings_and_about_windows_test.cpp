@@ -100,16 +100,17 @@ GROUPED_TEST_F(kAlsoUnderCodePage1252, SettingsWindow, OpensWithTheCurrentInterv
   EXPECT_EQ(CheckState(dialog), BST_CHECKED);
   // Its words, as the screen shows them, are the resource's, whatever the
   // system's code page (the test runs under 1252 too). The field's own
-  // text is read above, the placement list's rows in placement_window_test:
-  // the system keeps for another process only the text a window was made
-  // with.
+  // text is read above, the unit's and the placement's rows in
+  // placement_window_test: the system keeps for another process only the
+  // text a window was made with.
   EXPECT_EQ(Utf8(ShownText(dialog)), Utf8(L"Установки программы"));
   std::vector<std::string> texts;
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (child != GetDlgItem(dialog, IDC_INTERVAL) && child != GetDlgItem(dialog, IDC_PLACEMENT))
+    if (child != GetDlgItem(dialog, IDC_INTERVAL) && child != GetDlgItem(dialog, IDC_INTERVAL_UNIT) &&
+        child != GetDlgItem(dialog, IDC_PLACEMENT))
       texts.push_back(Utf8(ShownText(child)));
   EXPECT_EQ(texts, (std::vector<std::string>{Utf8(L"OK"), Utf8(L"Отмена"), Utf8(L"Изменять изображения"),
-                                             Utf8(L"Раз в "), Utf8(L"дней"),
+                                             Utf8(L"Раз в "),
                                              Utf8(L"Менять фоновое изображение при загрузке операционной системы"),
                                              Utf8(L"Менять и после спящего режима (раз в день и при разблокировке)"),
                                              Utf8(L"Расположение:")}));

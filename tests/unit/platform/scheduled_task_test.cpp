@@ -48,7 +48,7 @@ TEST_F(ScheduledTask, ItsNameIsTheProgramsAndItsFolders) {
 // The definition handed to the scheduler, element by element.
 TEST_F(ScheduledTask, ItsDefinitionHasTheUserTheTwoTriggersAndThisCopysPath) {
   SetProgramDirForTests("C:\\Tools & <Pictures>\\Murivo\\");
-  const std::wstring xml = ScheduledTaskXml(L"PC\\Ivan & Co");
+  const std::wstring xml = ScheduledTaskXml(L"PC\\Ivan & Co", std::nullopt);
   EXPECT_EQ(xml.rfind(L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", 0), 0u);
   EXPECT_NE(xml.find(L"<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">"),
             std::wstring::npos);
@@ -74,6 +74,71 @@ TEST_F(ScheduledTask, ItsDefinitionHasTheUserTheTwoTriggersAndThisCopysPath) {
   EXPECT_EQ(XmlElements(XmlElements(xml, L"SessionStateChangeTrigger").at(0), L"UserId").size(), 1u);
 }
 
+// For an interval of hours or minutes the day's start repeats at the
+// interval without end; the unlock's trigger never repeats, and an
+// interval of days (or of 0) asks for no repetition.
+TEST_F(ScheduledTask, TheDaysStartRepeatsAtAnIntervalOfHoursOrMinutes) {
+  SetProgramDirForTests("C:\\Murivo\\");
+  const struct {
+    TaskRepetition repetition;
+    std::vector<std::wstring> intervals;
+  } cases[] = {
+      {std::nullopt, {}}, {0, {}}, {-5, {}}, {1, {L"PT1M"}}, {30, {L"PT30M"}}, {90, {L"PT1H30M"}}, {180, {L"PT3H"}},
+      {1440, {L"P1D"}}, {1561, {L"P1DT2H1M"}}, {31 * 1440, {L"P31D"}},
+      {int64_t{123456789} * 60, {L"P31D"}},  // the scheduler's longest
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.repetition ? std::to_string(*c.repetition) : "none");
+    const std::wstring xml = ScheduledTaskXml(L"PC\\Ivan", c.repetition);
+    const std::wstring day = XmlElements(xml, L"CalendarTrigger").at(0);
+    EXPECT_EQ(XmlElements(day, L"Interval"), c.intervals);
+    EXPECT_EQ(XmlElements(day, L"Repetition").size(), c.intervals.size());
+    // No Duration: the pattern goes on indefinitely.
+    EXPECT_EQ(XmlElements(day, L"Duration"), std::vector<std::wstring>{});
+    EXPECT_EQ(XmlElements(day, L"StopAtDurationEnd"),
+              c.intervals.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"false"});
+    // The schema's order: the start, then the repetition, then the days.
+    if (!c.intervals.empty()) {
+      EXPECT_LT(day.find(L"<StartBoundary>"), day.find(L"<Repetition>"));
+      EXPECT_LT(day.find(L"</Repetition>"), day.find(L"<ScheduleByDay>"));
+    }
+    EXPECT_EQ(XmlElements(XmlElements(xml, L"SessionStateChangeTrigger").at(0), L"Repetition").size(), 0u);
+    // The rest of the definition is the same as without the repetition.
+    std::wstring without = xml;
+    const size_t from = without.find(L"      <Repetition>");
+    if (from != std::wstring::npos) {
+      const std::wstring end = L"</Repetition>\r\n";
+      without.erase(from, without.find(end) + end.size() - from);
+    }
+    EXPECT_EQ(without, ScheduledTaskXml(L"PC\\Ivan", std::nullopt));
+  }
+}
+
+// Registered with a repetition, the task reads back through the scheduler
+// (on Windows with its repetition; Wine keeps no triggers, below) and is
+// registered again without it when the interval goes back to days.
+TEST_F(ScheduledTask, ARepeatingTaskIsRegisteredAndReadBack) {
+  TempFolder copy;
+  SetProgramDirForTests(copy.Path());
+  const std::wstring name = ScheduledTaskName();
+  RegisterScheduledTask(90);
+  std::optional<std::wstring> xml = RegisteredTaskXml(name);
+  ASSERT_TRUE(xml);
+  EXPECT_EQ(XmlElements(*xml, L"Author"), std::vector<std::wstring>{L"Murivo"});
+  EXPECT_TRUE(ScheduledTaskRegistered());
+  if (!UnderWine()) {
+    const std::wstring day = XmlElements(*xml, L"CalendarTrigger").at(0);
+    EXPECT_EQ(XmlElements(day, L"Interval"), std::vector<std::wstring>{L"PT1H30M"});
+    EXPECT_EQ(XmlElements(day, L"Duration"), std::vector<std::wstring>{});
+  }
+  RegisterScheduledTask(std::nullopt);
+  xml = RegisteredTaskXml(name);
+  ASSERT_TRUE(xml);
+  EXPECT_EQ(XmlElements(*xml, L"Repetition").size(), 0u);
+  RemoveScheduledTask();
+  EXPECT_FALSE(RegisteredTaskXml(name));
+}
+
 // Wine 8's scheduler keeps of a registered definition its registration
 // information and settings only: it gives back, and stores, an empty
 // <Triggers/>, an empty <Principal> and an empty <Exec/>. What it keeps is
@@ -86,7 +151,7 @@ TEST_F(ScheduledTask, RegisteredItReadsBackThroughTheSchedulerAndRemovedItIsGone
   ASSERT_FALSE(RegisteredTaskXml(name));
   EXPECT_FALSE(ScheduledTaskRegistered());
 
-  RegisterScheduledTask();
+  RegisterScheduledTask(std::nullopt);
   const std::optional<std::wstring> xml = RegisteredTaskXml(name);
   ASSERT_TRUE(xml);
   EXPECT_EQ(XmlElements(*xml, L"Author"), std::vector<std::wstring>{L"Murivo"});
@@ -112,12 +177,12 @@ TEST_F(ScheduledTask, RegisteredItReadsBackThroughTheSchedulerAndRemovedItIsGone
 TEST_F(ScheduledTask, EachCopyHasItsOwnAndAMovedCopyNotTheOldOne) {
   TempFolder first, second;
   SetProgramDirForTests(first.Path());
-  RegisterScheduledTask();
+  RegisterScheduledTask(std::nullopt);
   const std::wstring firstName = ScheduledTaskName();
 
   SetProgramDirForTests(second.Path());  // the same program, moved
   EXPECT_FALSE(ScheduledTaskRegistered());
-  RegisterScheduledTask();
+  RegisterScheduledTask(std::nullopt);
   EXPECT_TRUE(ScheduledTaskRegistered());
   RemoveScheduledTask();
   EXPECT_FALSE(ScheduledTaskRegistered());
@@ -144,7 +209,7 @@ TEST_F(ScheduledTask, NoSchedulerOrAStoppedOneIsAFailureOfItsOwnKind) {
     SetTaskSchedulerForTests(c.scheduler);
     EXPECT_EQ(TaskSchedulerPresent(), c.present);
     EXPECT_FALSE(ScheduledTaskRegistered());
-    for (void (*call)() : {CheckTaskScheduler, RegisterScheduledTask, RemoveScheduledTask}) {
+    for (void (*call)() : {CheckTaskScheduler, +[] { RegisterScheduledTask(std::nullopt); }, RemoveScheduledTask}) {
       try {
         call();
         ADD_FAILURE() << "no failure";

@@ -77,6 +77,35 @@ TEST(SettingsLayout, TakesThePlacementLineTheWriterAddsAsItsOwn) {
   for (const std::string& text : others) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
 }
 
+// The unit's line and the last minute's, after the placement's where there
+// is one, are the writer's too; in any other order, spelling or company
+// they are not.
+TEST(SettingsLayout, TakesTheUnitAndTheLastMinuteTheWriterAddsAsItsOwn) {
+  const std::string whole = Written(2);
+  for (const std::string& tail :
+       {std::string("IntervalUnit=hours\r\n"), std::string("IntervalUnit=minutes\r\n"),
+        std::string("IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n"),
+        std::string("Placement=fit\r\nIntervalUnit=minutes\r\nLastChangeTime=2024-02-29T23:59Z\r\n")}) {
+    EXPECT_TRUE(SettingsWrittenWhole(whole + tail)) << tail;
+    EXPECT_TRUE(SettingsWrittenWhole(Written(0) + tail)) << tail;
+  }
+  const std::string others[] = {
+      // Days is never named, nor the minute without hours or minutes.
+      whole + "IntervalUnit=days\r\n",
+      whole + "LastChangeTime=2027-01-05T09:30Z\r\n",
+      whole + "IntervalUnit=Hours\r\n",
+      whole + "IntervalUnit=weeks\r\n",
+      whole + "IntervalUnit=hours\r\nLastChangeTime=2027-01-05 09:30\r\n",
+      whole + "IntervalUnit=hours\r\nLastChangeTime=2027-01-05t09:30z\r\n",
+      whole + "IntervalUnit=hours\r\nLastChangeTime=2027-02-30T09:30Z\r\n",
+      whole + "LastChangeTime=2027-01-05T09:30Z\r\nIntervalUnit=hours\r\n",
+      whole + "IntervalUnit=hours\r\nPlacement=fit\r\n",
+      whole + "IntervalUnit=hours\r\nIntervalUnit=hours\r\n",
+      whole + "IntervalUnit=hours",
+  };
+  for (const std::string& text : others) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
+}
+
 namespace {
 
 // Sets a file's last-write time to `seconds` past a fixed moment.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "core/platform/failure.h"
+#include "core/rotation/interval.h"
 #include "core/wallpaper/placement.h"
 #include "core/rotation/session.h"
 #include "core/settings/format.h"
@@ -307,6 +309,90 @@ TEST_F(SettingsFile, AFileWithAPlacementReadsTheSameByLinePosition) {
   const PositionalList old = ReadByPosition(without);
   EXPECT_EQ(read.names, old.names);
   EXPECT_EQ(read.flags, old.flags);
+}
+
+// The interval's unit goes after the entries, after a chosen placement,
+// and only when it is not days; with it the minute of the last change,
+// where it is known. A file of days stays as it was.
+TEST_F(SettingsFile, WritesTheUnitAndTheLastMinuteAfterTheEntriesAndReadsThemBack) {
+  const std::string a = Picture("a.bmp");
+  const std::string entries =
+      "[MV]\r\nFrequence=30\r\nCount=1\r\nLastChange=740395\r\n[Names]\r\nName1=" + a + "\r\n[Were]\r\nWas1=1\r\n";
+  const int64_t minute = MinuteNumber(2027, 1, 5, 9, 30);
+  const struct {
+    IntervalUnit unit;
+    std::optional<int64_t> lastMinute;
+    Placement placement;
+    std::string tail;
+  } cases[] = {
+      {IntervalUnit::Days, minute, Placement::AsWindowsHas, ""},
+      {IntervalUnit::Hours, minute, Placement::AsWindowsHas, "IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n"},
+      {IntervalUnit::Minutes, std::nullopt, Placement::AsWindowsHas, "IntervalUnit=minutes\r\n"},
+      {IntervalUnit::Minutes, minute, Placement::Fit,
+       "Placement=fit\r\nIntervalUnit=minutes\r\nLastChangeTime=2027-01-05T09:30Z\r\n"},
+      {IntervalUnit::Days, minute, Placement::Tile, "Placement=tile\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    RemoveSettingsFiles();
+    session_ = RotationSession();
+    session_.settingsPath = Ini();
+    session_.rotation.intervalDays = 30;
+    session_.rotation.lastChangeDay = 740395;
+    session_.rotation.intervalUnit = c.unit;
+    session_.rotation.lastChangeMinute = c.lastMinute;
+    session_.rotation.placement = c.placement;
+    HoldPictures(session_, {{a, true}});
+    SaveSettings(session_);
+    EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
+
+    // Read back as the writer's own file: the next save keeps no damaged
+    // copy of it and writes the same.
+    session_ = RotationSession();
+    LoadSettings(session_, NoQuestion());
+    EXPECT_EQ(session_.rotation.intervalUnit, c.unit);
+    EXPECT_EQ(session_.rotation.intervalDays, 30);
+    EXPECT_EQ(session_.rotation.lastChangeDay, 740395);
+    EXPECT_EQ(session_.rotation.lastChangeMinute, c.unit == IntervalUnit::Days ? std::nullopt : c.lastMinute);
+    EXPECT_EQ(session_.rotation.placement, c.placement);
+    SaveSettings(session_);
+    EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
+    EXPECT_EQ(FolderEntries(folder_.Path()), (std::vector<std::string>{"MV.ini", "a.bmp"}));
+  }
+}
+
+// The reader that knows only the first keys and reads by line position
+// gets the same list from a file with the unit and the minute of the last
+// change (and the placement) as from one without; the interval it reads
+// is the number, and the last change the day.
+TEST_F(SettingsFile, AFileWithTheUnitReadsTheSameByLinePosition) {
+  session_.settingsPath = Ini();
+  session_.rotation.intervalDays = 45;
+  session_.rotation.lastChangeDay = 740395;
+  for (int i = 1; i <= 12; ++i) AddHeldPicture(session_, "C:\\Pictures\\p=" + std::to_string(i) + ".jpg", i % 4 == 1);
+  SaveSettings(session_);
+  const std::string without = ReadBytes(Ini());
+  const PositionalList old = ReadByPosition(without);
+  for (const Placement placement : {Placement::AsWindowsHas, Placement::Centre}) {
+    SCOPED_TRACE(PlacementValue(placement));
+    session_.rotation.placement = placement;
+    session_.rotation.intervalUnit = IntervalUnit::Minutes;
+    session_.rotation.lastChangeMinute = MinuteNumber(2027, 1, 5, 23, 59);
+    SaveSettings(session_);
+    const std::string with = ReadBytes(Ini());
+    ASSERT_EQ(with.compare(0, without.size(), without), 0) << "the keys follow the entries";
+    ASSERT_NE(with.find("IntervalUnit=minutes\r\nLastChangeTime=2027-01-05T23:59Z\r\n"), std::string::npos);
+
+    const PositionalList read = ReadByPosition(with);
+    EXPECT_EQ(read.frequence, "45");
+    EXPECT_EQ(read.count, "12");
+    EXPECT_EQ(read.lastChange, "740395");
+    ASSERT_EQ(read.names.size(), 12u);
+    EXPECT_EQ(read.names[11], "C:\\Pictures\\p=12.jpg");
+    EXPECT_EQ(read.flags, "100010001000");
+    EXPECT_EQ(read.names, old.names);
+    EXPECT_EQ(read.flags, old.flags);
+  }
 }
 
 TEST_F(SettingsFile, TwoDigitPositionsShiftByOne) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/rotation/interval.h"
 #include "core/wallpaper/placement.h"
 #include "core/settings/format.h"
 #include "core/settings/layout.h"
@@ -129,6 +132,52 @@ TEST(ReadSettingsText, ReadsThePlacementByItsKeyPastTheHead) {
     EXPECT_TRUE(values.entries[0].shown);
     EXPECT_EQ(values.entries[1].name, "C:\\b.jpg");
     EXPECT_FALSE(values.entries[1].shown);
+    EXPECT_FALSE(values.rewrite);
+  }
+}
+
+// The unit and the minute of the last change are keys past the head like
+// the placement: read by their keys wherever they stand there.
+TEST(ReadSettingsText, ReadsTheUnitAndTheLastMinuteByTheirKeysPastTheHead) {
+  const int64_t minute = MinuteNumber(2027, 1, 5, 9, 30);
+  const struct {
+    const char* name;
+    std::string content;
+    IntervalUnit unit;
+    std::optional<int64_t> lastMinute;
+  } cases[] = {
+      {"no keys: days", kWritten, IntervalUnit::Days, std::nullopt},
+      {"as the program writes them", kWritten + "IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n",
+       IntervalUnit::Hours, minute},
+      {"minutes", kWritten + "IntervalUnit=minutes\r\n", IntervalUnit::Minutes, std::nullopt},
+      {"days named", kWritten + "IntervalUnit=days\r\n", IntervalUnit::Days, std::nullopt},
+      {"blanks and letter case", kWritten + " intervalunit = MINUTES \r\n lastchangetime= 2027-01-05t09:30z\r\n",
+       IntervalUnit::Minutes, minute},
+      {"among the entries", Replaced(kWritten, "[Were]\r\n", "[Were]\r\nIntervalUnit=hours\r\n"),
+       IntervalUnit::Hours, std::nullopt},
+      {"the first line of each counts",
+       kWritten + "IntervalUnit=minutes\r\nIntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n"
+                  "LastChangeTime=2028-01-05T09:30Z\r\n",
+       IntervalUnit::Minutes, minute},
+      {"an unknown unit", kWritten + "IntervalUnit=weeks\r\n", IntervalUnit::Days, std::nullopt},
+      {"a time that is none", kWritten + "IntervalUnit=hours\r\nLastChangeTime=yesterday\r\n", IntervalUnit::Hours,
+       std::nullopt},
+      {"commented", kWritten + ";IntervalUnit=hours\r\n", IntervalUnit::Days, std::nullopt},
+      {"in the head they are no keys of the file",
+       Replaced(kWritten, "[Names]", "IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n[Names]"),
+       IntervalUnit::Days, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsValues values = ReadSettingsText(c.content, Marked);
+    EXPECT_EQ(values.intervalUnit, c.unit);
+    EXPECT_EQ(values.lastChangeMinute, c.lastMinute);
+    EXPECT_EQ(values.placement, Placement::AsWindowsHas);
+    // The rest of the file reads as it did without the keys.
+    EXPECT_EQ(values.frequence, 3);
+    EXPECT_EQ(values.count, 2);
+    ASSERT_EQ(values.entries.size(), 2u);
+    EXPECT_EQ(values.entries[1].name, "C:\\b.jpg");
     EXPECT_FALSE(values.rewrite);
   }
 }

@@ -13,6 +13,8 @@
 
 #include "core/platform/autostart.h"
 #include "core/platform/display_text.h"
+#include "core/rotation/interval.h"
+#include "core/settings/store.h"
 #include "core/wallpaper/placement.h"
 #include "core/rotation/session.h"
 #include "core/platform/scheduled_task.h"
@@ -73,7 +75,7 @@ TemplateLayout SettingsLayout() {
       {0xFFFF, "button", kChild | BS_GROUPBOX, 0, 7, 7, 169, 35, "Изменять изображения"},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 53, 24, 22, 8, "Раз в "},
       {273, "edit", kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 75, 22, 17, 12, ""},
-      {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 97, 25, 17, 8, "дней"},
+      {274, "combobox", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 96, 22, 46, 48, ""},
       {275, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 49, 137, 32,
        "Менять фоновое изображение при загрузке операционной системы"},
       {276, "button", kChild | BS_AUTOCHECKBOX | BS_CENTER | BS_MULTILINE | WS_TABSTOP, 0, 24, 83, 137, 32,
@@ -412,6 +414,7 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
     for (ControlLayout& e : expected) e = AsCreated(e);
     if (std::string(c.name) == IDD_SETTINGS) {
       expected[4].text = "0";                      // the interval, text::IntToText(0)
+      expected[5].text = "дней";                   // the unit's choice
       expected[9].text = "Как задано в Windows";  // the drop-down list's choice
     }
     ExpectSameItems(seen, expected, c.name);
@@ -655,6 +658,148 @@ TEST_F(SettingsDialog, OkStoresThePlacementChosenAndCancelKeepsTheOld) {
 
 namespace {
 
+const char* const kUnitRows[] = {"дней", "часов", "минут"};
+
+bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
+
+}  // namespace
+
+// The unit stands where the word "дней" stood, right of the number: its
+// three choices in their order, the held one selected, under any code
+// page.
+GROUPED_TEST_F(kAlsoUnderCodePage1252, SettingsDialog, TheUnitListsDaysHoursAndMinutesWithTheHeldOneSelected) {
+  std::vector<std::string> expected;
+  for (const char* row : kUnitRows) expected.push_back(Utf8(ProgramText(row)));
+  for (const auto& [unit, selected] :
+       {std::pair{IntervalUnit::Days, 0}, std::pair{IntervalUnit::Hours, 1}, std::pair{IntervalUnit::Minutes, 2}}) {
+    SCOPED_TRACE(selected);
+    Parts().Session.rotation.intervalUnit = unit;
+    std::vector<std::string> rows;
+    std::string shown;
+    LRESULT chosen = -1;
+    HWND before = nullptr, field = nullptr;
+    BOOL enabled = FALSE;
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
+      HWND list = d.Item(IDC_INTERVAL_UNIT);
+      rows = DropDownRows(list);
+      chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
+      shown = Utf8(ShownText(list));
+      before = GetWindow(list, GW_HWNDPREV);
+      field = d.Item(IDC_INTERVAL);
+      enabled = IsWindowEnabled(list);
+      d.Click(IDC_SETTINGS_CANCEL);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(chosen, selected);
+    EXPECT_EQ(shown, expected[static_cast<size_t>(selected)]);
+    EXPECT_EQ(before, field) << "right after the number, in the tab order too";
+    EXPECT_NE(enabled, FALSE);
+  }
+}
+
+// OK keeps the unit with the number, in the file after the entries; the
+// dialog opened again shows it. Cancel keeps nothing; days is no key.
+TEST_F(SettingsDialog, OkStoresTheUnitChosenAndTheDialogShowsItAgain) {
+  const struct {
+    IntervalUnit held;
+    const char* typed;
+    int downs;  // presses of the Down key on the list
+    int close;
+    IntervalUnit stored;
+    std::string tail;
+  } cases[] = {
+      {IntervalUnit::Days, "2", 1, IDC_SETTINGS_OK, IntervalUnit::Hours, "IntervalUnit=hours\r\n"},
+      {IntervalUnit::Hours, "45", 1, IDC_SETTINGS_OK, IntervalUnit::Minutes, "IntervalUnit=minutes\r\n"},
+      {IntervalUnit::Minutes, "3", 2, IDC_SETTINGS_CANCEL, IntervalUnit::Minutes, ""},
+      {IntervalUnit::Minutes, "3", -2, IDC_SETTINGS_OK, IntervalUnit::Days, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string picture = PendingPicture();
+    Parts().Session.rotation.intervalDays = 7;
+    Parts().Session.rotation.intervalUnit = c.held;
+    WriteBytes(folder_ / "MV.ini", "");
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
+      d.SetText(IDC_INTERVAL, c.typed);
+      for (int i = 0; i < std::abs(c.downs); ++i) d.Key(c.downs > 0 ? VK_DOWN : VK_UP, false, d.Item(IDC_INTERVAL_UNIT));
+      d.Click(c.close);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    EXPECT_EQ(Parts().Session.rotation.intervalUnit, c.stored);
+    const bool ok = c.close == IDC_SETTINGS_OK;
+    EXPECT_EQ(Parts().Session.rotation.intervalDays, ok ? std::stoi(c.typed) : 7);
+    EXPECT_EQ(Ini(), ok ? IniWith(std::stoi(c.typed), picture) + c.tail : "");
+
+    if (!ok) continue;
+
+    // Opened again, from the file as the next start reads it.
+    Parts().Session = RotationSession();
+    Parts().Session.settingsPath = folder_ / "MV.ini";
+    ASSERT_TRUE(ReadSettingsAsSaved(Parts().Session));
+    std::string number, unit;
+    ASSERT_TRUE(RunSettings(Parts(), [&](DialogDriver& d) {
+                  number = d.Text(IDC_INTERVAL);
+                  unit = Utf8(ShownText(d.Item(IDC_INTERVAL_UNIT)));
+                  d.Click(IDC_SETTINGS_CANCEL);
+                }).appeared);
+    EXPECT_EQ(number, c.typed);
+    EXPECT_EQ(unit, Utf8(ProgramText(IntervalUnitLabel(c.stored))));
+  }
+}
+
+// The field's check names the unit chosen.
+TEST_F(SettingsDialog, TheRefusedNumberIsAskedInTheUnitChosen) {
+  for (const auto& [downs, text] : {std::pair{1, "Укажите число часов: только цифры."},
+                                    std::pair{2, "Укажите число минут: только цифры."}}) {
+    SCOPED_TRACE(text);
+    Parts().Session.rotation.intervalUnit = IntervalUnit::Days;
+    BoxAnswerer answerer({{"Ошибка", text}});
+    bool openAfterOk = false;
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
+      d.SetText(IDC_INTERVAL, "1a");
+      for (int i = 0; i < downs; ++i) d.Key(VK_DOWN, false, d.Item(IDC_INTERVAL_UNIT));
+      d.Click(IDC_SETTINGS_OK);
+      openAfterOk = d.Open();
+      d.Click(IDC_SETTINGS_CANCEL);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(Parts().Session.rotation.intervalUnit, IntervalUnit::Days);
+  }
+}
+
+// Windows XP has no Task Scheduler 2.0, and nothing changes the wallpaper
+// while the user works: the unit's list is disabled, shows the held unit
+// and keeps it.
+TEST_F(SettingsDialog, OnASystemWithoutTheTaskSchedulerTheUnitIsDisabled) {
+  SetTaskSchedulerForTests(TaskSchedulerForTests::MissingAsOnXp);
+  const std::string picture = PendingPicture();
+  for (const IntervalUnit held : {IntervalUnit::Days, IntervalUnit::Hours}) {
+    SCOPED_TRACE(IntervalUnitValue(held));
+    Parts().Session.rotation.intervalUnit = held;
+    BOOL enabled = TRUE;
+    std::string shown;
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
+      HWND list = d.Item(IDC_INTERVAL_UNIT);
+      enabled = IsWindowEnabled(list);
+      shown = Utf8(ShownText(list));
+      d.SetText(IDC_INTERVAL, "4");
+      d.Click(IDC_SETTINGS_OK);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    EXPECT_EQ(enabled, FALSE);
+    EXPECT_EQ(shown, Utf8(ProgramText(IntervalUnitLabel(held))));
+    EXPECT_EQ(Parts().Session.rotation.intervalUnit, held);
+    EXPECT_EQ(Ini(), IniWith(4, picture) + (held == IntervalUnit::Hours ? "IntervalUnit=hours\r\n" : ""));
+  }
+}
+
+namespace {
+
 // The first and the last row of a button's client area where its own
 // drawing (WM_PRINTCLIENT) leaves anything but the button face, right of
 // column fromX; {-1, -1} for none.
@@ -706,7 +851,7 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
     int height = 0;
   };
   std::vector<Measured> boxes = {{IDC_AUTOSTART, "", {}, {}, 0}, {IDC_SCHEDULED_TASK, "", {}, {}, 0}};
-  int widest = 0, field = 0, labelNeeds = 0, labelWidth = 0;
+  int widest = 0, field = 0, labelNeeds = 0, labelWidth = 0, widestUnit = 0, unitField = 0;
   const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     d.InDialogThread([&] {
       // Right of the square and the gap beside it.
@@ -728,13 +873,19 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
       }
       HWND list = d.Item(IDC_PLACEMENT);
       HDC dc = GetDC(list);
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-      for (const char* row : kPlacementRows) {
-        const std::wstring text = ProgramText(row);
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-      }
+      // The widest of a list's rows in its own font.
+      auto widestRow = [dc](HWND control, const auto& rows) {
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        int most = 0;
+        for (const char* row : rows) {
+          const std::wstring text = ProgramText(row);
+          SIZE size = {};
+          GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+          most = std::max(most, static_cast<int>(size.cx));
+        }
+        return most;
+      };
+      widest = widestRow(list, kPlacementRows);
       HWND label = GetWindow(list, GW_HWNDPREV);
       const std::wstring labelText = ShownText(label);
       SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
@@ -744,10 +895,17 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
       RECT client = {};
       GetClientRect(label, &client);
       labelWidth = client.right;
+      HWND units = d.Item(IDC_INTERVAL_UNIT);
+      widestUnit = widestRow(units, kUnitRows);
       ReleaseDC(list, dc);
-      COMBOBOXINFO info = {};
-      info.cbSize = sizeof info;
-      if (GetComboBoxInfo(list, &info)) field = info.rcItem.right - info.rcItem.left;
+      // The width of a drop-down's field, beside its arrow.
+      auto fieldWidth = [](HWND control) {
+        COMBOBOXINFO info = {};
+        info.cbSize = sizeof info;
+        return GetComboBoxInfo(control, &info) ? static_cast<int>(info.rcItem.right - info.rcItem.left) : 0;
+      };
+      field = fieldWidth(list);
+      unitField = fieldWidth(units);
     });
     d.Click(IDC_SETTINGS_CANCEL);
   });
@@ -765,6 +923,8 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
   EXPECT_LE(widest, field);
   EXPECT_GT(labelNeeds, 0);
   EXPECT_LE(labelNeeds, labelWidth) << "the row's label";
+  EXPECT_GT(widestUnit, 0);
+  EXPECT_LE(widestUnit, unitField) << "the unit's choices";
 }
 
 TEST_F(SettingsDialog, EnterActsAsOkFromTheFieldAndFromTheCheckBox) {
@@ -905,7 +1065,7 @@ TEST_F(SettingsDialog, TheTaskBoxFollowsTheAutostartBoxAndOkRegistersOrRemovesTh
 TEST_F(SettingsDialog, AMovedCopyShowsTheOldFoldersTaskAsOffAndRegistersItsOwn) {
   TempFolder before;
   SetProgramDirForTests(before.Path());
-  RegisterScheduledTask();
+  RegisterScheduledTask(std::nullopt);
   const std::wstring oldName = ScheduledTaskName();
   SetProgramDirForTests(folder_.Path());
   LRESULT atOpen = -1;
@@ -976,6 +1136,38 @@ TEST_F(SettingsDialog, ASchedulerThatRefusesIsToldOnceAndTheBoxStaysCleared) {
     EXPECT_EQ(AutostartRegistered(), checked == IDC_AUTOSTART);
     SetTaskSchedulerForTests(TaskSchedulerForTests::System);
     EXPECT_FALSE(RegisteredTaskXml(ScheduledTaskName()));
+  }
+}
+
+// With the task's box checked, OK registers the task repeating at an
+// interval of hours or minutes, and without a repetition for days.
+TEST_F(SettingsDialog, OkRegistersTheTaskRepeatingAtTheIntervalOfHoursOrMinutes) {
+  const std::wstring name = ScheduledTaskName();
+  std::vector<std::wstring> seen;
+  std::wstring expected[3];
+  const struct {
+    const char* typed;
+    int downs;
+    TaskRepetition repetition;
+  } cases[] = {{"90", 2, 90}, {"3", 1, 180}, {"2", 0, std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Parts().Session.rotation.intervalUnit = IntervalUnit::Days;
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
+      d.SetText(IDC_INTERVAL, c.typed);
+      for (int i = 0; i < c.downs; ++i) d.Key(VK_DOWN, false, d.Item(IDC_INTERVAL_UNIT));
+      if (Checked(d, IDC_SCHEDULED_TASK) != BST_CHECKED) Toggle(d, IDC_SCHEDULED_TASK);
+      d.Click(IDC_SETTINGS_OK);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    const std::optional<std::wstring> xml = RegisteredTaskXml(name);
+    ASSERT_TRUE(xml);
+    // Wine's scheduler gives back no triggers; on Windows the repetition
+    // itself is read back.
+    if (!UnderWine())
+      EXPECT_EQ(XmlElements(*xml, L"Interval"),
+                c.repetition ? std::vector<std::wstring>{RepetitionDuration(*c.repetition)} : std::vector<std::wstring>{});
   }
 }
 
