@@ -37,16 +37,6 @@ void InstallSelected(WindowState& parts, RandomSource& random) {
   if (parts.WallpaperApplied) parts.ListRepaintPending = true;
 }
 
-// The next picture asked for by "Murivo.exe -next" while this window is
-// open: chosen from the window's own list as the logon run chooses a due
-// one, installed at once, and recorded as today's change.
-void InstallNext(WindowState& parts, RandomSource& random) {
-  CheckSchedule(parts.Session, true);
-  if (EditorChooseAndInstall(parts, parts.Main, ApplyMode::Now, std::nullopt, false, random))
-    parts.WallpaperApplied = true;
-  if (parts.WallpaperApplied) parts.ListRepaintPending = true;
-}
-
 }  // namespace
 
 void HandleCommand(WindowState& parts, int id, int code, RandomSource& random) {
@@ -64,7 +54,6 @@ void HandleCommand(WindowState& parts, int id, int code, RandomSource& random) {
         case IDC_VIEW: ShowPicture(parts, SelectedPath(parts, -1), true); break;
         case IDC_SAVE: SaveSettings(parts.Session); break;
         case IDC_SET: InstallSelected(parts, random); break;
-        case IDC_NEXT_PICTURE: InstallNext(parts, random); break;
         case IDC_SETTINGS: SettingsWindow(parts.Session, parts.Main).Show(); break;
         default: break;
       }

@@ -11,6 +11,8 @@
 #include "core/pictures/bitmap.h"
 #include "core/platform/display_text.h"
 #include "core/platform/failure.h"
+#include "core/platform/program_files.h"
+#include "core/settings/lock.h"
 #include "core/settings/store.h"
 #include "core/platform/system_library.h"
 #include "res/resource.h"
@@ -22,6 +24,7 @@
 #include "ui/hints.h"
 #include "ui/list_box.h"
 #include "ui/list_editing.h"
+#include "ui/next_picture_change.h"
 #include "ui/preview.h"
 #include "ui/questions.h"
 #include "ui/viewer.h"
@@ -54,6 +57,13 @@ LRESULT ThenDefault(Action&& action, Default&& byDefault) {
 void MainWindow::OnCreate() { parts_.ImageBitmap = std::make_unique<Bitmap>(); }
 
 void MainWindow::OnDestroy() {
+  // The window takes no more next-picture commands; those it took are
+  // made first. It holds its folder's turn until it has written what it
+  // writes: a command it refuses now waits for the turn and then makes
+  // its change itself, over the list as the closing leaves it.
+  const int waiting = nextPictures_.Close();
+  const SettingsLock turn(ProgramDir());
+  for (int k = 0; k < waiting; ++k) Guarded(window_, [&] { MakeNextPictureChange(parts_, random_); });
   // The window is gone whatever happens here: a failure of the save or of
   // the closing choice cannot be shown and gone on from.
   EndingTheRun([&] { SaveAndPrepareNextPicture(parts_, window_, parts_.WallpaperApplied, random_); });
@@ -119,6 +129,21 @@ void MainWindow::OnListColours() {
   parts_.ListRepaintPending = false;
 }
 
+// A next-picture command the window took: made now, unless the window is
+// inside a question or a change of its own, where it waits to be made
+// from the window's loop.
+void MainWindow::OnNextPicture() {
+  if (!nextPictures_.StartOne(depth_ > 1)) return;
+  nextPictures_.SetUnderWay(true);
+  try {
+    MakeNextPictureChange(parts_, random_);
+  } catch (...) {
+    nextPictures_.SetUnderWay(false);
+    throw;
+  }
+  nextPictures_.SetUnderWay(false);
+}
+
 void MainWindow::OnMouseMove(LPARAM position) {
   // The client coordinates as unsigned 16-bit values.
   UpdateHint(parts_, window_, LOWORD(position), HIWORD(position), true);
@@ -140,7 +165,12 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnAbout();
         return 0;
       }
+      if (LOWORD(wParam) == IDC_NEXT_PICTURE) {
+        OnNextPicture();
+        return 0;
+      }
       return ThenDefault([&] { HandleCommand(parts_, LOWORD(wParam), HIWORD(wParam), random_); }, byDefault);
+    case WM_COPYDATA: return nextPictures_.Take(window, *reinterpret_cast<const COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_CTLCOLORLISTBOX: return ThenDefault([&] { OnListColours(); }, byDefault);
     case WM_MOUSEMOVE: return ThenDefault([&] { OnMouseMove(lParam); }, byDefault);
     default: return byDefault();
@@ -155,7 +185,8 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     self->window_ = window;
     self->parts_.Main = window;
   }
-  return Guarded(window, [&]() -> LRESULT {
+  ++self->depth_;
+  const LRESULT result = Guarded(window, [&]() -> LRESULT {
     if (message == WM_NCDESTROY) {
       self->window_ = nullptr;
       if (self->parts_.Main == window) self->parts_.Main = nullptr;
@@ -163,6 +194,9 @@ LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM wParam,
     }
     return self->OnMessage(message, wParam, lParam);
   });
+  // Back in the loop: a command that waited is made now.
+  if (--self->depth_ == 0 && self->window_) self->nextPictures_.Idle(window);
+  return result;
 }
 
 // --- The windows ----------------------------------------------------------
@@ -179,15 +213,16 @@ HWND CreateChild(HWND parent, const char* className, const char* text, DWORD sty
 
 bool MainWindow::InterceptListKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || msg.hwnd != parts_.ListBox || !parts_.ListBox) return false;
-  if (msg.wParam == VK_DELETE) {
+  if (msg.wParam != VK_DELETE && msg.wParam != VK_RETURN) return false;
+  // A command of the window's own, as deep in its messages as one of its
+  // buttons' (its question may be up when a next-picture command comes).
+  ++depth_;
+  if (msg.wParam == VK_DELETE)
     Guarded(window_, [&] { DeleteSelected(parts_); });
-    return true;
-  }
-  if (msg.wParam == VK_RETURN) {
+  else
     Guarded(window_, [&] { ShowPicture(parts_, SelectedPath(parts_, -1), true); });
-    return true;
-  }
-  return false;
+  if (--depth_ == 0 && window_) nextPictures_.Idle(window_);
+  return true;
 }
 
 // In their order of creation; no result is examined: a control that
@@ -246,7 +281,9 @@ std::unique_ptr<MainWindow> MainWindow::Create(RandomSource& random) {
     ShowBox(nullptr, "Ошибка регистрирования окна", "Murivo", MB_ICONERROR);
     return nullptr;
   }
-  std::unique_ptr<MainWindow> made(new MainWindow(random));
+  // The window takes the next-picture commands of its own folder, known by
+  // the identity the window-less runs' turn is named by.
+  std::unique_ptr<MainWindow> made(new MainWindow(random, SettingsLockName(ProgramDir())));
   // Centred; halves round to even, as the default floating-point mode does.
   const double cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   const int x = static_cast<int>(std::nearbyint(cx / 2 - 275));
@@ -286,13 +323,6 @@ int RunMessageLoop(MainWindow& window) {
   return static_cast<int>(msg.wParam);
 }
 
-bool PassNextPictureToEditor() {
-  const HWND editor = FindWindowA(kMainClass, nullptr);
-  // Posted, not sent: the command ends at once, and a box the change may
-  // show belongs to the editor.
-  return editor && PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDC_NEXT_PICTURE, BN_CLICKED), 0);
-}
-
 int RunWindow(RandomSource& random) {
   if (FindWindowA(kMainClass, nullptr)) {
     ShowBox(nullptr, "Приложение уже запущено !", "Murivo", MB_ICONINFORMATION);
@@ -305,3 +335,8 @@ int RunWindow(RandomSource& random) {
 }
 
 bool EditorWindowOpen() { return FindWindowA(kMainClass, nullptr) != nullptr; }
+
+bool PassNextPictureToEditor() {
+  const HWND editor = FindWindowA(kMainClass, nullptr);
+  return editor && HandNextPictureTo(editor);
+}

@@ -6,8 +6,10 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "core/rotation/random_source.h"
+#include "ui/next_picture_requests.h"
 #include "ui/viewer.h"
 #include "ui/window_state.h"
 
@@ -47,7 +49,7 @@ class MainWindow {
   bool InterceptListKey(const MSG& msg);
 
  private:
-  explicit MainWindow(RandomSource& random) : random_(random) {}
+  MainWindow(RandomSource& random, std::string folder) : random_(random), nextPictures_(std::move(folder)) {}
 
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCreate();
@@ -60,12 +62,18 @@ class MainWindow {
   void OnAbout();
   void OnListColours();
   void OnMouseMove(LPARAM position);
+  void OnNextPicture();
   void CreateControls();
 
   HWND window_ = nullptr;
   WindowState parts_;
   std::unique_ptr<Viewer> viewer_;
   RandomSource& random_;
+  // The next-picture commands the window takes, and how deep in its own
+  // messages it is: a command is made only from its loop, never inside a
+  // question or a change under way.
+  NextPictureRequests nextPictures_;
+  int depth_ = 0;
 };
 
 // Dispatches the thread's messages, the list keys of window among them,
@@ -81,7 +89,9 @@ int RunWindow(RandomSource& random);
 // session.
 bool EditorWindowOpen();
 
-// Where the editor window is open, hands it the next-picture command, so
-// that the change is made in its own list (whose closing would otherwise
-// write back the flags it read before). False where no editor is open.
+// Where the editor window of this copy's folder is open, hands it the
+// next-picture command, so that the change is made by the editor (whose
+// closing would otherwise write back the flags it read before); true when
+// the editor took it. False where no editor is open, where it is another
+// folder's, or where it closes: the command then makes the change itself.
 bool PassNextPictureToEditor();

@@ -54,7 +54,15 @@ class DecoderOf : public PictureDecoder {
 }  // namespace
 
 PictureFormat FormatToDecode(const std::string& path) {
-  if (path::IsDeviceName(path)) return FormatByName(path);
+  // A device (a port, a printer, a disk) is never opened: whatever its
+  // name, it is a file that cannot be opened as a picture's. Its name
+  // still tells which decoder would refuse it.
+  if (path::IsDeviceName(path)) {
+    const PictureFormat named = FormatByName(path);
+    if (named == PictureFormat::Unknown)
+      ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
+    return named;
+  }
   const PictureFormat held = PictureFormatOfFile(path);
   return held == PictureFormat::Unknown ? FormatByName(path) : held;
 }

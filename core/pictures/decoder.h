@@ -17,7 +17,8 @@
 // goes by its name, so that its failure names what a user expects of it:
 // a JPEG name is Jpeg (libjpeg's words on what it found), a PNG, GIF or
 // WebP name is Unknown (EInvalidGraphic), any other is Bmp (the bitmap
-// check's words). A device is never opened: it goes by its name too.
+// check's words). A device is never opened: it goes by its name too, and
+// one of a PNG, GIF or WebP name is a file that cannot be opened.
 // "Cannot open file %s" (EFOpenError) for a file that cannot be opened.
 PictureFormat FormatToDecode(const std::string& path);
 

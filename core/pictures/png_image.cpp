@@ -73,12 +73,16 @@ int OpenAndReadHeader(Decoder* d) {
   d->info = png_create_info_struct(d->png);
   if (!d->info) png_error(d->png, "out of memory");
   png_set_read_fn(d->png, d, ReadData);
-  // A compressed text or colour profile that inflates beyond this is
-  // skipped, as are ancillary chunks beyond the count and every chunk
-  // libpng does not know.
+  // A compressed chunk that inflates beyond this is skipped, as are
+  // ancillary chunks beyond the count and every chunk libpng does not
+  // know. The chunks of any length or number that the picture's pixels do
+  // not depend on (texts, suggested palettes, a colour profile, Exif data,
+  // calibrations) are skipped unread too: libpng would keep each whole.
   png_set_chunk_malloc_max(d->png, PngImage::MaxChunkBytes);
   png_set_chunk_cache_max(d->png, PngImage::MaxAncillaryChunks);
   png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  static const png_byte unused[] = "iCCP\0eXIf\0iTXt\0pCAL\0sCAL\0sPLT\0tEXt\0zTXt";
+  png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, unused, static_cast<int>(sizeof unused / 5));
   png_read_info(d->png, d->info);
   return 0;
 }

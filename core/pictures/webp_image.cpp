@@ -11,6 +11,7 @@
 
 #include "core/platform/failure.h"
 #include "core/pictures/decoding.h"
+#include "core/pictures/webp_chunks.h"
 
 namespace {
 
@@ -93,8 +94,11 @@ void WebpImage::StartDecode(int, COLORREF background) {
   frame_.reset();
   if (!file_) ThrowWebpError("no picture loaded");
   const uint64_t fileBytes = FileSize(file_.Get());
+  // Only the chunks the picture is decoded from are read: a colour
+  // profile or metadata of any length costs nothing.
+  const WebpParts parts = WebpPictureParts(file_.Get(), fileBytes);
   // Not even the 24-bit rows of a single pixel besides the file.
-  if (fileBytes > MaxDecodeMemory) ThrowWebpError("picture too large", PictureProblem::TooLarge);
+  if (parts.bytes > MaxDecodeMemory) ThrowWebpError("picture too large", PictureProblem::TooLarge);
   RewindPictureFile(file_.Get());
   // The header first: the file is read whole only for a picture within
   // the bound.
@@ -104,12 +108,10 @@ void WebpImage::StartDecode(int, COLORREF background) {
   // The canvas of an animation is in the same header; a frame is never
   // larger than its canvas.
   const uint64_t width = static_cast<unsigned>(features.width), height = static_cast<unsigned>(features.height);
-  const uint64_t memory = fileBytes + 8 * width * height + TrueColourBytes(width, height);
+  const uint64_t memory = parts.bytes + 8 * width * height + TrueColourBytes(width, height);
   if (memory > MaxDecodeMemory) ThrowWebpError("picture too large", PictureProblem::TooLarge);
 
-  RewindPictureFile(file_.Get());
-  const std::vector<uint8_t> bytes = ReadUpTo(file_.Get(), fileBytes);
-  if (bytes.size() != fileBytes) ThrowWebpError("the file ends early");
+  const std::vector<uint8_t> bytes = ReadWebpParts(file_.Get(), parts, fileBytes);
 
   auto frame = std::make_unique<Frame>();
   frame->background = background;

@@ -2,6 +2,7 @@
 
 #include "core/platform/failure.h"
 #include "core/platform/file_retry.h"
+#include "core/platform/staged_path.h"
 #include "core/platform/win_handles.h"
 
 namespace file {
@@ -23,7 +24,7 @@ FileHandle CreateStagingFile(const std::string& path) {
   });
 }
 
-// The temporary file beside the one being written ("<path>.tmp"), made
+// The temporary file beside the one being written (StagedPathFor), made
 // anew; not made when a file or folder of that name is someone else's, or
 // nothing may be created beside the file. Ours goes on the way out, unless
 // it has become the file or is left as the only whole copy.
@@ -32,7 +33,7 @@ class StagedCopy {
   // onlyNew: made only where no file of that name stands, so another
   // program's copy in the middle of its own swap is never emptied.
   explicit StagedCopy(const std::string& target, bool onlyNew = false)
-      : path_(target + ".tmp"),
+      : path_(StagedPathFor(target)),
         file_(onlyNew ? FileHandle(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                                FILE_ATTRIBUTE_NORMAL, nullptr))
                       : CreateStagingFile(path_)),
@@ -89,15 +90,30 @@ void RestoreAttributes(const std::string& path, DWORD attributes) {
     SetFileAttributesA(path.c_str(), attributes & kept);  // a failure leaves only an attribute unset
 }
 
+// The system's replace refuses because another program holds the file
+// open: a plain rename would be refused the same way.
+bool RefusedForSharing(DWORD code) {
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
 // The first way of writing: the staged copy, written whole, takes the
 // file's place, which no kill or full disk can tear. False when it could
 // not; the file is then as it was, or missing where the rename failed too.
 bool SwapIn(const std::string& path, DWORD attributes, StagedCopy& staged) {
-  const bool replaced =
-      attributes == INVALID_FILE_ATTRIBUTES
-          ? MoveFileExA(staged.Path().c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)
-          : ReplaceFileA(path.c_str(), staged.Path().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                         nullptr);
+  bool replaced;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    replaced = MoveFileExA(staged.Path().c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+  } else {
+    replaced = ReplaceFileA(path.c_str(), staged.Path().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr);
+    // A replace refused for another reason than a holder (Wine's, in a
+    // folder whose name ends in blanks) leaves the rename that takes the
+    // file's place in one step: the file is whole all the while, and
+    // only what the replace keeps besides (rights, links) is not kept.
+    if (!replaced && !RefusedForSharing(GetLastError()) && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+      replaced =
+          MoveFileExA(staged.Path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }
   // A replace that removed the old file but could not rename the new one
   // (Wine's does so) leaves the file missing: the rename is all that is
   // left to do.
@@ -173,14 +189,6 @@ bool SwapInWhole(const std::string& path, const ContentWriter& write, DWORD& err
   error = ERROR_SHARING_VIOLATION;
   return false;
 }
-
-// Another program holds the file open and shares its writing: the open
-// that writing in place would make succeeds. It changes nothing.
-bool WritableWhereItStands(const std::string& path) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  return static_cast<bool>(file);
-}
 }  // namespace
 
 std::string ReplaceWholeOrBeside(const std::string& path, const std::string& beside, const ContentWriter& write,
@@ -191,15 +199,12 @@ std::string ReplaceWholeOrBeside(const std::string& path, const std::string& bes
   // old file removed first) may have taken the staged copy and left the
   // file missing: a missing file has nothing to keep whole and is taken by
   // a rename alone, so it is tried once more before the file beside.
-  if (error == ERROR_SHARING_VIOLATION && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
-      SwapInWhole(path, write, error))
-    return path;
-  // A folder, a read-only file or one held without shared writing refuses
-  // the write as it always would; the same holds for the file beside it.
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  const bool missing = attributes == INVALID_FILE_ATTRIBUTES;
-  if (!missing && ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) || !WritableWhereItStands(path)))
-    CannotOpen(error, cannotOpen);
+  const bool missing = GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  if (error == ERROR_SHARING_VIOLATION && missing && SwapInWhole(path, write, error)) return path;
+  // Whatever keeps the file from being replaced (another program holds
+  // it open, whatever it shares; it is read-only or a folder; no
+  // temporary file can be made beside it), the file beside it takes the
+  // new content whole, and the file keeps its old one.
   DWORD besideError = ERROR_SUCCESS;
   if (SwapInWhole(beside, write, besideError)) return beside;
   CannotOpen(missing ? error : besideError, cannotOpen);

@@ -12,9 +12,11 @@
 
 namespace file {
 
-// Replaces the file's content whole: the new bytes go to "<path>.tmp", are
-// flushed, and only then take the file's place with ReplaceFileA, which
-// keeps the file's attributes, rights and links; so the old content stays
+// Replaces the file's content whole: the new bytes go to "<path>.tmp"
+// (StagedPathFor), are flushed, and only then take the file's place with
+// ReplaceFileA, which keeps the file's attributes, rights and links (where
+// the system's replace refuses for another reason than a holder, a rename
+// over the file takes its place in one step); so the old content stays
 // intact until the new one is complete. A read-only file is refused with
 // "File access denied" and left as it is.
 // Where the replace cannot be made (another program holds the file open,
@@ -35,11 +37,11 @@ void ReplaceContent(const std::string& path, const std::string& content);
 
 // For content made again from what the user keeps, which is never written
 // in place: the new bytes replace the file whole through "<path>.tmp", as
-// ReplaceWith's first way does. Where that cannot be made but the file
-// could be written where it stands (another program holds it open and
-// shares its writing, or no temporary file can be made beside it), they
-// replace `beside` whole in the same way instead, and the file keeps its
-// old content. Returns the path that holds the new content. Where neither
+// ReplaceWith's first way does. Where that cannot be made, whatever stands
+// in the way (another program holds the file open, whatever it shares; the
+// file is read-only or a folder; no temporary file can be made beside it),
+// they replace `beside` whole in the same way instead, and the file keeps
+// its old content. Returns the path that holds the new content. Where neither
 // can take it, both stay as they were and cannotOpen reports the file (the
 // system's error code); a failed write (a full disk) goes on as it is. No
 // temporary file is left either way.

@@ -1,5 +1,7 @@
 #include "core/platform/file_retry.h"
 
+#include "core/platform/staged_path.h"
+
 bool PassingFileFailure(const std::string& path, DWORD code) {
   switch (code) {
     case ERROR_SHARING_VIOLATION:
@@ -9,7 +11,7 @@ bool PassingFileFailure(const std::string& path, DWORD code) {
       // delete is pending shows nothing.
       return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_ACCESS_DENIED;
     case ERROR_FILE_NOT_FOUND: {
-      const DWORD staged = GetFileAttributesA((path + ".tmp").c_str());
+      const DWORD staged = GetFileAttributesA(StagedPathFor(path).c_str());
       return staged != INVALID_FILE_ATTRIBUTES && !(staged & FILE_ATTRIBUTE_DIRECTORY);
     }
     default: return false;

@@ -50,7 +50,12 @@ std::vector<std::string> CheckMissingFiles(RotationSession& session, const Missi
   if (found == 0) return removed;
   if (found > listed) text += ProgramText("и ещё файлов: " + std::to_string(found - listed) + "\r");
   text += ProgramText("Удалить их из списка ?");
-  if (!askToRemove(text)) return removed;
+  if (!askToRemove(text)) {
+    // Kept: the user has been asked about them once in this run.
+    for (const Picture& picture : pictures)
+      if (!file::UsableAtAnyLength(picture.path)) session.keptMissing.push_back(picture.path);
+    return removed;
+  }
 
   // Every entry is tested again: a file may have come back or gone while
   // the question was open. Each flag moves with its picture.

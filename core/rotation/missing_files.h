@@ -12,6 +12,7 @@
 using MissingPicturesQuestion = std::function<bool(const std::wstring& question)>;
 
 // Lists every entry that names no usable file in one question; on Yes
-// removes those pictures from the rotation. Yields the names taken off, in the
+// removes those pictures from the rotation, on No keeps them and records
+// them in the session's keptMissing. Yields the names taken off, in the
 // order taken, for the list the user sees to lose them too.
 std::vector<std::string> CheckMissingFiles(RotationSession& session, const MissingPicturesQuestion& askToRemove);

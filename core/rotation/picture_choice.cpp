@@ -1,8 +1,10 @@
 #include "core/rotation/picture_choice.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/platform/failure.h"
@@ -51,12 +53,52 @@ bool WallpaperFileFailed(const Failure& failure) {
          (failure.Kind() == FailureKind::FileError || failure.Kind() == FailureKind::FCreateError);
 }
 
+// What a call records of the pictures it tried, position by position: the
+// flag each had before the call, and whether it failed on its own account
+// (it cannot be shown, and the user was told so). A call that installs
+// nothing gives every other picture its flag back.
+struct Outcomes {
+  std::vector<bool> shownBefore;
+  std::vector<bool> ownFailure;
+};
+
+Outcomes OutcomesBefore(const Rotation& rotation) {
+  Outcomes outcomes;
+  for (const Picture& picture : rotation.pictures) outcomes.shownBefore.push_back(picture.shown);
+  outcomes.ownFailure.assign(rotation.pictures.size(), false);
+  return outcomes;
+}
+
 // The picture that failed was taken off the list: the positions after it
-// move up a place, with what this call has tried of them.
-void RemoveTried(RotationSession& session, Tried& tried, size_t position) {
+// move up a place, with what this call has tried and recorded of them.
+void RemoveTried(RotationSession& session, Tried& tried, Outcomes& outcomes, size_t position) {
   RemovePictureAt(session, position);
   tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(position));
   tried.push_back(false);
+  const auto at = static_cast<std::ptrdiff_t>(position);
+  outcomes.shownBefore.erase(outcomes.shownBefore.begin() + at);
+  outcomes.ownFailure.erase(outcomes.ownFailure.begin() + at);
+}
+
+// The picture a question named, found by its path: at the position it
+// was tried at, unless the list has moved it since (then its first place).
+size_t PositionNamed(const std::vector<Picture>& pictures, size_t tried, const std::string& path) {
+  if (tried < pictures.size() && pictures[tried].path == path) return tried;
+  for (size_t k = 0; k < pictures.size(); ++k)
+    if (pictures[k].path == path) return k;
+  return tried;
+}
+
+// Nothing became the wallpaper, for a failure that was not the pictures'
+// own: no change is recorded. The flags and the day of the last change are
+// as they were, but for the pictures that cannot be shown, which stay
+// marked (or off the list, as the user answered), so that the next run
+// does not ask about them first again.
+void RecordNoChange(RotationSession& session, const Outcomes& outcomes) {
+  std::vector<Picture>& pictures = session.rotation.pictures;
+  for (size_t k = 0; k < pictures.size() && k < outcomes.shownBefore.size(); ++k)
+    pictures[k].shown = outcomes.ownFailure[k] || outcomes.shownBefore[k];
+  session.rotation.lastChangeDay = session.lastChangeMade;
 }
 
 // Leaves the pictures that are converted (told by what their files hold)
@@ -94,6 +136,7 @@ bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bo
   // A choice is a change made today, which restarts the interval.
   session.changeDue = true;
   CheckSchedule(session);
+  session.lastChangeMade = session.rotation.lastChangeDay;
   SaveSettings(session);
   return now;
 }
@@ -109,16 +152,21 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   if (chosen) return InstallChosen(session, mode, *chosen, keepUnmarked);
   const bool now = !keepUnmarked && mode == ApplyMode::Now;
 
-  // A picture that cannot be shown (a damaged file, a full disk) is
-  // reported, marked so the cycle moves past it (or taken off the list,
-  // where the user answers so), and the next one is tried at once: the
-  // desktop changes when it is due, not an interval later. The date and
-  // the flags are written once a picture is installed, or once every
-  // candidate has failed; a last failure that is no picture's own then
-  // ends the call.
+  // A picture that cannot be shown (a damaged file) is reported, marked
+  // so the cycle moves past it (or taken off the list, where the user
+  // answers so), and the next one is tried at once: the desktop changes
+  // when it is due, not an interval later. A failure that is not the
+  // picture's own (the wallpaper file cannot be written) leaves it
+  // unmarked. The date and the flags are written once a picture is
+  // installed or every candidate was named; when a failure of another kind
+  // kept the change from being made, only what the user was told of is
+  // written (the pictures marked or taken off), and a last failure that is
+  // no picture's own then ends the call.
   Tried tried(MaxPictures, false);
+  Outcomes outcomes = OutcomesBefore(session.rotation);
+  const int installedBefore = session.installedPosition;
   std::optional<Failure> failure;
-  bool newCycle = false;
+  bool newCycle = false, installed = false, otherFailure = false;
   for (;;) {
     // With every picture shown a new cycle begins with picture 1;
     // otherwise, or when picture 1 has failed in this call already, one is
@@ -130,27 +178,53 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
     if (newCycle) rotation = NewCycleOf(std::move(rotation));
     session.installedPosition = static_cast<int>(next.position);
     Picture& candidate = rotation.pictures[next.position];
+    const bool wasShown = candidate.shown;
     if (!keepUnmarked) candidate.shown = true;
     tried[next.position] = true;
     failure = FailureOf([&] { InstallWallpaper(candidate.path, ProgramWallpaperFiles(), now, rotation.placement); });
-    if (!failure) break;
-    candidate.shown = true;
+    if (!failure) {
+      installed = true;
+      break;
+    }
     if (WallpaperFileFailed(*failure)) PassOverConversions(rotation.pictures, tried);
     // A picture's own failure (it cannot be shown), which its report
     // names; not the wallpaper file's nor any other.
     const bool ofPicture = failure->OfPicture();
+    if (!ofPicture) otherFailure = true;
+    candidate.shown = ofPicture || wasShown;
+    if (ofPicture && next.position < outcomes.ownFailure.size()) outcomes.ownFailure[next.position] = true;
     if (!ofPicture && !CandidateLeft(session.statedCount, tried)) break;
-    if (reportAndGoOn(candidate.path, *failure) && ofPicture) RemoveTried(session, tried, next.position);
+    // A picture the user kept after the question about missing files is
+    // not named a second time in the same run.
+    const bool askedAbout = ofPicture && std::find(session.keptMissing.begin(), session.keptMissing.end(),
+                                                   candidate.path) != session.keptMissing.end();
+    const std::string named = candidate.path;
+    if (!askedAbout && reportAndGoOn(named, *failure) && ofPicture)
+      RemoveTried(session, tried, outcomes, PositionNamed(rotation.pictures, next.position, named));
     // Reported, and the question answered: nothing is left to go on.
     if (ofPicture) failure.reset();
     if (!CandidateLeft(session.statedCount, tried)) break;
   }
-  // The schedule takes a choice for a change made today, which restarts
-  // the interval; after a new cycle it changes the last change only when the
-  // interval has passed.
-  session.changeDue = !newCycle;
-  CheckSchedule(session);
-  SaveSettings(session);
+  // A change is made where a picture was installed, and where every
+  // candidate was named as one that cannot be shown, so that the user is
+  // not asked about them again before the interval has passed. A failure
+  // of another kind (the wallpaper file) leaves a picture that can be
+  // shown for the next run.
+  const bool changed = installed || !otherFailure;
+  if (changed) {
+    // The schedule takes a choice for a change made today, which restarts
+    // the interval; after a new cycle it changes the last change only
+    // when the interval has passed.
+    session.changeDue = !newCycle;
+    CheckSchedule(session);
+    session.lastChangeMade = session.rotation.lastChangeDay;
+  } else {
+    RecordNoChange(session, outcomes);
+    session.installedPosition = installedBefore;
+  }
+  const bool marked =
+      std::find(outcomes.ownFailure.begin(), outcomes.ownFailure.end(), true) != outcomes.ownFailure.end();
+  if (changed || marked || session.modified) SaveSettings(session);
   if (failure) throw *failure;
   return now;
 }

@@ -14,13 +14,19 @@
 // due) a random unshown picture or a new cycle; marks it unless
 // keepUnmarked, installs it, and then writes the session's settings file.
 // The change shows as mode says; with keepUnmarked (a choice made for the
-// next run) at the next logon. With none chosen a picture that fails is
-// reported through reportAndGoOn,
+// next run) at the next logon. With none chosen a picture that fails on its
+// own account (it cannot be shown) is reported through reportAndGoOn,
 // marked (or taken off the list when reportAndGoOn says so), and the next
-// candidate tried, each once; when all fail, the file is written and the
-// last failure goes on, unless it was a picture's own, already reported.
-// A chosen picture that fails changes nothing, in memory or in the file, and
-// its failure goes on. The random choices draw from the run's source.
-// True when a picture was installed with immediate effect.
+// candidate tried, each once; one that fails for another reason (the
+// wallpaper file cannot be written) stays unmarked. A picture the session
+// records as kept after the question about missing files is marked and
+// passed over without a report. A change is recorded
+// (the flags, the day of the last change) once a picture is installed, or
+// when every candidate failed on its own account; when a failure of
+// another kind kept it from being made, the flags and the day are as they
+// were but for the pictures that cannot be shown, the file is written only
+// for those, and the last failure goes on. A chosen picture that fails changes nothing, in memory or in
+// the file, and its failure goes on. The random choices draw from the
+// run's source. True when a picture was installed with immediate effect.
 bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<size_t> chosen, bool keepUnmarked,
                       const PictureFailureReport& reportAndGoOn, RandomSource& random);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/rotation/rotation.h"
 
@@ -22,6 +23,15 @@ struct RotationSession {
   // Whether a change is due, and the position installed last (-1: none).
   bool changeDue = false;
   int installedPosition = -1;
+  // The day of the last change made: as the settings file holds it, or
+  // of this run's last install. The schedule moves the rotation's last
+  // change to today as soon as a change is due; a change that installs
+  // nothing puts it back to this day.
+  int lastChangeMade = 0;
+
+  // The pictures the missing picture sweep named and the user kept: this
+  // run asks no more about them, and a change passes over them silently.
+  std::vector<std::string> keptMissing;
 
   // The settings file and whether the rotation holds changes not saved.
   std::string settingsPath;

@@ -18,6 +18,7 @@
 #include "core/settings/format.h"
 #include "core/settings/layout.h"
 #include "core/platform/plain_text.h"
+#include "core/platform/staged_path.h"
 #include "core/platform/win_handles.h"
 
 namespace {
@@ -183,7 +184,7 @@ bool SettingsWrittenWhole(const std::string& content) {
 
 TemporaryFileRecovery RecoverSettingsFile(const std::string& file) {
   TemporaryFileRecovery done;
-  const std::string temporary = file + ".tmp";
+  const std::string temporary = StagedPathFor(file);
   if (!file::Exists(temporary)) return done;
   const DWORD attributes = GetFileAttributesA(file.c_str());
   // A folder (or anything else) in the file's place: nothing to recover

@@ -85,6 +85,7 @@ bool ReadSettingsAsSaved(RotationSession& session) {
   StoredSettings stored = ReadSettingsFile(session.settingsPath);
   session.rotation = std::move(stored.rotation);
   session.statedCount = stored.count;
+  session.lastChangeMade = session.rotation.lastChangeDay;
   return !stored.rewrite;
 }
 

@@ -10,6 +10,7 @@
 #include "core/platform/file_checks.h"
 #include "core/platform/program_files.h"
 #include "core/pictures/decoder.h"
+#include "core/platform/staged_path.h"
 #include "core/wallpaper/placement.h"
 #include "core/platform/registry_key.h"
 #include "core/wallpaper/wallpaper_file.h"
@@ -88,7 +89,7 @@ namespace {
 // Only the headers and the lengths are read: a copy of any size costs no
 // memory to judge.
 void TidyCopyOf(const std::string& path) {
-  const std::string temporary = path + ".tmp";
+  const std::string temporary = StagedPathFor(path);
   if (!file::Exists(temporary)) return;
   const DWORD attributes = GetFileAttributesA(path.c_str());
   const bool replaceable = attributes == INVALID_FILE_ATTRIBUTES ||

@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "core/platform/long_path.h"
+#include "core/platform/win_handles.h"
 #include "support/fixtures.h"
 #include "support/murivo_driver.h"
+#include "support/program_boxes.h"
 #include "support/whole_files.h"
 #include "support/window_less_runs.h"
 
@@ -81,6 +87,38 @@ TEST(FaultSuite, OddFolders) {
     EXPECT_TRUE(WholeBitmap(ReadBytes(program.Path() + "Wallpaper.bmp")));
   }
 
+  {
+    SCOPED_TRACE("a folder whose name ends in a blank");
+    // Wine's replace refuses every file in such a folder (error 267); the
+    // rename over the file takes its place whole instead, run after run,
+    // for the wallpaper file and the settings file alike.
+    TempFolder base;
+    const std::string path = base.Path() + "Murivo \\";
+    ASSERT_TRUE(CreateDirectoryW(path::LongForm(path).c_str(), nullptr));
+    {
+      OwnFolder program(path);
+      const std::string picture = program.Path() + "picture.jpg";
+      ASSERT_TRUE(CopyFileA(FixturePath("colour.jpg").c_str(), picture.c_str(), FALSE));
+      for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        WriteBytes(program.Path() + "MV.ini",
+                   SettingsText({.frequence = 0, .lastChange = run, .names = {picture}, .shown = "0"}));
+        Ended e = RunOnce(program.Path(), "-w", AnswerNo);
+        ended(e);
+        EXPECT_EQ(e.exitCode, 0u);
+        for (const BoxSeen& box : e.boxes) ADD_FAILURE() << box.text;
+        EXPECT_EQ(ReadBytes(program.Path() + "MV.ini"),
+                  SettingsText({.frequence = 0, .lastChange = TodayDayNumber(), .names = {picture}, .shown = "1"}));
+        const bool whole = WholeBitmap(ReadBytes(program.Path() + "Wallpaper.bmp"));
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(ReadWallpaperSetting(), StringValue(program.Path() + "Wallpaper.bmp"));
+        EXPECT_FALSE(PathExists(program.Path() + "Wallpaper2.bmp"));
+        lost += !whole;
+      }
+    }
+    RemoveDirectoryW(path::LongForm(path).c_str());
+  }
+
   // In a folder of the usual kind: what stands in the program's way.
   struct Case {
     const char* name;
@@ -124,13 +162,20 @@ TEST(FaultSuite, OddFolders) {
          EXPECT_EQ(f.ReadIni(), saved(f));
          EXPECT_TRUE(GetFileAttributesA((f / "MV.ini.tmp").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
        }},
+      // The picture goes beside the file that cannot be replaced.
       {"Wallpaper.bmp a folder",
        [&](const ProgramFolder& f) {
          f.WriteIni(
              SettingsText({.frequence = 0, .lastChange = 0, .names = {f.CopyFixture("colour.jpg")}, .shown = "0"}));
          CreateDirectoryA(f.WallpaperPath().c_str(), nullptr);
        },
-       "Cannot create file ", [](const ProgramFolder& f) { EXPECT_TRUE(WholeSettings(f.ReadIni())); }},
+       nullptr,
+       [](const ProgramFolder& f) {
+         EXPECT_EQ(f.ReadIni(),
+                   SettingsText({.frequence = 0, .lastChange = TodayDayNumber(), .names = {f / "colour.jpg"}, .shown = "1"}));
+         EXPECT_TRUE(WholeBitmap(ReadBytes(f / "Wallpaper2.bmp")));
+         EXPECT_EQ(ReadWallpaperSetting(), StringValue(f / "Wallpaper2.bmp"));
+       }},
       {"a stale MV.ini.tmp and Wallpaper.bmp.tmp",
        [&](const ProgramFolder& f) {
          f.WriteIni(listed(f));
@@ -175,6 +220,118 @@ TEST(FaultSuite, OddFolders) {
     lost += !tidy;
   }
   PrintFigures("odd folders", tried, crashes, hangs, lost);
+}
+
+// A file's bytes at any length of its path (the wide calls, with the
+// long-path prefix); nothing when it cannot be read.
+std::optional<std::string> ReadFileAtAnyLength(const std::string& path) {
+  FileHandle file(CreateFileW(path::LongForm(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr));
+  if (!file) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  return bytes;
+}
+
+// The names a folder of any length holds.
+std::vector<std::string> FolderEntriesAtAnyLength(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((path::LongForm(folder) + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(std::string(name.begin(), name.end()));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// The files of folder, then it and the folders above it up to base.
+void RemoveTreeAtAnyLength(const std::string& folder, const std::string& base) {
+  for (const std::string& name : FolderEntriesAtAnyLength(folder)) DeleteFileW(path::LongForm(folder + name).c_str());
+  for (std::string path = folder; path.size() > base.size(); path = path.substr(0, path.rfind('\\', path.size() - 2) + 1))
+    RemoveDirectoryW(path::LongForm(path).c_str());
+}
+
+// A folder of `length` characters with its final backslash, made of
+// folders of 40 under base.
+std::string FolderOfLength(const std::string& base, size_t length) {
+  std::string path = base;
+  while (path.size() + 41 + 2 <= length) {
+    path += std::string(40, 'd') + "\\";
+    CreateDirectoryW(path::LongForm(path).c_str(), nullptr);
+  }
+  path += std::string(length - path.size() - 1, 'p') + "\\";
+  EXPECT_TRUE(CreateDirectoryW(path::LongForm(path).c_str(), nullptr)) << "error " << GetLastError();
+  return path;
+}
+
+// A program folder so long that the names beside "Wallpaper.bmp" pass
+// the 259 characters the system's ANSI calls take. Where the wallpaper
+// file fits, it is written through a temporary name that fits too; where
+// it does not, the run fails before it records anything, and the list is
+// as it was. From 250 characters on the program's own path passes 259:
+// neither Windows nor Wine starts it by that path.
+TEST(FaultSuite, ALongProgramFolderWritesTheWallpaperOrRecordsNothing) {
+  WallpaperSentinel sentinel;
+  const std::string picture = FixturePath("colour.jpg");
+  const std::string list = SettingsText({.frequence = 0, .lastChange = 0, .names = {picture}, .shown = "0"});
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (size_t length = 244; length <= 259; ++length) {
+    SCOPED_TRACE(std::to_string(length) + " characters");
+    ++tried;
+    TempFolder base;
+    const std::string folder = FolderOfLength(base.Path(), length);
+    ASSERT_EQ(folder.size(), length);
+    ASSERT_TRUE(CopyFileW(path::LongForm(WindowsPathOf(MURIVO_EXE)).c_str(), path::LongForm(folder + "Murivo.exe").c_str(),
+                          FALSE));
+    WriteBytesWide(Wide(folder + "MV.ini"), list);
+    if ((folder + "Murivo.exe").size() > 259) {
+      // The system starts no program by a path that long: nothing runs,
+      // and nothing is written.
+      EXPECT_THROW(RunOnce(folder, "-w", AnswerNo), std::runtime_error);
+      const bool kept = ReadFileAtAnyLength(folder + "MV.ini") == list;
+      EXPECT_TRUE(kept);
+      lost += !kept;
+      RemoveTreeAtAnyLength(folder, base.Path());
+      continue;
+    }
+    const std::optional<RegistryValue> setting = ReadWallpaperSetting();
+    const Ended ended = RunOnce(folder, "-w", AnswerNo);
+    hangs += ended.hangs;
+    crashes += !EndedInItsOwnWay(ended);
+    const std::string wallpaper = folder + "Wallpaper.bmp";
+    const bool fits = wallpaper.size() <= 259;
+    const std::optional<std::string> after = ReadFileAtAnyLength(folder + "MV.ini");
+    bool kept;
+    if (fits) {
+      EXPECT_EQ(ended.exitCode, 0u);
+      for (const BoxSeen& box : ended.boxes) ADD_FAILURE() << box.text;
+      EXPECT_TRUE(WholeBitmap(ReadBytes(wallpaper)));
+      EXPECT_EQ(ReadWallpaperSetting(), StringValue(wallpaper));
+      kept = after == SettingsText({.frequence = 0, .lastChange = TodayDayNumber(), .names = {picture}, .shown = "1"});
+    } else {
+      EXPECT_EQ(ended.exitCode, 1u);
+      EXPECT_EQ(ended.boxes.size(), 1u);
+      for (const BoxSeen& box : ended.boxes)
+        EXPECT_EQ(box.text.rfind(std::string(kWritingWallpaperLine) + "\n", 0), 0u) << box.text;
+      EXPECT_EQ(ReadWallpaperSetting(), setting);
+      kept = after == list;
+    }
+    EXPECT_TRUE(kept) << (after ? *after : "MV.ini cannot be read");
+    // Nothing is left beside the files, under any name.
+    std::vector<std::string> left;
+    for (const std::string& name : FolderEntriesAtAnyLength(folder))
+      if (name != "Murivo.exe" && name != "MV.ini" && name != "Wallpaper.bmp") left.push_back(name);
+    for (const std::string& name : left) ADD_FAILURE() << "left: " << name;
+    lost += !kept || !left.empty();
+    RemoveTreeAtAnyLength(folder, base.Path());
+  }
+  PrintFigures("long program folders", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
 }
 
 }  // namespace

@@ -242,7 +242,11 @@ TEST(FaultSuite, AFullDiskInAStreamedConversionKeepsTheOldWallpaper) {
                        << (fails ? old : converted).size();
     EXPECT_FALSE(PathExists(wallpaperPath + ".tmp"));
     EXPECT_TRUE(WholeSettings(ReadBytes(folder + "MV.ini")));
-    lost += !whole;
+    // A wallpaper that was not written is no change: the date and the
+    // flag stay as they were, and the next run with room makes it.
+    const bool wallpaperFailed = fails && SaysWhatWasNotWritten(ended.boxes.back().text, {kWritingWallpaperLine});
+    if (wallpaperFailed) EXPECT_EQ(ReadBytes(folder + "MV.ini"), ini);
+    lost += !whole || (wallpaperFailed && ReadBytes(folder + "MV.ini") != ini);
   }
   reset();
   for (const char* name : {"Murivo.exe", "MV.ini", "Wallpaper.bmp"}) RemoveFile(folder + name);

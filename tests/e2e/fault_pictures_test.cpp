@@ -8,10 +8,12 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "res/resource.h"
 #include "support/damaged_jpegs.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
@@ -119,8 +121,9 @@ TEST(FaultSuite, ThePictureThatCannotBeShownIsSkippedInTheSameRun) {
 
 // A picture that cannot be opened or read (here a device's name, which no
 // file can take) is the picture's failure, not the wallpaper file's: it is
-// reported once, marked, and the other JPEG picture is shown in the same
-// run, whichever of the two the run tries first.
+// named once (by the question about missing files, kept by No), marked
+// when tried, and the other JPEG picture is shown in the same run,
+// whichever of the two the run tries first.
 TEST(FaultSuite, AJpegThatCannotBeReadIsSkippedForTheOtherJpeg) {
   WallpaperSentinel sentinel;
   ProgramFolder folder;
@@ -130,17 +133,16 @@ TEST(FaultSuite, AJpegThatCannotBeReadIsSkippedForTheOtherJpeg) {
     bool deviceFirst;
     const char* shown;
     const char* after;
-    bool reported;
   } cases[] = {
       // The device is the only unshown picture; the new cycle then offers
       // the good one.
-      {true, "01", "11", true},
-      {false, "10", "10", true},
+      {true, "01", "11"},
+      {false, "10", "10"},
       // A new cycle begins with the device, then draws the good one.
-      {true, "11", "11", true},
+      {true, "11", "11"},
       // The good one is the only unshown: shown, the device not touched.
-      {true, "10", "11", false},
-      {false, "01", "11", false},
+      {true, "10", "11"},
+      {false, "01", "11"},
   };
   int tried = 0, crashes = 0, hangs = 0, lost = 0;
   for (const auto& c : cases) {
@@ -157,17 +159,10 @@ TEST(FaultSuite, AJpegThatCannotBeReadIsSkippedForTheOtherJpeg) {
     EXPECT_EQ(ended.exitCode, 0u);
     EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder / "Wallpaper.bmp"));
     EXPECT_TRUE(WholeBitmap(ReadBytes(folder / "Wallpaper.bmp")));
-    // The device's name is no file: the run first asks whether to take
-    // it out of the list, and keeps it at the answer No.
-    std::vector<BoxSeen> reports;
-    for (const BoxSeen& box : ended.boxes) {
-      EXPECT_NE(KindOf(box), WindowLessKind::kNone) << box.caption << ": " << box.text;
-      if (KindOf(box) == WindowLessKind::kPictureQuestion) reports.push_back(box);
-    }
-    EXPECT_EQ(reports.size(), c.reported ? 1u : 0u) << "a picture reported twice, or a run that ended";
-    // A device is never opened: the picture cannot be opened, as a file
-    // that is not there.
-    for (const BoxSeen& box : reports) EXPECT_EQ(box.text, PictureFailureText(device, kPictureCannotBeOpened, true));
+    // The device's name is no file: the run asks whether to take it out
+    // of the list, keeps it at the answer No, and asks nothing more.
+    ASSERT_EQ(ended.boxes.size(), 1u);
+    EXPECT_EQ(ended.boxes[0].text, MissingPicturesBox({device}, IDNO).text.text);
     const std::string after = folder.ReadIni();
     EXPECT_EQ(after, SettingsText({.frequence = 1, .lastChange = TodayDayNumber(), .names = names, .shown = c.after}));
     lost += !ListOf(after) || ListOf(after) != ListOf(before);
@@ -193,7 +188,7 @@ TEST(FaultSuite, ABrokenBitmapIsSkippedForTheGoodOne) {
     const char* name;
     std::optional<std::string> bytes;  // none: not made (a folder, a device)
     bool folder;
-    const char* reason;
+    const char* reason;  // for a file that is made
   } cases[] = {
       {"empty.bmp", std::string(), false, kNotAPicture},
       {"text.bmp", std::string("Dear user,\r\nthis is no picture.\r\n"), false, kNotAPicture},
@@ -201,12 +196,12 @@ TEST(FaultSuite, ABrokenBitmapIsSkippedForTheGoodOne) {
       // pixels are looked at.
       {"huge.bmp", huge, false, kTooLargePicture},
       {"cut.bmp", TinyBitmap().substr(0, 56), false, kDamagedPicture},
-      {"folder.bmp", std::nullopt, true, kPictureCannotBeOpened},
-      {"NUL.bmp", std::nullopt, false, kPictureCannotBeOpened},
-      {"nul.bmp..", std::nullopt, false, kPictureCannotBeOpened},
-      {"LPT1.bmp", std::nullopt, false, kPictureCannotBeOpened},
-      {"AUX", std::nullopt, false, kPictureCannotBeOpened},
-      {"\\\\.\\PhysicalDrive0", std::nullopt, false, kPictureCannotBeOpened},
+      {"folder.bmp", std::nullopt, true, nullptr},
+      {"NUL.bmp", std::nullopt, false, nullptr},
+      {"nul.bmp..", std::nullopt, false, nullptr},
+      {"LPT1.bmp", std::nullopt, false, nullptr},
+      {"AUX", std::nullopt, false, nullptr},
+      {"\\\\.\\PhysicalDrive0", std::nullopt, false, nullptr},
   };
   int tried = 0, crashes = 0, hangs = 0, lost = 0;
   for (const auto& c : cases) {
@@ -230,15 +225,12 @@ TEST(FaultSuite, ABrokenBitmapIsSkippedForTheGoodOne) {
       crashes += !EndedInItsOwnWay(ended);
       EXPECT_EQ(ended.exitCode, 0u);
       EXPECT_EQ(ReadWallpaperSetting(), StringValue(good));
-      // A name that is no file makes the run ask first whether to take it
-      // out of the list; the answer No keeps it.
-      std::vector<BoxSeen> reports;
-      for (const BoxSeen& box : ended.boxes) {
-        EXPECT_NE(KindOf(box), WindowLessKind::kNone) << box.caption << ": " << box.text;
-        if (KindOf(box) == WindowLessKind::kPictureQuestion) reports.push_back(box);
-      }
-      EXPECT_EQ(reports.size(), 1u) << "a broken bitmap not reported, or reported twice";
-      for (const BoxSeen& box : reports) EXPECT_EQ(box.text, PictureFailureText(broken, c.reason, true));
+      // A name that is no file makes the run ask whether to take it out of
+      // the list; the answer No keeps it, and it is not named again. A
+      // file that is no bitmap is named when it is tried.
+      ASSERT_EQ(ended.boxes.size(), 1u) << "a broken bitmap not named, or named twice";
+      EXPECT_EQ(ended.boxes[0].text, c.bytes ? PictureFailureText(broken, c.reason, true)
+                                             : MissingPicturesBox({broken}, IDNO).text.text);
       const std::string after = folder.ReadIni();
       // The broken one marked; the good one, after a new cycle, is
       // picture 1 or shown with the broken one.
@@ -305,6 +297,121 @@ TEST(FaultSuite, TheMissingPicturesQuestionAlwaysShowsItsText) {
     lost += !kept;
   }
   PrintFigures("the missing pictures question", tried, crashes, hangs, lost);
+}
+
+// A picture the question about missing files named, kept by its No, is
+// not named again by the change in the same run: it is marked, passed
+// over without a box, and the next picture is shown. So for every kind of
+// entry that names no file the program can open.
+TEST(FaultSuite, AMissingPictureIsAskedAboutOnce) {
+  WallpaperSentinel sentinel;
+  const struct {
+    const char* name;
+    std::function<std::string(const ProgramFolder&)> entry;
+  } cases[] = {
+      {"a file that is gone", [](const ProgramFolder& f) { return f / "gone.jpg"; }},
+      {"a folder named like a picture",
+       [](const ProgramFolder& f) {
+         CreateDirectoryA((f / "folder.jpg").c_str(), nullptr);
+         return f / "folder.jpg";
+       }},
+      {"a device with a picture's name", [](const ProgramFolder& f) { return f / "nul.png"; }},
+      {"a pipe with a picture's name", [](const ProgramFolder&) { return std::string("\\\\.\\pipe\\murivo.jpg"); }},
+  };
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++tried;
+    ProgramFolder folder;
+    const std::string entry = c.entry(folder), good = folder.AddFile("good.bmp", TinyBitmap());
+    // The good picture is shown: the entry is the only one left to draw.
+    folder.WriteIni(SettingsText({.frequence = 1, .lastChange = 0, .names = {entry, good}, .shown = "01"}));
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerNo);
+    hangs += ended.hangs;
+    crashes += !EndedInItsOwnWay(ended);
+    EXPECT_EQ(ended.exitCode, 0u);
+    ASSERT_GE(ended.boxes.size(), 1u);
+    EXPECT_EQ(ended.boxes[0].text, MissingPicturesBox({entry}, IDNO).text.text);
+    for (size_t k = 1; k < ended.boxes.size(); ++k) ADD_FAILURE() << "asked again: " << ended.boxes[k].text;
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(good));
+    // Tried and marked, then the new cycle's picture shown.
+    const std::string expected =
+        SettingsText({.frequence = 1, .lastChange = TodayDayNumber(), .names = {entry, good}, .shown = "11"});
+    EXPECT_EQ(folder.ReadIni(), expected);
+    lost += ended.boxes.size() != 1 || folder.ReadIni() != expected;
+  }
+  PrintFigures("a missing picture asked about once", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// Yes to the question about missing files when every picture is missing
+// empties the list, and the emptied list is saved, due or not: no change
+// follows to write it. The next start asks nothing.
+TEST(FaultSuite, AYesToTheMissingPicturesIsSaved) {
+  WallpaperSentinel sentinel;
+  const struct {
+    const char* name;
+    int frequence, lastChange;  // -1: today
+  } cases[] = {
+      {"every picture missing", 1, 0},
+      {"every picture missing, no change due", 5, -1},
+  };
+  int tried = 0, crashes = 0, hangs = 0, lost = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++tried;
+    ProgramFolder folder;
+    const int lastChange = c.lastChange < 0 ? TodayDayNumber() : c.lastChange;
+    const std::vector<std::string> names = {folder / "gone1.jpg", folder / "gone2.bmp"};
+    folder.WriteIni(SettingsText({.frequence = c.frequence,
+                                  .lastChange = lastChange,
+                                  .names = names,
+                                  .shown = std::string(names.size(), '0')}));
+    const Ended ended = RunOnce(folder.Path(), "-w", AnswerYes);
+    hangs += ended.hangs;
+    crashes += !EndedInItsOwnWay(ended);
+    EXPECT_EQ(ended.exitCode, 0u);
+    ASSERT_EQ(ended.boxes.size(), 1u);
+    EXPECT_EQ(ended.boxes[0].text, MissingPicturesBox({names[0], names[1]}, IDYES).text.text);
+    const std::string expected = SettingsText({.frequence = c.frequence, .lastChange = lastChange, .names = {}, .shown = ""});
+    EXPECT_EQ(folder.ReadIni(), expected);
+    const Ended again = RunOnce(folder.Path(), "-w", AnswerYes);
+    hangs += again.hangs;
+    for (const BoxSeen& box : again.boxes) ADD_FAILURE() << "asked again: " << box.text;
+    lost += folder.ReadIni() != expected || !again.boxes.empty();
+  }
+  PrintFigures("a Yes to the missing pictures", tried, crashes, hangs, lost);
+  EXPECT_EQ(lost, 0);
+}
+
+// A device's name with a picture's extension is a file that cannot be
+// opened, whatever format the name promises: the editor's install command
+// says so (the question about missing files, at the start, kept it).
+TEST(FaultSuite, ADeviceIsAFileThatCannotBeOpened) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  // In the list box's order.
+  const std::vector<std::string> devices = {folder / "aux.gif", folder / "COM1.png", folder / "con.png",
+                                            folder / "lpt2.jpg", folder / "nul.webp", folder / "prn.bmp"};
+  // The preview names each picture that needs a decoder as the install
+  // command then does; a bitmap's preview stays an empty box.
+  std::vector<ExpectedBox> boxes = {MissingPicturesBox(devices, IDNO)};
+  for (const std::string& device : devices) {
+    if (device.substr(device.size() - 4) != ".bmp") boxes.push_back(PictureFailureBox(device, kPictureCannotBeOpened));
+    boxes.push_back(PictureFailureBox(device, kPictureCannotBeOpened));
+  }
+  folder.WriteIni(
+      SettingsText({.frequence = 5, .lastChange = TodayDayNumber(), .names = devices, .shown = "000000"}));
+  WindowRun run(folder, {.boxes = boxes});
+  ASSERT_TRUE(run.WaitUntilReady());
+  const std::vector<std::string> rows = run.ListRows();
+  for (size_t row = 0; row < rows.size(); ++row) {
+    SCOPED_TRACE(rows[row]);
+    ASSERT_TRUE(run.SelectRow(static_cast<int>(row)) && run.Settle());
+    ASSERT_TRUE(run.Press(IDC_SET));
+  }
+  EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value());
+  EXPECT_EQ(run.Close(), 0u);
 }
 
 }  // namespace

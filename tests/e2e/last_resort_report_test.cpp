@@ -99,8 +99,13 @@ const FailureCase kFailureCases[] = {
      kDamagedPicture},
     {"EmptyJpeg", "empty.jpg", nullptr, "EJPEG", [](const ProgramFolder&) { return kAnyJpegError; },
      kDamagedPicture},
+    // Folders in the place of both wallpaper files.
     {"WallpaperFileCannotBeCreated", "colour.jpg",
-     [](const ProgramFolder& folder) { CreateDirectoryA(folder.WallpaperPath().c_str(), nullptr); }, "EFCreateError",
+     [](const ProgramFolder& folder) {
+       CreateDirectoryA(folder.WallpaperPath().c_str(), nullptr);
+       CreateDirectoryA((folder / "Wallpaper2.bmp").c_str(), nullptr);
+     },
+     "EFCreateError",
      [](const ProgramFolder& folder) { return Literal("Cannot create file " + folder.WallpaperPath() + "."); },
      nullptr, kWritingWallpaperLine},
 };
@@ -109,7 +114,7 @@ void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class FailurePath : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(FailurePath, EndsInItsBoxWithTheSettingsWritten) {
+TEST_P(FailurePath, EndsInItsBoxWithWhatWasDoneWritten) {
   const FailureCase& c = GetParam();
   WallpaperSentinel sentinel;
   ProgramFolder folder;
@@ -122,10 +127,12 @@ TEST_P(FailurePath, EndsInItsBoxWithTheSettingsWritten) {
                  {.boxes = {c.reason ? PictureQuestionBox(picture, c.reason, IDNO)
                                      : FailureReportBoxAfter(c.doing, c.kind, c.message(folder))}});
   const DWORD exitCode = run.WaitForExit();
-  // The settings go to the file before the picture is installed: it stays
-  // recorded as shown, and the file is whole.
-  EXPECT_EQ(folder.ReadIni(),
-            SettingsText({.frequence = 1, .lastChange = TodayDayNumber(), .names = {picture}, .shown = "1"}));
+  // A picture that cannot be shown is recorded as shown, named and
+  // answered; a wallpaper file that cannot be written records no change.
+  EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 1,
+                                            .lastChange = c.reason ? TodayDayNumber() : 0,
+                                            .names = {picture},
+                                            .shown = c.reason ? "1" : "0"}));
   if (c.reason) {
     // Told, and answered: the run ends as one that changed nothing.
     EXPECT_EQ(exitCode, 0u);
@@ -139,7 +146,7 @@ TEST_P(FailurePath, EndsInItsBoxWithTheSettingsWritten) {
   EXPECT_EQ(ReadWallpaperSetting(), WallpaperSentinel::Value());
   EXPECT_TRUE(run.WallpaperCalls().empty());
   std::vector<std::string> entries = {"MV.ini", "Murivo.exe", c.fixture};
-  if (wallpaperFolder) entries.push_back("Wallpaper.bmp");
+  if (wallpaperFolder) entries.insert(entries.end(), {"Wallpaper.bmp", "Wallpaper2.bmp"});
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(folder.Entries(), entries);
 }

@@ -82,8 +82,12 @@ TEST(FormatToDecode, AFileThatCannotBeOpenedFailsAndGoesByItsNameForAConversion)
   EXPECT_TRUE(NeedsConversion(folder / "gone.png"));
   EXPECT_TRUE(NeedsConversion(folder / "gone.jpg"));
   EXPECT_FALSE(NeedsConversion(folder / "gone.bmp"));
-  // A device is never opened: its name decides.
-  EXPECT_EQ(FormatToDecode("C:\\CON.png"), PictureFormat::Unknown);
+  // A device is never opened: its name decides, and one of a converted
+  // format's name is a file that cannot be opened, as a missing one.
+  const Failure device = FailureThrownBy([&] { FormatToDecode("C:\\CON.png"); });
+  EXPECT_EQ(KindOf(device), "EFOpenError");
+  EXPECT_EQ(device.Problem(), PictureProblem::CannotOpen);
+  EXPECT_TRUE(NeedsConversion("C:\\CON.png"));
   EXPECT_EQ(FormatToDecode("nul.jpg"), PictureFormat::Jpeg);
   EXPECT_EQ(FormatToDecode("COM1"), PictureFormat::Bmp);
 }

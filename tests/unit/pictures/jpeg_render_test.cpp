@@ -623,8 +623,10 @@ TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
   }
 }
 
+// Folders hold both wallpaper files' names: the picture goes nowhere.
 TEST_F(RenderJpegTest, WallpaperFileThatCannotBeCreatedIsReported) {
   ASSERT_TRUE(CreateDirectoryA(WallpaperPath().c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((folder_ / "Wallpaper2.bmp").c_str(), nullptr));
   Failure failure = FailureThrownBy([&] { Convert("colour.jpg"); });
   EXPECT_EQ(FailureKindName(failure.Kind()), "EFCreateError");
   EXPECT_EQ(failure.Message(), "Cannot create file " + ProgramDir() + "Wallpaper.bmp");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +10,7 @@
 
 #include "core/platform/failure.h"
 #include "support/captured_rows.h"
+#include "support/container_bytes.h"
 #include "support/format_fixtures.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
@@ -24,39 +24,6 @@ Pixels DecodePng(const std::string& path, COLORREF background = kFixtureDesktop)
   return DecodeRows(png, 24, background);
 }
 
-std::string BigEndian(uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string Chunk(const std::string& type, const std::string& data) {
-  const std::string typed = type + data;
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
-  return BigEndian(static_cast<uint32_t>(data.size())) + typed + BigEndian(static_cast<uint32_t>(crc));
-}
-
-std::string Deflated(const std::string& raw) {
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::string out(size, '\0');
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                      static_cast<uLong>(raw.size()), 9),
-            Z_OK);
-  out.resize(size);
-  return out;
-}
-
-// A PNG file of the header given, with extra chunks before its data.
-std::string MakePng(uint32_t width, uint32_t height, int depth, int colourType, const std::string& idat,
-                    const std::string& extra = "") {
-  const std::string header = BigEndian(width) + BigEndian(height) + static_cast<char>(depth) +
-                             static_cast<char>(colourType) + std::string(3, '\0');
-  return std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", header) + extra + Chunk("IDAT", idat) +
-         Chunk("IEND", "");
-}
-
-// Rows of zero filter bytes and zero samples: a black picture, which
-// deflates a thousand to one.
-std::string ZeroRows(uint32_t rowBytes, uint32_t height) { return std::string((rowBytes + 1) * height, '\0'); }
 
 // A true-colour picture of 200 x 100 pixels that hardly compresses: its
 // data span several blocks of the file.
@@ -199,7 +166,7 @@ TEST(PngImage, SkipsACompressedTextThatInflatesBeyondItsBound) {
   const std::string picture = Deflated(std::string("\0\x10\0\x40", 4));
   TempFolder folder;
   const std::string path = folder / "text_bomb.png";
-  WriteBytes(path, MakePng(1, 2, 8, 0, picture, Chunk("zTXt", text)));
+  WriteBytes(path, MakePng(1, 2, 8, 0, picture, PngChunk("zTXt", text)));
   Pixels ours;
   ASSERT_NO_THROW(ours = DecodePng(path));
   ASSERT_EQ(ours.problem, "");

@@ -9,6 +9,7 @@
 
 #include "core/platform/failure.h"
 #include "support/captured_rows.h"
+#include "support/container_bytes.h"
 #include "support/format_fixtures.h"
 #include "support/fixtures.h"
 #include "support/screen.h"
@@ -22,29 +23,18 @@ Pixels DecodeWebp(const std::string& path, COLORREF background = kFixtureDesktop
   return DecodeRows(webp, 24, background);
 }
 
-std::string Little(uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
-  return out;
-}
-
-std::string Riff(const std::string& chunks) { return "RIFF" + Little(4 + chunks.size(), 4) + "WEBP" + chunks; }
-std::string Chunk(const std::string& tag, const std::string& data) {
-  return tag + Little(data.size(), 4) + data + (data.size() % 2 ? std::string(1, '\0') : "");
-}
-
 // A lossless bitstream's header claiming the size, then a little data.
 std::string LosslessClaiming(uint32_t width, uint32_t height) {
-  return Riff(Chunk("VP8L", "\x2F" + Little((width - 1) | (height - 1) << 14, 4) + std::string(32, '\x55')));
+  return Riff(RiffChunk("VP8L", "\x2F" + LittleEndian((width - 1) | (height - 1) << 14, 4) + std::string(32, '\x55')));
 }
 
 // An animation's extended header claiming the canvas, with a frame of one
 // pixel.
 std::string AnimationClaiming(uint32_t width, uint32_t height) {
-  const std::string frame = Little(0, 3) + Little(0, 3) + Little(0, 3) + Little(0, 3) + Little(100, 3) + "\0" +
-                            Chunk("VP8L", std::string("\x2F\0\0\0\0", 5) + std::string(8, '\0'));
-  return Riff(Chunk("VP8X", std::string("\x02\0\0\0", 4) + Little(width - 1, 3) + Little(height - 1, 3)) +
-              Chunk("ANIM", std::string(6, '\0')) + Chunk("ANMF", frame));
+  const std::string frame = LittleEndian(0, 3) + LittleEndian(0, 3) + LittleEndian(0, 3) + LittleEndian(0, 3) + LittleEndian(100, 3) + "\0" +
+                            RiffChunk("VP8L", std::string("\x2F\0\0\0\0", 5) + std::string(8, '\0'));
+  return Riff(RiffChunk("VP8X", std::string("\x02\0\0\0", 4) + LittleEndian(width - 1, 3) + LittleEndian(height - 1, 3)) +
+              RiffChunk("ANIM", std::string(6, '\0')) + RiffChunk("ANMF", frame));
 }
 
 }  // namespace

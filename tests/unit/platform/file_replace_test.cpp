@@ -304,12 +304,34 @@ TEST(ReplaceWholeOrBeside, TakesTheFileOrTheOneBesideItWholeOrNeither) {
          held.push_back(holdAlone(file));
          return held;
        },
-       Goes::Nowhere},
+       Goes::Beside},
+      {"the file held open by a writer sharing only its reading",
+       [&](const std::string& file, const std::string&) {
+         std::vector<FileHandle> held;
+         held.push_back(FileHandle(CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                               OPEN_EXISTING, 0, nullptr)));
+         return held;
+       },
+       Goes::Beside},
+      {"the file read-only",
+       [](const std::string& file, const std::string&) {
+         SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+         return std::vector<FileHandle>{};
+       },
+       Goes::Beside},
       {"the file a folder",
        [](const std::string& file, const std::string&) {
          DeleteFileA(file.c_str());
          CreateDirectoryA(file.c_str(), nullptr);
          return std::vector<FileHandle>{};
+       },
+       Goes::Beside},
+      {"both held open alone",
+       [&](const std::string& file, const std::string& beside) {
+         std::vector<FileHandle> held;
+         held.push_back(holdAlone(file));
+         held.push_back(holdAlone(beside));
+         return held;
        },
        Goes::Nowhere},
       {"both held open, their writing shared",
@@ -351,7 +373,7 @@ TEST(ReplaceWholeOrBeside, TakesTheFileOrTheOneBesideItWholeOrNeither) {
         break;
       case Goes::Beside:
         EXPECT_EQ(written, beside);
-        EXPECT_EQ(ReadBytes(file), "the old picture");
+        if (!fileIsFolder) EXPECT_EQ(ReadBytes(file), "the old picture");
         EXPECT_EQ(ReadBytes(beside), "the new picture");
         break;
       case Goes::Nowhere:
@@ -363,5 +385,6 @@ TEST(ReplaceWholeOrBeside, TakesTheFileOrTheOneBesideItWholeOrNeither) {
     }
     EXPECT_FALSE(PathExists(beside + ".tmp"));
     if (std::string(c.name) != "a folder named like the file's temporary file") EXPECT_FALSE(PathExists(file + ".tmp"));
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);  // for the folder's removal
   }
 }

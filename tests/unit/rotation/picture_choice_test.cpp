@@ -78,6 +78,18 @@ class PictureChoice : public ::testing::Test {
   RotationSession session_;
 };
 
+// Another program holds both wallpaper files open, sharing nothing: no
+// conversion can be written.
+struct HeldWallpaperFiles {
+  HeldWallpaperFiles()
+      : first(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr)),
+        second(CreateFileA(SecondWallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  bool Held() const { return first && second; }
+  FileHandle first, second;
+};
+
 }  // namespace
 
 TEST_F(PictureChoice, NothingHappensWhenNoChangeIsDue) {
@@ -341,16 +353,21 @@ TEST_F(PictureChoice, AWallpaperFileFailingLastGoesOnAndTakesNothingOff) {
   List({false});
   session_.rotation.pictures[0].path = FixturePath("colour.jpg");
   session_.changeDue = true;
+  session_.rotation.lastChangeDay = TodayDayNumber();  // as the schedule moved it
+  session_.lastChangeMade = 4;
   Reports reports;
   reports.remove = true;
-  FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  ASSERT_TRUE(holder);
+  HeldWallpaperFiles held;
+  ASSERT_TRUE(held.Held());
   EXPECT_THROW(ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_),
                Failure);
   EXPECT_TRUE(reports.seen.empty());
   EXPECT_EQ(session_.statedCount, 1);
-  EXPECT_NE(Saved().find("\r\nCount=1\r\n"), std::string::npos) << Saved();
+  // No change was made: nothing is recorded, in memory or in the file.
+  EXPECT_FALSE(session_.rotation.pictures[0].shown);
+  EXPECT_EQ(session_.rotation.lastChangeDay, 4);
+  EXPECT_EQ(session_.installedPosition, -1);
+  EXPECT_FALSE(PathExists(session_.settingsPath));
 }
 
 TEST_F(PictureChoice, AChosenPictureThatFailsChangesNothing) {
@@ -382,17 +399,17 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverTheOtherJpegPic
   draws = {0, 0, 1, 2};  // 1 fails; 1 tried, 2 passed over; 3 installs
   Reports reports;
   {
-    FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(holder);
+    HeldWallpaperFiles held;
+    ASSERT_TRUE(held.Held());
     ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
   EXPECT_EQ(session_.installedPosition, 2);
-  EXPECT_TRUE(session_.rotation.pictures[0].shown);
+  // The JPEG picture was never shown: it stays unmarked, as the other.
+  EXPECT_FALSE(session_.rotation.pictures[0].shown);
   EXPECT_FALSE(session_.rotation.pictures[1].shown);
   EXPECT_TRUE(session_.rotation.pictures[2].shown);
-  EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=0\r\nWas3=1\r\n"), std::string::npos) << Saved();
+  EXPECT_NE(Saved().find("\r\nWas1=0\r\nWas2=0\r\nWas3=1\r\n"), std::string::npos) << Saved();
 }
 
 // What needs the wallpaper file is told by what a file holds, not by its
@@ -411,14 +428,13 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverEveryConvertedP
   draws = {0, 4};  // 1 fails; 2 to 4 passed over; 5 (an empty entry) installs
   Reports reports;
   {
-    FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(holder);
+    HeldWallpaperFiles held;
+    ASSERT_TRUE(held.Held());
     ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
   EXPECT_EQ(session_.installedPosition, 4);
-  EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=0\r\nWas3=0\r\nWas4=0\r\nWas5=1\r\n"), std::string::npos) << Saved();
+  EXPECT_NE(Saved().find("\r\nWas1=0\r\nWas2=0\r\nWas3=0\r\nWas4=0\r\nWas5=1\r\n"), std::string::npos) << Saved();
   EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
 }
 
@@ -437,14 +453,13 @@ TEST_F(PictureChoice, APicturesOwnFileErrorDoesNotPassOverTheJpegPictures) {
   draws = {0, 1, 1, 2, 3};  // 1 fails; 2 fails; 2 tried, 3 passed over; 4 installs
   Reports reports;
   {
-    FileHandle holder(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(holder);
+    HeldWallpaperFiles held;
+    ASSERT_TRUE(held.Held());
     ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   }
   EXPECT_EQ(reports.seen, (std::vector<std::string>{"EFileError: I/O error 13",
                                                     "EFCreateError: Cannot create file " + WallpaperFilePath()}));
   EXPECT_EQ(session_.installedPosition, 3);
-  EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=1\r\nWas3=0\r\nWas4=1\r\n"), std::string::npos) << Saved();
+  EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=0\r\nWas3=0\r\nWas4=1\r\n"), std::string::npos) << Saved();
   EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
 }
