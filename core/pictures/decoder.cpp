@@ -26,7 +26,7 @@ class DecoderOf : public PictureDecoder {
   explicit DecoderOf(const std::string& path) { image_.LoadFromFile(path); }
   void StartDecode(const DecodeRequest& request) override {
     if constexpr (format == PictureFormat::Jpeg)
-      image_.StartDecode(request.screenBits);
+      image_.StartDecode(request.screenBits, request.atLeast);
     else if constexpr (format == PictureFormat::Bmp)
       image_.StartDecode();
     else
@@ -34,7 +34,14 @@ class DecoderOf : public PictureDecoder {
   }
   bool Decoding() const override { return image_.Decoding(); }
   const PictureForm& Form() const override { return image_.Form(); }
-  PictureSize OwnSize() const override { return {image_.Form().width, image_.Form().height}; }
+  PictureSize OwnSize() const override {
+    if constexpr (format == PictureFormat::Jpeg)
+      return image_.OwnSize();
+    else if constexpr (format == PictureFormat::Bmp)
+      return {image_.Form().width, image_.Form().height};
+    else
+      return {image_.Width(), image_.Height()};
+  }
   void FinishDecode(RowSink& sink) override { image_.FinishDecode(sink); }
   [[noreturn]] void ThrowNoRoomToHold() const override {
     if constexpr (format == PictureFormat::Jpeg) JpegImage::ThrowNoRoomToHold();

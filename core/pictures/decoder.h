@@ -58,8 +58,9 @@ class PictureDecoder {
   virtual bool Decoding() const = 0;
   // The rows' form, once started.
   virtual const PictureForm& Form() const = 0;
-  // The upright picture's own size, once started: the form's, unless the
-  // rows come smaller than the picture.
+  // The upright picture's own size as its header gives it, once loaded (a
+  // bitmap's once started; {0, 0} before): the form's, unless the rows come
+  // smaller than the picture.
   virtual PictureSize OwnSize() const = 0;
   virtual void FinishDecode(RowSink& sink) = 0;
   // The failure of a picture started whose rows find no memory to be held

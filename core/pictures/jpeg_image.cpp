@@ -246,11 +246,26 @@ int OpenAndReadHeader(Decoder* d, HANDLE file, bool readExif) {
   return 0;
 }
 
-int Configure(Decoder* d, J_COLOR_SPACE output, bool quantize) {
+// The eighths of the picture's size it is decoded at: the fewest whose
+// size (each side rounded up, as libjpeg rounds it) is still at least the
+// size wanted, as the file stores the picture; 8 where nothing smaller is
+// wanted.
+unsigned ScaleEighths(const jpeg_decompress_struct& c, PictureSize atLeast) {
+  if (atLeast.width <= 0 || atLeast.height <= 0) return 8;
+  for (unsigned n = 1; n < 8; ++n) {
+    const uint64_t width = (uint64_t{c.image_width} * n + 7) / 8, height = (uint64_t{c.image_height} * n + 7) / 8;
+    if (width >= static_cast<uint64_t>(atLeast.width) && height >= static_cast<uint64_t>(atLeast.height)) return n;
+  }
+  return 8;
+}
+
+int Configure(Decoder* d, J_COLOR_SPACE output, bool quantize, unsigned eighths) {
   if (setjmp(d->error.jump)) return d->error.pub.msg_code;
   jpeg_decompress_struct& c = d->cinfo;
-  c.scale_num = 1;
-  c.scale_denom = 1;
+  // At a smaller scale libjpeg's inverse DCT makes each block fewer pixels
+  // of the same frequencies: it averages as it reduces, dropping no pixel.
+  c.scale_num = eighths == 8 ? 1 : eighths;
+  c.scale_denom = eighths == 8 ? 1 : 8;
   c.dct_method = JDCT_FLOAT;
   c.do_block_smoothing = TRUE;
   c.do_fancy_upsampling = TRUE;
@@ -392,6 +407,7 @@ void JpegImage::LoadFromFile(const std::string& path) {
   // An empty file has no header to read yet; libjpeg reports it when the
   // picture is decoded.
   int orientation = OrientationUpright;
+  PictureSize own;
   if (size.QuadPart > 0) {
     Session session;
     const int code = OpenAndReadHeader(session.Get(), file.Get(), true);
@@ -401,12 +417,16 @@ void JpegImage::LoadFromFile(const std::string& path) {
       ThrowJpegError(code, PictureProblem::UnsupportedFormat);
     Check(code);
     orientation = std::max(session.Get()->exifOrientation, int{OrientationUpright});
+    const jpeg_decompress_struct& c = session.Get()->cinfo;
+    const PictureSize stored = {static_cast<int>(c.image_width), static_cast<int>(c.image_height)};
+    own = OrientationSwapsSides(orientation) ? PictureSize{stored.height, stored.width} : stored;
   }
   file_ = std::move(file);
   orientation_ = orientation;
+  ownSize_ = own;
 }
 
-void JpegImage::StartDecode(int screenBits) {
+void JpegImage::StartDecode(int screenBits, PictureSize atLeast) {
   session_.reset();
   // From the start again: the header's read moved on in the file.
   LARGE_INTEGER start = {};
@@ -422,7 +442,11 @@ void JpegImage::StartDecode(int screenBits) {
   // picture stays true colour on a palette screen too.
   const bool quantize = !inks && (grey || screenBits <= 8);
   // 24-bit rows of a DIB are blue, green, red: libjpeg writes them so.
-  Check(Configure(d, inks ? JCS_CMYK : grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize));
+  // The size wanted as the file stores the picture: a photo turned by 90
+  // degrees has its sides swapped.
+  const PictureSize stored = OrientationSwapsSides(orientation_) ? PictureSize{atLeast.height, atLeast.width} : atLeast;
+  Check(Configure(d, inks ? JCS_CMYK : grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize,
+                  ScaleEighths(d->cinfo, stored)));
   const int bits = quantize ? 8 : 24;
   const uint64_t pictureBytes = PictureBytes(*d, bits);
   // The copy that a photo turned by 90 degrees is held in, its rows
@@ -460,6 +484,8 @@ void JpegImage::StartDecode(int screenBits) {
     }
   }
   form_ = OrientedForm(form, orientation_);
+  const PictureSize own = {static_cast<int>(c.image_width), static_cast<int>(c.image_height)};
+  ownSize_ = OrientationSwapsSides(orientation_) ? PictureSize{own.height, own.width} : own;
   stored_ = std::move(form);
   session_ = std::move(session);
 }

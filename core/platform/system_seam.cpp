@@ -5,6 +5,7 @@
 #include <wincodec.h>
 
 #include "core/platform/module_path.h"
+#include "core/platform/monitors.h"
 #include "core/platform/system_library.h"
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
@@ -45,3 +46,4 @@ HRESULT CreateImagingFactory(IWICImagingFactory** factory) {
   if (FAILED(hr)) *factory = nullptr;
   return hr;
 }
+std::vector<SIZE> MonitorSizes() { return SystemMonitorSizes(); }

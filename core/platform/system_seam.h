@@ -10,6 +10,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/platform/registry_key.h"
 
@@ -40,3 +41,6 @@ HRESULT CreateTaskService(ITaskService** service);
 // the thread). A failed HRESULT otherwise: REGDB_E_CLASSNOTREG where the
 // system has no such component (Windows XP before SP3).
 HRESULT CreateImagingFactory(IWICImagingFactory** factory);
+// The size in pixels of each monitor of the desktop (SystemMonitorSizes of
+// core/platform/monitors.h); empty where the system names none.
+std::vector<SIZE> MonitorSizes();

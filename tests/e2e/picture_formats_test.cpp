@@ -324,7 +324,7 @@ class FormatsOnScreen : public ::testing::Test {
       if (!shot.problem.empty()) return shot.problem;
       std::string first;
       const int wrong = CountStretchMismatches(shot, x, y, w ? w : shot.width, h ? h : shot.height, source,
-                                               Stretch::Picked, 0, &first);
+                                               Stretch::Averaged, 0, &first);
       return wrong ? std::to_string(wrong) + " pixels differ, first " + first : std::string();
     });
   }

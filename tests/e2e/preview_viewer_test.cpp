@@ -28,7 +28,7 @@ constexpr int kRight = PreviewFrame.right - 1, kBottom = PreviewFrame.bottom - 1
 
 struct Expected {
   std::string reference;  // a fixture picture; empty: the grey wipe
-  Stretch stretch = Stretch::Picked;
+  Stretch stretch = Stretch::Averaged;
   // With the grey wipe: why the picture cannot be shown, in dark letters
   // inside the box, clear of its edges.
   bool reason = false;
@@ -70,7 +70,7 @@ std::string FullScreenProblem(const Pixels& screen, const std::string& reference
   if (!screen.problem.empty()) return screen.problem;
   std::string first;
   const int wrong = CountStretchMismatches(screen, 0, 0, screen.width, screen.height,
-                                           ReadBmpFile(FixturePath(reference)), Stretch::Picked, 0, &first);
+                                           ReadBmpFile(FixturePath(reference)), Stretch::Averaged, 0, &first);
   return wrong ? std::to_string(wrong) + " pixels differ, first " + first : std::string();
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/platform/module_path.h"
+#include "core/platform/monitors.h"
 #include "core/platform/system_seam.h"
 
 namespace {
@@ -19,6 +20,7 @@ std::string programDir;
 DrawSource drawSource = nullptr;
 TaskSchedulerForTests taskScheduler = TaskSchedulerForTests::System;
 ImagingComponentForTests imagingComponent = ImagingComponentForTests::System;
+std::optional<std::vector<SIZE>> monitors;
 }  // namespace
 
 void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpace = bytes; }
@@ -32,6 +34,7 @@ void SetDrawSource(DrawSource source) { drawSource = source; }
 void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler) { taskScheduler = scheduler; }
 
 void SetImagingComponentForTests(ImagingComponentForTests component) { imagingComponent = component; }
+void SetMonitorsForTests(std::optional<std::vector<SIZE>> sizes) { monitors = std::move(sizes); }
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   if (!diskSpace) return WriteFile(file, data, size, written, nullptr);
@@ -83,3 +86,4 @@ HRESULT CreateImagingFactory(IWICImagingFactory** factory) {
   if (FAILED(hr)) *factory = nullptr;
   return hr;
 }
+std::vector<SIZE> MonitorSizes() { return monitors ? *monitors : SystemMonitorSizes(); }

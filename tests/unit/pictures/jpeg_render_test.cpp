@@ -381,7 +381,35 @@ testing::AssertionResult PickedFrom(const Picture& source, const Picture& target
   return testing::AssertionSuccess();
 }
 
-TEST_F(RenderJpegTest, FitStretchesToExactlyTheRectangleByPickingPixels) {
+// Whether target is source resampled by averaging: each channel of every
+// target pixel within the range of the source pixels its area covers.
+testing::AssertionResult AveragedFrom(const Picture& source, const Picture& target) {
+  auto covered = [](int at, int from, int to, int& first, int& last) {
+    first = static_cast<int>(static_cast<int64_t>(at) * from / to);
+    last = static_cast<int>((static_cast<int64_t>(at + 1) * from + to - 1) / to) - 1;
+  };
+  for (int y = 0; y < target.height; ++y) {
+    int y0, y1;
+    covered(y, source.height, target.height, y0, y1);
+    for (int x = 0; x < target.width; ++x) {
+      int x0, x1;
+      covered(x, source.width, target.width, x0, x1);
+      Rgb low = {255, 255, 255}, high = {0, 0, 0};
+      for (int r = y0; r <= y1; ++r)
+        for (int c = x0; c <= x1; ++c) {
+          const Rgb& p = source.At(c, r);
+          low = {std::min(low.r, p.r), std::min(low.g, p.g), std::min(low.b, p.b)};
+          high = {std::max(high.r, p.r), std::max(high.g, p.g), std::max(high.b, p.b)};
+        }
+      const Rgb& got = target.At(x, y);
+      if (got.r < low.r || got.r > high.r || got.g < low.g || got.g > high.g || got.b < low.b || got.b > high.b)
+        return testing::AssertionFailure() << "pixel " << x << ", " << y << " is no average of the pixels it covers";
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST_F(RenderJpegTest, FitStretchesToExactlyTheRectangleByAveragingPixels) {
   const struct {
     const char* name;
     int w, h;
@@ -404,8 +432,7 @@ TEST_F(RenderJpegTest, FitStretchesToExactlyTheRectangleByPickingPixels) {
     EXPECT_EQ(image_.Width(), c.w);
     EXPECT_EQ(image_.Height(), c.h);
     EXPECT_EQ(image_.BitsPerPixel(), 24);
-    EXPECT_EQ(GetStretchBltMode(image_.Canvas()), COLORONCOLOR);
-    EXPECT_TRUE(PickedFrom(source, FromBitmap(image_)));
+    EXPECT_TRUE(AveragedFrom(source, FromBitmap(image_)));
   }
   EXPECT_FALSE(PathExists(WallpaperPath()));  // fit mode writes no file
 }
@@ -470,7 +497,7 @@ TEST_F(RenderJpegTest, CmykAndYcckShowTheirColoursLikeImageMagicksConversion) {
   jpeg.Decode(decoded, 32);
   EXPECT_LE(MaxDifference(FromBitmap(decoded), ParseBmpPicture(ReadBytes(FixturePath("ycck.ref.bmp")))), 2);
   ASSERT_NO_THROW(Fit(FixturePath("ycck.jpg"), 200, 150));
-  EXPECT_TRUE(PickedFrom(FromBitmap(decoded), FromBitmap(image_)));
+  EXPECT_TRUE(AveragedFrom(FromBitmap(decoded), FromBitmap(image_)));
   // On a palette screen the true-colour picture is averaged down, as any
   // colour picture the screen cannot show: its colours on the whole stay.
   screen_ = 8;
@@ -620,14 +647,22 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
     const std::string* base;
     int w, h;
     int code;
+    // Shown in a 200 x 150 box on a true-colour screen the picture is
+    // decoded at an eighth of its size, and its rows count so: the
+    // failure then, 0 for none, -1 for one of its made-up data only.
+    int shownSmaller;
   } cases[] = {
-      // A picture of 12 GB is refused before libjpeg allocates anything.
-      {&colour, 65500, 65500, JERR_OUT_OF_MEMORY},
-      {&progressive, 65500, 65500, JERR_OUT_OF_MEMORY},
+      // A picture of 12 GB is refused before libjpeg allocates anything;
+      // at an eighth (200 MB) it is within the bound.
+      {&colour, 65500, 65500, JERR_OUT_OF_MEMORY, -1},
+      // A progressive file's coefficients are kept at the picture's own
+      // size at any scale: libjpeg refuses them.
+      {&progressive, 65500, 65500, JERR_OUT_OF_MEMORY, JERR_OUT_OF_MEMORY},
       // 300 MB of picture alone would do; the coefficients that libjpeg
       // keeps for a progressive file come on top, and libjpeg refuses them
-      // within what the picture leaves of the bound.
-      {&progressive, 10000, 10000, JERR_NO_BACKING_STORE},
+      // within what the picture leaves of the bound. At an eighth the
+      // picture leaves room for them.
+      {&progressive, 10000, 10000, JERR_NO_BACKING_STORE, 0},
   };
   // The conversion holds no picture, but its rows are counted all the
   // same: it fails alike, before the old wallpaper is touched.
@@ -640,8 +675,15 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
                      (convert ? ", converted" : ", fitted"));
         screen_ = screen;
         Failure failure = FailureThrownBy([&] { Render(path, 200, 150, convert); });
+        if (!convert && screen > 8 && c.shownSmaller <= 0) {
+          if (c.shownSmaller == 0) EXPECT_EQ(KindOf(failure), "none");
+          if (c.shownSmaller < 0) EXPECT_EQ(KindOf(failure), "EJPEG");
+          EXPECT_NE(failure.Message(), Code(JERR_OUT_OF_MEMORY));
+          EXPECT_NE(failure.Message(), Code(JERR_NO_BACKING_STORE));
+          continue;
+        }
         EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
-        EXPECT_EQ(failure.Message(), Code(c.code));
+        EXPECT_EQ(failure.Message(), Code(!convert && screen > 8 ? c.shownSmaller : c.code));
         EXPECT_EQ(Wallpaper(), "the earlier wallpaper");
         EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
       }

@@ -111,13 +111,13 @@ TEST_F(PreviewTest, PicturesFillTheFramedBoxStretchedOrSqueezed) {
     Stretch stretch;
     int tolerance;
   } cases[] = {
-      {"colour.jpg", "colour.jpg", "colour.ref.bmp", Stretch::Picked, 0},    // 64 x 48, enlarged
-      {"colour.jpg", "CAPITALS.JPG", "colour.ref.bmp", Stretch::Picked, 0},  // a JPEG by its last three letters
-      {"colour.jpg", "a photo with blanks.jpg", "colour.ref.bmp", Stretch::Picked, 0},
-      {"colour.jpg", "закат.jpeg", "colour.ref.bmp", Stretch::Picked, 0},  // the other JPEG extensions
-      {"colour.jpg", "SEA.JPE", "colour.ref.bmp", Stretch::Picked, 0},
-      {"colour.jpg", "sea.jfif", "colour.ref.bmp", Stretch::Picked, 0},
-      {"grey.jpg", "grey.jpg", "grey.q236.ref.bmp", Stretch::Picked, 2},     // greyscale, 40 x 30
+      {"colour.jpg", "colour.jpg", "colour.ref.bmp", Stretch::Averaged, 0},    // 64 x 48, enlarged
+      {"colour.jpg", "CAPITALS.JPG", "colour.ref.bmp", Stretch::Averaged, 0},  // a JPEG by its last three letters
+      {"colour.jpg", "a photo with blanks.jpg", "colour.ref.bmp", Stretch::Averaged, 0},
+      {"colour.jpg", "закат.jpeg", "colour.ref.bmp", Stretch::Averaged, 0},  // the other JPEG extensions
+      {"colour.jpg", "SEA.JPE", "colour.ref.bmp", Stretch::Averaged, 0},
+      {"colour.jpg", "sea.jfif", "colour.ref.bmp", Stretch::Averaged, 0},
+      {"grey.jpg", "grey.jpg", "grey.q236.ref.bmp", Stretch::Averaged, 2},     // greyscale, 40 x 30
       {"picture.bmp", "picture.bmp", "picture.bmp", Stretch::Blended, 0},    // 32 x 24, enlarged
       {"pairs.bmp", "pairs.bmp", "pairs.bmp", Stretch::Blended, 0},          // 400 x 75: squeezed across, stretched down
   };
@@ -144,7 +144,7 @@ TEST_F(PreviewTest, MakesItsCacheWhenTheWindowHasNone) {
   ASSERT_TRUE(Parts().ImageBitmap);
   EXPECT_EQ(Parts().ImageBitmap->Width(), kW);
   EXPECT_EQ(Parts().ImageBitmap->Height(), kH);
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "a new cache");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "a new cache");
 }
 
 TEST_F(PreviewTest, EmptyPathWipesTheBoxGreyAndKeepsTheCache) {
@@ -160,7 +160,7 @@ TEST_F(PreviewTest, EmptyPathWipesTheBoxGreyAndKeepsTheCache) {
   EXPECT_EQ(Parts().ImageBitmap->Handle(), rendering);
   // The kept rendering is drawn again at once for its path.
   ShowPicture(Parts(), path, false);
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "after the wipe");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "after the wipe");
 }
 
 TEST_F(PreviewTest, SamePathIsCopiedFromTheCacheAnyOtherSpellingRendersAgain) {
@@ -172,16 +172,16 @@ TEST_F(PreviewTest, SamePathIsCopiedFromTheCacheAnyOtherSpellingRendersAgain) {
   WriteBytes(path, ReadBytes(FixturePath("progressive.jpg")));
   Scribble();
   ShowPicture(Parts(), path, false);
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "the same path again");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "the same path again");
   // A repaint is the same: the cached rendering, copied.
   Scribble();
   RepaintPicture(Parts(), path, false);
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "a repaint");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "a repaint");
 
   // The same file to the system, another path to the cache.
   const std::string capitals = folder_ / "PICTURE.jpg";
   ShowPicture(Parts(), capitals, false);
-  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Picked, 0, "letter case differs");
+  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Averaged, 0, "letter case differs");
   EXPECT_EQ(Parts().PreviewPath, capitals);
   EXPECT_EQ(Caption(), "[" + capitals + "]");
 }
@@ -203,7 +203,7 @@ TEST_F(PreviewTest, EachChangeOfModeRendersAtTheTargetsSize) {
   }
   EXPECT_EQ(viewer.right, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(viewer.bottom, GetSystemMetrics(SM_CYSCREEN));
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "back in the box");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "back in the box");
 }
 
 TEST_F(PreviewTest, FileThatIsNoBitmapShowsAnEmptyBoxSilentlyAndIsTriedAgain) {
@@ -249,7 +249,7 @@ TEST_F(PreviewTest, APictureUnderAnotherFormatsNameShowsAsWhatItHolds) {
     const std::string path = folder_ / c.as;
     WriteBytes(path, ReadBytes(FixturePath(c.fixture)));
     ASSERT_NO_THROW(ShowPicture(Parts(), path, false)) << c.as;
-    ExpectPicture(ReadBmpFile(FixturePath(c.reference)), Stretch::Picked, 0, c.as);
+    ExpectPicture(ReadBmpFile(FixturePath(c.reference)), Stretch::Averaged, 0, c.as);
     DeleteFileA(path.c_str());
   }
 }
@@ -274,7 +274,7 @@ TEST_F(PreviewTest, DamagedJpegFailsOncePerRequestAndRepaintsDoNotTryIt) {
   ExpectReasonInBox("repaint of the failed picture");
   // Another picture repaints as ever, and so does the failed one after it.
   RepaintPicture(Parts(), good, false);
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "repaint of another picture");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "repaint of another picture");
   EXPECT_NO_THROW(RepaintPicture(Parts(), bad, false));
   ExpectReasonInBox("the failed picture again");
 
@@ -285,11 +285,11 @@ TEST_F(PreviewTest, DamagedJpegFailsOncePerRequestAndRepaintsDoNotTryIt) {
   RepaintPicture(Parts(), bad, false);
   ExpectReasonInBox("repaint after the file was mended");
   ShowPicture(Parts(), bad, false);
-  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Picked, 0, "request after the mend");
+  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Averaged, 0, "request after the mend");
   // Decoded once, it is a picture like any other again.
   Scribble();
   RepaintPicture(Parts(), bad, false);
-  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Picked, 0, "repaint after the mend");
+  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Averaged, 0, "repaint after the mend");
 }
 
 // A picture of a format the system shows is shown by its decoder; one it

@@ -89,7 +89,7 @@ class ViewerTest : public ::testing::Test {
     RECT client = {};
     GetClientRect(Viewer(), &client);
     return CountStretchMismatches(CaptureClient(Viewer()), 0, 0, client.right, client.bottom,
-                                  ReadBmpFile(reference), Stretch::Picked, 0, first);
+                                  ReadBmpFile(reference), Stretch::Averaged, 0, first);
   }
 
   TempFolder folder_;
@@ -119,7 +119,7 @@ TEST_F(ViewerTest, ViewCoversTheScreenWithThePicture) {
   Pixels shot = CaptureScreen();
   ASSERT_EQ(shot.problem, "");
   EXPECT_EQ(CountStretchMismatches(shot, 0, 0, screen.right, screen.bottom, ReadBmpFile(references_[1]),
-                                   Stretch::Picked, 0, &first),
+                                   Stretch::Averaged, 0, &first),
             0)
       << first;
 }
@@ -370,7 +370,7 @@ TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed)
     EXPECT_EQ(TextOf(windows.Label()), "[" + rows[2] + "]");
     std::string first;
     EXPECT_EQ(CountStretchMismatches(CaptureClient(windows.Main()), 326, 189, 200, 150,
-                                     ReadBmpFile(FixturePath("flat.ref.bmp")), Stretch::Picked, 0, &first),
+                                     ReadBmpFile(FixturePath("flat.ref.bmp")), Stretch::Averaged, 0, &first),
               0)
         << first;
   }
