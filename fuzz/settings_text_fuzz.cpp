@@ -21,13 +21,18 @@ std::string AsciiOf(const std::wstring& text) {
   return ansi;
 }
 
+// The minute of the last change counts only for an interval of hours or
+// minutes, and the writer keeps it only then.
 bool SameRotation(const Rotation& a, const Rotation& b) {
+  const bool minutes = a.intervalUnit != IntervalUnit::Days;
   if (a.intervalDays != b.intervalDays || a.lastChangeDay != b.lastChangeDay || a.placement != b.placement ||
-      a.intervalUnit != b.intervalUnit || a.lastChangeMinute != b.lastChangeMinute ||
-      a.pictures.size() != b.pictures.size())
+      a.intervalUnit != b.intervalUnit || (minutes && a.lastChangeMinute != b.lastChangeMinute) ||
+      a.importFolder != b.importFolder || a.pictures.size() != b.pictures.size())
     return false;
   for (size_t i = 0; i < a.pictures.size(); ++i)
-    if (a.pictures[i].path != b.pictures[i].path || a.pictures[i].shown != b.pictures[i].shown) return false;
+    if (a.pictures[i].path != b.pictures[i].path || a.pictures[i].shown != b.pictures[i].shown ||
+        a.pictures[i].fullName != b.pictures[i].fullName)
+      return false;
   return true;
 }
 

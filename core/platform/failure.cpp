@@ -56,6 +56,13 @@ __attribute__((noinline)) void ThrowPictureFailure(FailureKind kind, std::string
   throw Failure(kind, std::move(message), __builtin_return_address(0), problem);
 }
 
+__attribute__((noinline)) void ThrowSystemFormatFailure(FailureKind kind, std::string message, PictureProblem problem,
+                                                         std::string format, std::string extension) {
+  Failure failure(kind, std::move(message), __builtin_return_address(0), problem);
+  failure.NameFormat(std::move(format), std::move(extension));
+  throw failure;
+}
+
 __attribute__((noinline)) void ThrowFailure(FailureKind kind, std::string message) {
   throw Failure(kind, std::move(message), __builtin_return_address(0));
 }
@@ -74,6 +81,23 @@ std::string ActivityLine(FailureActivity activity) {
     case FailureActivity::SavingList: return "Не удалось сохранить список картинок (MV.ini).";
     case FailureActivity::WritingWallpaper: return "Не удалось записать рисунок Wallpaper.bmp.";
     case FailureActivity::None: break;
+  }
+  return "";
+}
+
+std::string PictureReason(const Failure& failure) {
+  switch (failure.Problem()) {
+    case PictureProblem::Damaged: return "Файл повреждён или записан не до конца.";
+    case PictureProblem::NotAPicture: return "Файл не является картинкой.";
+    case PictureProblem::UnsupportedFormat:
+      if (failure.Format().empty()) return "Программа не умеет показывать картинки такого формата.";
+      if (failure.FormatExtension().empty())
+        return "Это картинка формата " + failure.Format() + ", а в Windows нет кодека для этого формата.";
+      return "Это картинка формата " + failure.Format() + ": Windows покажет её, если установить «" +
+             failure.FormatExtension() + "» из Microsoft Store.";
+    case PictureProblem::TooLarge: return "Картинка слишком велика.";
+    case PictureProblem::CannotOpen: return "Файл не удаётся открыть.";
+    case PictureProblem::None: break;
   }
   return "";
 }

@@ -46,23 +46,9 @@ std::string ModuleNameAt(const void* address) {
 }
 }  // namespace
 
-namespace {
-std::string ProblemSentence(PictureProblem problem) {
-  switch (problem) {
-    case PictureProblem::Damaged: return "Файл повреждён или записан не до конца.";
-    case PictureProblem::NotAPicture: return "Файл не является картинкой.";
-    case PictureProblem::UnsupportedFormat: return "Программа не умеет показывать картинки такого формата.";
-    case PictureProblem::TooLarge: return "Картинка слишком велика.";
-    case PictureProblem::CannotOpen: return "Файл не удаётся открыть.";
-    case PictureProblem::None: break;
-  }
-  return "";
-}
-}  // namespace
-
-std::wstring PictureFailureText(const std::string& path, PictureProblem problem, bool ask) {
-  std::wstring text = ProgramText("Не удаётся показать картинку:\r") + PathText(path) +
-                      ProgramText("\r" + ProblemSentence(problem));
+std::wstring PictureFailureText(const std::wstring& name, const Failure& failure, bool ask) {
+  std::wstring text = ProgramText("Не удаётся показать картинку:\r") + name +
+                      ProgramText("\r" + PictureReason(failure));
   if (ask) text += ProgramText("\rУбрать её из списка?");
   return text;
 }

@@ -8,6 +8,7 @@
 #include "core/settings/format.h"
 #include "core/settings/layout.h"
 #include "core/platform/plain_text.h"
+#include "core/platform/utf8_text.h"
 
 namespace {
 
@@ -51,37 +52,6 @@ std::string AnsiLine(const std::wstring& line, const AnsiOfUnicode& ansiOf) {
   return ansi + ansiOf(TrimmedWide(line.substr(equals + 1)));
 }
 
-// UTF-8 into UTF-16, as the system's conversion takes it when it refuses
-// invalid characters; nothing when the bytes are not UTF-8: a byte that
-// starts no sequence, a sequence cut short, longer than its character
-// needs, or of a surrogate or a code point past U+10FFFF.
-std::optional<std::wstring> Utf8Text(const char* bytes, size_t size) {
-  std::wstring text;
-  text.reserve(size);
-  for (size_t i = 0; i < size;) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3
-                                                                           : lead >= 0xf0 && lead < 0xf5 ? 4 : 0;
-    if (length == 0 || size - i < length) return std::nullopt;
-    uint32_t code = length == 1 ? lead : lead & (0xff >> (length + 1));
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xc0) != 0x80) return std::nullopt;
-      code = code << 6 | (next & 0x3f);
-    }
-    const uint32_t least = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
-    if (code < least || code > 0x10ffff || (code >= 0xd800 && code < 0xe000)) return std::nullopt;
-    if (code < 0x10000) {
-      text.push_back(static_cast<wchar_t>(code));
-    } else {
-      text.push_back(static_cast<wchar_t>(0xd800 + ((code - 0x10000) >> 10)));
-      text.push_back(static_cast<wchar_t>(0xdc00 + ((code - 0x10000) & 0x3ff)));
-    }
-    i += length;
-  }
-  return text;
-}
-
 // The lines of the content's first `size` bytes in the ANSI code page, at
 // most one past the line bound. converted tells a content not in the
 // writer's encoding and line ends.
@@ -101,7 +71,7 @@ std::vector<std::string> ContentLines(const std::string& content, size_t size, c
     converted = true;
   } else if (size >= 3 && content.compare(0, 3, "\xef\xbb\xbf") == 0) {
     converted = true;
-    unicode = Utf8Text(content.data() + 3, size - 3);
+    unicode = text::TextOfUtf8(content.data() + 3, size - 3);
     // Bytes that are not UTF-8 after the mark are taken as they stand.
     if (!unicode) {
       bool crAlone = false;
@@ -194,7 +164,8 @@ Rotation RotationOf(const SettingsValues& values) {
   rotation.placement = values.placement;
   rotation.intervalUnit = values.intervalUnit;
   rotation.lastChangeMinute = values.lastChangeMinute;
-  for (const SettingsEntry& entry : values.entries) rotation.pictures.push_back({entry.name, entry.shown});
+  rotation.importFolder = values.importFolder;
+  for (const SettingsEntry& entry : values.entries) rotation.pictures.push_back({entry.name, entry.shown, entry.fullName});
   return rotation;
 }
 
@@ -232,6 +203,29 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
   if (intervalUnit) values.intervalUnit = ParseIntervalUnit(*intervalUnit);
   if (lastChangeTime) values.lastChangeMinute = ParseMinuteText(*lastChangeTime);
 
+  // The Unicode section: its values are the bytes the writer wrote in
+  // UTF-8, also where an editor took them for the code page's and saved
+  // the file in UTF-16 (they come back as they were).
+  std::vector<std::optional<std::wstring>> fullNames(MaxPictures + 1);
+  for (size_t i = n; i < lines.size(); ++i) {
+    if (!text::SameLowerAscii(text::TrimmedBlanks(lines[i]), UnicodeSection)) continue;
+    for (size_t k = i + 1; k < lines.size() && !IsSection(lines[k]); ++k) {
+      const auto key = KeyLine(lines[k]);
+      if (!key) continue;
+      const std::optional<std::wstring> value = text::TextOfUtf8(key->second);
+      if (!value) continue;
+      int position = 0;
+      if (text::SameLowerAscii(key->first, FolderKey)) {
+        if (values.importFolder.empty()) values.importFolder = *value;
+      } else if (BeginsWithKey(key->first, FullNameKey) &&
+                 PlainNumber(key->first.substr(std::string(FullNameKey).size()), position) && position >= 1 &&
+                 position <= MaxPictures && !fullNames[static_cast<size_t>(position)]) {
+        fullNames[static_cast<size_t>(position)] = *value;
+      }
+    }
+    break;
+  }
+
   // The entries, each at the position its key names; the first line for a
   // position counts.
   std::vector<std::optional<std::string>> names(MaxPictures + 1), flags(MaxPictures + 1);
@@ -261,6 +255,7 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
     SettingsEntry entry;
     if (names[i]) entry.name = *names[i];
     entry.shown = flags[i] && !flags[i]->empty() && (*flags[i])[0] == '1';
+    if (fullNames[static_cast<size_t>(i)]) entry.fullName = *fullNames[static_cast<size_t>(i)];
     values.entries.push_back(entry);
   }
   values.rewrite = !whole || converted;
