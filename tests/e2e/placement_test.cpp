@@ -192,8 +192,11 @@ TEST(EarlierPlacement, IsKeptWithTheEarlierWallpaperBeforeMurivoWritesItsOwn) {
   EXPECT_EQ(ReadUserValue(kKey, "EarlierWallpaperStyle"), StringValue("0")) << "kept once";
   EXPECT_EQ(ReadUserValue(kKey, "EarlierTileWallpaper"), StringValue("1"));
 
-  // A desktop without the values: kept as empty texts.
+  // A desktop without the values: kept as empty texts. The user's own
+  // picture is the wallpaper again (the runs above made Murivo's file it,
+  // which is never kept as the earlier one).
   forget();
+  WriteUserString(kDesktopKey, "WallPaper", "C:\\holiday.bmp");
   DeleteUserValue(kDesktopKey, "WallpaperStyle");
   DeleteUserValue(kDesktopKey, "TileWallpaper");
   EXPECT_EQ(RunWithPlacement(folder, picture, "tile").exitCode, 0u);

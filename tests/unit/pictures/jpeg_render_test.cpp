@@ -661,8 +661,9 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
       // 300 MB of picture alone would do; the coefficients that libjpeg
       // keeps for a progressive file come on top, and libjpeg refuses them
       // within what the picture leaves of the bound. At an eighth the
-      // picture leaves room for them.
-      {&progressive, 10000, 10000, JERR_NO_BACKING_STORE, 0},
+      // picture leaves room for them, and what fails is its made-up data,
+      // which end long before its rows: a damaged picture.
+      {&progressive, 10000, 10000, JERR_NO_BACKING_STORE, -1},
   };
   // The conversion holds no picture, but its rows are counted all the
   // same: it fails alike, before the old wallpaper is touched.

@@ -300,7 +300,7 @@ TEST_F(PreviewTest, SystemFormatsShowAndOneWithoutCodecIsNamedInTheBox) {
   WriteBytes(tiff, ReadBytes(FormatFixture("tiff_lzw.tif")));
   Scribble();
   ASSERT_NO_THROW(ShowPicture(Parts(), tiff, false));
-  ExpectPicture(ReadBmpFile(FormatFixture("tiff_lzw.ref.bmp")), Stretch::Picked, 0, tiff);
+  ExpectPicture(ReadBmpFile(FormatFixture("tiff_lzw.ref.bmp")), Stretch::Averaged, 0, tiff);
 
   const std::string heic = folder_ / "phone.heic";
   WriteBytes(heic, ReadBytes(FormatFixture("heic_photo.heic")));
