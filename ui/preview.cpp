@@ -32,6 +32,14 @@
 // delete), always tries again. The path alone is the key, not the mode: the
 // decode is the same for both modes, so the preview's repaint after a failed
 // view must not try the same file a second time.
+//
+// One request follows a repaint rather than the user: a row chosen with the
+// mouse is selected when the button goes down and notified when it comes up,
+// and a repaint in between (the list box's own redraw asks the main window
+// for its colours, which repaints the preview after a wallpaper change) is
+// the first to try the picture. Its failure is then the selection's report,
+// and the notice in the preview that follows does not try the same picture a
+// second time; the view command, and the next request of any kind, do.
 
 namespace {
 
@@ -164,10 +172,14 @@ void ShowOrRepaint(WindowState& parts, const std::string& path, bool fullScreen,
   }
   const Target target = FixTarget(parts, path, fullScreen);
   const bool failedBefore = !path.empty() && path == parts.PreviewFailedPath;
-  if ((request || !failedBefore) && NeedsRendering(parts, path, fullScreen)) {
+  const bool reportedByRepaint = !fullScreen && !path.empty() && path == parts.RepaintReportedPath;
+  if (request) parts.RepaintReportedPath.clear();
+  const bool tries = request ? !reportedByRepaint : !failedBefore;
+  if (tries && NeedsRendering(parts, path, fullScreen)) {
     try {
       Render(parts, path, fullScreen, target);
     } catch (...) {
+      if (!request) parts.RepaintReportedPath = path;
       // The failure goes on to a box owned by the main window. The box
       // must show beside an empty frame under the new caption, not the old
       // picture; and the topmost viewer would cover it: the viewer goes.

@@ -46,6 +46,10 @@ struct WindowState {
   Placement PreviewPlacement = Placement::AsWindowsHas;
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
+  // The picture whose failure a repaint reported before any request for it:
+  // a selection's notice that follows (a mouse press selects a row, its
+  // release notifies) does not try it again. Every request forgets it.
+  std::string RepaintReportedPath;
 
   // An install with immediate effect was made in this run; never cleared.
   bool WallpaperApplied = false;
