@@ -33,9 +33,9 @@
 // decode is the same for both modes, so the preview's repaint after a failed
 // view must not try the same file a second time.
 //
-// One request follows a repaint rather than the user: a row chosen with the
-// mouse is selected when the button goes down and notified when it comes up,
-// and a repaint in between (the list box's own redraw asks the main window
+// One request follows a repaint rather than the user: a list box may select a
+// row when the mouse button goes down and notify when it comes up, and a
+// repaint in between (the list box's own redraw asks the main window
 // for its colours, which repaints the preview after a wallpaper change) is
 // the first to try the picture. Its failure is then the selection's report,
 // and the notice in the preview that follows does not try the same picture a

@@ -47,8 +47,9 @@ struct WindowState {
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
   // The picture whose failure a repaint reported before any request for it:
-  // a selection's notice that follows (a mouse press selects a row, its
-  // release notifies) does not try it again. Every request forgets it.
+  // a selection's notice that follows (a list box may select a row on the
+  // mouse press and notify on the release) does not try it again. Every
+  // request forgets it.
   std::string RepaintReportedPath;
 
   // An install with immediate effect was made in this run; never cleared.
