@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/runs/change_at_logon.h"
 #include "core/runs/command_line.h"
 #include "core/platform/failure.h"
 #include "core/rotation/random_source.h"
@@ -21,6 +22,11 @@ int Run() {
   RandomSource random(((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds);
   const std::string arg = NormalizeCommandArg(FirstArgument(GetCommandLineA()));
   if (arg.empty()) return RunWindow(random);
+  // The setup program's last step: the change turned on, nothing read.
+  if (IsChangeAtLogonArg(arg)) {
+    TurnOnChangeAtLogon();
+    return 0;
+  }
   const RunStart start = arg == ScheduledRunArg   ? RunStart::Scheduled
                          : IsNextPictureArg(arg) ? RunStart::NextPicture
                                                  : RunStart::Asked;
@@ -31,10 +37,10 @@ int Run() {
   if (start == RunStart::NextPicture && PassNextPictureToEditor()) return 0;
   // The run has no window: its reports are task-modal boxes of their own.
   RunWindowLess(start, ApplyModeOf(arg),
-                {[](const std::string& picture, const Failure& failure) {
-                   return ReportPictureFailureAndAsk(nullptr, picture, failure);
+                {[](const std::string&, const std::wstring& name, const Failure& failure) {
+                   return ReportPictureFailureAndAsk(nullptr, name, failure);
                  },
-                 AskToRemoveMissingPictures},
+                 AskToRemoveMissingPictures, [](NothingShown why) { ReportNothingShown(nullptr, why); }},
                 random);
   return 0;
 }

@@ -17,7 +17,8 @@ struct BarePicture {
   int width = 0, height = 0;
 };
 
-inline bool BareDecode(const char* path, BarePicture& picture) {
+// eighths: the scale, n/8 of the picture's size.
+inline bool BareDecode(const char* path, BarePicture& picture, unsigned eighths = 8) {
   FILE* file = std::fopen(path, "rb");
   if (!file) return false;
   jpeg_decompress_struct cinfo;
@@ -27,6 +28,8 @@ inline bool BareDecode(const char* path, BarePicture& picture) {
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
   cinfo.dct_method = JDCT_FLOAT;
+  cinfo.scale_num = eighths;
+  cinfo.scale_denom = 8;
   cinfo.do_block_smoothing = TRUE;
   cinfo.do_fancy_upsampling = TRUE;
   cinfo.out_color_space = JCS_EXT_BGR;

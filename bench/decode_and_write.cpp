@@ -1,9 +1,9 @@
 // The floor under a conversion, measured inside one process: a minimal
 // decode of the whole picture into memory by its library (libjpeg's float
-// decode, or libpng's for a name ending in ".png"), and one write of as
-// many bytes as the wallpaper file holds. No program logic, no bitmap
-// objects.
-//   decode_and_write.exe PICTURE.jpg|PICTURE.png OUTPUT.bin REPEATS
+// decode, libpng's for a name ending in ".png", the system's imaging
+// component for one ending in ".tif"), and one write of as many bytes as
+// the wallpaper file holds. No program logic, no bitmap objects.
+//   decode_and_write.exe PICTURE.jpg|PICTURE.png|PICTURE.tif OUTPUT.bin REPEATS
 // prints one line per repeat: "decode_ms write_ms width height".
 #include <windows.h>
 
@@ -14,22 +14,28 @@
 
 #include "bench/bare_decode.h"
 #include "bench/bare_png.h"
+#include "bench/bare_wic.h"
 #include "bench/clock.h"
 
 
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: decode_and_write PICTURE.jpg|PICTURE.png OUTPUT.bin REPEATS\n");
+    std::fprintf(stderr, "usage: decode_and_write PICTURE.jpg|PICTURE.png|PICTURE.tif OUTPUT.bin REPEATS\n");
     return 2;
   }
   const size_t length = std::strlen(argv[1]);
   const bool png = length >= 4 && _stricmp(argv[1] + length - 4, ".png") == 0;
+  const bool tiff = length >= 4 && _stricmp(argv[1] + length - 4, ".tif") == 0;
+  if (tiff && FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
   const int repeats = std::atoi(argv[3]);
   for (int i = 0; i < repeats; ++i) {
     BarePicture picture;
     const double start = NowMs();
-    if (!(png ? BarePngDecode(argv[1], picture) : BareDecode(argv[1], picture))) return 1;
+    if (!(tiff  ? BareWicDecode(argv[1], picture)
+          : png ? BarePngDecode(argv[1], picture)
+                : BareDecode(argv[1], picture)))
+      return 1;
     const double decoded = NowMs();
     HANDLE out = CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE) return 1;

@@ -39,5 +39,8 @@ exif mp12.jpg mp12u.jpg 3
 # The 24-megapixel picture as a PNG file, true colour, not interlaced.
 [ -s mp24.png ] || convert -seed 7 -size 1500x1000 plasma:fractal -resize '6000x4000!' \
   -seed 7 -attenuate 0.4 +noise Gaussian PNG24:mp24.png
+# The same as an LZW-compressed TIFF file, as scanners write it, which the
+# system's imaging component decodes.
+[ -s mp24.tif ] || convert mp24.png -compress LZW mp24.tif
 # An 8 x 8 picture: the cost of djpeg's own process, nearly without work.
 [ -s tiny.jpg ] || convert -size 8x8 xc:gray ppm:- | cjpeg >tiny.jpg

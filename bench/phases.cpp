@@ -195,6 +195,8 @@ std::vector<std::string> NamesOf(const char* path) {
 // window, drawn once at the end.
 void Listing(const char* namesFile, int repeats) {
   const std::vector<std::string> names = NamesOf(namesFile);
+  std::vector<Picture> pictures;
+  for (const std::string& name : names) pictures.push_back({name, false});
   HWND parent = CreateWindowExA(0, "static", nullptr, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 550, 415,
                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   for (int i = 0; i < repeats; ++i) {
@@ -203,7 +205,7 @@ void Listing(const char* namesFile, int repeats) {
     auto program = [&] {
       HWND list = NewList(parent);
       const double start = NowMs();
-      ListNames(list, names);
+      ListNames(list, pictures);
       listed = NowMs() - start;
       rows = ListGetCount(list);
       DestroyWindow(list);
@@ -248,7 +250,9 @@ void Preview(const char* picture, int repeats) {
   wc.lpszClassName = "BenchWindow";
   RegisterClassA(&wc);
   parts.Main = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
-  parts.ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, 400, 300, parts.Main);
+  // The viewer covers the screen, as the program's does.
+  parts.ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, GetSystemMetrics(SM_CXSCREEN),
+                                     GetSystemMetrics(SM_CYSCREEN), parts.Main);
   parts.ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, parts.Main);
   // A selection change draws nothing; the command still takes the run's source.
   RandomSource random(std::mt19937::default_seed);
@@ -267,6 +271,11 @@ void Preview(const char* picture, int repeats) {
       BareDecode(picture, bare);
     const double decode = NowMs() - start;
     bare = BarePicture();
+    // The least a preview of a JPEG picture costs: its bare decode at 1/8.
+    start = NowMs();
+    if (!std::string(picture).ends_with(".png")) BareDecode(picture, bare, 1);
+    const double eighth = NowMs() - start;
+    bare = BarePicture();
 
     parts.PreviewPath.clear();
     start = NowMs();
@@ -279,7 +288,7 @@ void Preview(const char* picture, int repeats) {
     ShowPicture(parts, picture, true);
     const double viewer = NowMs() - start;
     ShowWindow(parts.ViewerWindow, SW_HIDE);
-    std::printf("%.3f %.3f %.3f %.3f\n", decode, selected, repaint, viewer);
+    std::printf("%.3f %.3f %.3f %.3f %.3f\n", decode, selected, repaint, viewer, eighth);
   }
 }
 }  // namespace

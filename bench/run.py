@@ -346,15 +346,16 @@ def preview(runner, pictures, runs):
     picture = windows_path(os.path.join(pictures, "mp24.jpg"))
     _, _, out = runner.run(phases, "preview", picture, str(runs))
     samples = [[float(v) / 1000 for v in line.split()] for line in out.splitlines() if line.strip()]
-    decode, selected, repaint, viewer = (median(s[i] for s in samples) for i in range(4))
+    decode, selected, repaint, viewer, eighth = (median(s[i] for s in samples) for i in range(5))
     print("\n== Preview of a 24-megapixel JPEG, in one process ==")
-    print(f"bare decode {ms(decode)}")
+    print(f"bare decode {ms(decode)}; the same at 1/8, the least a shown-smaller decode costs, {ms(eighth)}: "
+          f"{eighth / decode:5.2f} x (for information)")
     print(f"selection change to painted preview {ms(selected)}: {selected / decode:5.2f} x the decode "
-          f"(goal <= 1.10: {verdict(selected <= 1.1 * decode)})")
+          f"(goal <= 0.40: {verdict(selected <= 0.4 * decode)})")
     print(f"repaint with the rendering cached {ms(repaint)}: 1/{selected / max(repaint, 1e-9):.0f} of the render "
           f"(goal <= 1/200: {verdict(repaint * 200 <= selected)})")
-    print(f"opening the viewer {ms(viewer)}: {viewer / decode:5.2f} x the decode "
-          f"(goal <= 1.10: {verdict(viewer <= 1.1 * decode)})")
+    print(f"opening the viewer at the screen's size {ms(viewer)}: {viewer / decode:5.2f} x the decode "
+          f"(goal <= 0.70: {verdict(viewer <= 0.7 * decode)})")
 
 
 def png_decode(runner, pictures, runs):
@@ -379,12 +380,23 @@ def png_logon(runner, pictures, work, runs):
     minimal libpng decode and one write of the same bytes inside one
     process; and its peak working set beyond the same process finding no
     change due."""
-    picture = os.path.join(pictures, "mp24.png")
+    logon_against_floor(runner, os.path.join(pictures, "mp24.png"), work, runs, "PNG", "minimal libpng decode")
+
+
+def tiff_logon(runner, pictures, work, runs):
+    """The same for a 24-megapixel TIFF picture (LZW), which the system's
+    imaging component decodes, against a bare decode of the whole picture
+    through the same component and one write."""
+    logon_against_floor(runner, os.path.join(pictures, "mp24.tif"), work, runs, "TIFF",
+                        "bare decode through the imaging component")
+
+
+def logon_against_floor(runner, picture, work, runs, name, floor_words):
     minimal = os.path.join(runner.build, "bench", "minimal_gui.exe")
     floor = os.path.join(runner.build, "bench", "decode_and_write.exe")
     folders = {}
     for kind, due in [("due", True), ("idle", False)]:
-        folder = os.path.join(work, "png-" + kind)
+        folder = os.path.join(work, name.lower() + "-" + kind)
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         shutil.copy(runner.murivo, os.path.join(folder, "Murivo.exe"))
@@ -404,7 +416,7 @@ def png_logon(runner, pictures, work, runs):
             peaks[key].append(peak)
     wallpaper = os.path.join(folders["due"], "Wallpaper.bmp")
     if not os.path.exists(wallpaper):
-        raise RuntimeError("png: the run wrote no Wallpaper.bmp")
+        raise RuntimeError(name + ": the run wrote no Wallpaper.bmp")
     _, _, output = runner.run(floor, windows_path(picture), windows_path(os.path.join(folders["due"], "floor.bin")),
                               str(runs))
     samples = [line.split() for line in output.splitlines() if line.strip()]
@@ -413,8 +425,8 @@ def png_logon(runner, pictures, work, runs):
     width, height = int(samples[0][2]), int(samples[0][3])
     logon, idle, process = (median(times[k]) for k in ("logon", "idle", "minimal"))
     limit = process + decode + write
-    print("\n== PNG conversion: Murivo.exe -w with a 24-megapixel PNG due, process start to exit ==")
-    print(f"median of {runs} runs each; limit = empty GUI process + minimal libpng decode + one write")
+    print(f"\n== {name} conversion: Murivo.exe -w with a 24-megapixel {name} due, process start to exit ==")
+    print(f"median of {runs} runs each; limit = empty GUI process + {floor_words} + one write")
     print(f"{width}x{height}: limit {ms(limit)} (process {ms(process)}, decode {ms(decode)}, write {ms(write)}); "
           f"no change due {ms(idle)} (for information)")
     print(f"logon run -w {ms(logon)}: vs limit {logon / limit:5.2f} x (goal <= 1.15: {verdict(logon <= 1.15 * limit)})")
@@ -454,6 +466,80 @@ def placement(runner, pictures, runs):
         print(f"{name} {ms(took)}: {took / decode:5.2f} x the decode")
 
 
+def screen_depth(runner, work, runs):
+    """The cost of asking the screen: a process that asks its depth one way
+    (or its size), against the same process asking nothing."""
+    exe = os.path.join(runner.build, "bench", "screen_depth.exe")
+    ways = ["none", "metrics", "enum", "ic", "dc"]
+    times = {way: [] for way in ways}
+    for i in range(runs):
+        for way in ways[i % len(ways):] + ways[:i % len(ways)]:
+            times[way].append(runner.run(exe, way, cwd=work)[0])
+    none = median(times["none"])
+    print("\n== Asking the screen: one process each, start to exit ==")
+    print(f"asking nothing {ms(none)}")
+    for way, what in (("metrics", "its size (GetSystemMetrics)"), ("enum", "its depth by EnumDisplaySettings"),
+                      ("ic", "its depth by an information context"), ("dc", "its depth by the desktop's DC")):
+        took = median(times[way])
+        print(f"{what:40} {ms(took)}: {took / none:5.2f} x, {ms(took - none)} more")
+
+
+def logon_placed(runner, pictures, work, runs):
+    """The logon run with a placement that scales ("fill"): the file placed
+    at the session's screen size. A 24-megapixel JPEG against djpeg's full
+    decode of the same file; the 24-megapixel PNG against a process that
+    does nothing plus a minimal libpng decode and the full-size write; the
+    memory of each beyond the same process finding no change due."""
+    djpeg = os.path.join(runner.build, "bench", "djpeg.exe")
+    minimal = os.path.join(runner.build, "bench", "minimal_gui.exe")
+    floor = os.path.join(runner.build, "bench", "decode_and_write.exe")
+    print("\n== Logon run with \"fill\": Murivo.exe -w, process start to exit ==")
+    for name in ["mp24.jpg", "mp24.png"]:
+        picture = os.path.join(pictures, name)
+        folders = {}
+        for kind, due in [("due", True), ("idle", False)]:
+            folder = os.path.join(work, "placed-" + name + "-" + kind)
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            shutil.copy(runner.murivo, os.path.join(folder, "Murivo.exe"))
+            with open(os.path.join(folder, "MV.ini"), "wb") as f:
+                f.write(one_picture_settings(windows_path(picture), due) + b"Placement=fill\r\n")
+            folders[kind] = folder
+        processes = [("logon", os.path.join(folders["due"], "Murivo.exe"), ["-w"], folders["due"]),
+                     ("idle", os.path.join(folders["idle"], "Murivo.exe"), ["-w"], folders["idle"]),
+                     ("minimal", minimal, [], folders["due"])]
+        if name.endswith(".jpg") and os.path.exists(djpeg):
+            processes.append(("djpeg", djpeg, ["-dct", "float", "-bmp", "-outfile",
+                                               windows_path(os.path.join(folders["due"], "djpeg.bmp")),
+                                               windows_path(picture)], folders["due"]))
+        times = {key: [] for key, *_ in processes}
+        peaks = {key: [] for key, *_ in processes}
+        for i in range(runs):
+            for key, exe, args, cwd in processes[i % len(processes):] + processes[:i % len(processes)]:
+                elapsed, peak, _ = runner.run(exe, *args, cwd=cwd)
+                times[key].append(elapsed)
+                peaks[key].append(peak)
+        wallpaper = os.path.join(folders["due"], "Wallpaper.bmp")
+        if not os.path.exists(wallpaper):
+            raise RuntimeError(f"{name}: the run wrote no Wallpaper.bmp")
+        size = os.path.getsize(wallpaper)
+        logon = median(times["logon"])
+        beyond = median(peaks["logon"]) - median(peaks["idle"])
+        line = f"{name}: logon run {ms(logon)}, file {mb(size)}, memory beyond no change due {mb(beyond)}"
+        if "djpeg" in times:
+            d = median(times["djpeg"])
+            line += f"; djpeg's full decode {ms(d)}: {logon / d:5.2f} x (goal <= 0.55: {verdict(logon <= 0.55 * d)})"
+        else:
+            _, _, output = runner.run(floor, windows_path(picture),
+                                      windows_path(os.path.join(folders["due"], "floor.bin")), str(runs))
+            samples = [line.split() for line in output.splitlines() if line.strip()]
+            limit = (median(times["minimal"]) + median(float(s[0]) for s in samples) / 1000
+                     + median(float(s[1]) for s in samples) / 1000)
+            line += (f"; process + bare decode + full-size write {ms(limit)}: {logon / limit:5.2f} x "
+                     f"(goal <= 1.00: {verdict(logon <= limit)})")
+        print(line)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -473,7 +559,10 @@ def main():
                   "png": lambda: png_decode(runner, pictures, args.runs),
                   "png-logon": lambda: png_logon(runner, pictures, work, args.runs),
                   "png-preview": lambda: png_preview(runner, pictures, args.runs),
+                  "tiff-logon": lambda: tiff_logon(runner, pictures, work, args.runs),
                   "placement": lambda: placement(runner, pictures, args.runs),
+                  "logon-placed": lambda: logon_placed(runner, pictures, work, args.runs),
+                  "screen": lambda: screen_depth(runner, work, args.runs),
                   "import": lambda: folder_import(runner, work, args.runs),
                   "startup": lambda: startup(runner, work, args.runs)}
     for name, bench in benchmarks.items():

@@ -52,11 +52,20 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "(c) 2026 ${PUBLISHER}"
 
 ; An install for the user alone: nothing of the system's is touched.
 !define MUI_WELCOMEPAGE_TEXT "Эта программа установит Murivo ${VERSION} только для вас, в папку вашей учётной записи. Права администратора для этого не нужны, перезагрузка компьютера тоже.$\r$\n$\r$\nЕсли Murivo уже установлен, ваш список картинок останется прежним.$\r$\n$\r$\n$_CLICK"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW NameTheProgramAtTheBottom
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\Murivo.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "Запустить Murivo"
+; The last page's first box turns the change on, as the settings dialog's
+; two boxes do; the second starts the program. The first box's function
+; runs before the second's, so the program starts with the change on.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Менять фон рабочего стола при входе в Windows"
+!define MUI_FINISHPAGE_RUN_FUNCTION TurnTheChangeOn
+!define MUI_FINISHPAGE_SHOWREADME
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Запустить Murivo"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION StartTheProgram
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW NameTheProgramAtTheBottom
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -72,7 +81,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "(c) 2026 ${PUBLISHER}"
     FindWindow $0 "Murivo"
     ${IfThen} $0 == 0 ${|} ${Break} ${|}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "Murivo сейчас открыт. Закройте его окно и нажмите «Повтор»." /SD IDCANCEL IDRETRY +2
+      "Murivo сейчас открыт. Закройте его окно и повторите попытку." /SD IDCANCEL IDRETRY +2
     Abort
   ${Loop}
 !macroend
@@ -122,6 +131,23 @@ FunctionEnd
   System::Call 'user32::SystemParametersInfoW(i 20, i 0, w "${PATH}", i 3)'
 !macroend
 
+; A desktop placement value as it was before Murivo first wrote it, which
+; the program keeps beside the earlier wallpaper (an empty text: there was
+; none). A wallpaper kept by an earlier version has no such value beside
+; it: the desktop's value then stays as it is.
+!macro RestoreEarlierPlacement VALUE KEPT
+  ClearErrors
+  ReadRegStr $1 HKCU "${MURIVO_KEY}" "${KEPT}"
+  ${IfNot} ${Errors}
+    ${If} $1 == ""
+      DeleteRegValue HKCU "Control Panel\Desktop" "${VALUE}"
+    ${Else}
+      WriteRegStr HKCU "Control Panel\Desktop" "${VALUE}" $1
+    ${EndIf}
+    DeleteRegValue HKCU "${MURIVO_KEY}" "${KEPT}"
+  ${EndIf}
+!macroend
+
 ; The wallpaper the user had before Murivo's first change (the program
 ; keeps its path as EarlierWallpaper under HKCU\Software\Murivo) comes back
 ; where that file still exists; otherwise the desktop goes to the system's
@@ -136,6 +162,9 @@ FunctionEnd
     ${AndIfNot} ${FileExists} "$0"
       StrCpy $0 ""
     ${EndIf}
+    ; The user's placement first: the system reads it with the wallpaper.
+    !insertmacro RestoreEarlierPlacement "WallpaperStyle" "EarlierWallpaperStyle"
+    !insertmacro RestoreEarlierPlacement "TileWallpaper" "EarlierTileWallpaper"
     !insertmacro SetWallpaper $0
     DeleteRegValue HKCU "${MURIVO_KEY}" "EarlierWallpaper"
     DeleteRegKey /ifempty HKCU "${MURIVO_KEY}"
@@ -161,8 +190,41 @@ FunctionEnd
   Delete "${NEXT_PICTURE_SHORTCUT}"
 !macroend
 
+; The welcome and finish pages cover the bottom line where the other pages
+; name the program: they name it in their own place there.
+Function NameTheProgramAtTheBottom
+  ${NSD_CreateLabel} 120u 180u 195u 10u "Murivo ${VERSION}"
+  Pop $0
+  SetCtlColors $0 "${MUI_TEXTCOLOR}" "${MUI_BGCOLOR}"
+FunctionEnd
+
+; The program itself writes its autostart entry and registers its task,
+; exactly as its settings dialog does; a scheduler that refuses leaves the
+; entry alone, which is enough to change the wallpaper at every logon.
+Function TurnTheChangeOn
+  ExecWait '"$INSTDIR\Murivo.exe" -autostart'
+FunctionEnd
+
+Function StartTheProgram
+  Exec '"$INSTDIR\Murivo.exe"'
+FunctionEnd
+
 Function .onInit
   !insertmacro WaitForTheEditorClosed
+FunctionEnd
+
+; A silent install turns the change on as the last page's box does, unless
+; the command line says /NOAUTOSTART (in any letter case).
+Function .onInstSuccess
+  ${IfNot} ${Silent}
+    Return
+  ${EndIf}
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/NOAUTOSTART" $1
+  ${If} ${Errors}
+    Call TurnTheChangeOn
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -231,7 +293,7 @@ Section "Uninstall"
   IfFileExists "$INSTDIR\Wallpaper2.bmp*" ask done
   ask:
   MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
-    "Удалить также ваш список картинок и настройки (MV.ini) и рисунок Wallpaper.bmp?$\r$\n$\r$\nЕсли вы ответите «Нет», они останутся в папке $INSTDIR и пригодятся, если вы установите Murivo снова." \
+    "Удалить также ваш список картинок и настройки (MV.ini) и рисунок Wallpaper.bmp?$\r$\n$\r$\nЕсли их не удалять, они останутся в папке $INSTDIR и пригодятся, если вы установите Murivo снова." \
     /SD IDNO IDNO done
   Delete "$INSTDIR\MV.ini"
   Delete "$INSTDIR\MV.ini.tmp"

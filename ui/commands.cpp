@@ -28,7 +28,7 @@ void InstallSelected(WindowState& parts, RandomSource& random) {
   const std::string text = SelectedPath(parts, -1);
   // A chosen picture that fails is reported by the command's guard, by
   // its name.
-  NamingPicture(text, [&] {
+  NamingPicture(ListedName(parts.Session.rotation.pictures, text), [&] {
     if (EditorChooseAndInstall(parts, parts.Main, ApplyMode::Now, position, false, random))
       parts.WallpaperApplied = true;
   });

@@ -22,12 +22,12 @@ void ReportFailureAndGoOn(HWND owner, const Failure& failure) noexcept {
     ShowBox(nullptr, text, kReportCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
-bool ReportPictureFailureAndAsk(HWND owner, const std::string& path, const Failure& failure) noexcept {
+bool ReportPictureFailureAndAsk(HWND owner, const std::wstring& name, const Failure& failure) noexcept {
   if (!failure.OfPicture()) {
     ReportFailureAndGoOn(owner, failure);
     return false;
   }
-  const std::wstring text = PictureFailureText(path, failure.Problem(), true);
+  const std::wstring text = PictureFailureText(name, failure, true);
   const UINT style = MB_YESNO | MB_ICONWARNING;
   const HWND shownBy = IsMainWindow(owner) ? owner : nullptr;
   return ShowBox(shownBy, text, kPictureCaption, shownBy ? style : style | MB_TASKMODAL) == IDYES;
@@ -43,7 +43,7 @@ void ReportGuardedFailure(HWND mainWindow, const Failure& failure) noexcept {
   // A picture's own failure whose picture no caller named is reported as
   // any other.
   if (failure.OfPicture() && !failure.Picture().empty()) {
-    ShowBox(mainWindow, PictureFailureText(failure.Picture(), failure.Problem(), false), kPictureCaption,
+    ShowBox(mainWindow, PictureFailureText(failure.Picture(), failure, false), kPictureCaption,
             MB_OK | MB_ICONWARNING);
     return;
   }

@@ -20,13 +20,13 @@
 // task-modal box. Returns when the user has closed it.
 void ReportFailureAndGoOn(HWND owner, const Failure& failure) noexcept;
 
-// The report of a failure of the picture at path (as the list holds it),
-// where the run goes on to the next picture: a picture's own failure is a
+// The report of a failure of the picture shown by name, where the run
+// goes on to the next picture: a picture's own failure is a
 // warning box "Murivo" that names the picture and why it cannot be shown,
 // and asks whether to take it off the list (Yes, No); any other failure is
 // the box of ReportFailureAndGoOn. Owned as that one is. True when the
 // user answered Yes.
-bool ReportPictureFailureAndAsk(HWND owner, const std::string& path, const Failure& failure) noexcept;
+bool ReportPictureFailureAndAsk(HWND owner, const std::wstring& name, const Failure& failure) noexcept;
 
 // Whether a failure ends the run: outside the window run (mainWindow null
 // or gone), or when it left calls the run cannot go on without (the

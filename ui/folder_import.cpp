@@ -5,13 +5,14 @@
 
 #include <optional>
 #include <set>
-#include <tuple>
 #include <vector>
 
 #include "core/platform/ansi_path.h"
 #include "core/platform/display_text.h"
+#include "core/platform/file_identity.h"
 #include "core/platform/long_path.h"
 #include "core/pictures/names.h"
+#include "core/pictures/system_image.h"
 #include "core/platform/system_library.h"
 #include "core/platform/plain_text.h"
 #include "core/platform/win_handles.h"
@@ -22,19 +23,6 @@
 
 namespace {
 
-// A folder as the file system knows it, whatever name led to it.
-using FolderId = std::tuple<DWORD, DWORD, DWORD>;
-
-// Empty when the folder cannot be opened; the search then decides.
-std::optional<FolderId> IdentityOf(const std::wstring& folder) {
-  FileHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!handle || !GetFileInformationByHandle(handle.Get(), &info)) return std::nullopt;
-  return FolderId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
 // Compared as AddPicture compares: a listed picture is skipped silently.
 bool Listed(const RotationSession& session, const std::string& path) {
   const std::string lowered = text::LowerAscii(path);
@@ -43,12 +31,12 @@ bool Listed(const RotationSession& session, const std::string& path) {
   return false;
 }
 
-// Only the ASCII letters of a name matter to whether it is a picture name;
-// the others may have no ANSI form.
-std::string AsciiShadow(const std::wstring& name) {
-  std::string shadow;
-  for (wchar_t c : name) shadow += c < 0x80 ? static_cast<char>(c) : '?';
-  return shadow;
+// A path of the long form ("\\?\C:\...", "\\?\UNC\server\...") as the
+// user knows it.
+std::wstring WithoutLongPrefix(const std::wstring& path) {
+  if (path.starts_with(L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+  if (path.starts_with(L"\\\\?\\")) return path.substr(4);
+  return path;
 }
 
 // What the walk found and could not list.
@@ -78,9 +66,10 @@ constexpr int MaxDepth = 256;
 // the file system does not mark, such as a linked folder on a network
 // share) cannot make the walk go round for ever.
 bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<std::string>& ansiFolder, int depth,
-          std::set<FolderId>& walked, Skipped& skipped) {
+          const PictureNames& names, std::set<file::FileIdentity>& walked, Skipped& skipped) {
   if (depth > MaxDepth) return true;
-  if (const auto id = IdentityOf(folder); id && !walked.insert(*id).second) return true;
+  // A folder that cannot be opened has no identity; the search then decides.
+  if (const auto id = file::IdentityOf(folder); id && !walked.insert(*id).second) return true;
   WIN32_FIND_DATAW entry;
   FindHandle search(FindFirstFileW((folder + L"*").c_str(), &entry));
   // An unreadable folder: skipped.
@@ -96,14 +85,14 @@ bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<st
       // past the path limit is still walked: its pictures are counted.
       if (!IsFolderAlias(entry.dwFileAttributes, entry.dwReserved0) &&
           !Walk(parts, folder + name + L"\\", path ? std::optional<std::string>(*path + "\\") : std::nullopt, depth + 1,
-                walked, skipped))
+                names, walked, skipped))
         return false;
-    } else if (IsImportedPictureName(AsciiShadow(name))) {
+    } else if (names.Imported(text::AsciiShadow(name))) {
       // A short name keeps three letters of the extension and may lose the
       // dot: "café.jfif" becomes "CAFE~1.JFI", "café.webp" "CAFE~1.WEB",
       // which the list would not show as the picture it is. Such a file is
       // not listed.
-      if (!path || !IsImportedPictureName(*path)) {
+      if (!path || !names.Imported(*path)) {
         skipped.Add(skipped.outsideCodePage, name);
       } else if (path::TooLong(*path)) {
         skipped.Add(skipped.tooLong, name);
@@ -112,7 +101,9 @@ bool Walk(WindowState& parts, const std::wstring& folder, const std::optional<st
           ReportListFull(parts);
           return false;
         }
-        AddPicture(parts, *path, false);
+        // Listed by a short name, the picture keeps its name as it is.
+        const std::wstring full = WithoutLongPrefix(folder) + name;
+        AddPicture(parts, *path, false, lstrcmpiW(PathText(*path).c_str(), full.c_str()) == 0 ? std::wstring() : full);
       }
     }
   } while (FindNextFileW(search.Get(), &entry));
@@ -151,20 +142,28 @@ void ScanTree(WindowState& parts, const std::wstring& folder, const std::optiona
     } drawn(parts.ListBox);
     // Made before the list is drawn again.
     SelectionKeptBack selection(parts);
-    std::set<FolderId> walked;
+    std::set<file::FileIdentity> walked;
+    // The formats the system shows besides the program's own, asked of
+    // its imaging component once for the walk.
+    const PictureNames names(SystemPictureExtensions());
     // The wide calls search the tree at any depth and give every name as
     // it is; the list gets each file's path for the ANSI calls.
-    Walk(parts, path::LongForm(folder), ansiFolder, 0, walked, skipped);
+    Walk(parts, path::LongForm(folder), ansiFolder, 0, names, walked, skipped);
   }
   // Over the list as it is now, drawn and with its selection.
   ReportSkipped(parts.Main, skipped);
 }
 
-// Where the chooser opens: the folder of the last import in this run, else
-// the user's Pictures folder; empty for the chooser's own start, the
-// desktop.
+// Where the chooser opens: the folder of the last import, which the
+// settings file keeps, while it is there, else the user's Pictures folder;
+// empty for the chooser's own start, the desktop.
 std::wstring FirstFolder(const std::wstring& lastImported) {
-  if (!lastImported.empty()) return lastImported;
+  if (!lastImported.empty()) {
+    WIN32_FILE_ATTRIBUTE_DATA found;
+    if (GetFileAttributesExW(path::LongForm(lastImported).c_str(), GetFileExInfoStandard, &found) &&
+        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      return lastImported;
+  }
   static const auto folderPath = SystemFunction<decltype(&SHGetFolderPathW)>("shell32.dll", "SHGetFolderPathW");
   wchar_t pictures[MAX_PATH] = {};
   if (!folderPath || folderPath(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, pictures) != S_OK) return {};
@@ -192,7 +191,7 @@ bool BrowseFolder(WindowState& parts) {
   info.hwndOwner = parts.Main;
   info.lpszTitle = title.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
-  const std::wstring first = FirstFolder(parts.LastImported);
+  const std::wstring first = FirstFolder(parts.Session.rotation.importFolder);
   if (!first.empty()) {
     info.lpfn = SelectFirstFolder;
     info.lParam = reinterpret_cast<LPARAM>(first.c_str());
@@ -205,7 +204,8 @@ bool BrowseFolder(WindowState& parts) {
   // The shell writes at most MAX_PATH characters, the zero included.
   wchar_t path[MAX_PATH] = {};
   if (!pathOf(items.Get(), path) || !path[0]) return false;
-  parts.LastImported = path;
+  // Kept with the list, saved when it is.
+  parts.Session.rotation.importFolder = path;
   std::wstring folder = path;
   if (folder.back() != L'\\') folder += L'\\';  // a drive's root has one already
   ScanFolder(parts, folder);

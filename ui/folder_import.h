@@ -13,8 +13,9 @@
 bool BrowseFolder(WindowState& parts);
 
 // Walks the chosen folder (which ends with a backslash) and everything
-// below it, adding each file named as a JPEG, PNG, GIF or WebP picture
-// (IsImportedPictureName; bitmaps stay out) without a question. A file the ANSI calls
+// below it, adding each file named as a JPEG, PNG, GIF or WebP picture,
+// or as one of a format the system's decoders show (PictureNames; bitmaps
+// stay out), without a question. A file the ANSI calls
 // cannot open (a name outside the code page without a short name, a path
 // of MAX_PATH characters or more) is not listed; one box at the end says
 // how many were skipped, why, and names the first few.

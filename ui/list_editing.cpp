@@ -13,6 +13,7 @@
 #include "core/platform/long_path.h"
 #include "core/platform/path_names.h"
 #include "core/platform/plain_text.h"
+#include "core/rotation/picture_name.h"
 #include "core/rotation/picture_removal.h"
 #include "ui/list_box.h"
 #include "ui/preview.h"
@@ -36,12 +37,13 @@ std::wstring PathEditText(const WindowState& parts) {
 }
 
 // The typed path as the list holds it, in the ANSI code page (by the rule
-// of the folder import); empty when there is none or it has no such form,
-// which the user is told.
-std::string TypedPath(const WindowState& parts) {
+// of the folder import), with the name as typed where the list holds its
+// short name; no path when there is none or it has no such form, which
+// the user is told.
+Picture TypedPicture(const WindowState& parts) {
   const std::wstring typed = PathEditText(parts);
   if (typed.empty()) return {};
-  if (auto ansi = AnsiPathOf(typed)) return *ansi;
+  if (auto ansi = AnsiPathOf(typed)) return {*ansi, false, AnsiForm(typed) ? std::wstring() : typed};
   ShowBox(parts.Main,
           ProgramText("Файл не добавлен в список:\rимя с буквами, которых нет в кодировке системы.\r\r") + typed,
           "Ошибка", MB_ICONWARNING);
@@ -84,8 +86,9 @@ void ReportListFull(WindowState& parts) {
   ShowBox(parts.Main, "В списке уже 1024 изображения:\rбольше добавить нельзя !", "WinMurivo", MB_ICONWARNING);
 }
 
-void AddPicture(WindowState& parts, const std::string& given, bool interactive) {
-  const std::string path = given.empty() ? TypedPath(parts) : given;
+void AddPicture(WindowState& parts, const std::string& given, bool interactive, const std::wstring& fullName) {
+  const Picture added = given.empty() ? TypedPicture(parts) : Picture{given, false, fullName};
+  const std::string& path = added.path;
   if (path.empty()) return;
   for (const Picture& picture : parts.Session.rotation.pictures)
     if (text::SameLowerAscii(picture.path, path)) {
@@ -119,8 +122,8 @@ void AddPicture(WindowState& parts, const std::string& given, bool interactive) 
   // The picture joins the rotation; its row, where the list box sorts it,
   // holds its position.
   std::vector<Picture>& pictures = parts.Session.rotation.pictures;
-  pictures.push_back(Picture{path, false});
-  const int row = ListAddPicture(parts.ListBox, path, pictures.size() - 1);
+  pictures.push_back(added);
+  const int row = ListAddPicture(parts.ListBox, pictures.back(), pictures.size() - 1);
   // The list holds what its rows show: the count is theirs.
   parts.Session.statedCount = std::min(ListGetCount(parts.ListBox), MaxPictures);
   SelectAdded(parts, row);
@@ -159,9 +162,14 @@ void DeleteSelected(WindowState& parts) {
 
 std::string SelectedPath(const WindowState& parts, int index) {
   if (index == -1) index = ListGetCurSel(parts.ListBox);
-  std::string text = index != LB_ERR ? ListGetText(parts.ListBox, index) : std::string();
-  if (parts.PathEdit) SendMessageA(parts.PathEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  return text;
+  // The row's picture, by the position it holds: its path for the file
+  // calls, its name for the edit.
+  const std::vector<Picture>& pictures = parts.Session.rotation.pictures;
+  const std::optional<size_t> position = index != LB_ERR ? ListPositionOf(parts.ListBox, index) : std::nullopt;
+  const Picture none;
+  const Picture& picture = position && *position < pictures.size() ? pictures[*position] : none;
+  if (parts.PathEdit) SetControlText(parts.PathEdit, PictureName(picture));
+  return picture.path;
 }
 
 void PutRotationInListOrder(WindowState& parts) {

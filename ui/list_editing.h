@@ -13,8 +13,9 @@
 
 // Adds path, or the path edit's text when path is empty. interactive: the
 // add button and Enter (a duplicate is reported, the picture previewed);
-// not interactive: the folder import.
-void AddPicture(WindowState& parts, const std::string& path, bool interactive);
+// not interactive: the folder import. fullName: the name as the user wrote
+// it where path is its short name (the typed path's is found here).
+void AddPicture(WindowState& parts, const std::string& path, bool interactive, const std::wstring& fullName = {});
 
 // Removes the selected entry after the user confirms, in boxes owned by
 // the main window.

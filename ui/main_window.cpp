@@ -93,7 +93,7 @@ void MainWindow::OnShowWindow(WPARAM shown) {
     LoadSettings(parts_.Session, AskToRemoveMissingPictures,
                  {[&](const std::vector<std::string>& names) {
                     listed = names;
-                    ListNames(list, names);
+                    ListNames(list, parts_.Session.rotation.pictures);
                   },
                   [&](const std::vector<std::string>&) {
                     ListFollowRemovals(list, listed, parts_.Session.rotation.pictures);
@@ -241,7 +241,8 @@ void MainWindow::CreateControls() {
   // a path of any length can be typed whole.
   parts_.PathEdit = CreateChild(w, "edit", nullptr, WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, IDC_PATH, 10, 15, 305, 20);
   parts_.ListBox =
-      CreateChild(w, "listbox", nullptr, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT, IDC_LIST, 10, 50, 305, 300);
+      CreateChild(w, "listbox", nullptr, WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_SORT, IDC_LIST, 10, 50,
+                  305, 300);
   parts_.BrowseButton = CreateChild(w, "button", "...", 0, IDC_BROWSE, 325, 13, 25, 25);
   parts_.AddButton = CreateChild(w, "button", "Добавить", 0, IDC_ADD, 360, 13, 90, 25);
   parts_.DeleteButton = CreateChild(w, "button", "Удалить", 0, IDC_DELETE, 325, 50, 90, 25);

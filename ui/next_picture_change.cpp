@@ -7,6 +7,7 @@
 
 #include "core/platform/failure.h"
 #include "core/platform/file_checks.h"
+#include "core/rotation/nothing_shown.h"
 #include "core/rotation/picture_choice.h"
 #include "core/rotation/picture_removal.h"
 #include "core/rotation/schedule.h"
@@ -14,6 +15,7 @@
 #include "ui/editor_choice.h"
 #include "ui/list_box.h"
 #include "ui/picture_failures.h"
+#include "ui/questions.h"
 
 namespace {
 
@@ -76,9 +78,12 @@ void CarryIntoEditor(WindowState& parts, RotationSession& saved, const std::vect
 
 void MakeNextPictureChange(WindowState& parts, RandomSource& random) {
   bool applied = false;
+  // A list that shows nothing says why, once the change is over.
+  std::optional<NothingShown> nothingShown;
   if (!file::Exists(parts.Session.settingsPath)) {
     CheckSchedule(parts.Session, true);
     applied = EditorChooseAndInstall(parts, parts.Main, ApplyMode::Now, std::nullopt, false, random);
+    if (!applied) nothingShown = WhyNothingShown(parts.Session);
   } else {
     RotationSession saved;
     saved.settingsPath = parts.Session.settingsPath;
@@ -91,9 +96,11 @@ void MakeNextPictureChange(WindowState& parts, RandomSource& random) {
       applied = ChooseAndInstall(saved, ApplyMode::Now, std::nullopt, false, EditorPictureFailureReport(parts.Main),
                                  random);
     });
+    if (!failure && !applied) nothingShown = WhyNothingShown(saved);
     CarryIntoEditor(parts, saved, before, LeftOut(before, saved.rotation.pictures));
     if (failure) throw *failure;
   }
+  if (nothingShown) ReportNothingShown(parts.Main, *nothingShown);
   if (applied) parts.WallpaperApplied = true;
   // An install with immediate effect repaints the desktop; the preview is
   // drawn again with the list box.

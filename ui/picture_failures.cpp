@@ -5,7 +5,7 @@
 #include "ui/failure_report.h"
 
 PictureFailureReport EditorPictureFailureReport(HWND owner) {
-  return [owner](const std::string& picture, const Failure& failure) {
-    return ReportPictureFailureAndAsk(owner, picture, failure);
+  return [owner](const std::string&, const std::wstring& name, const Failure& failure) {
+    return ReportPictureFailureAndAsk(owner, name, failure);
   };
 }

@@ -14,6 +14,7 @@
 #include "core/pictures/render.h"
 #include "core/wallpaper/placement.h"
 #include "core/platform/win_handles.h"
+#include "ui/list_box.h"
 #include "ui/placed_view.h"
 #include "ui/preview_box.h"
 #include "ui/viewer_popup.h"
@@ -58,7 +59,9 @@ Target FixTarget(const WindowState& parts, const std::string& path, bool fullScr
     return {parts.ViewerWindow, 0, 0, client.right, client.bottom};
   }
   // The caption changes before a slow decode starts.
-  if (parts.PreviewLabel) SetControlText(parts.PreviewLabel, path.empty() ? std::wstring() : L"[" + PathText(path) + L"]");
+  if (parts.PreviewLabel)
+    SetControlText(parts.PreviewLabel,
+                   path.empty() ? std::wstring() : L"[" + ListedName(parts.Session.rotation.pictures, path) + L"]");
   return {parts.Main, PreviewPicture.left, PreviewPicture.top, PreviewPicture.right - PreviewPicture.left,
           PreviewPicture.bottom - PreviewPicture.top};
 }
@@ -102,7 +105,7 @@ void Render(WindowState& parts, const std::string& path, bool fullScreen, const 
   const Placement placement = parts.Session.rotation.placement;
   const bool placed = placement != Placement::AsWindowsHas;
   // A picture that cannot be shown is reported by its name.
-  NamingPicture(path, [&] {
+  NamingPicture(ListedName(parts.Session.rotation.pictures, path), [&] {
     const PictureFormat format = PreviewFormatOf(parts, path);
     if (format != PictureFormat::Bmp) {
       parts.PreviewFailedPath = path;
@@ -147,12 +150,29 @@ void DrawFrame(HDC dc, bool wipe) {
   Rectangle(dc, PreviewFrame.left, PreviewFrame.top, PreviewFrame.right, PreviewFrame.bottom);
 }
 
+// In the empty box of a picture that cannot be shown, why, in the
+// program's small font, in the middle.
+void DrawReason(HDC dc, const std::wstring& reason) {
+  SelectedObject font(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  RECT area = {PreviewPicture.left + 6, PreviewPicture.top + 6, PreviewPicture.right - 6, PreviewPicture.bottom - 6};
+  RECT needed = area;
+  const UINT format = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL;
+  DrawTextW(dc, reason.c_str(), static_cast<int>(reason.size()), &needed, format | DT_CALCRECT);
+  const int height = needed.bottom - needed.top;
+  if (height < area.bottom - area.top) area.top += (area.bottom - area.top - height) / 2;
+  DrawTextW(dc, reason.c_str(), static_cast<int>(reason.size()), &area, format);
+}
+
 void Draw(const WindowState& parts, const std::string& path, bool fullScreen, const Target& target) {
   WindowDC dc(target.window);
   if (!dc.Get()) return;
   const bool picture = HasRenderingOf(parts, path, fullScreen);
   if (!fullScreen) {
     DrawFrame(dc.Get(), !picture);
+    if (!picture && !path.empty() && path == parts.PreviewFailedPath && !parts.PreviewFailedReason.empty())
+      DrawReason(dc.Get(), parts.PreviewFailedReason);
   } else if (!path.empty() && !picture) {
     // The viewer's own background, as its class paints it.
     RECT client = {0, 0, target.width, target.height};
@@ -180,6 +200,15 @@ void ShowOrRepaint(WindowState& parts, const std::string& path, bool fullScreen,
       Render(parts, path, fullScreen, target);
     } catch (...) {
       if (!request) parts.RepaintReportedPath = path;
+      // The box says why the picture cannot be shown, where it is the
+      // picture's own failure, until a decode of it succeeds.
+      try {
+        throw;
+      } catch (const Failure& failure) {
+        parts.PreviewFailedReason = failure.OfPicture() ? ProgramText(PictureReason(failure)) : std::wstring();
+      } catch (...) {
+        parts.PreviewFailedReason.clear();
+      }
       // The failure goes on to a box owned by the main window. The box
       // must show beside an empty frame under the new caption, not the old
       // picture; and the topmost viewer would cover it: the viewer goes.

@@ -1,6 +1,6 @@
 // The main window's parts: the rotation it edits, its own handle and its
 // controls' handles, the preview's cache, the hint shown, the focus to
-// give back, the selection kept back and the folder of the last import.
+// give back and the selection kept back.
 // The main window's object owns them (ui/main_window.h) and hands them to
 // each unit that works on them; the core has none of them.
 #pragma once
@@ -51,6 +51,9 @@ struct WindowState {
   // mouse press and notify on the release) does not try it again. Every
   // request forgets it.
   std::string RepaintReportedPath;
+  // Why that path's picture cannot be shown, as the preview box says it
+  // in its place; empty for a failure that is not the picture's own.
+  std::wstring PreviewFailedReason;
 
   // An install with immediate effect was made in this run; never cleared.
   bool WallpaperApplied = false;
@@ -77,8 +80,4 @@ struct WindowState {
   bool KeepingSelectionBack = false;
   bool SelectionKept = false;
   int KeptRow = -1;
-
-  // The folder of the last import in this run, where the next folder
-  // chooser opens; empty before the first.
-  std::wstring LastImported;
 };

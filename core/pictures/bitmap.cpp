@@ -160,8 +160,11 @@ bool BmpFileWhole(const std::string& bytes) {
 }
 
 int ScreenBitsPerPixel() {
-  WindowDC screen(nullptr);
-  if (!screen.Get()) return 24;
-  int bits = GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES);
+  // An information context: the display driver's answer, without a device
+  // context of the desktop to make.
+  HDC screen = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+  if (!screen) return 24;
+  const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+  DeleteDC(screen);
   return bits > 0 ? bits : 24;
 }

@@ -8,6 +8,7 @@
 #include "core/pictures/decoding.h"
 #include "core/pictures/names.h"
 #include "core/pictures/png_image.h"
+#include "core/pictures/system_image.h"
 #include "core/pictures/webp_image.h"
 
 namespace {
@@ -25,7 +26,7 @@ class DecoderOf : public PictureDecoder {
   explicit DecoderOf(const std::string& path) { image_.LoadFromFile(path); }
   void StartDecode(const DecodeRequest& request) override {
     if constexpr (format == PictureFormat::Jpeg)
-      image_.StartDecode(request.screenBits);
+      image_.StartDecode(request.screenBits, request.atLeast);
     else if constexpr (format == PictureFormat::Bmp)
       image_.StartDecode();
     else
@@ -33,7 +34,14 @@ class DecoderOf : public PictureDecoder {
   }
   bool Decoding() const override { return image_.Decoding(); }
   const PictureForm& Form() const override { return image_.Form(); }
-  PictureSize OwnSize() const override { return {image_.Form().width, image_.Form().height}; }
+  PictureSize OwnSize() const override {
+    if constexpr (format == PictureFormat::Jpeg)
+      return image_.OwnSize();
+    else if constexpr (format == PictureFormat::Bmp)
+      return {image_.Form().width, image_.Form().height};
+    else
+      return {image_.Width(), image_.Height()};
+  }
   void FinishDecode(RowSink& sink) override { image_.FinishDecode(sink); }
   [[noreturn]] void ThrowNoRoomToHold() const override {
     if constexpr (format == PictureFormat::Jpeg) JpegImage::ThrowNoRoomToHold();
@@ -42,6 +50,24 @@ class DecoderOf : public PictureDecoder {
 
  private:
   Image image_;
+};
+
+// A picture of a format the system's decoders show.
+class SystemDecoder : public PictureDecoder {
+ public:
+  SystemDecoder(const std::string& path, PictureFormat format) : format_(format) { image_.LoadFromFile(path, format); }
+  void StartDecode(const DecodeRequest& request) override { image_.StartDecode(request.background); }
+  bool Decoding() const override { return image_.Decoding(); }
+  const PictureForm& Form() const override { return image_.Form(); }
+  PictureSize OwnSize() const override { return {image_.Form().width, image_.Form().height}; }
+  void FinishDecode(RowSink& sink) override { image_.FinishDecode(sink); }
+  [[noreturn]] void ThrowNoRoomToHold() const override {
+    ThrowPictureError(format_, "picture too large", PictureProblem::TooLarge);
+  }
+
+ private:
+  PictureFormat format_;
+  SystemImage image_;
 };
 
 }  // namespace
@@ -71,13 +97,14 @@ bool NeedsConversion(const std::string& path) {
 }
 
 std::unique_ptr<PictureDecoder> OpenPicture(const std::string& path, PictureFormat format) {
+  if (ShownBySystem(format)) return std::make_unique<SystemDecoder>(path, format);
   switch (format) {
     case PictureFormat::Jpeg: return std::make_unique<DecoderOf<JpegImage, PictureFormat::Jpeg>>(path);
     case PictureFormat::Png: return std::make_unique<DecoderOf<PngImage, PictureFormat::Png>>(path);
     case PictureFormat::Gif: return std::make_unique<DecoderOf<GifImage, PictureFormat::Gif>>(path);
     case PictureFormat::Webp: return std::make_unique<DecoderOf<WebpImage, PictureFormat::Webp>>(path);
     case PictureFormat::Bmp: return std::make_unique<DecoderOf<BmpImage, PictureFormat::Bmp>>(path);
-    case PictureFormat::Unknown: break;
+    default: break;  // Unknown
   }
   ThrowPictureError(PictureFormat::Unknown, "unknown format", PictureProblem::NotAPicture);
 }

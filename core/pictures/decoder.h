@@ -14,7 +14,8 @@
 // The format the picture at path is decoded as: the one its first bytes
 // name (PictureFormatOfFile), whatever its name says, so that a ".jpg"
 // file holding a PNG picture is shown. A file whose bytes name no format
-// goes by its name, so that its failure names what a user expects of it:
+// goes by its name, so that its failure names what a user expects of it
+// (a picture of a format the system shows is always told by its bytes):
 // a JPEG name is Jpeg (libjpeg's words on what it found), a PNG, GIF or
 // WebP name is Unknown (EInvalidGraphic), any other is Bmp (the bitmap
 // check's words). A device is never opened: it goes by its name too, and
@@ -57,8 +58,9 @@ class PictureDecoder {
   virtual bool Decoding() const = 0;
   // The rows' form, once started.
   virtual const PictureForm& Form() const = 0;
-  // The upright picture's own size, once started: the form's, unless the
-  // rows come smaller than the picture.
+  // The upright picture's own size as its header gives it, once loaded (a
+  // bitmap's once started; {0, 0} before): the form's, unless the rows come
+  // smaller than the picture.
   virtual PictureSize OwnSize() const = 0;
   virtual void FinishDecode(RowSink& sink) = 0;
   // The failure of a picture started whose rows find no memory to be held

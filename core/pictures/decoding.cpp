@@ -10,8 +10,8 @@ FailureKind PictureFailureKind(PictureFormat format) {
     case PictureFormat::Gif: return FailureKind::Gif;
     case PictureFormat::Webp: return FailureKind::Webp;
     case PictureFormat::Jpeg: return FailureKind::Jpeg;
-    case PictureFormat::Bmp: return FailureKind::InvalidGraphic;
-    case PictureFormat::Unknown: break;
+    // Bitmaps, and the formats the system's decoders show.
+    default: break;
   }
   return FailureKind::InvalidGraphic;
 }

@@ -18,11 +18,21 @@ namespace {
   ThrowPictureError(PictureFormat::Gif, what, problem);
 }
 
-[[noreturn]] void ThrowGiflibError(int code) {
+// The file giflib reads, and whether a read of it failed: giflib names a
+// failed read and a file that ends early alike.
+struct GifSource {
+  HANDLE file;
+  bool readFailed;
+};
+
+// A file that ends early is a damaged picture; one whose read failed
+// cannot be opened.
+[[noreturn]] void ThrowGiflibError(int code, const GifSource& source) {
   const char* words = GifErrorString(code);
-  const PictureProblem problem = code == D_GIF_ERR_OPEN_FAILED || code == D_GIF_ERR_READ_FAILED ? PictureProblem::CannotOpen
-                                 : code == D_GIF_ERR_NOT_GIF_FILE                            ? PictureProblem::NotAPicture
-                                 : code == D_GIF_ERR_NOT_ENOUGH_MEM                          ? PictureProblem::TooLarge
+  const PictureProblem problem =
+      code == D_GIF_ERR_OPEN_FAILED || (code == D_GIF_ERR_READ_FAILED && source.readFailed) ? PictureProblem::CannotOpen
+      : code == D_GIF_ERR_NOT_GIF_FILE                                                       ? PictureProblem::NotAPicture
+      : code == D_GIF_ERR_NOT_ENOUGH_MEM                                                     ? PictureProblem::TooLarge
                                                                                              : PictureProblem::Damaged;
   ThrowGifError(words ? words : "error " + std::to_string(code), problem);
 }
@@ -30,7 +40,9 @@ namespace {
 // giflib reads through this: the file as it comes, a short count at its
 // end, which giflib takes for a file that ends early.
 int ReadGifBytes(GifFileType* gif, GifByteType* into, int count) {
-  const long got = ReadPictureBytes(static_cast<HANDLE>(gif->UserData), into, static_cast<size_t>(count));
+  auto* source = static_cast<GifSource*>(gif->UserData);
+  const long got = ReadPictureBytes(source->file, into, static_cast<size_t>(count));
+  if (got < 0) source->readFailed = true;
   return got < 0 ? 0 : static_cast<int>(got);
 }
 
@@ -38,10 +50,10 @@ int ReadGifBytes(GifFileType* gif, GifByteType* into, int count) {
 // failures by its results (no jump), so C++ code throws at once.
 class GifFile {
  public:
-  explicit GifFile(HANDLE file) {
+  explicit GifFile(HANDLE file) : source_{file, false} {
     int error = 0;
-    gif_ = DGifOpen(file, ReadGifBytes, &error);
-    if (!gif_) ThrowGiflibError(error);
+    gif_ = DGifOpen(&source_, ReadGifBytes, &error);
+    if (!gif_) ThrowGiflibError(error, source_);
   }
   GifFile(const GifFile&) = delete;
   GifFile& operator=(const GifFile&) = delete;
@@ -54,10 +66,11 @@ class GifFile {
   GifFileType* operator->() const { return gif_; }
   GifFileType* Get() const { return gif_; }
   void Check(int result) const {
-    if (result != GIF_OK) ThrowGiflibError(gif_->Error);
+    if (result != GIF_OK) ThrowGiflibError(gif_->Error, source_);
   }
 
  private:
+  GifSource source_;
   GifFileType* gif_ = nullptr;
 };
 

@@ -37,16 +37,45 @@ struct ErrorManager {
 
 void ErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 
-// Warnings (a file that ends early, extraneous bytes) are not reported: the
-// picture decodes as far as its data go.
-void EmitMessage(j_common_ptr, int) {}
+// The most bytes before a marker inside the picture's data that are taken
+// for an encoder's padding (webcams leave a few before their restart
+// markers) rather than for data left over.
+constexpr unsigned MaxPaddingBytes = 16;
+
+// Whether a warning of libjpeg's means that rows of the picture are missing
+// or made up: the file ends early, a scan's data break off or make no
+// sense, or more bytes than an encoder's padding lie between the data and
+// a marker within the picture. Any other warning leaves every row as its
+// encoder wrote it: bytes of any count before the end marker come after
+// every scan was decoded whole (drones and phones keep data of their own
+// there), and the rest (a metadata segment of an unknown version, a
+// progression libjpeg finds odd) say nothing of the rows.
+bool DamagesRows(const jpeg_error_mgr& error) {
+  switch (error.msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC: return true;
+    case JWRN_EXTRANEOUS_DATA:
+      return error.msg_parm.i[1] != JPEG_EOI && static_cast<unsigned>(error.msg_parm.i[0]) > MaxPaddingBytes;
+    default: return false;
+  }
+}
+
+// A picture with rows missing or made up is a damaged one, not shown: its
+// warning ends the decode as a fatal error does, with the warning's code.
+// Other warnings and libjpeg's traces are not reported.
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && DamagesRows(*cinfo->err)) (*cinfo->err->error_exit)(cinfo);
+}
 void OutputMessage(j_common_ptr) {}
 
 // The file is read a block at a time as libjpeg asks for it: a decode
-// holds one block of it, never the whole file beside the picture. Past its
-// end the source hands out an end of image marker, as libjpeg's own file
-// source does, so that a file cut short ends in a warning and a picture,
-// not in an error.
+// holds one block of it, never the whole file beside the picture. At its
+// end the source warns that the file ends early, which fails the decode
+// as damaged (EmitMessage); the end of image marker it hands out after
+// that, as libjpeg's own file source does, is never read.
 struct FileSource {
   jpeg_source_mgr pub;
   HANDLE file;
@@ -217,11 +246,26 @@ int OpenAndReadHeader(Decoder* d, HANDLE file, bool readExif) {
   return 0;
 }
 
-int Configure(Decoder* d, J_COLOR_SPACE output, bool quantize) {
+// The eighths of the picture's size it is decoded at: the fewest whose
+// size (each side rounded up, as libjpeg rounds it) is still at least the
+// size wanted, as the file stores the picture; 8 where nothing smaller is
+// wanted.
+unsigned ScaleEighths(const jpeg_decompress_struct& c, PictureSize atLeast) {
+  if (atLeast.width <= 0 || atLeast.height <= 0) return 8;
+  for (unsigned n = 1; n < 8; ++n) {
+    const uint64_t width = (uint64_t{c.image_width} * n + 7) / 8, height = (uint64_t{c.image_height} * n + 7) / 8;
+    if (width >= static_cast<uint64_t>(atLeast.width) && height >= static_cast<uint64_t>(atLeast.height)) return n;
+  }
+  return 8;
+}
+
+int Configure(Decoder* d, J_COLOR_SPACE output, bool quantize, unsigned eighths) {
   if (setjmp(d->error.jump)) return d->error.pub.msg_code;
   jpeg_decompress_struct& c = d->cinfo;
-  c.scale_num = 1;
-  c.scale_denom = 1;
+  // At a smaller scale libjpeg's inverse DCT makes each block fewer pixels
+  // of the same frequencies: it averages as it reduces, dropping no pixel.
+  c.scale_num = eighths == 8 ? 1 : eighths;
+  c.scale_denom = eighths == 8 ? 1 : 8;
   c.dct_method = JDCT_FLOAT;
   c.do_block_smoothing = TRUE;
   c.do_fancy_upsampling = TRUE;
@@ -363,6 +407,7 @@ void JpegImage::LoadFromFile(const std::string& path) {
   // An empty file has no header to read yet; libjpeg reports it when the
   // picture is decoded.
   int orientation = OrientationUpright;
+  PictureSize own;
   if (size.QuadPart > 0) {
     Session session;
     const int code = OpenAndReadHeader(session.Get(), file.Get(), true);
@@ -372,12 +417,16 @@ void JpegImage::LoadFromFile(const std::string& path) {
       ThrowJpegError(code, PictureProblem::UnsupportedFormat);
     Check(code);
     orientation = std::max(session.Get()->exifOrientation, int{OrientationUpright});
+    const jpeg_decompress_struct& c = session.Get()->cinfo;
+    const PictureSize stored = {static_cast<int>(c.image_width), static_cast<int>(c.image_height)};
+    own = OrientationSwapsSides(orientation) ? PictureSize{stored.height, stored.width} : stored;
   }
   file_ = std::move(file);
   orientation_ = orientation;
+  ownSize_ = own;
 }
 
-void JpegImage::StartDecode(int screenBits) {
+void JpegImage::StartDecode(int screenBits, PictureSize atLeast) {
   session_.reset();
   // From the start again: the header's read moved on in the file.
   LARGE_INTEGER start = {};
@@ -393,7 +442,11 @@ void JpegImage::StartDecode(int screenBits) {
   // picture stays true colour on a palette screen too.
   const bool quantize = !inks && (grey || screenBits <= 8);
   // 24-bit rows of a DIB are blue, green, red: libjpeg writes them so.
-  Check(Configure(d, inks ? JCS_CMYK : grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize));
+  // The size wanted as the file stores the picture: a photo turned by 90
+  // degrees has its sides swapped.
+  const PictureSize stored = OrientationSwapsSides(orientation_) ? PictureSize{atLeast.height, atLeast.width} : atLeast;
+  Check(Configure(d, inks ? JCS_CMYK : grey ? JCS_GRAYSCALE : quantize ? JCS_RGB : JCS_EXT_BGR, quantize,
+                  ScaleEighths(d->cinfo, stored)));
   const int bits = quantize ? 8 : 24;
   const uint64_t pictureBytes = PictureBytes(*d, bits);
   // The copy that a photo turned by 90 degrees is held in, its rows
@@ -431,6 +484,8 @@ void JpegImage::StartDecode(int screenBits) {
     }
   }
   form_ = OrientedForm(form, orientation_);
+  const PictureSize own = {static_cast<int>(c.image_width), static_cast<int>(c.image_height)};
+  ownSize_ = OrientationSwapsSides(orientation_) ? PictureSize{own.height, own.width} : own;
   stored_ = std::move(form);
   session_ = std::move(session);
 }

@@ -1,6 +1,7 @@
 // A JPEG picture read from its file, decoded on demand into a Bitmap
-// with libjpeg. The decoder settings are fixed: full size, floating-point
-// inverse DCT, block smoothing, smooth upsampling, no progressive display.
+// with libjpeg. The decoder settings are fixed but for the scale (full
+// size, or smaller where the picture is shown smaller): floating-point
+// inverse DCT at full size, block smoothing, smooth upsampling, no progressive display.
 // A photo whose Exif segment names its orientation (a phone held turned)
 // is handed on upright, as picture viewers show it: every size and row
 // below is the upright picture's.
@@ -65,9 +66,12 @@ class JpegImage {
   // else as 8 bits with a palette of at most MaxPaletteColours colours; a
   // CMYK or YCCK picture always as 24-bit true colour; a
   // greyscale picture always as 8 bits with at most MaxPaletteColours grey
-  // levels. Data that end early decode as far as they go. Failures:
-  // "JPEG error #%d" (EJPEG), "Out of memory" (EOutOfMemory); target is
-  // then left unchanged.
+  // levels. Data that end early, break off or make no sense (libjpeg's
+  // warnings of that) fail as a damaged picture, "JPEG error #%d" with the
+  // warning's code; a few bytes of padding before a marker, any bytes
+  // before the end marker and anything after it are no damage. Failures: "JPEG error #%d"
+  // (EJPEG), "Out of memory" (EOutOfMemory); target is then left
+  // unchanged.
   void Decode(Bitmap& target, int screenBits);
 
   // The same decode in two steps, for a receiver of its rows that needs
@@ -79,9 +83,16 @@ class JpegImage {
   // for a photo upside down or flipped, where sink takes rows so), and
   // ends the decode, also when it fails or the sink throws.
   // Failures as Decode's.
-  void StartDecode(int screenBits);
+  // atLeast: the least size the rows are needed at (the upright
+  // picture's): the picture is decoded at the smallest of libjpeg's scales
+  // n/8 (its DCT scaling) whose size is still at least this on both sides;
+  // {0, 0} or a size not smaller than the picture's own: at its own size.
+  void StartDecode(int screenBits, PictureSize atLeast = {});
   bool Decoding() const { return session_ != nullptr; }
   const PictureForm& Form() const { return form_; }
+  // The upright picture's own size as the header gives it, once loaded,
+  // whatever the scale it is decoded at.
+  PictureSize OwnSize() const { return ownSize_; }
   void FinishDecode(RowSink& sink);
 
   // The failure of a picture whose decoded rows find no memory to be held
@@ -96,4 +107,5 @@ class JpegImage {
   int orientation_ = 1;
   PictureForm stored_;  // the picture as the file stores it
   PictureForm form_;    // as it is shown: turned upright
+  PictureSize ownSize_;
 };

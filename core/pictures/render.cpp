@@ -5,6 +5,7 @@
 
 #include "core/pictures/bitmap.h"
 #include "core/pictures/decoder.h"
+#include "core/pictures/scaled_rows.h"
 
 namespace {
 
@@ -21,6 +22,18 @@ void DecodeWhole(PictureDecoder& decoder, const DecodeRequest& request, Bitmap& 
   picture.Swap(decoded);
 }
 
+// On a palette screen the picture is held at its own size and stretched by
+// the system: a JPEG picture keeps the quantiser's colours, while a true-
+// colour one is averaged to the screen's colours as it is shrunk.
+void RenderForPaletteScreen(PictureDecoder& decoder, int width, int height, int screenDepth, COLORREF background,
+                            Bitmap& image) {
+  Bitmap temporary;
+  DecodeWhole(decoder, {screenDepth, background, {}}, temporary);
+  const bool keepPalette = temporary.BitsPerPixel() == 8;
+  image.Create(width, height, keepPalette ? 8 : 24, keepPalette ? temporary.Palette() : std::vector<RGBQUAD>{});
+  image.StretchDraw(RECT{0, 0, width, height}, temporary, screenDepth < temporary.BitsPerPixel() ? HALFTONE : COLORONCOLOR);
+}
+
 }  // namespace
 
 void RenderPictureForScreen(const std::string& path, PictureFormat format, int width, int height, int screenDepth,
@@ -29,19 +42,30 @@ void RenderPictureForScreen(const std::string& path, PictureFormat format, int w
   // before the image is touched.
   const std::unique_ptr<PictureDecoder> decoder = OpenPicture(path, format);
   // Its old content is of no use once a new picture is rendered; dropping
-  // it first means one full-size picture at a time beside the decoder's.
+  // it first means one picture at a time beside the decoder's.
   image.Clear();
-  Bitmap temporary;
-  DecodeWhole(*decoder, {screenDepth, background, {}}, temporary);
-  // A palette screen keeps the quantiser's colours; a true-colour screen
-  // gets true colour whatever the picture's depth, and so does a picture
-  // that no quantiser made.
-  const bool keepPalette = screenDepth <= 8 && temporary.BitsPerPixel() == 8;
-  image.Create(width, height, keepPalette ? 8 : 24, keepPalette ? temporary.Palette() : std::vector<RGBQUAD>{});
-  // Averaging only pays where the screen cannot show the picture's colours;
-  // elsewhere whole rows and columns are dropped or repeated.
-  const int mode = screenDepth <= 8 && screenDepth < temporary.BitsPerPixel() ? HALFTONE : COLORONCOLOR;
-  image.StretchDraw(RECT{0, 0, width, height}, temporary, mode);
+  if (screenDepth <= 8) {
+    RenderForPaletteScreen(*decoder, width, height, screenDepth, background, image);
+    return;
+  }
+  // Decoded at the size shown where the decoder can (a JPEG picture), and
+  // averaged down (or spread) to the area row by row: no copy of the
+  // picture is held at its own size.
+  RenderScaled(*decoder, screenDepth, background, PlacedRect{0, 0, width, height}, {width, height}, image);
+}
+
+void RenderScaled(PictureDecoder& decoder, int screenDepth, COLORREF background, const PlacedRect& rect,
+                  PictureSize canvas, Bitmap& image) {
+  image.Clear();
+  decoder.StartDecode({screenDepth, background, {rect.width, rect.height}});
+  Bitmap rendered;
+  rendered.Create(canvas.width, canvas.height, 24);
+  if (rendered.Empty()) return;
+  BitmapRows rows(rendered);
+  ScaledRows scaled(decoder.Form(), rect, canvas, background, rows);
+  decoder.FinishDecode(scaled);
+  scaled.Finish();
+  image.Swap(rendered);
 }
 
 void DecodePicture(const std::string& path, PictureFormat format, int screenDepth, COLORREF background,

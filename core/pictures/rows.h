@@ -12,6 +12,16 @@ struct PictureSize {
   int height = 0;
 };
 
+// A rectangle a picture is drawn into, on a screen or a canvas whose top
+// left is (0, 0); it may reach beyond it. tiled: repeated from the top left.
+struct PlacedRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool tiled = false;
+};
+
 struct PictureForm {
   int width = 0;
   int height = 0;

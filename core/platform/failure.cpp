@@ -64,6 +64,13 @@ __attribute__((noinline)) void ThrowPictureFailure(FailureKind kind, std::string
   throw Failure(kind, std::move(message), __builtin_return_address(0), problem);
 }
 
+__attribute__((noinline)) void ThrowSystemFormatFailure(FailureKind kind, std::string message, PictureProblem problem,
+                                                         std::string format, std::string extension) {
+  Failure failure(kind, std::move(message), __builtin_return_address(0), problem);
+  failure.NameFormat(std::move(format), std::move(extension));
+  throw failure;
+}
+
 __attribute__((noinline)) void ThrowFailure(FailureKind kind, std::string message) {
   throw Failure(kind, std::move(message), __builtin_return_address(0));
 }
@@ -110,23 +117,26 @@ std::string ActivityLine(FailureActivity activity) {
   return "";
 }
 
-namespace {
-std::string ProblemSentence(PictureProblem problem) {
-  switch (problem) {
+std::string PictureReason(const Failure& failure) {
+  switch (failure.Problem()) {
     case PictureProblem::Damaged: return "Файл повреждён или записан не до конца.";
     case PictureProblem::NotAPicture: return "Файл не является картинкой.";
-    case PictureProblem::UnsupportedFormat: return "Программа не умеет показывать картинки такого формата.";
+    case PictureProblem::UnsupportedFormat:
+      if (failure.Format().empty()) return "Программа не умеет показывать картинки такого формата.";
+      if (failure.FormatExtension().empty())
+        return "Это картинка формата " + failure.Format() + ", а в Windows нет кодека для этого формата.";
+      return "Это картинка формата " + failure.Format() + ": Windows покажет её, если установить «" +
+             failure.FormatExtension() + "» из Microsoft Store.";
     case PictureProblem::TooLarge: return "Картинка слишком велика.";
     case PictureProblem::CannotOpen: return "Файл не удаётся открыть.";
     case PictureProblem::None: break;
   }
   return "";
 }
-}  // namespace
 
-std::wstring PictureFailureText(const std::string& path, PictureProblem problem, bool ask) {
-  std::wstring text = ProgramText("Не удаётся показать картинку:\r") + PathText(path) +
-                      ProgramText("\r" + ProblemSentence(problem));
+std::wstring PictureFailureText(const std::wstring& name, const Failure& failure, bool ask) {
+  std::wstring text = ProgramText("Не удаётся показать картинку:\r") + name +
+                      ProgramText("\r" + PictureReason(failure));
   if (ask) text += ProgramText("\rУбрать её из списка?");
   return text;
 }

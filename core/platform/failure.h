@@ -65,11 +65,22 @@ class Failure : public std::exception {
   // file's: the other pictures may still show.
   bool OfPicture() const { return problem_ != PictureProblem::None; }
   PictureProblem Problem() const { return problem_; }
-  // The picture's path as the list holds it, once the code that knows it
+  // The picture's name as the list shows it, once the code that knows it
   // has named it; empty before.
-  const std::string& Picture() const { return picture_; }
-  void NamePicture(const std::string& path) {
-    if (picture_.empty()) picture_ = path;
+  const std::wstring& Picture() const { return picture_; }
+  void NamePicture(const std::wstring& name) {
+    if (picture_.empty()) picture_ = name;
+  }
+  // The format of a picture that the system shows where it has a decoder
+  // for it ("HEIF"), and the name of the system's free extension that
+  // brings the decoder ("Расширения для изображений HEIF", in the
+  // program's text), where there is one: the reason names both. Empty for
+  // a picture of the program's own formats.
+  const std::string& Format() const { return format_; }
+  const std::string& FormatExtension() const { return extension_; }
+  void NameFormat(std::string format, std::string extension) {
+    format_ = std::move(format);
+    extension_ = std::move(extension);
   }
   FailureActivity Activity() const { return activity_; }
   // The innermost activity that a failure leaves is the one it names.
@@ -87,7 +98,9 @@ class Failure : public std::exception {
   std::string message_;
   const void* address_;
   PictureProblem problem_;
-  std::string picture_;
+  std::wstring picture_;
+  std::string format_;
+  std::string extension_;
   FailureActivity activity_ = FailureActivity::None;
   bool endsRun_ = false;
 };
@@ -154,14 +167,14 @@ decltype(auto) WhileDoing(FailureActivity activity, F&& body) {
 // The message of a failed file operation, by its system error code.
 std::string FileErrorMessage(DWORD code);
 
-// Runs body; a picture's own Failure that leaves it names path as the
-// picture, for its report, and goes on.
+// Runs body; a picture's own Failure that leaves it names the picture by
+// the name the list shows, for its report, and goes on.
 template <class F>
-decltype(auto) NamingPicture(const std::string& path, F&& body) {
+decltype(auto) NamingPicture(const std::wstring& name, F&& body) {
   try {
     return body();
   } catch (Failure& failure) {
-    if (failure.OfPicture()) failure.NamePicture(path);
+    if (failure.OfPicture()) failure.NamePicture(name);
     throw;
   }
 }
@@ -172,6 +185,9 @@ decltype(auto) NamingPicture(const std::string& path, F&& body) {
 [[noreturn]] void ThrowFailure(FailureKind kind, std::string message);
 // A failure of a picture, with why it cannot be shown.
 [[noreturn]] void ThrowPictureFailure(FailureKind kind, std::string message, PictureProblem problem);
+// The same for a picture of a format the system shows (Failure::Format).
+[[noreturn]] void ThrowSystemFormatFailure(FailureKind kind, std::string message, PictureProblem problem,
+                                           std::string format, std::string extension);
 // A failed read of a picture's own file, by GetLastError(): reported as
 // any file error, and marked as the picture's (it cannot be opened).
 [[noreturn]] void ThrowPictureFileError();
@@ -195,13 +211,22 @@ std::wstring FailureText(const Failure& failure);
 // on; empty for None.
 std::string ActivityLine(FailureActivity activity);
 
+// Why a picture cannot be shown, in the program's text, one sentence for
+// each reason: of a format the system shows (Failure::Format) and not
+// supported, the format, and the extension that brings its decoder where
+// there is one. The one table of the reasons' words.
+std::string PictureReason(const Failure& failure);
+
 // The message naming a picture that cannot be shown, in the program's
-// text with the path by its own code page: the picture, why, and with ask
-// the question whether to take it off the list.
-std::wstring PictureFailureText(const std::string& path, PictureProblem problem, bool ask);
+// text with the picture's name as it is shown: the picture, why
+// (PictureReason), and with ask the question whether to take it off the
+// list.
+std::wstring PictureFailureText(const std::wstring& name, const Failure& failure, bool ask);
 
 // What a run hands in to report a failure of installing the picture at
-// path before the next picture is tried: a picture's own failure names
-// the picture and asks whether to take it off the list, any other is
-// reported as it is. True when the user answered that the picture goes.
-using PictureFailureReport = std::function<bool(const std::string& path, const Failure& failure)>;
+// path, shown by name, before the next picture is tried: a picture's own
+// failure names the picture and asks whether to take it off the list, any
+// other is reported as it is. True when the user answered that the picture
+// goes.
+using PictureFailureReport =
+    std::function<bool(const std::string& path, const std::wstring& name, const Failure& failure)>;

@@ -51,4 +51,10 @@ std::string TrimmedBlanks(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+std::string AsciiShadow(const std::wstring& text) {
+  std::string shadow;
+  for (wchar_t c : text) shadow += c < 0x80 ? static_cast<char>(c) : '?';
+  return shadow;
+}
+
 }  // namespace text

@@ -27,4 +27,9 @@ int TextToInt(const std::string& text);
 // The text without the blanks and tabs around it.
 std::string TrimmedBlanks(const std::string& text);
 
+// The text's ASCII letters as they are, every other character as "?": for
+// tests that look only at ASCII (a picture name's extension, a device's
+// name) of a text the code page may not spell.
+std::string AsciiShadow(const std::wstring& text);
+
 }  // namespace text

@@ -19,27 +19,6 @@ namespace {
 // The longest interval of a repetition the scheduler takes: 31 days.
 constexpr int64_t MaxRepetitionMinutes = 31 * 1440;
 
-// One COM interface pointer, released when the owner goes.
-template <class T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (p_) p_->Release();
-  }
-  T** Put() {
-    if (p_) p_->Release();
-    p_ = nullptr;
-    return &p_;
-  }
-  T* operator->() const { return p_; }
-
- private:
-  T* p_ = nullptr;
-};
-
 // A BSTR, which the scheduler's calls take; its library is found at first
 // use, as only the settings dialog needs it.
 class Bstr {

@@ -1,8 +1,11 @@
 #include "core/platform/system_seam.h"
 
+#include <initguid.h>
 #include <taskschd.h>
+#include <wincodec.h>
 
 #include "core/platform/module_path.h"
+#include "core/platform/monitors.h"
 #include "core/platform/system_library.h"
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
@@ -32,3 +35,15 @@ HRESULT CreateTaskService(ITaskService** service) {
   if (FAILED(hr)) *service = nullptr;
   return hr;
 }
+
+HRESULT CreateImagingFactory(IWICImagingFactory** factory) {
+  *factory = nullptr;
+  static const auto create = SystemFunction<decltype(&CoCreateInstance)>("ole32.dll", "CoCreateInstance");
+  if (!create) return REGDB_E_CLASSNOTREG;
+  // The first version's factory, which every system since XP SP3 has.
+  const HRESULT hr = create(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                            reinterpret_cast<void**>(factory));
+  if (FAILED(hr)) *factory = nullptr;
+  return hr;
+}
+std::vector<SIZE> MonitorSizes() { return SystemMonitorSizes(); }

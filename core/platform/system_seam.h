@@ -10,10 +10,12 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/platform/registry_key.h"
 
 struct ITaskService;
+struct IWICImagingFactory;
 
 // WriteFile of one slice to a file opened without overlapped I/O: the one
 // call through which the program's file writing puts bytes on a disk.
@@ -34,3 +36,11 @@ int NextDraw1024(std::mt19937& engine);
 // otherwise: REGDB_E_CLASSNOTREG where the system has no such service
 // (Windows XP).
 HRESULT CreateTaskService(ITaskService** service);
+
+// The Windows Imaging Component's factory, made (COM must be initialised on
+// the thread). A failed HRESULT otherwise: REGDB_E_CLASSNOTREG where the
+// system has no such component (Windows XP before SP3).
+HRESULT CreateImagingFactory(IWICImagingFactory** factory);
+// The size in pixels of each monitor of the desktop (SystemMonitorSizes of
+// core/platform/monitors.h); empty where the system names none.
+std::vector<SIZE> MonitorSizes();

@@ -150,6 +150,29 @@ class ComApartment {
   HRESULT result_ = E_FAIL;
 };
 
+// One COM interface pointer, released when the owner goes.
+template <class T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ~ComPtr() {
+    if (p_) p_->Release();
+  }
+  T** Put() {
+    if (p_) p_->Release();
+    p_ = nullptr;
+    return &p_;
+  }
+  T* operator->() const { return p_; }
+  T* Get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  T* p_ = nullptr;
+};
+
 // Memory the shell hands over and the caller frees with CoTaskMemFree, such
 // as an item identifier list.
 template <class T>

@@ -6,6 +6,7 @@
 
 #include "core/platform/display_text.h"
 #include "core/platform/file_checks.h"
+#include "core/rotation/picture_name.h"
 #include "core/rotation/session.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr size_t MaxNameLength = 80;
 
 // The name as the question shows it: a long one by its beginning and its
 // end, where the picture's own name is.
-std::wstring ShownName(const std::wstring& name) {
+std::wstring Shortened(const std::wstring& name) {
   if (name.size() <= MaxNameLength) return name;
   constexpr size_t head = 32, tail = MaxNameLength - head - 3;
   return name.substr(0, head) + L"..." + name.substr(name.size() - tail);
@@ -41,7 +42,7 @@ std::vector<std::string> CheckMissingFiles(RotationSession& session, const Missi
     if (file::UsableAtAnyLength(picture.path)) continue;
     // Once a name is left out, so are all after it.
     if (++found > listed + 1 || listed == MaxNamesShown) continue;
-    const std::wstring name = ShownName(PathText(picture.path));
+    const std::wstring name = Shortened(PictureName(picture));
     if (length + name.size() > MaxNamesLength) continue;
     text += name + L'\r';
     length += name.size();

@@ -11,6 +11,7 @@
 #include "core/rotation/next_picture.h"
 #include "core/platform/program_files.h"
 #include "core/pictures/decoder.h"
+#include "core/rotation/picture_name.h"
 #include "core/rotation/picture_removal.h"
 #include "core/rotation/random_source.h"
 #include "core/rotation/session.h"
@@ -199,7 +200,7 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
     const bool askedAbout = ofPicture && std::find(session.keptMissing.begin(), session.keptMissing.end(),
                                                    candidate.path) != session.keptMissing.end();
     const std::string named = candidate.path;
-    if (!askedAbout && reportAndGoOn(named, *failure) && ofPicture)
+    if (!askedAbout && reportAndGoOn(named, PictureName(candidate), *failure) && ofPicture)
       RemoveTried(session, tried, outcomes, PositionNamed(rotation.pictures, next.position, named));
     // Reported, and the question answered: nothing is left to go on.
     if (ofPicture) failure.reset();
@@ -226,5 +227,5 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
       std::find(outcomes.ownFailure.begin(), outcomes.ownFailure.end(), true) != outcomes.ownFailure.end();
   if (changed || marked || session.modified) SaveSettings(session);
   if (failure) throw *failure;
-  return now;
+  return installed && now;
 }

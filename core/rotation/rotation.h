@@ -16,8 +16,14 @@
 inline constexpr int MaxPictures = 1024;
 
 struct Picture {
+  // As the ANSI file calls take it: in the system's code page, a name it
+  // cannot spell by its short (8.3) name.
   std::string path;
   bool shown = false;
+  // The name as the user wrote it, where path is its short name because
+  // the code page cannot spell it; empty otherwise. Shown and opened only
+  // while it names the file that path names.
+  std::wstring fullName{};
 };
 
 struct Rotation {
@@ -35,4 +41,7 @@ struct Rotation {
   // The minute of the last change (MinuteNumber, in UTC), where it is
   // known; the schedule counts an interval of hours or minutes from it.
   std::optional<int64_t> lastChangeMinute;
+  // Where the editor's folder chooser opens: the folder of the last
+  // import, as the chooser gave it; empty before the first.
+  std::wstring importFolder{};
 };

@@ -41,9 +41,11 @@ void RunWindowLess(RunStart start, ApplyMode mode, const RunPrompts& prompts, Ra
   LoadSettings(session, prompts.askToRemoveMissing);
   // The next picture asked for is a change made today, due or not.
   CheckSchedule(session, start == RunStart::NextPicture);
-  ChooseAndInstall(session, mode, std::nullopt, false, prompts.reportAndGoOn, random);
+  const bool installed = ChooseAndInstall(session, mode, std::nullopt, false, prompts.reportAndGoOn, random);
   // A list the user emptied at the question about missing pictures is
   // saved so: no change will ever follow to write it, and the same
   // question would come at every start.
   if (session.modified && session.statedCount == 0) SaveSettings(session);
+  if (start == RunStart::NextPicture && !installed && prompts.reportNothingShown)
+    prompts.reportNothingShown(WhyNothingShown(session));
 }

@@ -4,6 +4,7 @@
 #include "core/runs/command_line.h"
 #include "core/platform/failure.h"
 #include "core/rotation/missing_files.h"
+#include "core/rotation/nothing_shown.h"
 #include "core/rotation/random_source.h"
 
 // What the argument -t, the scheduled task's, becomes.
@@ -21,6 +22,8 @@ struct RunPrompts {
   PictureFailureReport reportAndGoOn;
   // The pictures whose files are gone: taken off the list on Yes.
   MissingPicturesQuestion askToRemoveMissing;
+  // The next picture asked for showed nothing: why, and what to do.
+  NothingShownReport reportNothingShown;
 };
 
 // One check of the schedule, and at most one change, shown as mode says.

@@ -1,5 +1,7 @@
 #include "core/settings/layout.h"
 
+#include "core/platform/utf8_text.h"
+
 namespace {
 std::string Line(const std::string& text) { return text + LineEnd; }
 }  // namespace
@@ -31,5 +33,11 @@ std::string WrittenSettings(const Rotation& rotation, int count) {
     text += Line(KeyValue(IntervalUnitKey, IntervalUnitValue(rotation.intervalUnit)));
     if (rotation.lastChangeMinute) text += Line(KeyValue(LastChangeTimeKey, MinuteText(*rotation.lastChangeMinute)));
   }
+  std::string unicode;
+  if (!rotation.importFolder.empty()) unicode += Line(KeyValue(FolderKey, text::Utf8Of(rotation.importFolder)));
+  for (size_t k = 0; k < rotation.pictures.size(); ++k)
+    if (!rotation.pictures[k].fullName.empty())
+      unicode += Line(KeyValue(EntryKey(FullNameKey, k), text::Utf8Of(rotation.pictures[k].fullName)));
+  if (!unicode.empty()) text += Line(UnicodeSection) + unicode;
   return text;
 }

@@ -16,7 +16,8 @@ inline constexpr char ShownSection[] = "[Were]";
 inline constexpr char IntervalKey[] = "Frequence";
 inline constexpr char CountKey[] = "Count";
 inline constexpr char LastChangeKey[] = "LastChange";
-// Only ever in a new file.
+// Line 5 of a new file, empty; in UnicodeSection, the folder chooser's
+// folder.
 inline constexpr char FolderKey[] = "SelDir";
 // The entries' keys, numbered from 1: "Name1", "Was1" for the first
 // picture.
@@ -28,6 +29,13 @@ inline constexpr char ShownKey[] = "Was";
 // "IntervalUnit=hours" (IntervalUnitKey, IntervalUnitValue), and with it
 // the minute of the last change where it is known,
 // "LastChangeTime=2027-01-05T09:30Z" (LastChangeTimeKey, MinuteText).
+// Last, where there is something to keep in it: the texts that the code
+// page may not spell, in UTF-8. The folder chooser's folder (FolderKey)
+// and the full name of each picture listed by its short name, keyed by the
+// picture's number ("FullName3"). Readers that know only the keys above
+// pass over it: no key in it begins as an entry's does.
+inline constexpr char UnicodeSection[] = "[Unicode]";
+inline constexpr char FullNameKey[] = "FullName";
 // The writer ends every line so.
 inline constexpr char LineEnd[] = "\r\n";
 
@@ -42,10 +50,12 @@ std::string KeyValue(const std::string& key, const std::string& value);
 std::string DefaultSettingsContent();
 
 // The whole file as the writer writes the rotation: the head, then every
-// picture's name and then every picture's flag ("1" shown, "0" not), and
-// the keys after the entries last, CR LF after every line. A reader that
-// knows only the head and the entries reads the same list from it; the
-// file of a user who never chose a placement or a unit has no line for
-// them. count is the count written: the number of pictures,
+// picture's name and then every picture's flag ("1" shown, "0" not), the
+// keys after the entries, and the Unicode section last, CR LF after every
+// line. A reader that knows only the head and the entries, even one that
+// reads by line position, reads the same list from it; the file of a user
+// who never chose a placement or a unit nor imported a folder, and whose
+// names the code page spells, has no line beyond the entries. count is the
+// count written: the number of pictures,
 // or a negative count a file stated with no entries, written as read.
 std::string WrittenSettings(const Rotation& rotation, int count);

@@ -19,6 +19,7 @@
 #include "core/settings/layout.h"
 #include "core/platform/plain_text.h"
 #include "core/platform/staged_path.h"
+#include "core/platform/utf8_text.h"
 #include "core/platform/win_handles.h"
 
 namespace {
@@ -77,6 +78,24 @@ void TakeKeyAfterEntries(const std::string& line, Rotation& rotation) {
     rotation.intervalUnit = ParseIntervalUnit(EntryValue(line));
   else if (key == LastChangeTimeKey)
     rotation.lastChangeMinute = ParseMinuteText(EntryValue(line));
+}
+
+// A line of the Unicode section, into the rotation: the folder, or the
+// full name of a picture it holds. False for any other line, and for a
+// value that is no UTF-8.
+bool TakeUnicodeLine(const std::string& line, Rotation& rotation) {
+  const std::optional<std::wstring> value = text::TextOfUtf8(EntryValue(line));
+  const std::string key = line.substr(0, line.find('='));
+  if (!value) return false;
+  if (key == FolderKey) {
+    rotation.importFolder = *value;
+    return true;
+  }
+  if (key.rfind(FullNameKey, 0) != 0) return false;
+  const std::optional<int64_t> number = WriterNumber(key.substr(std::string(FullNameKey).size()));
+  if (!number || *number < 1 || static_cast<size_t>(*number) > rotation.pictures.size()) return false;
+  rotation.pictures[static_cast<size_t>(*number - 1)].fullName = *value;
+  return true;
 }
 
 // The copies kept of damaged files: "MV.ini.damaged", then
@@ -174,9 +193,13 @@ bool SettingsWrittenWhole(const std::string& content) {
   rotation.lastChangeDay = static_cast<int>(*lastChange);
   const auto names = lines->begin() + 5, flags = names + static_cast<ptrdiff_t>(n) + 1;
   for (size_t k = 0; k < n; ++k) rotation.pictures.push_back({EntryValue(names[k]), EntryValue(flags[k]) == "1"});
-  // The keys after the entries, where they are not the defaults.
-  for (auto line = flags + static_cast<ptrdiff_t>(n); line != lines->end(); ++line)
-    TakeKeyAfterEntries(*line, rotation);
+  // The keys after the entries, where they are not the defaults, and the
+  // Unicode section after them, where it has something to keep.
+  auto line = flags + static_cast<ptrdiff_t>(n);
+  for (; line != lines->end() && *line != UnicodeSection; ++line) TakeKeyAfterEntries(*line, rotation);
+  if (line != lines->end()) ++line;
+  for (; line != lines->end(); ++line)
+    if (!TakeUnicodeLine(*line, rotation)) return false;
   // Whole when the writer, given what the lines hold, writes them again
   // exactly: every key, section and flag as the writer spells it.
   return content == WrittenSettings(rotation, static_cast<int>(*count));

@@ -68,7 +68,9 @@ StoredSettings ReadSettingsFile(const std::string& path) {
   stored.rotation.placement = values.placement;
   stored.rotation.intervalUnit = values.intervalUnit;
   stored.rotation.lastChangeMinute = values.lastChangeMinute;
-  for (const SettingsEntry& entry : values.entries) stored.rotation.pictures.push_back({entry.name, entry.shown});
+  stored.rotation.importFolder = values.importFolder;
+  for (const SettingsEntry& entry : values.entries)
+    stored.rotation.pictures.push_back({entry.name, entry.shown, entry.fullName});
   stored.count = values.count;
   stored.rewrite = values.rewrite;
   return stored;

@@ -10,6 +10,7 @@
 #include "core/settings/format.h"
 #include "core/settings/layout.h"
 #include "core/platform/plain_text.h"
+#include "core/platform/utf8_text.h"
 
 namespace {
 
@@ -53,17 +54,6 @@ std::string AnsiLine(const std::wstring& line, const AnsiOfUnicode& ansiOf) {
   return ansi + ansiOf(TrimmedWide(line.substr(equals + 1)));
 }
 
-// UTF-8 into UTF-16; nothing when the bytes are not UTF-8.
-std::optional<std::wstring> Utf8Text(const char* bytes, size_t size) {
-  if (size == 0) return std::wstring();
-  const int length = static_cast<int>(size);
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, length, nullptr, 0);
-  if (n <= 0) return std::nullopt;
-  std::wstring text(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, length, text.data(), n);
-  return text;
-}
-
 // The lines of the content's first `size` bytes in the ANSI code page, at
 // most one past the line bound. converted tells a content not in the
 // writer's encoding and line ends.
@@ -83,7 +73,7 @@ std::vector<std::string> ContentLines(const std::string& content, size_t size, c
     converted = true;
   } else if (size >= 3 && content.compare(0, 3, "\xef\xbb\xbf") == 0) {
     converted = true;
-    unicode = Utf8Text(content.data() + 3, size - 3);
+    unicode = text::TextOfUtf8(content.data() + 3, size - 3);
     // Bytes that are not UTF-8 after the mark are taken as they stand.
     if (!unicode) {
       bool crAlone = false;
@@ -203,6 +193,29 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
   if (intervalUnit) values.intervalUnit = ParseIntervalUnit(*intervalUnit);
   if (lastChangeTime) values.lastChangeMinute = ParseMinuteText(*lastChangeTime);
 
+  // The Unicode section: its values are the bytes the writer wrote in
+  // UTF-8, also where an editor took them for the code page's and saved
+  // the file in UTF-16 (they come back as they were).
+  std::vector<std::optional<std::wstring>> fullNames(MaxPictures + 1);
+  for (size_t i = n; i < lines.size(); ++i) {
+    if (!text::SameLowerAscii(text::TrimmedBlanks(lines[i]), UnicodeSection)) continue;
+    for (size_t k = i + 1; k < lines.size() && !IsSection(lines[k]); ++k) {
+      const auto key = KeyLine(lines[k]);
+      if (!key) continue;
+      const std::optional<std::wstring> value = text::TextOfUtf8(key->second);
+      if (!value) continue;
+      int position = 0;
+      if (text::SameLowerAscii(key->first, FolderKey)) {
+        if (values.importFolder.empty()) values.importFolder = *value;
+      } else if (BeginsWithKey(key->first, FullNameKey) &&
+                 PlainNumber(key->first.substr(std::string(FullNameKey).size()), position) && position >= 1 &&
+                 position <= MaxPictures && !fullNames[static_cast<size_t>(position)]) {
+        fullNames[static_cast<size_t>(position)] = *value;
+      }
+    }
+    break;
+  }
+
   // The entries, each at the position its key names; the first line for a
   // position counts.
   std::vector<std::optional<std::string>> names(MaxPictures + 1), flags(MaxPictures + 1);
@@ -232,6 +245,7 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
     SettingsEntry entry;
     if (names[i]) entry.name = *names[i];
     entry.shown = flags[i] && !flags[i]->empty() && (*flags[i])[0] == '1';
+    if (fullNames[static_cast<size_t>(i)]) entry.fullName = *fullNames[static_cast<size_t>(i)];
     values.entries.push_back(entry);
   }
   values.rewrite = !whole || converted;

@@ -15,6 +15,9 @@
 struct SettingsEntry {
   std::string name;
   bool shown = false;
+  // "FullNameN" of the Unicode section; empty where the file has none or
+  // it is no UTF-8.
+  std::wstring fullName;
 };
 
 struct SettingsValues {
@@ -37,6 +40,9 @@ struct SettingsValues {
   // The key "LastChangeTime" on a line past the head, where it names a
   // minute.
   std::optional<int64_t> lastChangeMinute;
+  // "SelDir" of the Unicode section; empty where the file has none or it
+  // is no UTF-8.
+  std::wstring importFolder;
   // The file is to be written again now, from these values: it goes on
   // past what is read, or its encoding or line ends are not the writer's,
   // so every later read would meet the same conversion again.
@@ -53,7 +59,9 @@ using AnsiOfUnicode = std::function<std::string(const std::wstring&)>;
 // section) holds "Frequence", "Count" and "LastChange" in any order; the
 // entries "NameN" and "WasN" stand anywhere. Keys in any letter case,
 // blanks around them, around "=" and the value; comment lines (";" first)
-// and blank lines anywhere. The first line of a key counts. content holds
+// and blank lines anywhere. The first line of a key counts. The Unicode
+// section, whose values are UTF-8 in a file of any encoding, holds the
+// folder chooser's folder and the full names. content holds
 // at most MaxSettingsBytes + 1 bytes: one past the bound tells a file that
 // goes on beyond it.
 SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode& ansiOf);

@@ -1,6 +1,9 @@
 #include "core/wallpaper/desktop_placement.h"
 
+#include <cstdint>
 #include <optional>
+
+#include "core/platform/system_seam.h"
 
 PictureSize PrimaryScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
@@ -15,15 +18,28 @@ bool DesktopFitsAndFills() {
   return version.dwMajorVersion > 6 || (version.dwMajorVersion == 6 && version.dwMinorVersion >= 1);
 }
 
+PictureSize LargestMonitorSize() {
+  PictureSize largest;
+  for (const SIZE& monitor : MonitorSizes())
+    if (int64_t{monitor.cx} * monitor.cy > int64_t{largest.width} * largest.height) largest = {monitor.cx, monitor.cy};
+  return largest.width > 0 ? largest : PrimaryScreenSize();
+}
+
+bool PlacementScales(Placement placement) {
+  return placement == Placement::Fill || placement == Placement::Fit || placement == Placement::Stretch ||
+         placement == Placement::Auto;
+}
+
 DesktopPlan PlanDesktop(Placement placement) {
   DesktopPlan plan;
   plan.placement = placement;
-  plan.placedInFile = (placement == Placement::Fit || placement == Placement::Fill || placement == Placement::Auto) &&
-                      !DesktopFitsAndFills();
-  plan.screen = PrimaryScreenSize();
-  // Before Windows 7 a fit or a fill is in the wallpaper file: the desktop
-  // only centres it.
-  plan.style = plan.placedInFile ? Placement::Centre : placement;
+  plan.style = placement;
+  if (!PlacementScales(placement)) return plan;
+  plan.placedInFile = true;
+  plan.screen = LargestMonitorSize();
+  // Before Windows 7 the desktop only centres, tiles and stretches: a fit
+  // or a fill is centred, already at the screen's size.
+  if (placement != Placement::Stretch && !DesktopFitsAndFills()) plan.style = Placement::Centre;
   return plan;
 }
 

@@ -20,11 +20,23 @@ COLORREF DesktopBackground();
 // the desktop only centres, tiles and stretches.
 bool DesktopFitsAndFills();
 
+// The size a placement that scales writes the wallpaper file at: the
+// largest monitor's (by its pixels; for one monitor, the screen's), the
+// primary screen's where the system names no monitor.
+PictureSize LargestMonitorSize();
+
+// Whether the placement scales the picture to the screen: fill, fit,
+// stretch and Auto.
+bool PlacementScales(Placement placement);
+
 // What an install asks of the desktop, reckoned once for the chosen
-// placement: whether the wallpaper file holds the picture already placed
-// at the screen's size, centred (fit, fill and Auto where the desktop
-// cannot place them itself), the primary screen's size, and the placement
-// the desktop's values ask for (centre where the file holds it placed).
+// placement, and only what the placement needs: whether the wallpaper
+// file holds the picture already placed at the size of the largest
+// monitor (every placement that scales, on every Windows, so that the
+// system shows the file pixel for pixel), that size (asked only then), and
+// the placement the desktop's values ask for: the placement itself, but
+// centre where the desktop cannot fit or fill (before Windows 7) and the
+// file holds the picture fitted or filled.
 struct DesktopPlan {
   Placement placement = Placement::AsWindowsHas;
   bool placedInFile = false;

@@ -1,6 +1,7 @@
 #include "core/wallpaper/earlier_wallpaper.h"
 
 #include <string>
+#include <utility>
 
 #include "core/platform/display_text.h"
 #include "core/platform/program_files.h"
@@ -16,5 +17,11 @@ void KeepEarlierWallpaper(const RegistryKey& desktop) {
   // kept whole; a desktop without a picture keeps the empty text.
   const std::wstring earlier = desktop.QueryString(L"WallPaper").value_or(std::wstring());
   if (lstrcmpiW(earlier.c_str(), PathText(WallpaperFilePath()).c_str()) == 0) return;
+  // The placement first and the wallpaper last: the wallpaper's value is
+  // what tells a later change that all is kept. A value the desktop does
+  // not have, or not as a string, is kept as the empty text.
+  for (const auto& [value, keptAs] : {std::pair{L"WallpaperStyle", EarlierWallpaperStyleValue},
+                                      std::pair{L"TileWallpaper", EarlierTileWallpaperValue}})
+    kept.SetString(PathText(keptAs).c_str(), desktop.QueryString(value).value_or(std::wstring()));
   kept.SetString(PathText(EarlierWallpaperValue).c_str(), earlier);
 }

@@ -8,8 +8,14 @@
 // held it (empty for a desktop without a picture).
 inline constexpr char EarlierWallpaperKey[] = "Software\\Murivo";
 inline constexpr char EarlierWallpaperValue[] = "EarlierWallpaper";
+// Beside it, kept at the same moment: the desktop's placement values
+// "WallpaperStyle" and "TileWallpaper" as they were, each as its text,
+// empty where the desktop had none (or none as a string).
+inline constexpr char EarlierWallpaperStyleValue[] = "EarlierWallpaperStyle";
+inline constexpr char EarlierTileWallpaperValue[] = "EarlierTileWallpaper";
 
-// Called with the open desktop key before a change of its WallPaper value:
-// keeps the value it holds, once, while none is kept. Murivo's own
-// wallpaper file is never kept as the earlier one.
+// Called with the open desktop key before a change of its WallPaper value
+// and before Murivo writes its placement values: keeps the values it
+// holds, once, while no wallpaper is kept. Murivo's own wallpaper file is
+// never kept as the earlier one.
 void KeepEarlierWallpaper(const RegistryKey& desktop);

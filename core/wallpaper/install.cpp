@@ -44,13 +44,14 @@ void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool
     return ConvertPictureToWallpaper(path, format, files, screenDepth, background, LayoutOf(plan, background), size);
   };
   if (format != PictureFormat::Bmp) {
-    // The screen's depth is asked only here: a run that converts no
-    // picture never opens the display for it.
-    bitmapPath = writeFile(ScreenBitsPerPixel(), &picture);
+    // The screen's depth decides only a JPEG file's form (a palette
+    // screen's gets the quantiser's palette): it is asked for no other
+    // picture, and never by a run that converts none.
+    bitmapPath = writeFile(format == PictureFormat::Jpeg ? ScreenBitsPerPixel() : 24, &picture);
   } else if (!path.empty()) {
     picture = CheckBitmapFile(path);
-    // Before Windows 7 a fit or a fill is the wallpaper file's, placed, in
-    // true colour at every depth.
+    // A placement that scales is the wallpaper file's, placed, in true
+    // colour at every depth; the bitmap's own file stays as it is.
     if (plan.placedInFile) bitmapPath = writeFile(24, nullptr);
   }
   // Registry and shell results are deliberately not checked: the user is

@@ -1,133 +1,17 @@
 #include "core/wallpaper/placed_picture.h"
 
-#include <algorithm>
-#include <cstring>
+#include <optional>
 
+PictureForm PlacedForm(PictureSize screen) { return CanvasForm(screen); }
 
-PictureForm PlacedForm(PictureSize screen) { return PictureForm{screen.width, screen.height, 24, {}}; }
-
-namespace {
-
-// The rectangle the picture is scaled into; fit for a placement that has
-// none, an empty one for a picture or a screen without area.
 PlacedRect RectangleFor(Placement placement, PictureSize picture, PictureSize screen) {
   std::optional<PlacedRect> rect = PlacePicture(placement, picture, screen);
   if (!rect || rect->tiled) rect = PlacePicture(Placement::Fit, picture, screen);
   return rect ? *rect : PlacedRect{};
 }
 
-}  // namespace
-
 PlacedRows::PlacedRows(const PictureForm& picture, Placement placement, PictureSize screen, COLORREF background,
-                       RowSink& out)
-    : picture_(picture),
-      screen_(screen),
-      rect_(RectangleFor(placement, PictureSize{picture.width, picture.height}, screen)),
-      background_{GetBValue(background), GetGValue(background), GetRValue(background)},
-      out_(out) {
-  // Every index has a colour: those beyond the palette are black.
-  if (picture_.bitsPerPixel == 8) picture_.palette.resize(256, RGBQUAD{});
-  const int bytesPerPixel = picture_.bitsPerPixel == 8 ? 1 : 3;
-  row_.resize(static_cast<size_t>(std::max(picture_.width, 0)) * bytesPerPixel);
-  firstColumn_ = std::max(0, -rect_.left);
-  lastColumn_ = std::max(firstColumn_, std::min(rect_.width, screen_.width - rect_.left));
-  scaled_.resize(static_cast<size_t>(lastColumn_ - firstColumn_) * 3);
-  sums_.resize(scaled_.size());
-  // Column c of the rectangle covers [c w, (c + 1) w) in units of 1 / D
-  // (D the rectangle's width, w the picture's), pixel s of a row
-  // [s D, (s + 1) D); each column is the sum of the pixels it covers, each
-  // weighed by the length it covers, so the weights of a column add up to w.
-  const int64_t w = picture_.width, drawn = rect_.width;
-  for (int c = firstColumn_; c < lastColumn_; ++c) {
-    const int64_t start = c * w, end = (c + 1) * w;
-    const int64_t first = start / drawn;
-    int64_t s = first;
-    for (; s * drawn < end; ++s)
-      weights_.push_back(static_cast<uint32_t>(std::min(end, (s + 1) * drawn) - std::max(start, s * drawn)));
-    firstPixel_.push_back(static_cast<int>(first));
-    lastPixel_.push_back(static_cast<int>(s));
-  }
-}
-
-uint8_t* PlacedRows::Place(int) { return row_.data(); }
-
-void PlacedRows::Filled(int y) {
-  if (rect_.height <= 0) return;
-  // Row y of the picture covers [y D, (y + 1) D) of the rectangle's rows
-  // in units of 1 / h, where D is the rectangle's height and h the
-  // picture's; row r of the rectangle covers [r h, (r + 1) h).
-  const int64_t h = picture_.height, drawn = rect_.height;
-  const int64_t rowStart = y * drawn, rowEnd = (y + 1) * drawn;
-  bool scaled = false;
-  while (nextRectRow_ < rect_.height) {
-    const int64_t start = nextRectRow_ * h, end = (nextRectRow_ + 1) * h;
-    const int screenRow = rect_.top + nextRectRow_;
-    const int64_t overlap = std::min(end, rowEnd) - std::max(start, rowStart);
-    if (overlap > 0 && screenRow >= 0 && screenRow < screen_.height) {
-      if (!scaled) {
-        ScaleRowOfPicture();
-        scaled = true;
-      }
-      // At most the picture's height: a product of two 32-bit numbers.
-      const uint32_t weight = static_cast<uint32_t>(overlap);
-      for (size_t i = 0; i < sums_.size(); ++i) sums_[i] += static_cast<uint64_t>(weight) * scaled_[i];
-    }
-    if (end > rowEnd) break;
-    EmitPictureRow();
-  }
-  if (nextRectRow_ >= rect_.height) EmitBackgroundRowsUpTo(screen_.height);
-}
-
-void PlacedRows::Finish() { EmitBackgroundRowsUpTo(screen_.height); }
-
-void PlacedRows::ScaleRowOfPicture() {
-  const uint8_t* row = row_.data();
-  const bool indexed = picture_.bitsPerPixel == 8;
-  const uint32_t* weight = weights_.data();
-  uint32_t* place = scaled_.data();
-  for (size_t column = 0; column < firstPixel_.size(); ++column, place += 3) {
-    uint32_t blue = 0, green = 0, red = 0;
-    const int first = firstPixel_[column], last = lastPixel_[column];
-    for (int s = first; s < last; ++s, ++weight) {
-      const uint8_t* pixel = indexed ? &picture_.palette[row[s]].rgbBlue : row + s * 3;
-      blue += *weight * pixel[0];
-      green += *weight * pixel[1];
-      red += *weight * pixel[2];
-    }
-    place[0] = blue;
-    place[1] = green;
-    place[2] = red;
-  }
-}
-
-// The rectangle's row gathered: handed when it is on the screen, after the
-// background rows above it.
-void PlacedRows::EmitPictureRow() {
-  const int screenRow = rect_.top + nextRectRow_;
-  ++nextRectRow_;
-  if (screenRow < 0 || screenRow >= screen_.height) return;
-  EmitBackgroundRowsUpTo(screenRow);
-  uint8_t* place = out_.Place(screenRow);
-  const uint64_t total = static_cast<uint64_t>(picture_.width) * static_cast<uint64_t>(picture_.height);
-  const int pictureStart = rect_.left + firstColumn_, pictureEnd = rect_.left + lastColumn_;
-  for (int x = 0; x < screen_.width; ++x) {
-    uint8_t* pixel = place + x * 3;
-    if (x < pictureStart || x >= pictureEnd) {
-      std::memcpy(pixel, background_, 3);
-      continue;
-    }
-    const uint64_t* sum = sums_.data() + static_cast<size_t>(x - pictureStart) * 3;
-    for (int k = 0; k < 3; ++k) pixel[k] = static_cast<uint8_t>((2 * sum[k] + total) / (2 * total));
-  }
-  std::fill(sums_.begin(), sums_.end(), 0);
-  out_.Filled(screenRow);
-  nextScreenRow_ = screenRow + 1;
-}
-
-void PlacedRows::EmitBackgroundRowsUpTo(int screenRow) {
-  for (; nextScreenRow_ < screenRow; ++nextScreenRow_) {
-    uint8_t* place = out_.Place(nextScreenRow_);
-    for (int x = 0; x < screen_.width; ++x) std::memcpy(place + x * 3, background_, 3);
-    out_.Filled(nextScreenRow_);
-  }
-}
+                       RowSink& out, PictureSize own)
+    : ScaledRows(picture,
+                 RectangleFor(placement, own.width > 0 ? own : PictureSize{picture.width, picture.height}, screen),
+                 screen, background, out) {}

@@ -54,11 +54,4 @@ std::optional<DesktopStyle> DesktopStyleFor(Placement placement, PictureSize pic
 // own size, tile from the top left, repeated (tiled). Nothing for
 // AsWindowsHas, whose result the system decides, or for a picture or
 // screen without area.
-struct PlacedRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool tiled = false;
-};
 std::optional<PlacedRect> PlacePicture(Placement placement, PictureSize picture, PictureSize screen);

@@ -17,7 +17,8 @@ namespace {
 void WriteRows(HANDLE file, PictureDecoder& picture, const WallpaperLayout& layout) {
   BmpFileRows rows(file, layout.placed ? PlacedForm(layout.screen) : picture.Form());
   std::optional<PlacedRows> placed;
-  if (layout.placed) placed.emplace(picture.Form(), layout.placement, layout.screen, layout.background, rows);
+  if (layout.placed)
+    placed.emplace(picture.Form(), layout.placement, layout.screen, layout.background, rows, picture.OwnSize());
   picture.FinishDecode(placed ? static_cast<RowSink&>(*placed) : rows);
   if (placed) placed->Finish();
   rows.Finish();
@@ -28,8 +29,14 @@ void WriteRows(HANDLE file, PictureDecoder& picture, const WallpaperLayout& layo
 std::string ConvertPictureToWallpaper(const std::string& path, PictureFormat format, const WallpaperFiles& files,
                                       int screenDepth, COLORREF background, const WallpaperLayout& layout,
                                       PictureSize* size) {
-  const DecodeRequest request = {screenDepth, background, {}};
   const std::unique_ptr<PictureDecoder> picture = OpenPicture(path, format);
+  // A placed picture is decoded at the size of its rectangle on the
+  // screen, where the decoder can decode it smaller.
+  DecodeRequest request = {screenDepth, background, {}};
+  if (layout.placed) {
+    const PlacedRect rect = RectangleFor(layout.placement, picture->OwnSize(), layout.screen);
+    request.atLeast = {rect.width, rect.height};
+  }
   picture->StartDecode(request);
   if (size) *size = picture->OwnSize();
   const auto write = [&](HANDLE file) {

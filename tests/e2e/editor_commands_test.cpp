@@ -122,7 +122,7 @@ struct TypedNameCase {
   bool shortUnder1251, shortUnder1252;
 };
 
-GROUPED_TEST(kAlsoUnderCodePage1252, AddCommand, TakesATypedNameOutsideTheCodePageByItsShortName) {
+GROUPED_TEST(kAlsoUnderCodePage1252, AddCommand, TakesATypedNameOutsideTheCodePageByItsShortNameAndKeepsItsOwn) {
   const TypedNameCase cases[] = {
       {L"\u043a\u0430\u0440\u0442\u0438\u043d\u043a\u0430.bmp", false, true},  // "картинка.bmp"
       {L"\u65e5\u672c.jpg", true, true},                                          // "日本.jpg"
@@ -148,17 +148,25 @@ GROUPED_TEST(kAlsoUnderCodePage1252, AddCommand, TakesATypedNameOutsideTheCodePa
     const std::string expected =
         byShortName ? aliasText : folder.Path() + "\xEA\xE0\xF0\xF2\xE8\xED\xEA\xE0.bmp";
     folder.WriteIni(SettingsText({}));
-    WindowRun run(folder, {.boxes = {SaveQuestionBox(IDNO)}});
+    WindowRun run(folder, {.boxes = {SaveQuestionBox(IDYES)}});
     ASSERT_TRUE(run.WaitUntilReady());
 
     run.SetPathText(path);
     ASSERT_TRUE(run.Press(kAdd));
     EXPECT_TRUE(run.Boxes().empty()) << run.Boxes()[0].text;
-    EXPECT_EQ(run.ListRows(), std::vector<std::string>{expected});
+    // The row shows the name as typed (read here in Windows-1251, where a
+    // Japanese letter has no place).
+    std::string shown(path.size(), '\0');
+    WideCharToMultiByte(1251, 0, path.data(), static_cast<int>(path.size()), shown.data(),
+                        static_cast<int>(shown.size()), nullptr, nullptr);
+    EXPECT_EQ(run.ListRows(), std::vector<std::string>{shown});
     EXPECT_EQ(run.Selection(), 0);
 
     EXPECT_EQ(run.Close(), 0u);
     EXPECT_EQ(run.Boxes().size(), 1u) << "the add is an unsaved change";
+    // The list holds the short name, and keeps the name as typed beside it.
+    EXPECT_EQ(folder.ReadIni(), SettingsText({.names = {expected}, .shown = "0"}) +
+                                    (byShortName ? "[Unicode]\r\nFullName1=" + Utf8(path) + "\r\n" : ""));
   }
 }
 

@@ -161,14 +161,18 @@ GROUPED_TEST(kAlsoUnderCodePage1252, MainWindow, HasItsElevenControlsInOrder) {
     const LONG style = WindowStyle(child);
     EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
     // A push button is BS_PUSHBUTTON, 0; the edit has neither automatic scroll.
-    EXPECT_EQ(style & checked, e.style) << std::hex << style;
+    // The list box's horizontal scroll bar shows while a row is wider than
+    // the list (its WS_HSCROLL bit with it).
+    const LONG shownScrollBar = e.id == IDC_LIST ? style & WS_HSCROLL : 0;
+    EXPECT_EQ(style & checked & ~shownScrollBar, e.style) << std::hex << style;
     const LONG exStyle = GetWindowLongA(child, GWL_EXSTYLE);
     EXPECT_EQ(exStyle & ~WS_EX_NOPARENTNOTIFY & ~WS_EX_CLIENTEDGE, 0) << std::hex << exStyle;
     RECT rect = ChildRect(main, child);
     if (e.id == IDC_LIST) {
-      // Without LBS_NOINTEGRALHEIGHT the list box shows whole rows only.
+      // Without LBS_NOINTEGRALHEIGHT the list box shows whole rows only,
+      // above the room of its horizontal scroll bar.
       const int rowHeight = static_cast<int>(SendMessageW(child, LB_GETITEMHEIGHT, 0, 0));
-      EXPECT_GT(rect.bottom, e.rect.bottom - rowHeight);
+      EXPECT_GT(rect.bottom, e.rect.bottom - rowHeight - GetSystemMetrics(SM_CYHSCROLL));
       EXPECT_LE(rect.bottom, e.rect.bottom);
       rect.bottom = e.rect.bottom;
     }

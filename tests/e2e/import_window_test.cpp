@@ -407,6 +407,62 @@ TEST_F(ImportWindow, TheChooserOpensAtTheLastImportElseAtThePicturesFolder) {
   EXPECT_TRUE(run.Boxes().empty()) << "nothing imported, nothing asked";
 }
 
+// The folder of the last import is kept with the list: the editor opened
+// again opens the chooser there, and at the user's Pictures folder once
+// that folder is gone.
+TEST_F(ImportWindow, TheChooserReopensAtTheKeptFolderOrWhereItIsGoneAtThePicturesFolder) {
+  wchar_t pictures[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, pictures), S_OK);
+  const std::string picturesFolder(pictures, pictures + lstrlenW(pictures));
+  Folder("kept");
+  Folder("kept\\inner");
+  const std::string picture = Picture("kept\\inner\\a.jpg");
+  const std::string kept = folder_ / "kept\\inner";
+  folder_.WriteIni(kDefaultSettingsText);
+  // The chooser's selection when it opens (then cancelled).
+  const auto selectionAtOpening = [&](WindowRun& run) {
+    std::vector<std::string> chain;
+    EXPECT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
+    HWND chooser = WaitForChooser(run);
+    EXPECT_NE(chooser, nullptr) << "the folder chooser did not open";
+    if (!chooser) return chain;
+    chain = RemoteTree(run.ProcessId(), FindWindowExA(chooser, nullptr, "SysTreeView32", nullptr)).SelectedChain();
+    EXPECT_TRUE(ClickOn(GetDlgItem(chooser, IDCANCEL)));
+    EXPECT_TRUE(run.WaitUntil([&] { return !IsWindow(chooser); }, 10000));
+    return chain;
+  };
+  {
+    WindowRun run(folder_, {.boxes = {SaveQuestionBox(IDYES)}});
+    ASSERT_TRUE(run.WaitUntilReady());
+    ASSERT_TRUE(ClickOn(run.Control(IDC_BROWSE)));
+    HWND chooser = WaitForChooser(run);
+    ASSERT_NE(chooser, nullptr) << "the folder chooser did not open";
+    Choose(run, chooser, kept + "\\");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(run.ListRows(), std::vector<std::string>{picture});
+    EXPECT_EQ(run.Close(), 0u);
+  }
+  const std::string keptLine = "[Unicode]\r\nSelDir=" + kept + "\r\n";
+  EXPECT_EQ(folder_.ReadIni(), SettingsText({.names = {picture}, .shown = "0"}) + keptLine);
+  {
+    WindowRun run(folder_);
+    ASSERT_TRUE(run.WaitUntilReady());
+    EXPECT_EQ(SelectionProblem(selectionAtOpening(run), kept), "");
+    EXPECT_EQ(run.Close(), 0u);
+    EXPECT_TRUE(run.Boxes().empty());
+  }
+  ASSERT_TRUE(DeleteFileA(picture.c_str()));
+  ASSERT_TRUE(RemoveDirectoryA(kept.c_str()));
+  folder_.WriteIni(SettingsText({}) + keptLine);
+  {
+    WindowRun run(folder_);
+    ASSERT_TRUE(run.WaitUntilReady());
+    EXPECT_EQ(SelectionProblem(selectionAtOpening(run), picturesFolder), "");
+    EXPECT_EQ(run.Close(), 0u);
+    EXPECT_TRUE(run.Boxes().empty());
+  }
+}
+
 TEST_F(ImportWindow, CancellingTheChooserImportsNothing) {
   Picture("a.jpg");
   folder_.WriteIni(kDefaultSettingsText);

@@ -76,6 +76,69 @@ TEST(NextPictureCommand, PassesOverAPictureThatCannotBeShown) {
   EXPECT_EQ(ReadWallpaperSetting(), StringValue(good));
 }
 
+// A list that holds nothing to show says so in one box, and what to do;
+// the wallpaper stays. Pictures that cannot be shown are each asked about
+// first (in the order drawn), and the box comes after the last.
+TEST(NextPictureCommand, ANothingToShowSaysWhyAndWhatToDo) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string broken = folder.AddFile("broken.jpg", "\xFF\xD8 no picture after the start marker");
+  const std::string text = folder.AddFile("text.png", "a text, not a picture");
+  const std::string empty = SettingsText({.frequence = 5, .lastChange = TodayDayNumber() - 1});
+  const std::string onlyBroken =
+      SettingsText({.frequence = 5, .lastChange = TodayDayNumber() - 1, .names = {broken, text}, .shown = "00"});
+  const struct {
+    const char* name;
+    std::string settings;
+    int answer;  // to each picture's question
+    std::vector<std::string> boxes;
+    bool listedAfter;
+  } cases[] = {
+      {"an empty list", empty, IDOK, {kEmptyListText}, false},
+      // Both kept (No): the run had nothing to show.
+      {"only broken pictures, kept", onlyBroken, IDNO, {"?", "?", kNothingShowableText}, true},
+      // Both taken off (Yes): the list is empty now.
+      {"only broken pictures, taken off", onlyBroken, IDYES, {"?", "?", kEmptyListText}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.WriteIni(c.settings);
+    const auto answer = [&](const BoxSeen& box) {
+      return box.text.rfind(kPictureFailureHead, 0) == 0 ? c.answer : IDOK;
+    };
+    ProgramRun run(folder, "-next", {.answer = answer});
+    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_TRUE(run.WallpaperCalls().empty());
+    EXPECT_EQ(ReadWallpaperSetting(), sentinel.Value());
+    std::string seen;
+    for (const BoxSeen& box : run.Boxes()) seen += Describe(box) + "\n";
+    ASSERT_EQ(run.Boxes().size(), c.boxes.size()) << seen;
+    for (size_t k = 0; k + 1 < c.boxes.size(); ++k)
+      EXPECT_EQ(run.Boxes()[k].text.rfind(kPictureFailureHead, 0), 0u) << run.Boxes()[k].text;
+    EXPECT_EQ(run.Boxes().back().caption, "Murivo");
+    EXPECT_EQ(run.Boxes().back().text, c.boxes.back());
+    EXPECT_EQ(run.Boxes().back().buttons, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(folder.ReadIni().find(broken) != std::string::npos, c.listedAfter);
+  }
+}
+
+// With the editor open, an empty list says so in the editor's own box.
+TEST(NextPictureCommand, WithTheEditorOpenAnEmptyListSaysSoInTheEditor) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  folder.WriteIni(SettingsText({.frequence = 5, .lastChange = TodayDayNumber() - 1}));
+  WindowRun editor(folder, {.boxes = {EmptyListBox()}});
+  ASSERT_TRUE(editor.WaitUntilReady());
+  ProgramRun command(folder, "-next");
+  EXPECT_EQ(command.WaitForExit(), 0u);
+  EXPECT_TRUE(command.Boxes().empty()) << "the editor says it, not the command";
+  EXPECT_TRUE(editor.WaitUntil([&] { return editor.Boxes().size() == 1; }, 10000));
+  ASSERT_EQ(editor.Boxes().size(), 1u);
+  EXPECT_EQ(editor.Boxes()[0].owner, editor.MainWindow());
+  EXPECT_EQ(editor.Close(), 0u);
+  EXPECT_EQ(ReadWallpaperSetting(), sentinel.Value());
+}
+
 // With the editor open, the command hands itself to the editor and ends:
 // the change is made in the editor's own list, so what the editor holds
 // and what the file says agree, and its closing writes back nothing older.

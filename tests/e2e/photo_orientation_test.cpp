@@ -81,7 +81,7 @@ constexpr int kW = PreviewPicture.right - PreviewPicture.left, kH = PreviewPictu
 std::string StretchProblem(const Pixels& shot, int x, int y, int w, int h, const Pixels& picture) {
   if (!shot.problem.empty()) return shot.problem;
   std::string first;
-  const int wrong = CountStretchMismatches(shot, x, y, w, h, picture, Stretch::Picked, 0, &first);
+  const int wrong = CountStretchMismatches(shot, x, y, w, h, picture, Stretch::Averaged, 0, &first);
   return wrong ? std::to_string(wrong) + " pixels differ, first " + first : std::string();
 }
 

@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "support/damaged_jpegs.h"
 #include "support/fixtures.h"
+#include "support/format_fixtures.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 #include "support/temp_folder.h"
@@ -58,6 +59,22 @@ const ReasonCase kReasonCases[] = {
     {"damaged", "caf\xE9-damaged.jpg", [] { return std::string("\xFF\xD8 no picture after the start marker"); },
      kDamagedPicture},
     {"cut_short", "caf\xE9-cut.jpg", JpegCutBeforeItsTables, kDamagedPicture},
+    {"cut_in_its_data", "caf\xE9-cut-data.jpg", [] { return ReadBytes(FixturePath("truncated.jpg")); },
+     kDamagedPicture},
+    {"progressive_cut_after_its_first_scans", "caf\xE9-cut-scans.jpg",
+     [] { return ReadBytes(FixturePath("progressive_cut.jpg")); }, kDamagedPicture},
+    {"gif_cut_in_half", "caf\xE9-cut.gif", [] { return ReadBytes(FormatFixture("gif_still.gif")).substr(0, 1100); },
+     kDamagedPicture},
+    {"webp_cut_in_half", "caf\xE9-cut.webp",
+     [] {
+       const std::string whole = ReadBytes(FormatFixture("webp_lossy.webp"));
+       return whole.substr(0, whole.size() / 2);
+     },
+     kDamagedPicture},
+    {"heic_photo_without_its_extension", "caf\xE9-phone.heic",
+     [] { return ReadBytes(FormatFixture("heic_photo.heic")); }, kHeifPicture},
+    {"avif_picture_without_its_extension", "caf\xE9-picture.avif",
+     [] { return ReadBytes(FormatFixture("avif_picture.avif")); }, kAvifPicture},
     {"text_under_a_jpeg_name", "caf\xE9-letter.jpg", [] { return std::string(kLetter); }, kNotAPicture},
     {"too_large", "caf\xE9-huge.jpg",
      [] { return JpegWithSize(ReadBytes(FixturePath("colour.jpg")), 60000, 60000); }, kTooLargePicture},

@@ -80,6 +80,13 @@ const ConversionCase kConversionCases[] = {
     {"AnimatedGifsFirstFrame", "gif_animated", ".gif", 0},
     {"LosslessWebpWithAlpha", "webp_lossless_alpha", ".webp", 0},
     {"AnimatedWebpsFirstFrame", "webp_animated", ".webp", 0},
+    // The system's decoders: 16 bits made 8 by dropping the low byte,
+    // ImageMagick rounds.
+    {"LzwTiff", "tiff_lzw", ".tif", 0},
+    {"SixteenBitTiff", "tiff_16bit", ".tif", 1},
+    {"TiffWithAlpha", "tiff_alpha", ".tif", 1},
+    {"TiffsFirstPage", "tiff_pages", ".tif", 0},
+    {"IconsFirstPicture", "ico_two_sizes", ".ico", 0},
 };
 
 void PrintTo(const ConversionCase& c, std::ostream* out) { *out << c.name; }
@@ -139,6 +146,8 @@ const ContentCase kContentCases[] = {
     {"TextNamedPng", "", "sea.png", Outcome::Reported, nullptr, 0, kNotAPicture},
     {"TextNamedWebp", "", "sea.webp", Outcome::Reported, nullptr, 0, kNotAPicture},
     {"TextNamedBmp", "", "sea.bmp", Outcome::Reported, nullptr, 0, kNotAPicture},
+    {"TiffNamedJpg", "formats\\tiff_plain.tif", "sea.jpg", Outcome::Converted, "formats\\tiff_plain.ref.bmp", 0},
+    {"HeicNamedJpg", "formats\\heic_photo.heic", "sea.jpg", Outcome::Reported, nullptr, 0, kHeifPicture},
 };
 
 void PrintTo(const ContentCase& c, std::ostream* out) { *out << c.name; }
@@ -236,6 +245,42 @@ TEST_P(DamagedPng, IsOneReportAndTheNextPictureIsShown) {
 INSTANTIATE_TEST_SUITE_P(Table, DamagedPng, testing::ValuesIn(kDamageCases),
                          [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
+// The imaging component and COM are loaded for a picture of a format the
+// system shows, never by the logon run of a JPEG picture (nor of a PNG),
+// which must start quickly and small.
+TEST(SystemDecoders, AreLoadedOnlyForAPictureOfTheirFormats) {
+  const struct {
+    const char* fixture;
+    const char* fileName;
+    bool loads;
+  } cases[] = {
+      {"colour.jpg", "sea.jpg", false},
+      {"formats\\png_rgba.png", "sea.png", false},
+      {"formats\\tiff_lzw.tif", "sea.tif", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    WallpaperSentinel sentinel;
+    ProgramFolder folder;
+    ListAround(folder, [&] { return folder.CopyFixture(c.fixture, c.fileName); });
+    ProgramRun run(folder, "-w");
+    EXPECT_EQ(run.WaitForExit(), 0u);
+    EXPECT_TRUE(run.Boxes().empty());
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder.WallpaperPath()));
+    const std::vector<std::string> modules = run.LoadedModules();
+    ASSERT_FALSE(modules.empty());
+    std::string names;
+    for (const std::string& module : modules) names += module + " ";
+    const auto loaded = [&](const char* name) {
+      for (const std::string& module : modules)
+        if (lstrcmpiA(module.c_str(), name) == 0) return true;
+      return false;
+    };
+    EXPECT_EQ(loaded("windowscodecs.dll"), c.loads) << names;
+    EXPECT_EQ(loaded("ole32.dll"), c.loads) << names;
+  }
+}
+
 // The editor's install command converts the selected GIF picture; with an
 // interval of 0 days closing the window converts the only other picture,
 // a WebP one, for the next logon.
@@ -279,7 +324,7 @@ class FormatsOnScreen : public ::testing::Test {
       if (!shot.problem.empty()) return shot.problem;
       std::string first;
       const int wrong = CountStretchMismatches(shot, x, y, w ? w : shot.width, h ? h : shot.height, source,
-                                               Stretch::Picked, 0, &first);
+                                               Stretch::Averaged, 0, &first);
       return wrong ? std::to_string(wrong) + " pixels differ, first " + first : std::string();
     });
   }

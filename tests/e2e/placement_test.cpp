@@ -166,6 +166,46 @@ TEST(PlacementOfTheNextPicture, IsWrittenBeforeTheChangeIsApplied) {
   EXPECT_EQ(DesktopValue("TileWallpaper"), StringValue("1"));
 }
 
+// The user's own placement values are kept with the earlier wallpaper, at
+// the first change, before Murivo writes its own: the uninstaller gives
+// them back (a tiled desktop stays tiled), or removes them where there
+// were none. A later change keeps them as first kept.
+TEST(EarlierPlacement, IsKeptWithTheEarlierWallpaperBeforeMurivoWritesItsOwn) {
+  const char kKey[] = "Software\\Murivo";
+  const char* const kKept[] = {"EarlierWallpaper", "EarlierWallpaperStyle", "EarlierTileWallpaper"};
+  const auto forget = [&] {
+    for (const char* name : kKept) DeleteUserValue(kKey, name);
+  };
+  PlacementValuesKept kept;
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::string picture = folder.AddFile("portrait.bmp", FlatBitmap(30, 60));
+
+  forget();
+  WriteUserString(kDesktopKey, "WallpaperStyle", "0");
+  WriteUserString(kDesktopKey, "TileWallpaper", "1");  // tiled
+  EXPECT_EQ(RunWithPlacement(folder, picture, "fit").exitCode, 0u);
+  EXPECT_EQ(DesktopValue("WallpaperStyle"), StringValue("6"));
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierWallpaperStyle"), StringValue("0"));
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierTileWallpaper"), StringValue("1"));
+  EXPECT_EQ(RunWithPlacement(folder, picture, "stretch").exitCode, 0u);
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierWallpaperStyle"), StringValue("0")) << "kept once";
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierTileWallpaper"), StringValue("1"));
+
+  // A desktop without the values: kept as empty texts. The user's own
+  // picture is the wallpaper again (the runs above made Murivo's file it,
+  // which is never kept as the earlier one).
+  forget();
+  WriteUserString(kDesktopKey, "WallPaper", "C:\\holiday.bmp");
+  DeleteUserValue(kDesktopKey, "WallpaperStyle");
+  DeleteUserValue(kDesktopKey, "TileWallpaper");
+  EXPECT_EQ(RunWithPlacement(folder, picture, "tile").exitCode, 0u);
+  EXPECT_EQ(DesktopValue("TileWallpaper"), StringValue("1"));
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierWallpaperStyle"), StringValue(""));
+  EXPECT_EQ(ReadUserValue(kKey, "EarlierTileWallpaper"), StringValue(""));
+  forget();
+}
+
 namespace {
 
 // The wallpaper file that the program writes for a picture fitted or
@@ -263,18 +303,51 @@ TEST(PlacementBeforeWindows7, WritesABitmapFittedIntoTheWallpaperFile) {
   EXPECT_EQ(wrong, 0);
 }
 
-// From Windows 7 the file holds the picture as decoded, and the desktop
-// fits it itself.
-TEST(PlacementFromWindows7, LeavesTheFileAsDecodedAndAsksTheDesktop) {
+// From Windows 7 too the file holds the picture placed at the screen's
+// size, and the desktop's values name the placement itself, so that the
+// system shows the file pixel for pixel; a stretch is placed in the file
+// before Windows 7 as well, and named there as it is. Centre and tile keep
+// the picture as decoded.
+TEST(PlacementOnEveryWindows, WritesTheFilePlacedAtTheScreensSizeAndNamesThePlacement) {
+  const PictureSize screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  ASSERT_EQ(screen.width, 1024);
+  ASSERT_EQ(screen.height, 768);
   PlacementValuesKept kept;
   WallpaperSentinel sentinel;
-  ReportedVersion seven("win7");
-  ProgramFolder folder;
-  const Installed installed = RunWithPlacement(folder, folder.CopyFixture("wide.jpg"), "fit");
-  EXPECT_EQ(installed.exitCode, 0u);
-  EXPECT_EQ(DesktopValue("WallpaperStyle"), StringValue("6"));
-  EXPECT_EQ(DesktopValue("TileWallpaper"), StringValue("0"));
-  const BmpFile file = ParseBmp(ReadBytes(folder.WallpaperPath()));
-  EXPECT_EQ(file.pixels.width, 1001);
-  EXPECT_EQ(file.pixels.height, 10);
+  const struct {
+    const char* version;
+    const char* value;
+    Placement placement;
+    const char* wallpaperStyle;
+    bool placed;
+  } cases[] = {
+      {"win7", "fit", Placement::Fit, "6", true},       {"win7", "fill", Placement::Fill, "10", true},
+      {"win7", "stretch", Placement::Stretch, "2", true}, {"win7", "auto", Placement::Auto, "6", true},
+      {"winxp", "stretch", Placement::Stretch, "2", true}, {"win7", "centre", Placement::Centre, "0", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " " + c.value);
+    ReportedVersion version(c.version);
+    ProgramFolder folder;
+    const std::string picture = folder.CopyFixture("wide.jpg");
+    const Installed installed = RunWithPlacement(folder, picture, c.value);
+    EXPECT_EQ(installed.exitCode, 0u);
+    EXPECT_EQ(ReadWallpaperSetting(), StringValue(folder.WallpaperPath()));
+    EXPECT_EQ(DesktopValue("WallpaperStyle"), StringValue(c.wallpaperStyle));
+    EXPECT_EQ(DesktopValue("TileWallpaper"), StringValue("0"));
+    const BmpFile file = ParseBmp(ReadBytes(folder.WallpaperPath()));
+    ASSERT_EQ(file.pixels.problem, "");
+    if (!c.placed) {
+      EXPECT_EQ(file.pixels.width, 1001);
+      EXPECT_EQ(file.pixels.height, 10);
+      continue;
+    }
+    ASSERT_EQ(file.pixels.width, 1024);
+    ASSERT_EQ(file.pixels.height, 768);
+    const Pixels reference = PlacedReference(picture, c.placement, screen);
+    ASSERT_EQ(reference.problem, "");
+    int differing = 0;
+    for (size_t i = 0; i < reference.rgb.size(); ++i) differing += file.pixels.rgb[i] == reference.rgb[i] ? 0 : 1;
+    EXPECT_EQ(differing, 0) << "pixels unlike the placed picture's";
+  }
 }

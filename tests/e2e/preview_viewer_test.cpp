@@ -28,7 +28,10 @@ constexpr int kRight = PreviewFrame.right - 1, kBottom = PreviewFrame.bottom - 1
 
 struct Expected {
   std::string reference;  // a fixture picture; empty: the grey wipe
-  Stretch stretch = Stretch::Picked;
+  Stretch stretch = Stretch::Averaged;
+  // With the grey wipe: why the picture cannot be shown, in dark letters
+  // inside the box, clear of its edges.
+  bool reason = false;
 };
 
 // What the preview box on the screen differs in from what it should show:
@@ -43,9 +46,18 @@ std::string PreviewProblem(const Pixels& screen, POINT origin, const Expected& e
     for (int x : {kLeft, kRight})
       if (!(screen.At(x0 + x, y0 + y) == kBlack)) return "frame not black at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
   if (expected.reference.empty()) {
+    int letters = 0;
     for (int y = kY; y < kY + kH; ++y)
-      for (int x = kX; x < kX + kW; ++x)
-        if (!(screen.At(x0 + x, y0 + y) == kLightGrey)) return "not grey at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      for (int x = kX; x < kX + kW; ++x) {
+        const bool edge = x < kX + 4 || x >= kX + kW - 4 || y < kY + 4 || y >= kY + kH - 4;
+        const Rgb& pixel = screen.At(x0 + x, y0 + y);
+        if (expected.reason && !edge && !(pixel == kLightGrey)) {
+          letters += pixel.r + pixel.g + pixel.b < 3 * 96;
+          continue;
+        }
+        if (!(pixel == kLightGrey)) return "not grey at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      }
+    if (expected.reason && letters < 100) return "no words in the box";
     return {};
   }
   std::string first;
@@ -58,7 +70,7 @@ std::string FullScreenProblem(const Pixels& screen, const std::string& reference
   if (!screen.problem.empty()) return screen.problem;
   std::string first;
   const int wrong = CountStretchMismatches(screen, 0, 0, screen.width, screen.height,
-                                           ReadBmpFile(FixturePath(reference)), Stretch::Picked, 0, &first);
+                                           ReadBmpFile(FixturePath(reference)), Stretch::Averaged, 0, &first);
   return wrong ? std::to_string(wrong) + " pixels differ, first " + first : std::string();
 }
 
@@ -274,9 +286,9 @@ TEST_F(PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) 
   EXPECT_EQ(box.caption, "Murivo");
   EXPECT_EQ(box.owner, run.MainWindow());
   EXPECT_EQ(box.icon, IconColour::Yellow);
-  // The window goes on: the caption names the picture, the box is empty,
-  // and repaints say nothing more.
-  EXPECT_EQ(WaitForPreview(run, {}), "");
+  // The window goes on: the caption names the picture, the box says why
+  // it cannot be shown, and repaints say nothing more.
+  EXPECT_EQ(WaitForPreview(run, {.reason = true}), "");
   EXPECT_EQ(WindowTextOf(run.Control(0)), "[" + paths[1] + "]");
   for (int i = 0; i < 3; ++i) {
     InvalidateRect(run.MainWindow(), nullptr, TRUE);

@@ -154,7 +154,6 @@ const PictureCase kPictureCases[] = {
     {"CmykJpeg", "cmyk.jpg", "cmyk.jpg", "-w", 24},
     {"ProgressiveJpeg", "progressive.jpg", "progressive.jpg", "-w", 24},
     {"JpegOf1001By10", "wide.jpg", "wide.jpg", "-w", 24},
-    {"TruncatedJpeg", "truncated.jpg", "truncated.jpg", "-w", 24},
     {"JpegAppliedAtOnce", "colour.jpg", "colour.jpg", "-now", 24},
     {"BitmapAppliedAtOnce", "picture.bmp", "picture.bmp", "/now", 0},
 };

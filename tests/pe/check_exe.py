@@ -94,8 +94,10 @@ REVIEWED_IMPORTS = {
     "user32.dll": {
         "BeginPaint", "CreateWindowExW", "DefWindowProcW", "DestroyWindow",
         "DialogBoxParamW", "DispatchMessageW", "EnableWindow", "EndDialog", "EndPaint",
+        # The monitors' sizes, for the wallpaper file of a placement that scales.
+        "EnumDisplayMonitors",
         "FillRect", "FindWindowA", "GetClassLongA", "GetClientRect", "GetCursorPos", "GetDC",
-        "GetDlgCtrlID", "GetDlgItem", "GetDlgItemTextA", "GetFocus", "GetMessageW",
+        "GetDlgCtrlID", "GetDlgItem", "GetDlgItemTextA", "GetFocus", "GetMessageW", "GetMonitorInfoA",
         "GetParent", "GetSysColor", "GetSysColorBrush", "GetSystemMetrics",
         "GetWindowLongA", "GetWindowRect", "GetWindowTextA", "GetWindowTextLengthA",
         # The path edit's text as typed, in letters of any code page.
@@ -109,6 +111,8 @@ REVIEWED_IMPORTS = {
         "SetWindowLongA",
         "SetWindowPos", "SetWindowTextW", "ShowWindow", "SystemParametersInfoA",
         "TranslateMessage", "UpdateWindow", "ValidateRect", "WindowFromPoint",
+        # Why a picture cannot be shown, in the preview box (Windows 95 on).
+        "DrawTextW",
     },
     "gdi32.dll": {
         "BitBlt", "CreateBrushIndirect", "CreateCompatibleBitmap", "CreateCompatibleDC",
@@ -119,6 +123,11 @@ REVIEWED_IMPORTS = {
         # The preview of a placed picture: the screen drawn clipped, a
         # tiled picture's brush.
         "CreatePatternBrush", "IntersectClipRect", "SelectClipRgn",
+        # The widest row of the list, where its horizontal scroll bar
+        # reaches (NT from its start).
+        "GetTextExtentPoint32W",
+        # The screen's depth, asked of the display driver.
+        "CreateICA",
     },
     "advapi32.dll": {
         "GetUserNameW", "RegCloseKey", "RegCreateKeyExA", "RegDeleteValueA", "RegOpenKeyExA",

@@ -1,7 +1,8 @@
 // Presses buttons of another program's windows, as a user would, one after
 // the other: for each text given, it waits (up to 60 s) for a visible,
 // enabled button with that text in a visible top-level window and clicks
-// it. The setup test runs it beside the uninstaller's own pages and box.
+// it (a check box's click changes its state). The setup test runs it
+// beside the setup's and the uninstaller's own pages and box.
 //   press_buttons.exe [--texts FILE] TEXT...      (texts without their "&" marks)
 // With --texts, before each click it adds to FILE (UTF-8) a line "==" and
 // then the caption of the button's window and the text of each of its
@@ -132,15 +133,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (textsFile) WriteTexts(textsFile, GetAncestor(search.found, GA_ROOT));
+    // A check box takes the click by changing its state.
+    const LRESULT checked = SendMessageA(search.found, BM_GETCHECK, 0, 0);
     // Posted: a click that opens a modal box would not return until the
     // box is answered, by the next text.
     PostMessageA(search.found, BM_CLICK, 0, 0);
     // Until the window has taken the click (the button goes, or is
-    // disabled, or its page changes), so that the next search does not
-    // find the same button again.
+    // disabled, or its page changes, or the box's state changes), so that
+    // the next search does not find the same button again.
     for (int tries = 0; tries < 100; ++tries) {
       Sleep(100);
-      if (!IsWindow(search.found) || !IsWindowVisible(search.found) || !IsWindowEnabled(search.found)) break;
+      if (!IsWindow(search.found) || !IsWindowVisible(search.found) || !IsWindowEnabled(search.found) ||
+          SendMessageA(search.found, BM_GETCHECK, 0, 0) != checked)
+        break;
     }
   }
   return 0;

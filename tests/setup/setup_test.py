@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """The setup program end to end under Wine, as a user or an administrator's
-script meets it: a silent install, the files, the Start menu's two
+script meets it: a default install clicked through, which turns the
+change on (the autostart entry and the scheduled task); a silent install,
+which does too, the files, the Start menu's two
 shortcuts (the program, and its "next picture" command) and the
 uninstall entry, the installed program's window-less run, an upgrade over
-it, a silent uninstall, and what is gone and what stays; then an uninstall
-whose user says yes to removing the list.
+it, a silent uninstall, and what is gone and what stays (the user's own
+placement given back); then an uninstall whose user says yes to removing
+the list; and a silent install with /NOAUTOSTART, which leaves the change
+off.
 
     setup_test.py SETUP MURIVO_EXE PRESS_BUTTONS_EXE WORK
 
@@ -187,8 +191,10 @@ def read_shortcut(path):
             "icon": strings.get("icon"), "icon_index": icon_index}
 
 
-def settings_text(picture, shown, last_change):
-    return list_settings([picture], 1, last_change, [shown])
+def settings_text(picture, shown, last_change, placement=None):
+    """One picture's list; a chosen placement on its line after the entries."""
+    text = list_settings([picture], 1, last_change, [shown])
+    return text + (b"Placement=%s\r\n" % placement.encode("ascii") if placement else b"")
 
 
 class SetupProgram(unittest.TestCase):
@@ -220,6 +226,34 @@ class SetupProgram(unittest.TestCase):
     def earlier_wallpaper(self):
         return (export_key(EARLIER_KEY) or {}).get("EarlierWallpaper")
 
+    def placement(self):
+        """The desktop's WallpaperStyle and TileWallpaper, None for a value
+        that is not there."""
+        desktop = self.desktop()
+        return desktop.get("wallpaperstyle"), desktop.get("tilewallpaper")
+
+    def set_placement(self, style, tile):
+        for name, value in (("WallpaperStyle", style), ("TileWallpaper", tile)):
+            if value is None:
+                wine("reg", "delete", DESKTOP_KEY, "/v", name, "/f", check=False)
+            else:
+                wine("reg", "add", DESKTOP_KEY, "/v", name, "/d", value, "/f")
+
+    def own_task(self):
+        """This install's task, named as the program names it: "Murivo " and
+        the folder, its \\ and : written as _."""
+        return "Murivo " + self.folder_windows.replace("\\", "_").replace(":", "_")
+
+    def tasks(self):
+        return sorted(os.listdir(tasks_folder())) if os.path.isdir(tasks_folder()) else []
+
+    def assert_change_on(self, on):
+        """The autostart entry and the scheduled task, as the settings
+        dialog's checked boxes leave them, or neither."""
+        command = '"%s\\Murivo.exe" -w' % self.folder_windows
+        self.assertEqual(run_value("HKCU", "WinMurivo"), command if on else None)
+        self.assertEqual(self.own_task() in self.tasks(), on, self.tasks())
+
     def read_texts(self, name):
         """The texts press_buttons wrote, one block for each button it
         pressed (the caption and the controls' texts of its window)."""
@@ -227,9 +261,10 @@ class SetupProgram(unittest.TestCase):
             return f.read().split("==\n")[1:]
 
     def test_install_run_upgrade_and_uninstall(self):
-        # --- A silent install into a new prefix.
+        # --- A silent install into a new prefix: the change is on.
         self.assertEqual(wine(SETUP, "/S"), 0)
         self.assertEqual(self.entries(), ["Licenses", "Murivo.exe", "Uninstall.exe"])
+        self.assert_change_on(True)
         with open(self.in_folder("Murivo.exe"), "rb") as f:
             self.assertEqual(f.read(), self.program, "not the program that was built")
         # The notices of the libraries built into the program.
@@ -267,19 +302,23 @@ class SetupProgram(unittest.TestCase):
         })
 
         # --- The installed program's window-less run writes its list and
-        # its wallpaper file beside itself.
+        # its wallpaper file beside itself, and its placement over a
+        # desktop that had none.
         picture = os.path.join(WORK, "picture.jpg")
         subprocess.run(["convert", "-size", "64x48", "gradient:#ff9a3c-#5b1a6e", picture], check=True)
         picture_windows = "Z:" + picture.replace("/", "\\")
         with open(self.in_folder("MV.ini"), "wb") as f:
-            f.write(settings_text(picture_windows, 0, 0))
+            f.write(settings_text(picture_windows, 0, 0, "fill"))
+        self.set_placement(None, None)
         self.assertEqual(wine(self.folder_windows + r"\Murivo.exe", "-w"), 0)
+        self.assertEqual(self.placement(), ("10", "0"))
         with open(self.in_folder("Wallpaper.bmp"), "rb") as f:
             self.assertEqual(f.read(2), b"BM")
         with open(self.in_folder("MV.ini"), "rb") as f:
             settings = f.read()
         self.assertIn(b"Was1=1\r\n", settings, "the picture is not marked shown")
         self.assertNotIn(b"LastChange=0\r\n", settings)
+        self.assertIn(b"Placement=fill\r\n", settings)
         # Value names are not case-sensitive; the prefix has it as "Wallpaper".
         desktop = {name.lower(): value for name, value in export_key(DESKTOP_KEY).items()}
         self.assertEqual(desktop.get("wallpaper"), self.folder_windows + r"\Wallpaper.bmp")
@@ -332,20 +371,23 @@ class SetupProgram(unittest.TestCase):
         # The scheduled task of this install, and the one of a portable
         # copy in C:\Murivo, named as the program names them: "Murivo " and
         # the folder, its \ and : written as _.
-        own_task = "Murivo " + self.folder_windows.replace("\\", "_").replace(":", "_")
+        # The install registered its own.
+        own_task = self.own_task()
         portable_task = "Murivo C__Murivo"
-        for name in (own_task, portable_task):
-            register_task(name)
-        self.assertEqual(sorted(os.listdir(tasks_folder())), sorted([own_task, portable_task]))
+        register_task(portable_task)
+        self.assertEqual(self.tasks(), sorted([own_task, portable_task]))
         # The wallpaper the user had before Murivo is a file gone since.
         wine("reg", "add", EARLIER_KEY, "/v", "EarlierWallpaper", "/d", r"C:\gone\holiday.bmp", "/f")
         self.assertEqual(wine(self.in_folder("Uninstall.exe"), "/S"), 0)
         wait_for_prefix()
         self.assertEqual(os.listdir(tasks_folder()), [portable_task], "this copy's task alone goes")
         # The desktop goes to the system's default rather than keep a
-        # picture of a program that is gone; the value goes too.
+        # picture of a program that is gone; the value goes too. The
+        # placement values it had not before Murivo's are gone.
         self.assertEqual(self.desktop().get("wallpaper"), "")
         self.assertIsNone(self.earlier_wallpaper())
+        self.assertEqual(self.placement(), (None, None))
+        self.assertEqual(export_key(EARLIER_KEY), None, "Murivo's key is left")
         # Silently the user's list, its damaged copy and the wallpaper file
         # stay, and nothing else is touched.
         self.assertEqual(self.entries(), ["MV.ini", "MV.ini.damaged", "Notes.txt", "Wallpaper.bmp"])
@@ -374,16 +416,18 @@ class SetupProgram(unittest.TestCase):
             with open(self.in_folder(name), "wb") as f:
                 f.write(b"BM")
         # The user's own wallpaper before Murivo's first change, which is
-        # due at once.
+        # due at once, placed as the user had it: tiled.
         earlier = os.path.join(WORK, "earlier.bmp")
         subprocess.run(["convert", "-size", "8x8", "xc:#3c9aff", "BMP3:" + earlier], check=True)
         earlier_windows = "Z:" + earlier.replace("/", "\\")
         wine("reg", "add", DESKTOP_KEY, "/v", "WallPaper", "/d", earlier_windows, "/f")
+        self.set_placement("0", "1")
         with open(self.in_folder("MV.ini"), "wb") as f:
-            f.write(settings_text(picture_windows, 0, 0))
+            f.write(settings_text(picture_windows, 0, 0, "stretch"))
         self.assertEqual(wine(self.folder_windows + r"\Murivo.exe", "-w"), 0)
         self.assertEqual(self.desktop().get("wallpaper"), self.folder_windows + r"\Wallpaper.bmp")
         self.assertEqual(self.earlier_wallpaper(), earlier_windows)
+        self.assertEqual(self.placement(), ("2", "0"))
         uninstaller = subprocess.Popen(["wine", self.in_folder("Uninstall.exe")], env=wine_environment(),
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
@@ -407,28 +451,34 @@ class SetupProgram(unittest.TestCase):
         for page in (pages[0], pages[2]):
             self.assertIn("\nMurivo 2.5\n", page)
             self.assertNotIn("Nullsoft", page)
-        # The earlier picture is the wallpaper again, and Murivo's value
-        # of it is gone.
+        # The earlier picture is the wallpaper again, tiled as it was, and
+        # Murivo's values of it are gone.
         self.assertEqual(self.desktop().get("wallpaper"), earlier_windows)
-        self.assertIsNone(self.earlier_wallpaper())
+        self.assertEqual(self.placement(), ("0", "1"))
+        self.assertEqual(export_key(EARLIER_KEY), None, "Murivo's key is left")
 
-        # --- With nothing of the user's left, the folder goes too.
+        # --- With nothing of the user's left, the folder goes too. An
+        # administrator's silent install that says /NOAUTOSTART leaves the
+        # change off.
         os.remove(self.in_folder("Notes.txt"))
-        self.assertEqual(wine(SETUP, "/S"), 0)
+        self.assertEqual(wine(SETUP, "/S", "/NOAUTOSTART"), 0)
+        self.assert_change_on(False)
         self.assertEqual(wine(self.in_folder("Uninstall.exe"), "/S"), 0)
         wait_for_prefix()
         self.assertFalse(os.path.exists(self.folder), "the empty folder is left")
 
-    def test_the_pages_speak_for_the_program(self):
-        # The setup program as a user starts it, stopped at its second page.
-        texts = os.path.join(WORK, "setup-texts.txt")
+    def setup_as_a_user(self, name, *buttons):
+        """Runs the setup program as a user starts it, press_buttons
+        pressing the buttons in turn; the texts of each page a button was
+        pressed on, from the file `name`."""
+        texts = os.path.join(WORK, name)
         if os.path.exists(texts):
             os.remove(texts)
         setup = subprocess.Popen(["wine", SETUP], env=wine_environment(), stdin=subprocess.DEVNULL,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            self.assertEqual(wine(PRESS_BUTTONS, "--texts", "Z:" + texts.replace("/", "\\"), "Далее >", "Отмена",
-                                  "Да", check=False), 0, "the setup's pages or its question to stop did not come")
+            self.assertEqual(wine(PRESS_BUTTONS, "--texts", "Z:" + texts.replace("/", "\\"), *buttons, check=False), 0,
+                             "the setup's pages or its question did not come")
         finally:
             try:
                 setup.wait(timeout=60)
@@ -437,12 +487,37 @@ class SetupProgram(unittest.TestCase):
                 subprocess.run(["wineserver", "-k"], env=wine_environment(), check=False)
                 setup.wait(timeout=60)
             wait_for_prefix()
-        pages = self.read_texts("setup-texts.txt")
+        return self.read_texts(name)
+
+    def test_a_default_install_turns_the_change_on(self):
+        # The setup clicked through as a user does, the last page's boxes
+        # as they come but the program's start (no window to close here).
+        pages = self.setup_as_a_user("default-texts.txt", "Далее >", "Установить", "Запустить Murivo", "Готово")
+        try:
+            self.assertEqual(len(pages), 4)
+            welcome, finish = pages[0], pages[3]
+            # The welcome and the finish page name the program at the bottom
+            # as the others do.
+            for page in (welcome, finish):
+                self.assertIn("\nMurivo 2.5\n", page)
+            self.assertIn("\nМенять фон рабочего стола при входе в Windows\n", finish)
+            self.assert_change_on(True)
+            self.assertEqual(self.entries(), ["Licenses", "Murivo.exe", "Uninstall.exe"], "the program did not start")
+        finally:
+            # The next case starts from a prefix without Murivo.
+            wine(self.in_folder("Uninstall.exe"), "/S", check=False)
+            wait_for_prefix()
+        self.assert_change_on(False)
+        self.assertFalse(os.path.exists(self.folder))
+
+    def test_the_pages_speak_for_the_program(self):
+        # The setup program as a user starts it, stopped at its second page.
+        pages = self.setup_as_a_user("setup-texts.txt", "Далее >", "Отмена", "Да")
         self.assertEqual(len(pages), 3)
         welcome, folder_page = pages[0], pages[1]
-        # The program's name and version at the bottom (the welcome page
-        # shows none), not the tool's.
-        self.assertIn("\nMurivo 2.5\n", folder_page)
+        # The program's name and version at the bottom, not the tool's.
+        for page in (welcome, folder_page):
+            self.assertIn("\nMurivo 2.5\n", page)
         for page in pages:
             self.assertNotIn("Nullsoft", page)
         # An install for the user alone: no administrator, no restart, and

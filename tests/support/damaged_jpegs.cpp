@@ -34,14 +34,22 @@ std::vector<std::string> JpegSegments(const std::string& jpeg) {
 std::string JpegWithScans(int scans, const std::string& fixture) {
   const std::vector<std::string> parts = JpegSegments(ReadBytes(FixturePath(fixture)));
   int have = 0;
-  std::string last;
   for (const std::string& s : parts)
-    if (Byte(s, 1) == 0xDA) ++have, last = s;
+    if (Byte(s, 1) == 0xDA) ++have;
   if (have <= 2) throw std::runtime_error(fixture + " is not a file of several scans");
+  // The first scan (the DC coefficients' first bits) again and again after
+  // itself: its data decode alike each time, so that only the progression
+  // is bogus, never the data.
   std::string out;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) out += parts[i];
-  for (int i = have; i < scans; ++i) out += last;
-  return out + parts.back();
+  bool repeated = false;
+  for (const std::string& s : parts) {
+    out += s;
+    if (Byte(s, 1) == 0xDA && !repeated) {
+      for (int i = have; i < scans; ++i) out += s;
+      repeated = true;
+    }
+  }
+  return out;
 }
 
 std::string JpegWithSize(const std::string& jpeg, int width, int height) {

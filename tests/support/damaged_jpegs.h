@@ -10,9 +10,9 @@
 // scan (SOS) also the entropy-coded data that follow it.
 std::vector<std::string> JpegSegments(const std::string& jpeg);
 
-// A progressive fixture (of more than two scans) with its last scan
-// repeated until it has `scans` scans. libjpeg takes the repeated refinement as a bogus progression,
-// which is only a warning.
+// A progressive fixture (of more than two scans) with its first scan
+// repeated until it has `scans` scans. libjpeg takes the repeated scan as a
+// bogus progression, which is only a warning: the picture shows.
 std::string JpegWithScans(int scans, const std::string& fixture = "progressive.jpg");
 
 // The stream with the frame header's width and height replaced (Huffman or

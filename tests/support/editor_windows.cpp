@@ -48,7 +48,7 @@ void EditorWindows::Fill(const std::vector<std::string>& rows) {
   std::vector<Picture>& pictures = Parts().Session.rotation.pictures;
   for (const std::string& row : rows) {
     pictures.push_back(Picture{row, false});
-    ListAddPicture(List(), row, pictures.size() - 1);
+    ListAddPicture(List(), pictures.back(), pictures.size() - 1);
   }
   PutRotationInListOrder(Parts());
 }

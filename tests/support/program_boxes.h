@@ -25,10 +25,23 @@ inline constexpr char kMissingPicturesHead[] =
 inline constexpr char kDamagedPicture[] = "Файл повреждён или записан не до конца.";
 inline constexpr char kNotAPicture[] = "Файл не является картинкой.";
 inline constexpr char kUnsupportedPicture[] = "Программа не умеет показывать картинки такого формата.";
+// A picture of a format the system shows only with its extension installed.
+inline constexpr char kHeifPicture[] =
+    "Это картинка формата HEIF: Windows покажет её, если установить «Расширения для изображений HEIF» из Microsoft "
+    "Store.";
+inline constexpr char kAvifPicture[] =
+    "Это картинка формата AVIF: Windows покажет её, если установить «Расширение AV1» из Microsoft Store.";
 inline constexpr char kTooLargePicture[] = "Картинка слишком велика.";
 inline constexpr char kPictureCannotBeOpened[] = "Файл не удаётся открыть.";
 inline constexpr char kPictureFailureHead[] = "Не удаётся показать картинку:\r";
 inline constexpr char kRemovePictureQuestion[] = "\rУбрать её из списка?";
+
+// The next picture asked for showed nothing: why, and what to do.
+inline constexpr char kEmptyListText[] =
+    "В списке нет картинок, фон рабочего стола сменить нечем.\rДобавьте картинки в окне Murivo.";
+inline constexpr char kNothingShowableText[] =
+    "Ни одну картинку из списка не удаётся показать, фон рабочего стола не сменился.\r"
+    "Добавьте картинки в окне Murivo.";
 
 // What the program was doing, the first line of a report of a failure that
 // is not a picture's.
@@ -67,6 +80,8 @@ inline ExpectedBox MissingFileBox() { return {"Ошибка", kMissingFileText};
 inline ExpectedBox PathTooLongBox() { return {"Ошибка", kPathTooLongText}; }
 inline ExpectedBox NothingSelectedBox() { return {"Ошибка !", kNothingSelectedText}; }
 inline ExpectedBox SureToDeleteBox(int press) { return {"WinMurivo", kSureToDeleteText, MB_YESNO, press}; }
+inline ExpectedBox EmptyListBox() { return {"Murivo", kEmptyListText}; }
+inline ExpectedBox NothingShowableBox() { return {"Murivo", kNothingShowableText}; }
 inline ExpectedBox AlreadyRunningBox() { return {"Murivo", kAlreadyRunningText}; }
 
 // The question whether to take the missing pictures off the list: the

@@ -230,6 +230,10 @@ void ProgramRun::Debug() {
       }
       case LOAD_DLL_DEBUG_EVENT: {
         const auto base = reinterpret_cast<uintptr_t>(event.u.LoadDll.lpBaseOfDll);
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          modules_.push_back(ExportNameAt(process_.Get(), base));
+        }
         if (!target && lstrcmpiA(ExportNameAt(process_.Get(), base).c_str(), "user32.dll") == 0) {
           target = base + offset;
           SIZE_T got = 0;
@@ -444,6 +448,11 @@ HWND ProgramRun::WaitForWindow(const std::string& className, DWORD timeoutMs) {
 std::vector<SystemParametersCall> ProgramRun::SystemParametersCalls() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return calls_;
+}
+
+std::vector<std::string> ProgramRun::LoadedModules() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return modules_;
 }
 
 std::vector<SystemParametersCall> ProgramRun::WallpaperCalls() const {

@@ -148,6 +148,9 @@ class ProgramRun {
   std::vector<SystemParametersCall> SystemParametersCalls() const;
   // The calls with SPI_SETDESKWALLPAPER.
   std::vector<SystemParametersCall> WallpaperCalls() const;
+  // Only with traceSystemParameters: the names of the libraries the
+  // process loaded, as their exports name them ("user32.dll"), in order.
+  std::vector<std::string> LoadedModules() const;
   // Whether a code address lies in Murivo.exe's image in the process (with
   // traceSystemParameters, which learns where the image was loaded).
   bool InProgramImage(uintptr_t address) const;
@@ -179,6 +182,7 @@ class ProgramRun {
   // Filled by the debugger thread.
   mutable std::mutex mutex_;
   std::vector<SystemParametersCall> calls_;
+  std::vector<std::string> modules_;
   uintptr_t imageBase_ = 0, imageSize_ = 0;
   std::thread debugger_;
 };

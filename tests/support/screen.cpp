@@ -197,17 +197,37 @@ bool Picked(const Rgb& got, const Pixels& source, int dx, int dy, int w, int h, 
   return false;
 }
 
-bool Blended(const Rgb& got, const Pixels& source, int dx, int dy, int w, int h, int tolerance) {
-  const int cx = NearestSource(dx, source.width, w), cy = NearestSource(dy, source.height, h);
+// Whether each channel of got lies within the range of the source pixels
+// of columns [x0, x1] and rows [y0, y1] (clipped to the source).
+bool WithinRange(const Rgb& got, const Pixels& source, int x0, int x1, int y0, int y1, int tolerance) {
   Rgb low = {255, 255, 255}, high = {0, 0, 0};
-  for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, source.height - 1); ++y)
-    for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, source.width - 1); ++x) {
+  for (int y = std::max(y0, 0); y <= std::min(y1, source.height - 1); ++y)
+    for (int x = std::max(x0, 0); x <= std::min(x1, source.width - 1); ++x) {
       const Rgb& c = source.At(x, y);
       low = {std::min(low.r, c.r), std::min(low.g, c.g), std::min(low.b, c.b)};
       high = {std::max(high.r, c.r), std::max(high.g, c.g), std::max(high.b, c.b)};
     }
   auto within = [tolerance](int v, int lo, int hi) { return v >= lo - tolerance && v <= hi + tolerance; };
   return within(got.r, low.r, high.r) && within(got.g, low.g, high.g) && within(got.b, low.b, high.b);
+}
+
+bool Blended(const Rgb& got, const Pixels& source, int dx, int dy, int w, int h, int tolerance) {
+  const int cx = NearestSource(dx, source.width, w), cy = NearestSource(dy, source.height, h);
+  return WithinRange(got, source, cx - 1, cx + 1, cy - 1, cy + 1, tolerance);
+}
+
+// The source pixels [first, last] that destination d's area covers, of a
+// stretch of from pixels to to.
+void CoveredSource(int d, int from, int to, int& first, int& last) {
+  first = static_cast<int>(int64_t{d} * from / to);
+  last = static_cast<int>((int64_t{d + 1} * from + to - 1) / to) - 1;
+}
+
+bool Averaged(const Rgb& got, const Pixels& source, int dx, int dy, int w, int h, int tolerance) {
+  int x0, x1, y0, y1;
+  CoveredSource(dx, source.width, w, x0, x1);
+  CoveredSource(dy, source.height, h, y0, y1);
+  return WithinRange(got, source, x0, x1, y0, y1, tolerance);
 }
 
 }  // namespace
@@ -222,8 +242,9 @@ int CountStretchMismatches(const Pixels& shot, int x, int y, int w, int h, const
   for (int dy = 0; dy < h; ++dy) {
     for (int dx = 0; dx < w; ++dx) {
       const Rgb& got = shot.At(x + dx, y + dy);
-      const bool ok = stretch == Stretch::Picked ? Picked(got, source, dx, dy, w, h, tolerance)
-                                                 : Blended(got, source, dx, dy, w, h, tolerance);
+      const bool ok = stretch == Stretch::Picked    ? Picked(got, source, dx, dy, w, h, tolerance)
+                      : stretch == Stretch::Blended ? Blended(got, source, dx, dy, w, h, tolerance)
+                                                    : Averaged(got, source, dx, dy, w, h, tolerance);
       if (!ok) {
         if (mismatches == 0 && first) {
           const int sx = NearestSource(dx, source.width, w), sy = NearestSource(dy, source.height, h);

@@ -81,6 +81,9 @@ enum class Stretch {
   // like): each channel within the range of the 3 x 3 source pixels around
   // the nearest one.
   Blended,
+  // Averaged over its area (the program's own scaling): each channel within
+  // the range of the source pixels the destination pixel's area covers.
+  Averaged,
 };
 
 // The number of pixels of the w x h area at (x, y) of `shot` that a

@@ -3,11 +3,14 @@
 
 #include <windows.h>
 
+#include <initguid.h>
 #include <taskschd.h>
+#include <wincodec.h>
 
 #include <algorithm>
 
 #include "core/platform/module_path.h"
+#include "core/platform/monitors.h"
 #include "core/platform/system_seam.h"
 
 namespace {
@@ -16,6 +19,8 @@ bool machineWritesDenied = false;
 std::string programDir;
 DrawSource drawSource = nullptr;
 TaskSchedulerForTests taskScheduler = TaskSchedulerForTests::System;
+ImagingComponentForTests imagingComponent = ImagingComponentForTests::System;
+std::optional<std::vector<SIZE>> monitors;
 }  // namespace
 
 void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpace = bytes; }
@@ -27,6 +32,9 @@ void SetProgramDirForTests(const std::string& folder) { programDir = folder; }
 void SetDrawSource(DrawSource source) { drawSource = source; }
 
 void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler) { taskScheduler = scheduler; }
+
+void SetImagingComponentForTests(ImagingComponentForTests component) { imagingComponent = component; }
+void SetMonitorsForTests(std::optional<std::vector<SIZE>> sizes) { monitors = std::move(sizes); }
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   if (!diskSpace) return WriteFile(file, data, size, written, nullptr);
@@ -69,3 +77,13 @@ HRESULT CreateTaskService(ITaskService** service) {
   if (FAILED(hr)) *service = nullptr;
   return hr;
 }
+
+HRESULT CreateImagingFactory(IWICImagingFactory** factory) {
+  *factory = nullptr;
+  if (imagingComponent == ImagingComponentForTests::Missing) return REGDB_E_CLASSNOTREG;
+  const HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                      reinterpret_cast<void**>(factory));
+  if (FAILED(hr)) *factory = nullptr;
+  return hr;
+}
+std::vector<SIZE> MonitorSizes() { return monitors ? *monitors : SystemMonitorSizes(); }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <windows.h>
 
 // A full disk: after this many more bytes, every write of the program
 // fails as the system's full disk does (code 112), having written what
@@ -30,3 +33,12 @@ void SetDrawSource(DrawSource source);
 // registered), or a stopped service that refuses the connection.
 enum class TaskSchedulerForTests { System, MissingAsOnXp, Stopped };
 void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler);
+
+// The Windows Imaging Component as the tests see it: the system's (Wine's,
+// with its TIFF and ICO decoders) or none, as on a system without it.
+enum class ImagingComponentForTests { System, Missing };
+void SetImagingComponentForTests(ImagingComponentForTests component);
+// The monitors MonitorSizes() reports, each one's size (under Wine the
+// desktop has one monitor whatever the X server offers); nothing: the
+// system's.
+void SetMonitorsForTests(std::optional<std::vector<SIZE>> sizes);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/pictures/names.h"
+#include "support/captured_rows.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
 #include "support/temp_folder.h"
@@ -118,4 +119,27 @@ TEST(OpenPicture, GivesTheDecoderOfEachConvertedFormatLoaded) {
   const Failure none = FailureThrownBy([] { OpenPicture(FixturePath("picture.bmp"), PictureFormat::Unknown); });
   EXPECT_EQ(KindOf(none), "EInvalidGraphic");
   EXPECT_EQ(std::string(none.what()), "Picture error: unknown format");
+}
+
+// A picture file cut short opened as its format and then broke off: it is
+// damaged, whichever decoder met its end, never one that cannot be opened.
+TEST(OpenPicture, AFileOfEachFormatCutShortIsDamaged) {
+  TempFolder folder;
+  // Cut within the first picture's data: an animation's later frames,
+  // and a PNG file's chunks after its data, are not read.
+  for (const char* fixture : {"gif_still.gif", "png_rgba.png", "webp_lossy.webp", "webp_lossless_alpha.webp"}) {
+    const std::string whole = ReadBytes(FormatFixture(fixture));
+    for (size_t length : {whole.size() / 4, whole.size() / 2}) {
+      SCOPED_TRACE(std::string(fixture) + " cut at " + std::to_string(length));
+      const std::string path = Placed(folder, "cut", "", whole.substr(0, length));
+      const Failure failure = FailureThrownBy([&] {
+        const auto decoder = OpenPicture(path, FormatToDecode(path));
+        decoder->StartDecode({32, kFixtureDesktop, {}});
+        CapturedRows rows(decoder->Form());
+        decoder->FinishDecode(rows);
+      });
+      EXPECT_TRUE(failure.OfPicture()) << failure.Message();
+      EXPECT_EQ(static_cast<int>(failure.Problem()), static_cast<int>(PictureProblem::Damaged)) << failure.Message();
+    }
+  }
 }

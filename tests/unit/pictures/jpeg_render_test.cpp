@@ -112,9 +112,8 @@ Rgb MeanColour(const Picture& p) {
 TEST_F(RenderJpegTest, ConvertsTrueColourLikeTheIndependentDecoder) {
   // Both are libjpeg-turbo 2.1.5 with the floating-point inverse DCT, but
   // built for different vector units, so a unit here and there may differ
-  // (none did here). A progressive file cut short after three scans shows
-  // the block smoothing at work on the missing detail.
-  for (const char* name : {"colour", "progressive", "wide", "truncated", "progressive_cut"}) {
+  // (none did here).
+  for (const char* name : {"colour", "progressive", "wide"}) {
     SCOPED_TRACE(name);
     ASSERT_NO_THROW(Convert(std::string(name) + ".jpg"));
     const std::string file = Wallpaper();
@@ -169,10 +168,6 @@ TEST_F(RenderJpegTest, ConversionWritesTheBytesOfThePictureAsItWasSavedWhole) {
       // the same, three bytes of padding a row, more than a block
       {"grey_odd.jpg", 32, "f53bd07130334d225b5e85a4281590e3c03837cf59f7e566ea1521c4cf60377c"},
       {"progressive.jpg", 32, "5d8a6151ff7f28a64d25815ab50d085268ee7f29cf90af60f4191cfe1e06e026"},
-      // its first three scans only
-      {"progressive_cut.jpg", 32, "408ad50050ca380de97a5dcf09ab2098883f6fbc57ad502d78464335679446ca"},
-      // its missing rows finished in grey by libjpeg
-      {"truncated.jpg", 32, "12fee745ee48133dad11e060f6889c451c9ba57e8bd38f8b84d34935395b3553"},
       {"flat.jpg", 32, "5a7ab903f2138f59d574b08edf0d24173bebedc4faaa84c41ef21ab52f63c9f9"},
       {"large.jpg", 32, "82eb956b98906c79b2026ded542960bc31241f9b736e312e9585eb45778a1d7e"},
       // A palette screen: the two-pass quantiser and its dithering.
@@ -182,8 +177,6 @@ TEST_F(RenderJpegTest, ConversionWritesTheBytesOfThePictureAsItWasSavedWhole) {
       {"grey.jpg", 8, "567fb7d257639f9e8f97d284eeba8a6396027b5b084474c553ee460d6a38c1cf"},
       {"grey_odd.jpg", 8, "f53bd07130334d225b5e85a4281590e3c03837cf59f7e566ea1521c4cf60377c"},
       {"progressive.jpg", 8, "c0eff6f7e53cabe80ac52c7bf1711b1006d8e91fccaf8f7f073f48b8c7abe37f"},
-      {"progressive_cut.jpg", 8, "23325ae1ba10e74b1964157dc829373bbee2812f41f0894c4251bc87a54ff8eb"},
-      {"truncated.jpg", 8, "9719fa1404b0f9165f424e8656fea0b5f793edca16629e3f8077d193b1e9f3b7"},
       // a palette of a few colours
       {"flat.jpg", 8, "c33e158fc7a0a4cf2cfc18689b7aa35b1a82921ba2ec5e5f1c4f5077a7dd66e6"},
       {"large.jpg", 8, "803bb858134cbd642d0d72c0f4a89848994ef4ae974174fe8b0921b05911bdad"},
@@ -213,12 +206,9 @@ TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
       {"grey.jpg", 32},          // 8 bits and a grey table on a true-colour screen
       {"grey_odd.jpg", 32},      // the same with three bytes of padding a row
       {"progressive.jpg", 32},
-      {"progressive_cut.jpg", 32},
-      {"truncated.jpg", 32},     // its missing rows finished in grey by libjpeg
       {"colour.jpg", 8},         // a palette screen: the two-pass quantiser
       {"restart.jpg", 8},
       {"progressive.jpg", 8},
-      {"truncated.jpg", 8},
       {"grey_odd.jpg", 8},
       {"ycck.jpg", 32},          // four inks, made true colour row by row
       {"cmyk.jpg", 8},           // the same on a palette screen
@@ -248,27 +238,6 @@ TEST_F(RenderJpegTest, StreamedConversionWritesTheBytesOfTheWholePictureSaved) {
   screen_ = 32;
   ASSERT_NO_THROW(Convert("restart.jpg"));
   EXPECT_GT(Wallpaper().size(), BmpFileRows::BlockBytes);
-}
-
-TEST_F(RenderJpegTest, TruncatedFileKeepsItsDecodedPartAndFillsTheRest) {
-  ASSERT_NO_THROW(Convert("truncated.jpg"));
-  const Picture ours = ParseBmpPicture(Wallpaper());
-  ASSERT_EQ(ours.width, 160);
-  ASSERT_EQ(ours.height, 120);
-  // The top keeps the pattern (red ramps up to the right), the bottom
-  // rows, whose data are missing, are the decoder's flat fill.
-  EXPECT_LT(ours.At(2, 1).r + 40, ours.At(60, 1).r);
-  // Missing blocks keep all coefficients 0: mid-grey.
-  for (int x = 0; x < ours.width; ++x) EXPECT_EQ(ours.At(x, 119), (Rgb{128, 128, 128})) << x;
-}
-
-TEST_F(RenderJpegTest, ProgressiveFileCutShortIsBlockSmoothed) {
-  ASSERT_NO_THROW(Convert("progressive_cut.jpg"));
-  const Picture ours = ParseBmpPicture(Wallpaper());
-  const Picture smooth = ParseBmpPicture(ReadBytes(FixturePath("progressive_cut.ref.bmp")));
-  // The same release smooths alike: exact, where the same decoding without
-  // block smoothing is about 6 off on average.
-  EXPECT_EQ(MaxDifference(ours, smooth), 0);
 }
 
 TEST_F(RenderJpegTest, WideConversionHasTheExactBmpLayout) {
@@ -412,7 +381,35 @@ testing::AssertionResult PickedFrom(const Picture& source, const Picture& target
   return testing::AssertionSuccess();
 }
 
-TEST_F(RenderJpegTest, FitStretchesToExactlyTheRectangleByPickingPixels) {
+// Whether target is source resampled by averaging: each channel of every
+// target pixel within the range of the source pixels its area covers.
+testing::AssertionResult AveragedFrom(const Picture& source, const Picture& target) {
+  auto covered = [](int at, int from, int to, int& first, int& last) {
+    first = static_cast<int>(static_cast<int64_t>(at) * from / to);
+    last = static_cast<int>((static_cast<int64_t>(at + 1) * from + to - 1) / to) - 1;
+  };
+  for (int y = 0; y < target.height; ++y) {
+    int y0, y1;
+    covered(y, source.height, target.height, y0, y1);
+    for (int x = 0; x < target.width; ++x) {
+      int x0, x1;
+      covered(x, source.width, target.width, x0, x1);
+      Rgb low = {255, 255, 255}, high = {0, 0, 0};
+      for (int r = y0; r <= y1; ++r)
+        for (int c = x0; c <= x1; ++c) {
+          const Rgb& p = source.At(c, r);
+          low = {std::min(low.r, p.r), std::min(low.g, p.g), std::min(low.b, p.b)};
+          high = {std::max(high.r, p.r), std::max(high.g, p.g), std::max(high.b, p.b)};
+        }
+      const Rgb& got = target.At(x, y);
+      if (got.r < low.r || got.r > high.r || got.g < low.g || got.g > high.g || got.b < low.b || got.b > high.b)
+        return testing::AssertionFailure() << "pixel " << x << ", " << y << " is no average of the pixels it covers";
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST_F(RenderJpegTest, FitStretchesToExactlyTheRectangleByAveragingPixels) {
   const struct {
     const char* name;
     int w, h;
@@ -435,8 +432,7 @@ TEST_F(RenderJpegTest, FitStretchesToExactlyTheRectangleByPickingPixels) {
     EXPECT_EQ(image_.Width(), c.w);
     EXPECT_EQ(image_.Height(), c.h);
     EXPECT_EQ(image_.BitsPerPixel(), 24);
-    EXPECT_EQ(GetStretchBltMode(image_.Canvas()), COLORONCOLOR);
-    EXPECT_TRUE(PickedFrom(source, FromBitmap(image_)));
+    EXPECT_TRUE(AveragedFrom(source, FromBitmap(image_)));
   }
   EXPECT_FALSE(PathExists(WallpaperPath()));  // fit mode writes no file
 }
@@ -501,7 +497,7 @@ TEST_F(RenderJpegTest, CmykAndYcckShowTheirColoursLikeImageMagicksConversion) {
   jpeg.Decode(decoded, 32);
   EXPECT_LE(MaxDifference(FromBitmap(decoded), ParseBmpPicture(ReadBytes(FixturePath("ycck.ref.bmp")))), 2);
   ASSERT_NO_THROW(Fit(FixturePath("ycck.jpg"), 200, 150));
-  EXPECT_TRUE(PickedFrom(FromBitmap(decoded), FromBitmap(image_)));
+  EXPECT_TRUE(AveragedFrom(FromBitmap(decoded), FromBitmap(image_)));
   // On a palette screen the true-colour picture is averaged down, as any
   // colour picture the screen cannot show: its colours on the whole stay.
   screen_ = 8;
@@ -580,7 +576,8 @@ TEST_F(RenderJpegTest, FailuresNameTheFileOrLibjpegsCode) {
   } cases[] = {
       {absent, "EFOpenError", "Cannot open file " + absent},
       {folder_.Path() + "..\\", "EFOpenError", "Cannot open file " + folder_.Path() + "..\\"},
-      {FixturePath("damaged.jpg"), "EJPEG", Code(JERR_NO_IMAGE)},
+      // Text after the start marker, no marker ever: the file ends early.
+      {FixturePath("damaged.jpg"), "EJPEG", Code(JWRN_JPEG_EOF)},
       {FixturePath("empty.jpg"), "EJPEG", Code(JERR_INPUT_EMPTY)},
       {FixturePath("bitmap.jpg"), "EJPEG", Code(JERR_NO_SOI)},
   };
@@ -632,10 +629,14 @@ TEST_F(RenderJpegTest, ScansTimesAreaIsBounded) {
   EXPECT_EQ(failure.Message(), Code(JERR_BAD_SCAN_SCRIPT));
   EXPECT_GT(area * 490, JpegImage::MaxScanPixels);
 
-  // Its first scans alone, fewer than the bound allows, decode.
+  // Its first scans alone, fewer than the bound allows, pass the bound:
+  // decoded, their data (of the 64 x 48 pixels they were made for) prove
+  // damaged for the size the file declares, not too much work.
   const int within = static_cast<int>(JpegImage::MaxScanPixels / area);
   WriteBytes(path, JpegWithSize(JpegWithScans(within, "arithmetic.jpg"), 9440, 9440));
-  EXPECT_NO_THROW(ConvertPath(path));
+  const Failure damaged = FailureThrownBy([&] { ConvertPath(path); });
+  EXPECT_EQ(static_cast<int>(damaged.Problem()), static_cast<int>(PictureProblem::Damaged)) << damaged.Message();
+  EXPECT_NE(damaged.Message(), Code(JERR_BAD_SCAN_SCRIPT));
 }
 
 TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
@@ -646,14 +647,23 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
     const std::string* base;
     int w, h;
     int code;
+    // Shown in a 200 x 150 box on a true-colour screen the picture is
+    // decoded at an eighth of its size, and its rows count so: the
+    // failure then, 0 for none, -1 for one of its made-up data only.
+    int shownSmaller;
   } cases[] = {
-      // A picture of 12 GB is refused before libjpeg allocates anything.
-      {&colour, 65500, 65500, JERR_OUT_OF_MEMORY},
-      {&progressive, 65500, 65500, JERR_OUT_OF_MEMORY},
+      // A picture of 12 GB is refused before libjpeg allocates anything;
+      // at an eighth (200 MB) it is within the bound.
+      {&colour, 65500, 65500, JERR_OUT_OF_MEMORY, -1},
+      // A progressive file's coefficients are kept at the picture's own
+      // size at any scale: libjpeg refuses them.
+      {&progressive, 65500, 65500, JERR_OUT_OF_MEMORY, JERR_OUT_OF_MEMORY},
       // 300 MB of picture alone would do; the coefficients that libjpeg
       // keeps for a progressive file come on top, and libjpeg refuses them
-      // within what the picture leaves of the bound.
-      {&progressive, 10000, 10000, JERR_NO_BACKING_STORE},
+      // within what the picture leaves of the bound. At an eighth the
+      // picture leaves room for them, and what fails is its made-up data,
+      // which end long before its rows: a damaged picture.
+      {&progressive, 10000, 10000, JERR_NO_BACKING_STORE, -1},
   };
   // The conversion holds no picture, but its rows are counted all the
   // same: it fails alike, before the old wallpaper is touched.
@@ -666,8 +676,15 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
                      (convert ? ", converted" : ", fitted"));
         screen_ = screen;
         Failure failure = FailureThrownBy([&] { Render(path, 200, 150, convert); });
+        if (!convert && screen > 8 && c.shownSmaller <= 0) {
+          if (c.shownSmaller == 0) EXPECT_EQ(KindOf(failure), "none");
+          if (c.shownSmaller < 0) EXPECT_EQ(KindOf(failure), "EJPEG");
+          EXPECT_NE(failure.Message(), Code(JERR_OUT_OF_MEMORY));
+          EXPECT_NE(failure.Message(), Code(JERR_NO_BACKING_STORE));
+          continue;
+        }
         EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
-        EXPECT_EQ(failure.Message(), Code(c.code));
+        EXPECT_EQ(failure.Message(), Code(!convert && screen > 8 ? c.shownSmaller : c.code));
         EXPECT_EQ(Wallpaper(), "the earlier wallpaper");
         EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));
       }
@@ -711,23 +728,36 @@ TEST_F(RenderJpegTest, ADecodeFailingAfterItsRowsLeavesTheOldWallpaperWhole) {
   const std::string restart = ReadBytes(FixturePath("restart.jpg"));
   ASSERT_NO_THROW(Convert("colour.jpg"));
   const std::string old = Wallpaper();
-  for (int cut : {100, 50}) {
+  // The whole scan: every row comes before the failure. Half of it: the
+  // data break off at the second scan's marker, halfway down the rows (the
+  // rows on a palette screen come after the whole picture was read).
+  const struct {
+    int cut;
+    int code;
+  } cuts[] = {{100, JERR_EOI_EXPECTED}, {50, JWRN_HIT_MARKER}};
+  for (const auto& [cut, code] : cuts) {
     WriteBytes(path, WithASecondScan(restart, cut));
     for (int screen : {32, 8}) {
       SCOPED_TRACE(std::to_string(cut) + " % of the scan, on " + std::to_string(screen) + " bits");
       screen_ = screen;
-      // The rows all come before the failure.
       JpegImage jpeg;
       jpeg.LoadFromFile(path);
-      jpeg.StartDecode(screen);
-      CountedRows rows(jpeg.Form().width);
-      const Failure late = FailureThrownBy([&] { jpeg.FinishDecode(rows); });
-      EXPECT_EQ(late.Message(), Code(JERR_EOI_EXPECTED));
-      EXPECT_EQ(rows.Count(), 500);
+      CountedRows rows(1201);
+      const Failure late = FailureThrownBy([&] {
+        jpeg.StartDecode(screen);
+        jpeg.FinishDecode(rows);
+      });
+      EXPECT_EQ(late.Message(), Code(code));
+      if (cut == 100) {
+        EXPECT_EQ(rows.Count(), 500);
+      } else {
+        EXPECT_LT(rows.Count(), screen == 8 ? 1 : 300);
+        EXPECT_GT(rows.Count(), screen == 8 ? -1 : 200);
+      }
 
       const Failure failure = FailureThrownBy([&] { ConvertPath(path); });
       EXPECT_EQ(FailureKindName(failure.Kind()), "EJPEG");
-      EXPECT_EQ(failure.Message(), Code(JERR_EOI_EXPECTED));
+      EXPECT_EQ(failure.Message(), Code(code));
       const std::string now = Wallpaper();
       EXPECT_TRUE(now == old) << now.size() << " bytes, " << old.size() << " before";
       EXPECT_FALSE(PathExists(WallpaperPath() + ".tmp"));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -36,6 +40,26 @@ Pixels PixelsOf(const Bitmap& image) {
   return p;
 }
 
+// The peak signal-to-noise ratio of a picture against its reference, in
+// decibels, over the three channels of every pixel.
+double Psnr(const Pixels& picture, const Pixels& reference) {
+  double squares = 0;
+  for (size_t i = 0; i < reference.rgb.size(); ++i) {
+    const Rgb &a = picture.rgb[i], &b = reference.rgb[i];
+    squares += (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
+  }
+  const double mean = squares / (3.0 * static_cast<double>(reference.rgb.size()));
+  return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+// The bytes of the process in memory at its peak (a test runs in a
+// process of its own).
+size_t PeakInMemory() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
 class PictureRender : public ::testing::Test {
  protected:
   WallpaperFiles Files() const { return {folder_ / "Wallpaper.bmp", folder_ / "Wallpaper2.bmp"}; }
@@ -211,6 +235,123 @@ TEST_F(PictureRender, APlacedConversionFitsOrFillsEveryFormatAtTheScreensSize) {
         bandColumns += band;
       }
       EXPECT_EQ(bandColumns, placement == Placement::Fit ? 2 : 0);
+    }
+  }
+}
+
+// A photo shown smaller than itself on a true-colour screen is the area
+// average of its full decode (ImageMagick's -scale), within what the
+// decode at a smaller scale changes: at least 38 dB, where picking pixels
+// gives about 31. The photo taken turned or upside down, upright.
+TEST_F(PictureRender, APhotoShownSmallerIsTheAreaAverageOfItsWholeDecode) {
+  for (const char* photo : {"photo", "photo_6", "photo_3"}) {
+    for (const PictureSize shown : {PictureSize{1024, 768}, PictureSize{1920, 1080}}) {
+      const std::string size = std::to_string(shown.width) + "x" + std::to_string(shown.height);
+      SCOPED_TRACE(std::string(photo) + " at " + size);
+      RenderPictureForScreen(FixturePath(std::string(photo) + ".jpg"), PictureFormat::Jpeg, shown.width, shown.height,
+                             32, kFixtureDesktop, image_);
+      const Pixels reference = ReadBmpFile(FixturePath(std::string(photo) + "." + size + ".ref.bmp"));
+      ASSERT_EQ(reference.problem, "");
+      const Pixels shownPixels = PixelsOf(image_);
+      ASSERT_EQ(shownPixels.width, reference.width);
+      ASSERT_EQ(shownPixels.height, reference.height);
+      EXPECT_GE(Psnr(shownPixels, reference), 38.0);
+    }
+  }
+}
+
+// A checkerboard of single black and white pixels shown smaller is an
+// even grey, not the black or the white of the pixels a pick would keep:
+// within 12 levels of the middle on average, as a PNG and as a JPEG.
+TEST_F(PictureRender, AOnePixelCheckerboardShownSmallerIsAnEvenGrey) {
+  for (const char* picture : {"checker.png", "checker.jpg"}) {
+    const PictureFormat format = std::string(picture).ends_with(".png") ? PictureFormat::Png : PictureFormat::Jpeg;
+    for (const PictureSize shown : {PictureSize{64, 64}, PictureSize{100, 75}, PictureSize{200, 150}}) {
+      SCOPED_TRACE(std::string(picture) + " at " + std::to_string(shown.width) + "x" + std::to_string(shown.height));
+      RenderPictureForScreen(FixturePath(picture), format, shown.width, shown.height, 32, kFixtureDesktop, image_);
+      const Pixels grey = PixelsOf(image_);
+      ASSERT_EQ(grey.width, shown.width);
+      double off = 0;
+      for (const Rgb& pixel : grey.rgb) off += std::abs(pixel.r - 127.5) + std::abs(pixel.g - 127.5) + std::abs(pixel.b - 127.5);
+      EXPECT_LE(off / (3.0 * static_cast<double>(grey.rgb.size())), 12.0);
+    }
+  }
+}
+
+// The preview and the viewer of a 24-megapixel picture hold no copy of it
+// at its own size (72 MB): decoded at the smallest scale that still covers
+// the area shown, it costs the process a few megabytes at its peak.
+TEST_F(PictureRender, A24MegapixelPictureIsShownWithoutACopyAtItsOwnSize) {
+  const size_t peakBefore = PeakInMemory();
+  for (const PictureSize shown : {PictureSize{200, 150}, PictureSize{1024, 768}}) {
+    RenderPictureForScreen(FixturePath("huge.jpg"), PictureFormat::Jpeg, shown.width, shown.height, 32,
+                           kFixtureDesktop, image_);
+    ASSERT_EQ(image_.Width(), shown.width);
+  }
+  const size_t peak = PeakInMemory();
+  EXPECT_LT(peak - peakBefore, size_t{18} << 20)
+      << "peak " << (peak >> 20) << " MB, before " << (peakBefore >> 20) << " MB";
+}
+
+// Every kind of picture with every placement that scales, on screens
+// smaller, as large as and larger than the picture, wide and tall: a
+// true-colour file of exactly the screen's size (headers and padded rows),
+// the picture covering it stretched or filled, and fitted with the
+// background in the two bands its shape leaves.
+TEST_F(PictureRender, APlacedConversionIsTheScreensSizeForEveryPictureAndPlacement) {
+  const COLORREF background = RGB(1, 2, 3);
+  const Rgb backgroundRgb = {1, 2, 3};
+  const struct {
+    std::string path;
+    PictureFormat format;
+  } pictures[] = {
+      {FixturePath("colour.jpg"), PictureFormat::Jpeg},       // baseline, 4:2:0
+      {FixturePath("checker.jpg"), PictureFormat::Jpeg},      // 4:4:4
+      {FixturePath("progressive.jpg"), PictureFormat::Jpeg},  // progressive
+      {FixturePath("grey.jpg"), PictureFormat::Jpeg},
+      {FixturePath("cmyk.jpg"), PictureFormat::Jpeg},
+      {FormatFixture("exif_3.jpg"), PictureFormat::Jpeg},
+      {FormatFixture("exif_6.jpg"), PictureFormat::Jpeg},
+      {FormatFixture("exif_8.jpg"), PictureFormat::Jpeg},
+      {FixturePath("photo.jpg"), PictureFormat::Jpeg},  // 2048 x 1536, decoded smaller
+      {FormatFixture("png_rgb.png"), PictureFormat::Png},
+      {FormatFixture("gif_still.gif"), PictureFormat::Gif},
+      {FormatFixture("webp_lossy.webp"), PictureFormat::Webp},
+  };
+  for (const auto& picture : pictures) {
+    PictureSize own;
+    ConvertPictureToWallpaper(picture.path, picture.format, Files(), 32, kFixtureDesktop, {}, &own);
+    ASSERT_GT(own.width, 0) << picture.path;
+    const PictureSize screens[] = {{std::max(own.width / 2, 8), std::max(own.height / 2, 6)}, own, {300, 200},
+                                   {60, 120}, {200, 50}};
+    for (const PictureSize screen : screens) {
+      for (const Placement placement : {Placement::Fill, Placement::Fit, Placement::Stretch, Placement::Auto}) {
+        SCOPED_TRACE(picture.path + " " + PlacementValue(placement) + " on " + std::to_string(screen.width) + "x" +
+                     std::to_string(screen.height));
+        const WallpaperLayout layout = {true, placement, screen, background};
+        ConvertPictureToWallpaper(picture.path, picture.format, Files(), 32, kFixtureDesktop, layout);
+        const std::string bytes = ReadBytes(Files().first);
+        EXPECT_EQ(bytes.size(), 54 + size_t{BmpRowSize(screen.width, 24)} * static_cast<size_t>(screen.height));
+        const BmpFile file = ParseBmp(bytes);
+        ASSERT_EQ(file.pixels.problem, "");
+        EXPECT_EQ(file.bits, 24);
+        ASSERT_EQ(file.pixels.width, screen.width);
+        ASSERT_EQ(file.pixels.height, screen.height);
+        const Pixels& p = file.pixels;
+        EXPECT_NE(p.At(screen.width / 2, screen.height / 2), backgroundRgb);
+        if (placement == Placement::Auto) continue;
+        // The picture's shape against the screen's, in whole pixels.
+        const int64_t across = int64_t{own.width} * screen.height, down = int64_t{own.height} * screen.width;
+        const bool wider = across * 100 > down * 102, taller = down * 100 > across * 102;
+        const bool bands = placement == Placement::Fit && (wider || taller);
+        const bool corner = p.At(0, 0) == backgroundRgb && p.At(screen.width - 1, screen.height - 1) == backgroundRgb;
+        EXPECT_EQ(corner, bands);
+        if (bands) {
+          // The bands run along the sides the picture does not reach.
+          EXPECT_EQ(wider ? p.At(screen.width / 2, 0) : p.At(0, screen.height / 2), backgroundRgb);
+          EXPECT_NE(wider ? p.At(0, screen.height / 2) : p.At(screen.width / 2, 0), backgroundRgb);
+        }
+      }
     }
   }
 }

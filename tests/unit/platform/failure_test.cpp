@@ -88,8 +88,8 @@ TEST(ThrowFileError, CarriesTheMessageAndACodeAddressInThisModule) {
 
 
 // The message of a picture that cannot be shown: the program's Russian
-// text read as Windows-1251 under every code page, the path by the
-// system's; under 1252 the byte E9 of the path is "é", under 1251 "й".
+// text read as Windows-1251 under every code page, the picture's name as
+// it is shown.
 GROUPED_SUITE(kAlsoUnderCodePage1252, PictureFailureText);
 
 TEST(PictureFailureText, NamesThePictureAndWhyAndAsksWhereAsked) {
@@ -120,13 +120,38 @@ TEST(PictureFailureText, NamesThePictureAndWhyAndAsksWhereAsked) {
       L"\u043A\u0430\u0440\u0442\u0438\u043D\u043A\u0443:\r";
   const std::wstring question = L"\r\u0423\u0431\u0440\u0430\u0442\u044C \u0435\u0451 \u0438\u0437 "
                                 L"\u0441\u043F\u0438\u0441\u043A\u0430?";
-  ASSERT_TRUE(GetACP() == 1251 || GetACP() == 1252) << GetACP();
-  const std::wstring path = GetACP() == 1252 ? L"C:\\Caf\u00E9\\a.jpg" : L"C:\\Caf\u0439\\a.jpg";
+  // The name as it is shown, in letters of any code page.
+  const std::wstring name = L"C:\\Caf\u00E9\\\u65E5\u672C.jpg";
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.problem));
-    EXPECT_EQ(PictureFailureText("C:\\Caf\xE9\\a.jpg", c.problem, true), head + path + L"\r" + c.reason + question);
-    EXPECT_EQ(PictureFailureText("C:\\Caf\xE9\\a.jpg", c.problem, false), head + path + L"\r" + c.reason);
+    const Failure failure(FailureKind::Jpeg, "JPEG error #1", nullptr, c.problem);
+    EXPECT_EQ(PictureFailureText(name, failure, true), head + name + L"\r" + c.reason + question);
+    EXPECT_EQ(PictureFailureText(name, failure, false), head + name + L"\r" + c.reason);
   }
+}
+
+// A picture of a format that the system shows, where it has no decoder for
+// it, is named by its format, and by the extension that brings one where
+// Windows has one; only a format the program cannot show at all has the
+// general words.
+TEST(PictureReason, NamesTheFormatAndTheExtensionThatShowsIt) {
+  const auto reason = [](const char* format, const char* extension) {
+    Failure failure(FailureKind::InvalidGraphic, "error", nullptr, PictureProblem::UnsupportedFormat);
+    failure.NameFormat(format, extension);
+    return PictureReason(failure);
+  };
+  EXPECT_EQ(reason("HEIF", "Расширения для изображений HEIF"),
+            "Это картинка формата HEIF: Windows покажет её, если установить «Расширения для изображений HEIF» из "
+            "Microsoft Store.");
+  EXPECT_EQ(reason("AVIF", "Расширение AV1"),
+            "Это картинка формата AVIF: Windows покажет её, если установить «Расширение AV1» из Microsoft Store.");
+  EXPECT_EQ(reason("TIFF", ""), "Это картинка формата TIFF, а в Windows нет кодека для этого формата.");
+  EXPECT_EQ(reason("", ""), "Программа не умеет показывать картинки такого формата.");
+  // The format's name goes with no other reason: a damaged HEIF file is a
+  // damaged file.
+  Failure damaged(FailureKind::InvalidGraphic, "error", nullptr, PictureProblem::Damaged);
+  damaged.NameFormat("HEIF", "Расширения для изображений HEIF");
+  EXPECT_EQ(PictureReason(damaged), "Файл повреждён или записан не до конца.");
 }
 
 // A failure that leaves what the program was doing carries it into the
@@ -198,12 +223,12 @@ TEST(FailureOf, GivesWhatLeftTheBodyAsAFailure) {
   // What the code that knew it said of the failure travels with it.
   const std::optional<Failure> named = FailureOf([] {
     WhileDoing(FailureActivity::WritingWallpaper, [] {
-      NamingPicture("C:\\a.png", [] { ThrowNoPicture(PictureProblem::NotAPicture); });
+      NamingPicture(L"C:\\a.png", [] { ThrowNoPicture(PictureProblem::NotAPicture); });
     });
   });
   ASSERT_TRUE(named);
   EXPECT_EQ(named->Problem(), PictureProblem::NotAPicture);
-  EXPECT_EQ(named->Picture(), "C:\\a.png");
+  EXPECT_TRUE(named->Picture() == L"C:\\a.png");
   EXPECT_EQ(named->Activity(), FailureActivity::WritingWallpaper);
 }
 

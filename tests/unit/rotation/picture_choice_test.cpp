@@ -26,7 +26,7 @@ namespace {
 
 // For the cases where nothing fails: a report fails the test.
 PictureFailureReport NoReport() {
-  return [](const std::string& path, const Failure&) {
+  return [](const std::string& path, const std::wstring&, const Failure&) {
     ADD_FAILURE() << "a failure was reported: " << path;
     return false;
   };
@@ -236,7 +236,7 @@ struct Reports {
   std::vector<std::string> pictures;
   bool remove = false;
   PictureFailureReport Recorder() {
-    return [this](const std::string& path, const Failure& failure) {
+    return [this](const std::string& path, const std::wstring&, const Failure& failure) {
       pictures.push_back(path);
       seen.push_back(FailureKindName(failure.Kind()) + ": " + failure.Message());
       return remove;

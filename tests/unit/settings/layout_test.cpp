@@ -11,6 +11,12 @@ TEST(WrittenSettings, SpellsTheHeadTheNamesAndTheFlagsAsTheFileHoldsThem) {
   rotation.intervalDays = 3;
   rotation.lastChangeDay = 739466;
   rotation.pictures = {{"C:\\a.bmp", true}, {"C:\\b=c.jpg", false}};
+  Rotation unicode;
+  unicode.intervalDays = 1;
+  unicode.pictures = {{"C:\\a.bmp", true}, {"C:\\JAPAN~1.JPG", false, L"C:\\日本.jpg"}};
+  unicode.placement = Placement::Tile;
+  unicode.intervalUnit = IntervalUnit::Hours;
+  unicode.importFolder = L"D:\\é";
   const struct {
     const char* name;
     Rotation rotation;
@@ -23,6 +29,10 @@ TEST(WrittenSettings, SpellsTheHeadTheNamesAndTheFlagsAsTheFileHoldsThem) {
       {"no pictures", Rotation{{}, 0, -7}, 0, "[MV]\r\nFrequence=0\r\nCount=0\r\nLastChange=-7\r\n[Names]\r\n[Were]\r\n"},
       {"a negative count as read", Rotation{{}, 1, 0}, -49,
        "[MV]\r\nFrequence=1\r\nCount=-49\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n"},
+      {"a full name and the chooser's folder, in UTF-8 after the other keys", unicode, 2,
+       "[MV]\r\nFrequence=1\r\nCount=2\r\nLastChange=0\r\n[Names]\r\nName1=C:\\a.bmp\r\nName2=C:\\JAPAN~1.JPG\r\n"
+       "[Were]\r\nWas1=1\r\nWas2=0\r\nPlacement=tile\r\nIntervalUnit=hours\r\n[Unicode]\r\nSelDir=D:\\\xC3\xA9\r\n"
+       "FullName2=C:\\\xE6\x97\xA5\xE6\x9C\xAC.jpg\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -77,6 +77,30 @@ TEST(SettingsLayout, TakesThePlacementLineTheWriterAddsAsItsOwn) {
   for (const std::string& text : others) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
 }
 
+// So is a file with the Unicode section the writer adds last: the folder
+// chooser's folder and the full names, in UTF-8.
+TEST(SettingsLayout, TakesTheUnicodeSectionTheWriterAddsAsItsOwn) {
+  const std::string whole = Written(2), photo = "C:\\\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE";
+  const std::string own[] = {
+      whole + "[Unicode]\r\nSelDir=" + photo + "\r\n",
+      whole + "[Unicode]\r\nFullName2=" + photo + "\\b.jpg\r\n",
+      whole + "Placement=fit\r\n[Unicode]\r\nSelDir=" + photo + "\r\nFullName1=" + photo + "\r\nFullName2=x\r\n",
+      whole + "IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n[Unicode]\r\nSelDir=" + photo + "\r\n",
+  };
+  for (const std::string& text : own) EXPECT_TRUE(SettingsWrittenWhole(text)) << text;
+  const std::string others[] = {
+      whole + "[Unicode]\r\n",                                  // the writer writes no empty section
+      whole + "[Unicode]\r\nSelDir=\r\n",                       // nor an empty folder
+      whole + "[Unicode]\r\nFullName3=x\r\n",                   // no third entry
+      whole + "[Unicode]\r\nFullName2=x\r\nSelDir=y\r\n",       // the folder comes first
+      whole + "[Unicode]\r\nFullName2=\xD4\r\n",                 // no UTF-8
+      whole + "[Unicode]\r\nSelDir=y\r\nPlacement=fit\r\n",     // the placement comes before
+      whole + "[unicode]\r\nSelDir=y\r\n",
+      whole + "[Unicode]\r\nSelDir=y\r\nIntervalUnit=hours\r\n",  // the unit comes before
+  };
+  for (const std::string& text : others) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
+}
+
 // The unit's line and the last minute's, after the placement's where there
 // is one, are the writer's too; in any other order, spelling or company
 // they are not.

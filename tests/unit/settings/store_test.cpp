@@ -311,6 +311,52 @@ TEST_F(SettingsFile, AFileWithAPlacementReadsTheSameByLinePosition) {
   EXPECT_EQ(read.flags, old.flags);
 }
 
+// The full names of pictures listed by their short names and the folder
+// chooser's folder, after the entries in a section of their own in UTF-8:
+// the key reader gives them back as written, and a reader by line
+// position reads the same list as from the file without them.
+TEST_F(SettingsFile, TheUnicodeSectionReadsBackAndLeavesTheListByPositionAsItWas) {
+  session_.settingsPath = Ini();
+  session_.rotation.intervalDays = 2;
+  for (int i = 1; i <= 10; ++i) AddHeldPicture(session_, "C:\\PHOTOS~1\\IMG_" + std::to_string(i) + "~1.JPG", i == 4);
+  session_.rotation.placement = Placement::Fit;
+  SaveSettings(session_);
+  const std::string without = ReadBytes(Ini());
+  session_.rotation.pictures[1].fullName = L"C:\\Фото 2026\\Закат у моря.jpg";
+  session_.rotation.pictures[9].fullName = L"C:\\Фото 2026\\日本 = 10.jpg";
+  session_.rotation.importFolder = L"C:\\Фото 2026";
+  SaveSettings(session_);
+  const std::string with = ReadBytes(Ini());
+  ASSERT_EQ(with, without + "[Unicode]\r\n"
+                            "SelDir=C:\\\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE 2026\r\n"
+                            "FullName2=C:\\\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE 2026\\"
+                            "\xD0\x97\xD0\xB0\xD0\xBA\xD0\xB0\xD1\x82 \xD1\x83 "
+                            "\xD0\xBC\xD0\xBE\xD1\x80\xD1\x8F.jpg\r\n"
+                            "FullName10=C:\\\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE 2026\\"
+                            "\xE6\x97\xA5\xE6\x9C\xAC = 10.jpg\r\n");
+
+  const PositionalList read = ReadByPosition(with), old = ReadByPosition(without);
+  EXPECT_EQ(read.frequence, old.frequence);
+  EXPECT_EQ(read.count, "10");
+  EXPECT_EQ(read.names, old.names);
+  EXPECT_EQ(read.flags, "0001000000");
+
+  RotationSession again;
+  again.settingsPath = Ini();
+  EXPECT_TRUE(ReadSettingsAsSaved(again));
+  ASSERT_EQ(again.rotation.pictures.size(), 10u);
+  for (size_t k = 0; k < 10; ++k) {
+    EXPECT_EQ(again.rotation.pictures[k].path, session_.rotation.pictures[k].path);
+    EXPECT_EQ(again.rotation.pictures[k].shown, session_.rotation.pictures[k].shown);
+    EXPECT_TRUE(again.rotation.pictures[k].fullName == session_.rotation.pictures[k].fullName) << k;
+  }
+  EXPECT_TRUE(again.rotation.importFolder == session_.rotation.importFolder);
+  EXPECT_EQ(again.rotation.placement, Placement::Fit);
+  // Written again as read.
+  SaveSettings(again);
+  EXPECT_EQ(ReadBytes(Ini()), with);
+}
+
 // The interval's unit goes after the entries, after a chosen placement,
 // and only when it is not days; with it the minute of the last change,
 // where it is known. A file of days stays as it was.

@@ -1,5 +1,7 @@
 #include "core/settings/text.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -134,6 +136,65 @@ TEST(ReadSettingsText, ReadsThePlacementByItsKeyPastTheHead) {
     EXPECT_FALSE(values.entries[1].shown);
     EXPECT_FALSE(values.rewrite);
   }
+}
+
+// The Unicode section's values are UTF-8, also after an editor took the
+// file for the code page's and saved it as UTF-16; a value that is no
+// UTF-8, a key of no entry, or a key outside the section counts for
+// nothing, and the list reads as without them.
+TEST(ReadSettingsText, ReadsTheUnicodeSectionsFolderAndFullNames) {
+  const std::string kPhoto = "C:\\\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE";  // C:\Фото in UTF-8
+  const std::wstring kPhotoText = L"C:\\Фото";
+  const struct {
+    const char* name;
+    std::string content;
+    std::wstring folder, second;
+  } cases[] = {
+      {"as the program writes it", kWritten + "[Unicode]\r\nSelDir=" + kPhoto + "\r\nFullName2=" + kPhoto + "\\b.jpg\r\n",
+       kPhotoText, kPhotoText + L"\\b.jpg"},
+      {"keys in any letter case, blanks around",
+       kWritten + "Placement=fit\r\n [unicode] \r\n fullname2 = " + kPhoto + "\r\n selDIR=" + kPhoto + "\r\n",
+       kPhotoText, kPhotoText},
+      {"no UTF-8", kWritten + "[Unicode]\r\nSelDir=C:\\\xD4\xEE\xF2\xEE\r\nFullName2=\xD4\r\n", L"", L""},
+      {"no entry of that number", kWritten + "[Unicode]\r\nFullName3=C:\\c.jpg\r\nFullName0=C:\\d.jpg\r\n", L"", L""},
+      {"outside the section", kWritten + "SelDir=C:\\x\r\nFullName2=C:\\b.jpg\r\n[Unicode]\r\n[Other]\r\nSelDir=C:\\y\r\n",
+       L"", L""},
+      {"the first line of a key counts",
+       kWritten + "[Unicode]\r\nFullName2=C:\\1.jpg\r\nFullName2=C:\\2.jpg\r\nSelDir=C:\\1\r\nSelDir=C:\\2\r\n",
+       L"C:\\1", L"C:\\1.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsValues values = ReadSettingsText(c.content, Marked);
+    EXPECT_TRUE(values.importFolder == c.folder) << Marked(values.importFolder);
+    ASSERT_EQ(values.entries.size(), 2u);
+    EXPECT_TRUE(values.entries[0].fullName.empty());
+    EXPECT_TRUE(values.entries[1].fullName == c.second) << Marked(values.entries[1].fullName);
+    EXPECT_EQ(values.entries[0].name, "C:\\a.bmp");
+    EXPECT_EQ(values.entries[1].name, "C:\\b.jpg");
+    EXPECT_EQ(values.count, 2);
+    EXPECT_FALSE(values.rewrite);
+  }
+
+  // Notepad on a Russian system shows the UTF-8 bytes as Windows-1251
+  // letters, and saves them so as UTF-16; the code page's conversion gives
+  // the bytes back.
+  const std::string ansi = kWritten + "[Unicode]\r\nSelDir=" + kPhoto + "\r\n";
+  std::wstring shown(ansi.size(), L'\0');
+  shown.resize(static_cast<size_t>(
+      MultiByteToWideChar(1251, 0, ansi.data(), static_cast<int>(ansi.size()), shown.data(), static_cast<int>(shown.size()))));
+  std::string utf16 = "\xff\xfe";
+  for (wchar_t c : shown) utf16 += {static_cast<char>(c & 0xff), static_cast<char>(c >> 8)};
+  const auto cp1251 = [](const std::wstring& text) {
+    std::string bytes(text.size(), '\0');
+    WideCharToMultiByte(1251, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                        static_cast<int>(bytes.size()), nullptr, nullptr);
+    return bytes;
+  };
+  const SettingsValues values = ReadSettingsText(utf16, cp1251);
+  EXPECT_TRUE(values.importFolder == kPhotoText) << Marked(values.importFolder);
+  EXPECT_EQ(values.entries.size(), 2u);
+  EXPECT_TRUE(values.rewrite);
 }
 
 // The unit and the minute of the last change are keys past the head like

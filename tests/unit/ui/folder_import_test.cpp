@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/platform/display_text.h"
+#include "core/rotation/picture_name.h"
 #include "core/rotation/session.h"
 #include "support/box_answerer.h"
 #include "support/fixtures.h"
@@ -44,7 +45,7 @@ class FolderImport : public ::testing::Test {
   // Listed already, as LoadSettings lists an entry.
   void Listed(const std::string& path) {
     AddHeldPicture(parts_.Session, path);
-    ListAddPicture(parts_.ListBox, path, parts_.Session.rotation.pictures.size() - 1);
+    ListAddPicture(parts_.ListBox, parts_.Session.rotation.pictures.back(), parts_.Session.rotation.pictures.size() - 1);
   }
   std::string Selected() const { return ListGetText(parts_.ListBox, ListGetCurSel(parts_.ListBox)); }
   std::vector<std::string> Rows() const { return list_->Rows(); }
@@ -210,20 +211,23 @@ TEST_F(FolderImport, FilesWhosePathsTheAnsiCallsCannotTakeAreSkippedWithOneBox) 
 
 TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped) {
   // Windows-1251 has Ё but neither é nor the Japanese letters. Such a name
-  // is listed by the short name the system gives it, which opens the same
-  // file through the ANSI calls; a name without one cannot be listed.
+  // is held by the short name the system gives it, which opens the same
+  // file through the ANSI calls, and shown by its own name, which the
+  // picture keeps; a name without one cannot be listed.
   const std::wstring folder = Wide(root_.Path());
   const std::wstring names[] = {L"caf\u00e9.jpg", L"\u65e5\u672c.jpg", L"\u0401\u043b\u043a\u0430.jpg",
                                 L"caf\u00e9 d\u00e9j\u00e0.jfif"};
   for (const std::wstring& name : names) WriteBytesWide(folder + name, "the picture " + std::to_string(name.size()));
   std::vector<std::string> expected = {root_ / "Ёлка.jpg"};
-  std::vector<std::wstring> skipped;
+  std::vector<std::wstring> shownExpected = {folder + names[2]}, skipped;
   for (const std::wstring& name : {names[0], names[1]}) {
     const std::wstring shortName = ShortNameOf(folder + name);
-    if (shortName.empty())
+    if (shortName.empty()) {
       skipped.push_back(name);
-    else
+    } else {
       expected.push_back(root_.Path() + std::string(shortName.begin(), shortName.end()));
+      shownExpected.push_back(folder + name);
+    }
   }
   // A short name has three letters of extension: ".JFI" would be listed,
   // and then shown, as a bitmap. The picture is skipped with its reason.
@@ -232,11 +236,31 @@ TEST_F(FolderImport, NamesOutsideTheCodePageAreListedByTheirShortNamesOrSkipped)
   if (!skipped.empty()) boxes.push_back(SkippedBox(0, static_cast<int>(skipped.size()), skipped));
   BoxAnswerer answerer(boxes);
   ScanFolder(parts_, PathText(root_.Path()));
-  EXPECT_EQ(Sorted(Rows()), Sorted(expected));
-  for (const std::string& row : Rows()) {
-    EXPECT_EQ(row.find('?'), std::string::npos) << row;
-    EXPECT_TRUE(ReadBytes(row).starts_with("the picture ")) << row << " opens no file";
+  std::vector<std::string> held;
+  std::vector<std::wstring> shown, kept;
+  for (const Picture& picture : parts_.Session.rotation.pictures) {
+    held.push_back(picture.path);
+    shown.push_back(PictureName(picture));
+    if (!picture.fullName.empty()) kept.push_back(picture.fullName);
   }
+  EXPECT_EQ(Sorted(held), Sorted(expected));
+  for (const std::string& path : held) {
+    EXPECT_EQ(path.find('?'), std::string::npos) << path;
+    EXPECT_TRUE(ReadBytes(path).starts_with("the picture ")) << path << " opens no file";
+  }
+  std::sort(shown.begin(), shown.end());
+  std::sort(shownExpected.begin(), shownExpected.end());
+  EXPECT_TRUE(shown == shownExpected);
+  EXPECT_EQ(kept.size(), shownExpected.size() - 1) << "the name the code page spells keeps no full name";
+  // The rows show the names as the pictures' own.
+  std::vector<std::wstring> rows;
+  for (int row = 0; row < ListGetCount(parts_.ListBox); ++row) {
+    wchar_t text[MAX_PATH] = {};
+    SendMessageW(parts_.ListBox, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+    rows.push_back(text);
+  }
+  std::sort(rows.begin(), rows.end());
+  EXPECT_TRUE(rows == shownExpected);
 }
 
 TEST(AnsiNameOf, TheOwnNameWhereItSurvivesTheCodePageElseTheShortName) {

@@ -10,6 +10,7 @@
 #include "core/rotation/session.h"
 #include "core/settings/store.h"
 #include "support/asked_questions.h"
+#include "support/editor_windows.h"
 #include "support/list_box.h"
 #include "support/program_boxes.h"
 #include "support/system_seam.h"
@@ -60,6 +61,13 @@ TEST(ListAddString, PutsEveryNameWhereTheSortedListBoxPutsIt) {
   }
 }
 
+// Pictures of those paths, as a list just read holds them.
+std::vector<Picture> Pictures(const std::vector<std::string>& paths) {
+  std::vector<Picture> pictures;
+  for (const std::string& path : paths) pictures.push_back({path, false});
+  return pictures;
+}
+
 // The rows' positions, in the rows' order.
 std::vector<size_t> Positions(const TestListBox& list) {
   std::vector<size_t> positions;
@@ -72,10 +80,10 @@ std::vector<size_t> Positions(const TestListBox& list) {
 // position; an empty name has no row.
 TEST(ListNames, PutsEachNameInItsSortedRowAndNoRowForAnEmptyOne) {
   TestListBox list;
-  ListNames(list.Handle(), {"C:\\c.jpg", "", "C:\\Ёлка.jpg", "C:\\B.jpg", "C:\\ёж.jpg"});
+  ListNames(list.Handle(), Pictures({"C:\\c.jpg", "", "C:\\Ёлка.jpg", "C:\\B.jpg", "C:\\ёж.jpg"}));
   EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\B.jpg", "C:\\c.jpg", "C:\\ёж.jpg", "C:\\Ёлка.jpg"}));
   EXPECT_EQ(Positions(list), (std::vector<size_t>{3, 0, 4, 2}));
-  ListNames(list.Handle(), {"C:\\a.jpg", "C:\\я.jpg"});
+  ListNames(list.Handle(), Pictures({"C:\\a.jpg", "C:\\я.jpg"}));
   EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\a.jpg", "C:\\B.jpg", "C:\\c.jpg", "C:\\ёж.jpg",
                                                    "C:\\Ёлка.jpg", "C:\\я.jpg"}));
 }
@@ -86,7 +94,7 @@ TEST(ListNames, PutsEachNameInItsSortedRowAndNoRowForAnEmptyOne) {
 TEST(ListFollowRemovals, TakesOffTheRowsOfThePicturesGoneAndMovesTheOthersPositions) {
   TestListBox list;
   const std::vector<std::string> before = {"C:\\d.jpg", "", "C:\\c.jpg", "C:\\b.jpg", "C:\\a.jpg", "C:\\e.jpg"};
-  ListNames(list.Handle(), before);
+  ListNames(list.Handle(), Pictures(before));
   EXPECT_EQ(Positions(list), (std::vector<size_t>{4, 3, 2, 0, 5}));
   ListFollowRemovals(list.Handle(), before, {{"C:\\d.jpg"}, {"C:\\b.jpg"}, {"C:\\e.jpg"}});
   EXPECT_EQ(list.Rows(), (std::vector<std::string>{"C:\\b.jpg", "C:\\d.jpg", "C:\\e.jpg"}));
@@ -112,7 +120,7 @@ TEST(ListBoxLoad, ShowsTheFileSortedAndLosesTheRowsOfTheMissingTakenOff) {
     LoadSettings(session, asked.Answerer(),
                  {[&](const std::vector<std::string>& names) {
                     listed = names;
-                    ListNames(list.Handle(), names);
+                    ListNames(list.Handle(), session.rotation.pictures);
                   },
                   [&](const std::vector<std::string>&) {
                     ListFollowRemovals(list.Handle(), listed, session.rotation.pictures);
@@ -129,3 +137,56 @@ TEST(ListBoxLoad, ShowsTheFileSortedAndLosesTheRowsOfTheMissingTakenOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text's width in the list box's font, in pixels.
+int TextWidth(HWND list, const std::string& text) {
+  HDC dc = GetDC(list);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  return size.cx;
+}
+
+bool ShowsHorizontalScrollBar(HWND list) { return (GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) != 0; }
+
+}  // namespace
+
+// The editor's list box: a row wider than the list gets the horizontal
+// scroll bar, which reaches the widest row, through every way rows come
+// and go; when no row is wider, there is none.
+TEST(ListBoxExtent, ReachesTheWidestRowAndShowsTheScrollBarOnlyForIt) {
+  EditorWindows windows;
+  const HWND list = windows.List();
+  RECT client = {};
+  GetClientRect(list, &client);
+  const std::string narrow = "C:\\a.jpg", wide = "C:\\" + std::string(120, 'w') + ".jpg",
+                    wider = "C:\\" + std::string(160, 'W') + ".jpg";
+  ASSERT_GT(TextWidth(list, wide), client.right);
+  const auto reaches = [&](const std::string& text) {
+    const int extent = ListHorizontalExtent(list), width = TextWidth(list, text);
+    return extent >= width && extent <= width + 10;
+  };
+
+  windows.Fill({narrow});
+  EXPECT_FALSE(ShowsHorizontalScrollBar(list)) << "no row is wider than the list";
+  windows.Fill({wide});
+  EXPECT_TRUE(reaches(wide)) << ListHorizontalExtent(list);
+  EXPECT_TRUE(ShowsHorizontalScrollBar(list));
+  windows.Fill({wider});
+  EXPECT_TRUE(reaches(wider));
+  // The widest row taken off: the extent comes back to the next widest.
+  for (int row = 0; row < ListGetCount(list); ++row)
+    if (ListGetText(list, row) == wider) ListDeleteString(list, row);
+  EXPECT_TRUE(reaches(wide));
+  // A list read anew, and the rows of pictures gone taken off.
+  const std::vector<Picture> read = Pictures({narrow, wider});
+  ListRotation(list, read);
+  EXPECT_TRUE(reaches(wider));
+  ListFollowRemovals(list, PathsOf(read), Pictures({narrow}));
+  EXPECT_TRUE(reaches(narrow));
+  EXPECT_FALSE(ShowsHorizontalScrollBar(list));
+}

@@ -40,7 +40,7 @@ TEST(AddPicture, LeavesNamesEqualToTheListsRows) {
   for (const char* name : {"m.jpg", "C.jpg", "x.bmp"}) {
     WriteBytes(folder / name, "x");
     AddHeldPicture(parts.Session, folder / name);
-    ListAddPicture(parts.ListBox, folder / name, parts.Session.rotation.pictures.size() - 1);
+    ListAddPicture(parts.ListBox, parts.Session.rotation.pictures.back(), parts.Session.rotation.pictures.size() - 1);
   }
   ASSERT_NE(NamesInUse(parts), list.Rows());
 
@@ -109,7 +109,7 @@ void ListAsRead(WindowState& parts, const TempFolder& folder, const std::vector<
     const std::string path = names[i].empty() ? std::string() : folder / names[i];
     if (!path.empty()) WriteBytes(path, "x");
     AddHeldPicture(parts.Session, path, flags[i] == '1');
-    if (!path.empty()) ListAddPicture(parts.ListBox, path, i);
+    if (!path.empty()) ListAddPicture(parts.ListBox, parts.Session.rotation.pictures.back(), i);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "support/box_answerer.h"
 #include "support/editor_windows.h"
 #include "support/fixtures.h"
+#include "support/format_fixtures.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
 #include "ui/window_state.h"
@@ -65,6 +66,27 @@ class PreviewTest : public ::testing::Test {
     EXPECT_EQ(CountStretchMismatches(shot, kX, kY, kW, kH, source, stretch, tolerance, &first), 0) << what << ": " << first;
     EXPECT_EQ(FrameMismatches(shot), 0) << what;
   }
+  // The box of a picture that cannot be shown: grey, framed, with why in
+  // the window text's colour in its middle, clear of its edges.
+  void ExpectReasonInBox(const std::string& what) const {
+    Pixels shot = Shot();
+    ASSERT_EQ(shot.problem, "");
+    EXPECT_EQ(FrameMismatches(shot), 0) << what;
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    const Rgb ink = {GetRValue(text), GetGValue(text), GetBValue(text)};
+    int inked = 0, other = 0;
+    for (int y = kY; y < kY + kH; ++y)
+      for (int x = kX; x < kX + kW; ++x) {
+        const bool edge = x < kX + 4 || x >= kX + kW - 4 || y < kY + 4 || y >= kY + kH - 4;
+        if (edge) {
+          other += !(shot.At(x, y) == kLightGrey);
+        } else {
+          inked += shot.At(x, y) == ink;
+        }
+      }
+    EXPECT_GT(inked, 100) << what << ": no words in the box";
+    EXPECT_EQ(other, 0) << what;
+  }
   void ExpectEmptyBox(const std::string& what) const {
     Pixels shot = Shot();
     ASSERT_EQ(shot.problem, "");
@@ -89,13 +111,13 @@ TEST_F(PreviewTest, PicturesFillTheFramedBoxStretchedOrSqueezed) {
     Stretch stretch;
     int tolerance;
   } cases[] = {
-      {"colour.jpg", "colour.jpg", "colour.ref.bmp", Stretch::Picked, 0},    // 64 x 48, enlarged
-      {"colour.jpg", "CAPITALS.JPG", "colour.ref.bmp", Stretch::Picked, 0},  // a JPEG by its last three letters
-      {"colour.jpg", "a photo with blanks.jpg", "colour.ref.bmp", Stretch::Picked, 0},
-      {"colour.jpg", "закат.jpeg", "colour.ref.bmp", Stretch::Picked, 0},  // the other JPEG extensions
-      {"colour.jpg", "SEA.JPE", "colour.ref.bmp", Stretch::Picked, 0},
-      {"colour.jpg", "sea.jfif", "colour.ref.bmp", Stretch::Picked, 0},
-      {"grey.jpg", "grey.jpg", "grey.q236.ref.bmp", Stretch::Picked, 2},     // greyscale, 40 x 30
+      {"colour.jpg", "colour.jpg", "colour.ref.bmp", Stretch::Averaged, 0},    // 64 x 48, enlarged
+      {"colour.jpg", "CAPITALS.JPG", "colour.ref.bmp", Stretch::Averaged, 0},  // a JPEG by its last three letters
+      {"colour.jpg", "a photo with blanks.jpg", "colour.ref.bmp", Stretch::Averaged, 0},
+      {"colour.jpg", "закат.jpeg", "colour.ref.bmp", Stretch::Averaged, 0},  // the other JPEG extensions
+      {"colour.jpg", "SEA.JPE", "colour.ref.bmp", Stretch::Averaged, 0},
+      {"colour.jpg", "sea.jfif", "colour.ref.bmp", Stretch::Averaged, 0},
+      {"grey.jpg", "grey.jpg", "grey.q236.ref.bmp", Stretch::Averaged, 2},     // greyscale, 40 x 30
       {"picture.bmp", "picture.bmp", "picture.bmp", Stretch::Blended, 0},    // 32 x 24, enlarged
       {"pairs.bmp", "pairs.bmp", "pairs.bmp", Stretch::Blended, 0},          // 400 x 75: squeezed across, stretched down
   };
@@ -122,7 +144,7 @@ TEST_F(PreviewTest, MakesItsCacheWhenTheWindowHasNone) {
   ASSERT_TRUE(Parts().ImageBitmap);
   EXPECT_EQ(Parts().ImageBitmap->Width(), kW);
   EXPECT_EQ(Parts().ImageBitmap->Height(), kH);
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "a new cache");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "a new cache");
 }
 
 TEST_F(PreviewTest, EmptyPathWipesTheBoxGreyAndKeepsTheCache) {
@@ -138,7 +160,7 @@ TEST_F(PreviewTest, EmptyPathWipesTheBoxGreyAndKeepsTheCache) {
   EXPECT_EQ(Parts().ImageBitmap->Handle(), rendering);
   // The kept rendering is drawn again at once for its path.
   ShowPicture(Parts(), path, false);
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "after the wipe");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "after the wipe");
 }
 
 TEST_F(PreviewTest, SamePathIsCopiedFromTheCacheAnyOtherSpellingRendersAgain) {
@@ -150,16 +172,16 @@ TEST_F(PreviewTest, SamePathIsCopiedFromTheCacheAnyOtherSpellingRendersAgain) {
   WriteBytes(path, ReadBytes(FixturePath("progressive.jpg")));
   Scribble();
   ShowPicture(Parts(), path, false);
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "the same path again");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "the same path again");
   // A repaint is the same: the cached rendering, copied.
   Scribble();
   RepaintPicture(Parts(), path, false);
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "a repaint");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "a repaint");
 
   // The same file to the system, another path to the cache.
   const std::string capitals = folder_ / "PICTURE.jpg";
   ShowPicture(Parts(), capitals, false);
-  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Picked, 0, "letter case differs");
+  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Averaged, 0, "letter case differs");
   EXPECT_EQ(Parts().PreviewPath, capitals);
   EXPECT_EQ(Caption(), "[" + capitals + "]");
 }
@@ -181,7 +203,7 @@ TEST_F(PreviewTest, EachChangeOfModeRendersAtTheTargetsSize) {
   }
   EXPECT_EQ(viewer.right, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(viewer.bottom, GetSystemMetrics(SM_CYSCREEN));
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "back in the box");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "back in the box");
 }
 
 TEST_F(PreviewTest, FileThatIsNoBitmapShowsAnEmptyBoxSilentlyAndIsTriedAgain) {
@@ -227,7 +249,7 @@ TEST_F(PreviewTest, APictureUnderAnotherFormatsNameShowsAsWhatItHolds) {
     const std::string path = folder_ / c.as;
     WriteBytes(path, ReadBytes(FixturePath(c.fixture)));
     ASSERT_NO_THROW(ShowPicture(Parts(), path, false)) << c.as;
-    ExpectPicture(ReadBmpFile(FixturePath(c.reference)), Stretch::Picked, 0, c.as);
+    ExpectPicture(ReadBmpFile(FixturePath(c.reference)), Stretch::Averaged, 0, c.as);
     DeleteFileA(path.c_str());
   }
 }
@@ -239,38 +261,66 @@ TEST_F(PreviewTest, DamagedJpegFailsOncePerRequestAndRepaintsDoNotTryIt) {
   ShowPicture(Parts(), good, false);
 
   // The request fails; the cache keeps the picture it held, but the box
-  // beside the failure's report is empty under the new caption.
+  // beside the failure's report says why under the new caption, without
+  // the old picture.
   EXPECT_THROW(ShowPicture(Parts(), bad, false), Failure);
   EXPECT_EQ(Parts().PreviewPath, good);
   EXPECT_EQ(Caption(), "[" + bad + "]");
-  ExpectEmptyBox("the failed request");
-  // Repaints draw the caption's empty box, not the old picture, and throw
-  // nothing: the failure has been reported.
+  ExpectReasonInBox("the failed request");
+  // Repaints draw the caption's box with why, not the old picture, and
+  // throw nothing: the failure has been reported.
   Scribble();
   EXPECT_NO_THROW(RepaintPicture(Parts(), bad, false));
-  ExpectEmptyBox("repaint of the failed picture");
+  ExpectReasonInBox("repaint of the failed picture");
   // Another picture repaints as ever, and so does the failed one after it.
   RepaintPicture(Parts(), good, false);
-  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Picked, 0, "repaint of another picture");
+  ExpectPicture(ReadBmpFile(FixturePath("colour.ref.bmp")), Stretch::Averaged, 0, "repaint of another picture");
   EXPECT_NO_THROW(RepaintPicture(Parts(), bad, false));
-  ExpectEmptyBox("the failed picture again");
+  ExpectReasonInBox("the failed picture again");
 
   // Every request tries again.
   EXPECT_THROW(ShowPicture(Parts(), bad, false), Failure);
   // Mended meanwhile: a repaint does not look, the next request does.
   WriteBytes(bad, ReadBytes(FixturePath("progressive.jpg")));
   RepaintPicture(Parts(), bad, false);
-  ExpectEmptyBox("repaint after the file was mended");
+  ExpectReasonInBox("repaint after the file was mended");
   ShowPicture(Parts(), bad, false);
-  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Picked, 0, "request after the mend");
+  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Averaged, 0, "request after the mend");
   // Decoded once, it is a picture like any other again.
   Scribble();
   RepaintPicture(Parts(), bad, false);
-  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Picked, 0, "repaint after the mend");
+  ExpectPicture(ReadBmpFile(FixturePath("progressive.ref.bmp")), Stretch::Averaged, 0, "repaint after the mend");
+}
+
+// A picture of a format the system shows is shown by its decoder; one it
+// has no codec for fails once, named by its format, and its box says why
+// instead of staying empty.
+TEST_F(PreviewTest, SystemFormatsShowAndOneWithoutCodecIsNamedInTheBox) {
+  const std::string tiff = folder_ / "scan.tif";
+  WriteBytes(tiff, ReadBytes(FormatFixture("tiff_lzw.tif")));
+  Scribble();
+  ASSERT_NO_THROW(ShowPicture(Parts(), tiff, false));
+  ExpectPicture(ReadBmpFile(FormatFixture("tiff_lzw.ref.bmp")), Stretch::Averaged, 0, tiff);
+
+  const std::string heic = folder_ / "phone.heic";
+  WriteBytes(heic, ReadBytes(FormatFixture("heic_photo.heic")));
+  Scribble();
+  try {
+    ShowPicture(Parts(), heic, false);
+    ADD_FAILURE() << "shown";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(static_cast<int>(failure.Problem()), static_cast<int>(PictureProblem::UnsupportedFormat));
+    EXPECT_EQ(failure.Format(), "HEIF");
+  }
+  ExpectReasonInBox("HEIC photo");
+  Scribble();
+  EXPECT_NO_THROW(RepaintPicture(Parts(), heic, false));
+  ExpectReasonInBox("HEIC photo repainted");
 }
 
 // A device is never opened: a JPEG name fails as a file that cannot be
-// opened, a bitmap name shows the empty box, as a file that is no bitmap.
+// opened, and the box says so; a bitmap name shows the empty box, as a
+// file that is no bitmap.
 TEST_F(PreviewTest, ADevicesNameIsNeverOpened) {
   BoxAnswerer boxes;
   for (const std::string& path : {folder_ / "COM1.jpg", folder_ / "lpt2.jpg."}) {
@@ -282,7 +332,7 @@ TEST_F(PreviewTest, ADevicesNameIsNeverOpened) {
       EXPECT_EQ(FailureKindName(failure.Kind()), "EFOpenError") << path;
       EXPECT_EQ(failure.Message(), "Cannot open file " + path);
     }
-    ExpectEmptyBox(path);
+    ExpectReasonInBox(path);
   }
   for (const std::string& path : {folder_ / "NUL.bmp", folder_ / "AUX", std::string("\\\\.\\PhysicalDrive0")}) {
     ShowPicture(Parts(), FixturePath("colour.jpg"), false);
@@ -310,7 +360,7 @@ TEST_F(PreviewTest, DamagedJpegInTheViewerHidesItAndIsNotRetriedByTheBoxsRepaint
   // The main window's repaint that follows is of the same file in the box.
   WriteBytes(bad, ReadBytes(FixturePath("colour.jpg")));
   EXPECT_NO_THROW(RepaintPicture(Parts(), bad, false));
-  ExpectEmptyBox("the box's repaint");
+  ExpectReasonInBox("the box's repaint");
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ class ViewerTest : public ::testing::Test {
       references_.push_back(FixturePath(std::string(fixtures[i]).replace(std::string(fixtures[i]).size() - 4, 4, ".ref.bmp")));
     }
     windows_->Fill(rows_);
+    // The window drawn with its rows (and the list's scroll bar they
+    // bring), as a user sees it before opening the viewer.
+    windows_->Pump();
   }
   void TearDown() override { windows_.reset(); }
   WindowState& Parts() const { return windows_->Parts(); }
@@ -86,7 +89,7 @@ class ViewerTest : public ::testing::Test {
     RECT client = {};
     GetClientRect(Viewer(), &client);
     return CountStretchMismatches(CaptureClient(Viewer()), 0, 0, client.right, client.bottom,
-                                  ReadBmpFile(reference), Stretch::Picked, 0, first);
+                                  ReadBmpFile(reference), Stretch::Averaged, 0, first);
   }
 
   TempFolder folder_;
@@ -116,7 +119,7 @@ TEST_F(ViewerTest, ViewCoversTheScreenWithThePicture) {
   Pixels shot = CaptureScreen();
   ASSERT_EQ(shot.problem, "");
   EXPECT_EQ(CountStretchMismatches(shot, 0, 0, screen.right, screen.bottom, ReadBmpFile(references_[1]),
-                                   Stretch::Picked, 0, &first),
+                                   Stretch::Averaged, 0, &first),
             0)
       << first;
 }
@@ -367,7 +370,7 @@ TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed)
     EXPECT_EQ(TextOf(windows.Label()), "[" + rows[2] + "]");
     std::string first;
     EXPECT_EQ(CountStretchMismatches(CaptureClient(windows.Main()), 326, 189, 200, 150,
-                                     ReadBmpFile(FixturePath("flat.ref.bmp")), Stretch::Picked, 0, &first),
+                                     ReadBmpFile(FixturePath("flat.ref.bmp")), Stretch::Averaged, 0, &first),
               0)
         << first;
   }

@@ -1,0 +1,7 @@
+#include "core/rotation/nothing_shown.h"
+
+NothingShown WhyNothingShown(const RotationSession& session) {
+  for (const Picture& picture : session.rotation.pictures)
+    if (!picture.path.empty()) return NothingShown::NoPictureShowable;
+  return NothingShown::EmptyList;
+}
