@@ -33,6 +33,14 @@
 // delete), always tries again. The path alone is the key, not the mode: the
 // decode is the same for both modes, so the preview's repaint after a failed
 // view must not try the same file a second time.
+//
+// One request follows a repaint rather than the user: a list box may select a
+// row when the mouse button goes down and notify when it comes up, and a
+// repaint in between (the list box's own redraw asks the main window
+// for its colours, which repaints the preview after a wallpaper change) is
+// the first to try the picture. Its failure is then the selection's report,
+// and the notice in the preview that follows does not try the same picture a
+// second time; the view command, and the next request of any kind, do.
 
 namespace {
 
@@ -184,10 +192,14 @@ void ShowOrRepaint(WindowState& parts, const std::string& path, bool fullScreen,
   }
   const Target target = FixTarget(parts, path, fullScreen);
   const bool failedBefore = !path.empty() && path == parts.PreviewFailedPath;
-  if ((request || !failedBefore) && NeedsRendering(parts, path, fullScreen)) {
+  const bool reportedByRepaint = !fullScreen && !path.empty() && path == parts.RepaintReportedPath;
+  if (request) parts.RepaintReportedPath.clear();
+  const bool tries = request ? !reportedByRepaint : !failedBefore;
+  if (tries && NeedsRendering(parts, path, fullScreen)) {
     try {
       Render(parts, path, fullScreen, target);
     } catch (...) {
+      if (!request) parts.RepaintReportedPath = path;
       // The box says why the picture cannot be shown, where it is the
       // picture's own failure, until a decode of it succeeds.
       try {

@@ -46,6 +46,11 @@ struct WindowState {
   Placement PreviewPlacement = Placement::AsWindowsHas;
   // The picture whose last decode failed: a repaint does not try it again.
   std::string PreviewFailedPath;
+  // The picture whose failure a repaint reported before any request for it:
+  // a selection's notice that follows (a list box may select a row on the
+  // mouse press and notify on the release) does not try it again. Every
+  // request forgets it.
+  std::string RepaintReportedPath;
   // Why that path's picture cannot be shown, as the preview box says it
   // in its place; empty for a failure that is not the picture's own.
   std::wstring PreviewFailedReason;

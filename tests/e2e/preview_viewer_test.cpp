@@ -324,4 +324,33 @@ TEST_F(PreviewViewerTest, DamagedJpegIsReportedOnceAndTheUnsavedListCanBeSaved) 
   EXPECT_EQ(run.Boxes().size(), 3u) << "saved: nothing is asked at closing";
 }
 
+// A row chosen with the mouse is selected when the button goes down and
+// notified when it comes up; a repaint in between is the first to try the
+// picture, and its box is the selection's only one.
+TEST_F(PreviewViewerTest, DamagedJpegRepaintedBeforeItsSelectionNoticeIsReportedOnce) {
+  const auto paths = List({{"picture.bmp", "a.bmp"}, {"damaged.jpg", "b damaged.jpg"}});
+  const ExpectedBox report = PictureFailureBox(paths[1], kDamagedPicture);
+  WindowRun run(folder_, {.boxes = {report, report}});
+  ASSERT_TRUE(run.WaitUntilReady());
+  ASSERT_TRUE(run.SelectRow(0));
+  ASSERT_TRUE(run.Boxes().empty());
+
+  // The press: the damaged row is selected, and the window repaints.
+  SendMessageTimeoutW(run.Control(WindowRun::kListId), LB_SETCURSEL, 1, 0, SMTO_NORMAL, kRunTimeoutMs, nullptr);
+  InvalidateRect(run.MainWindow(), nullptr, FALSE);
+  ASSERT_TRUE(run.WaitUntil([&] { return run.Boxes().size() == 1u; }));
+  // The release's notice, while the repaint's box goes or after it.
+  ASSERT_TRUE(run.Command(WindowRun::kListId, LBN_SELCHANGE));
+  ASSERT_TRUE(run.Settle());
+  EXPECT_EQ(run.Boxes().size(), 1u);
+  EXPECT_EQ(WindowTextOf(run.Control(0)), "[" + paths[1] + "]");
+
+  // The view command asks again.
+  ASSERT_TRUE(run.Press(kViewId));
+  EXPECT_EQ(run.Boxes().size(), 2u);
+  EXPECT_FALSE(IsWindowVisible(Viewer(run)));
+  EXPECT_EQ(run.Close(), 0u);
+  EXPECT_EQ(run.Boxes().size(), 2u);
+}
+
 }  // namespace

@@ -308,6 +308,12 @@ void ProgramRun::Kill() {
   WaitForSingleObject(process_.Get(), 10000);
 }
 
+bool ProgramRun::BoxOpen() const {
+  for (HWND window : AllTopLevelWindows(processId_, "#32770"))
+    if (IsMessageBox(window)) return true;
+  return false;
+}
+
 std::vector<HWND> ProgramRun::Windows(const std::string& className) const {
   return VisibleTopLevelWindows(processId_, className);
 }

@@ -123,6 +123,10 @@ class ProgramRun {
   // serves several runs side by side.
   void ServeBoxes() { Serve(); }
 
+  // Whether a message box of the program is open, shown or still to be
+  // shown: a box made under a message the program handles takes the
+  // messages sent after it in its own loop, before it shows.
+  bool BoxOpen() const;
   // The program's visible top-level windows, of one class or all.
   std::vector<HWND> Windows(const std::string& className = {}) const;
   bool Running() const;

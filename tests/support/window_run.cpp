@@ -61,7 +61,20 @@ void WindowRun::SetPathText(const std::wstring& text) {
                       kRunTimeoutMs, nullptr);
 }
 
-bool WindowRun::Settle(DWORD timeoutMs) { return SendAndServe(WM_NULL, 0, 0, timeoutMs); }
+bool WindowRun::Settle(DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  auto left = [&]() -> DWORD {
+    const DWORD spent = GetTickCount() - start;
+    return spent < timeoutMs ? timeoutMs - spent : 0;
+  };
+  for (;;) {
+    if (!left() || !SendAndServe(WM_NULL, 0, 0, left())) return false;
+    if (!BoxOpen()) return true;
+    // Once the boxes are gone, the message handled next shows the code that
+    // waited on them done.
+    if (!WaitUntil([&] { return !BoxOpen(); }, left())) return false;
+  }
+}
 
 DWORD WindowRun::Close(DWORD timeoutMs) {
   if (main_) PostClose(main_);

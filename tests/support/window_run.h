@@ -43,8 +43,10 @@ class WindowRun : public ProgramRun {
   // The same for a text of any letters, as the keyboard of any language
   // types it.
   void SetPathText(const std::wstring& text);
-  // Waits until the program has handled every message sent before; boxes
-  // are answered meanwhile.
+  // Waits until the program has handled every message sent before and
+  // every box it showed meanwhile is answered and gone, so that each is
+  // counted where it came: a box up under a repaint takes the sent messages
+  // in its own loop, perhaps before it shows.
   bool Settle(DWORD timeoutMs = kRunTimeoutMs);
 
   // Closes the main window as its close box does and waits for the end;
