@@ -20,7 +20,11 @@
 # build folder (package, Debian version, .orig tarball, tree), one a line.
 include_guard(GLOBAL)
 
-set(MURIVO_DEBIAN_DOWNLOADS ${CMAKE_BINARY_DIR}/_deps/download)
+# Another build (the native fuzz targets', fuzz/) may name the program
+# build's downloads, so that the same files are built.
+if(NOT MURIVO_DEBIAN_DOWNLOADS)
+  set(MURIVO_DEBIAN_DOWNLOADS ${CMAKE_BINARY_DIR}/_deps/download)
+endif()
 set(MURIVO_DEBIAN_SOURCES_LIST ${CMAKE_BINARY_DIR}/debian-sources.txt)
 file(WRITE ${MURIVO_DEBIAN_SOURCES_LIST} "")
 find_program(MURIVO_PATCH_EXECUTABLE patch)

@@ -37,7 +37,10 @@ function(murivo_external_build name source binary)
       -DBUILD_SHARED_LIBS=OFF
       # The program runs on Windows XP: no library may take a function of a
       # later system because the headers' default is newer.
-      "-DCMAKE_C_FLAGS=-w -D_WIN32_WINNT=0x0501"
+      "-DCMAKE_C_FLAGS=-w -D_WIN32_WINNT=0x0501 ${MURIVO_LIBRARY_C_FLAGS}"
+      # What a build of another kind gives every library (the fuzz
+      # targets': clang and its sanitizers).
+      ${MURIVO_LIBRARY_CMAKE_ARGS}
       ${_x_ARGS}
     BUILD_COMMAND ${_build}
     INSTALL_COMMAND ""

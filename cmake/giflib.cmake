@@ -6,7 +6,11 @@
 # names as the library's, Debian's quantize.c among them).
 # Result: the target murivo::gif.
 
-find_package(GIF QUIET)
+# A build that must have the same sources (the fuzz targets') sets
+# MURIVO_DEBIAN_SOURCES_ONLY.
+if(NOT MURIVO_DEBIAN_SOURCES_ONLY)
+  find_package(GIF QUIET)
+endif()
 if(GIF_FOUND)
   message(STATUS "giflib: using installed ${GIF_LIBRARIES}")
   add_library(murivo::gif INTERFACE IMPORTED)

@@ -5,7 +5,11 @@
 # Result: the imported target murivo::jpeg, and MURIVO_DJPEG, the path of a
 # djpeg.exe built from the same source when we built it ourselves.
 
-find_package(JPEG QUIET)
+# A build that must have the same sources (the fuzz targets') sets
+# MURIVO_DEBIAN_SOURCES_ONLY.
+if(NOT MURIVO_DEBIAN_SOURCES_ONLY)
+  find_package(JPEG QUIET)
+endif()
 if(JPEG_FOUND)
   message(STATUS "libjpeg: using installed ${JPEG_LIBRARIES}")
   add_library(murivo::jpeg INTERFACE IMPORTED)

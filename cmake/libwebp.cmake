@@ -6,7 +6,11 @@
 # processor allows.
 # Result: the imported target murivo::webp.
 
-find_package(WebP CONFIG QUIET)
+# A build that must have the same sources (the fuzz targets') sets
+# MURIVO_DEBIAN_SOURCES_ONLY.
+if(NOT MURIVO_DEBIAN_SOURCES_ONLY)
+  find_package(WebP CONFIG QUIET)
+endif()
 if(WebP_FOUND)
   message(STATUS "libwebp: using installed ${WebP_DIR}")
   add_library(murivo::webp INTERFACE IMPORTED)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures (once) and builds Murivo and its tests in ./build.
+# Configures (once) and builds Murivo and its tests in ./build, and the
+# fuzz targets natively in ./build/fuzz (tools/fuzz.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MURIVO_BUILD:-$root/build}
@@ -12,3 +13,4 @@ jobs=$(nproc)
 mem_jobs=$(awk '/^MemAvailable:/ { n = int($2 / 409600); print (n < 1 ? 1 : n) }' /proc/meminfo)
 [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
 cmake --build "$build" -j "$jobs"
+"$root/tools/fuzz.sh" --build

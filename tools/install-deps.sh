@@ -9,6 +9,8 @@ packages=(g++-mingw-w64-i686 mingw-w64-tools wine wine32:i386 wine64 xvfb x11-xk
 packages+=(python3)
 # Debian's patches over the picture libraries' upstream sources.
 packages+=(patch)
+# The fuzz targets: clang with libFuzzer and the sanitizers' run-time.
+packages+=(clang libclang-rt-14-dev)
 # The setup program (makensis, with its Russian pages), and the demo's
 # Marlett font for the caption buttons.
 packages+=(nsis fonts-wine)

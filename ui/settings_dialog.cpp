@@ -9,6 +9,7 @@
 #include "core/rotation/interval.h"
 #include "core/wallpaper/placement.h"
 #include "core/platform/scheduled_task.h"
+#include "core/rotation/typed_days.h"
 #include "core/settings/store.h"
 #include "core/platform/plain_text.h"
 #include "res/resource.h"
@@ -122,19 +123,12 @@ bool StoreScheduledTask(HWND dialog, TaskRepetition repetition) {
   return true;
 }
 
-// The typed interval when it is a number of days: blanks around it
-// trimmed, then digits only (the empty field is 0), of which the first nine
-// count, so that the number fits an int. The whole text is checked: a
-// tenth character or a blank that pushed the digits along must not be
-// passed over. The number conversion checks nothing and would make any
-// other text some number the user never meant.
+// The typed interval when it is a number of days (core/rotation/typed_days.h).
 std::optional<int> TypedDays(HWND dialog) {
   HWND field = GetDlgItem(dialog, IDC_INTERVAL);
   std::string text(static_cast<size_t>(GetWindowTextLengthA(field)) + 1, '\0');
   text.resize(static_cast<size_t>(GetWindowTextA(field, text.data(), static_cast<int>(text.size()))));
-  const std::string days = text::TrimmedBlanks(text);
-  if (days.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return text::TextToInt(days.substr(0, 9));
+  return ::TypedDays(text);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/pictures/bitmap.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -29,7 +30,7 @@ void Bitmap::Clear() {
   palette_.clear();
 }
 
-void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette) {
+void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<PaletteColour>& palette) {
   Clear();
   if (width <= 0 || height <= 0) return;
   // A DIB section is one block of the address space; beyond 2 GB it cannot
@@ -40,7 +41,7 @@ void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<R
   // was given: CreateDIBSection reads 256 when it is told of none, and the
   // saved file must have a colour for every index too. Entries past the
   // given ones are black.
-  std::vector<RGBQUAD> table;
+  std::vector<PaletteColour> table;
   if (bitsPerPixel == 8) table = BmpColourTable(palette);
   const size_t entries = table.size();
   std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
@@ -52,6 +53,8 @@ void Bitmap::Create(int width, int height, int bitsPerPixel, const std::vector<R
   header->biBitCount = static_cast<WORD>(bitsPerPixel);
   header->biCompression = BI_RGB;
   header->biClrUsed = static_cast<DWORD>(entries);
+  // The palette's colours are laid out as the colour table's.
+  static_assert(sizeof(PaletteColour) == sizeof(RGBQUAD) && offsetof(PaletteColour, red) == offsetof(RGBQUAD, rgbRed));
   if (entries) std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), table.data(), entries * sizeof(RGBQUAD));
   void* bits = nullptr;
   SetLastError(ERROR_SUCCESS);
@@ -85,7 +88,7 @@ void Bitmap::TakeHandle(HBITMAP handle) {
   if (handle) Adopt(handle, nullptr);
 }
 
-void Bitmap::Adopt(HBITMAP handle, const std::vector<RGBQUAD>* knownPalette) {
+void Bitmap::Adopt(HBITMAP handle, const std::vector<PaletteColour>* knownPalette) {
   DIBSECTION section = {};
   if (GetObjectA(handle, sizeof section, &section) != sizeof section || !section.dsBm.bmBits) {
     DeleteObject(handle);
@@ -102,12 +105,13 @@ void Bitmap::Adopt(HBITMAP handle, const std::vector<RGBQUAD>* knownPalette) {
     // process is slow.
     palette_ = *knownPalette;
   } else if (bits_ <= 8) {
-    palette_.assign(size_t{1} << bits_, RGBQUAD{});
+    std::vector<RGBQUAD> table(size_t{1} << bits_, RGBQUAD{});
     MemoryDC dc(nullptr);
     dc.Select(handle_);
-    UINT got = GetDIBColorTable(dc.Get(), 0, static_cast<UINT>(palette_.size()), palette_.data());
+    UINT got = GetDIBColorTable(dc.Get(), 0, static_cast<UINT>(table.size()), table.data());
     UINT used = section.dsBmih.biClrUsed;
-    palette_.resize(used && used < got ? used : got);
+    table.resize(used && used < got ? used : got);
+    for (const RGBQUAD& c : table) palette_.push_back({c.rgbBlue, c.rgbGreen, c.rgbRed, 0});
   }
   // Positive heights are bottom-up (CreateDIBSection's and BMP files'
   // order); LoadImageA may give a top-down section.

@@ -23,7 +23,7 @@ class Bitmap {
   // bitmap empty. 8 bits take the first 256 entries of the palette, and
   // 256 black ones when it is empty. An image too
   // large for the address space fails with "Out of memory".
-  void Create(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette = {});
+  void Create(int width, int height, int bitsPerPixel, const std::vector<PaletteColour>& palette = {});
   // Releases the image; the bitmap is then empty.
   void Clear();
   // Exchanges the images (and canvases) of the two bitmaps.
@@ -36,7 +36,7 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int BitsPerPixel() const { return bits_; }
-  const std::vector<RGBQUAD>& Palette() const { return palette_; }
+  const std::vector<PaletteColour>& Palette() const { return palette_; }
   // Bytes per stored row, padded to a multiple of 4.
   int Stride() const { return stride_; }
   // Row y counted from the top of the picture (rows are stored bottom-up).
@@ -56,13 +56,13 @@ class Bitmap {
  private:
   void ReleaseCanvas();
   // knownPalette: the colour table the section was made with, if known.
-  void Adopt(HBITMAP handle, const std::vector<RGBQUAD>* knownPalette);
+  void Adopt(HBITMAP handle, const std::vector<PaletteColour>* knownPalette);
 
   HBITMAP handle_ = nullptr;
   uint8_t* top_row_ = nullptr;  // rows are found from the top one
   int row_step_ = 0;
   int width_ = 0, height_ = 0, bits_ = 0, stride_ = 0;
-  std::vector<RGBQUAD> palette_;
+  std::vector<PaletteColour> palette_;
   HDC canvas_ = nullptr;
   HGDIOBJ canvas_old_ = nullptr;
 };

@@ -1,6 +1,8 @@
 // The test a bitmap picture passes before it becomes the wallpaper.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/pictures/rows.h"
@@ -16,3 +18,13 @@
 // picture's own) for a file that is no such bitmap, with why: no bitmap
 // at all, a form the system does not take, too large, or damaged.
 PictureSize CheckBitmapFile(const std::string& path);
+
+// The bytes of the headers CheckBitmapFile reads: the file header and the
+// longest information header (version 5).
+inline constexpr size_t BitmapHeadersBytes = 14 + 124;
+
+// The check of CheckBitmapFile on the file's first got bytes (at most
+// BitmapHeadersBytes are looked at) and its length; the same failures but
+// the one of a file that cannot be opened. Reads nothing outside
+// bytes[0, got).
+PictureSize CheckBitmapHeaders(const uint8_t* bytes, size_t got, uint64_t fileSize);

@@ -21,8 +21,15 @@ void ThrowPictureError(PictureFormat format, const std::string& what, PicturePro
   ThrowPictureFailure(PictureFailureKind(format), name + " error: " + what, problem);
 }
 
-void BlendRowOver(const uint8_t* bgra, uint8_t* bgr, int width, COLORREF background) {
-  const unsigned blue = GetBValue(background), green = GetGValue(background), red = GetRValue(background);
+namespace {
+// The channels of a COLORREF.
+unsigned BlueOf(uint32_t colour) { return colour >> 16 & 0xff; }
+unsigned GreenOf(uint32_t colour) { return colour >> 8 & 0xff; }
+unsigned RedOf(uint32_t colour) { return colour & 0xff; }
+}  // namespace
+
+void BlendRowOver(const uint8_t* bgra, uint8_t* bgr, int width, uint32_t background) {
+  const unsigned blue = BlueOf(background), green = GreenOf(background), red = RedOf(background);
   for (int x = 0; x < width; ++x, bgra += 4, bgr += 3) {
     const unsigned alpha = bgra[3];
     bgr[0] = BlendOver(bgra[0], alpha, blue);
@@ -31,28 +38,10 @@ void BlendRowOver(const uint8_t* bgra, uint8_t* bgr, int width, COLORREF backgro
   }
 }
 
-void FillRow(uint8_t* bgr, int width, COLORREF background) {
+void FillRow(uint8_t* bgr, int width, uint32_t background) {
   for (int x = 0; x < width; ++x, bgr += 3) {
-    bgr[0] = GetBValue(background);
-    bgr[1] = GetGValue(background);
-    bgr[2] = GetRValue(background);
+    bgr[0] = static_cast<uint8_t>(BlueOf(background));
+    bgr[1] = static_cast<uint8_t>(GreenOf(background));
+    bgr[2] = static_cast<uint8_t>(RedOf(background));
   }
-}
-
-FileHandle OpenPictureFile(const std::string& path) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
-  return file;
-}
-
-void RewindPictureFile(HANDLE file) {
-  LARGE_INTEGER start = {};
-  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) ThrowPictureFileError();
-}
-
-long ReadPictureBytes(HANDLE file, void* into, size_t count) {
-  DWORD got = 0;
-  if (!ReadFile(file, into, static_cast<DWORD>(count), &got, nullptr)) return -1;
-  return static_cast<long>(got);
 }

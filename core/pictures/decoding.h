@@ -4,21 +4,13 @@
 // red), top row first, through a RowSink.
 #pragma once
 
-#include <windows.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "core/pictures/decode_bounds.h"
 #include "core/platform/failure.h"
 #include "core/pictures/format.h"
-#include "core/platform/win_handles.h"
-
-// At most this much memory for one decode, as for a JPEG picture: the
-// library's own buffers, the picture held where the format needs it whole,
-// and the decoded picture, counted also where its rows go straight to a
-// file, so that a picture decodes or fails alike whoever receives it.
-constexpr size_t MaxPictureDecodeMemory = 512u << 20;
 
 // The bytes of a decoded 24-bit picture, rows padded to 4 bytes as in the
 // DIB section that holds it.
@@ -33,24 +25,14 @@ FailureKind PictureFailureKind(PictureFormat format);
                                     PictureProblem problem = PictureProblem::Damaged);
 
 // Lays each pixel of a row of blue, green, red and alpha over the
-// background (a COLORREF, as GetSysColor gives it): a pixel of alpha a
-// shows a x colour + (255 - a) x background, over 255, rounded to the
+// background (a COLORREF, as GetSysColor gives it: 0x00bbggrr): a pixel
+// of alpha a shows a x colour + (255 - a) x background, over 255, rounded to the
 // nearest, as ImageMagick flattens a picture.
-void BlendRowOver(const uint8_t* bgra, uint8_t* bgr, int width, COLORREF background);
+void BlendRowOver(const uint8_t* bgra, uint8_t* bgr, int width, uint32_t background);
 // One channel of it.
 inline uint8_t BlendOver(unsigned colour, unsigned alpha, unsigned background) {
   return static_cast<uint8_t>((colour * alpha + background * (255 - alpha) + 127) / 255);
 }
 
 // Fills a 24-bit row with the background.
-void FillRow(uint8_t* bgr, int width, COLORREF background);
-
-// Opens a picture file for reading, shared with other readers only.
-// "Cannot open file %s" (EFOpenError), a picture that cannot be opened.
-FileHandle OpenPictureFile(const std::string& path);
-// Back to the file's start. The system's message on failure, as the
-// picture's own.
-void RewindPictureFile(HANDLE file);
-// Reads up to count bytes; the count read (0 at the end), -1 on a failed
-// read.
-long ReadPictureBytes(HANDLE file, void* into, size_t count);
+void FillRow(uint8_t* bgr, int width, uint32_t background);

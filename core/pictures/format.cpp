@@ -1,12 +1,7 @@
 #include "core/pictures/format.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstring>
-
-#include "core/platform/failure.h"
-#include "core/platform/win_handles.h"
 
 namespace {
 
@@ -89,18 +84,6 @@ PictureFormat PictureFormatOf(const uint8_t* bytes, size_t count) {
   // 14 bytes of the file header.
   if (StartsWith(bytes, count, "BM", 2) && count >= 14) return PictureFormat::Bmp;
   return SystemFormatOf(bytes, count);
-}
-
-PictureFormat PictureFormatOfFile(const std::string& path) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
-  uint8_t bytes[PictureSignatureBytes];
-  DWORD got = 0;
-  // One read: a file system gives a file's first bytes whole, fewer only
-  // where the file is shorter.
-  if (!ReadFile(file.Get(), bytes, sizeof bytes, &got, nullptr)) ThrowPictureFileError();
-  return PictureFormatOf(bytes, got);
 }
 
 const char* PictureFormatName(PictureFormat format) {

@@ -1,7 +1,5 @@
 #include "core/pictures/gif_image.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -21,7 +19,7 @@ namespace {
 // The file giflib reads, and whether a read of it failed: giflib names a
 // failed read and a file that ends early alike.
 struct GifSource {
-  HANDLE file;
+  PictureSource* bytes;
   bool readFailed;
 };
 
@@ -41,7 +39,7 @@ struct GifSource {
 // end, which giflib takes for a file that ends early.
 int ReadGifBytes(GifFileType* gif, GifByteType* into, int count) {
   auto* source = static_cast<GifSource*>(gif->UserData);
-  const long got = ReadPictureBytes(source->file, into, static_cast<size_t>(count));
+  const long got = source->bytes->Read(into, static_cast<size_t>(count));
   if (got < 0) source->readFailed = true;
   return got < 0 ? 0 : static_cast<int>(got);
 }
@@ -50,7 +48,7 @@ int ReadGifBytes(GifFileType* gif, GifByteType* into, int count) {
 // failures by its results (no jump), so C++ code throws at once.
 class GifFile {
  public:
-  explicit GifFile(HANDLE file) : source_{file, false} {
+  explicit GifFile(PictureSource& bytes) : source_{&bytes, false} {
     int error = 0;
     gif_ = DGifOpen(&source_, ReadGifBytes, &error);
     if (!gif_) ThrowGiflibError(error, source_);
@@ -97,32 +95,31 @@ std::vector<int> FileOrderOfRows(int height, bool interlaced) {
 struct GifImage::Frame {
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<GifByteType> indices;
-  RGBQUAD colours[256] = {};
+  PaletteColour colours[256] = {};
   int transparent = NO_TRANSPARENT_COLOR;
-  COLORREF background = 0;
+  uint32_t background = 0;
 };
 
 GifImage::GifImage() = default;
 GifImage::~GifImage() = default;
 
-void GifImage::LoadFromFile(const std::string& path) {
-  FileHandle file = OpenPictureFile(path);
+void GifImage::Load(std::unique_ptr<PictureSource> bytes) {
   int width = 0, height = 0;
   {
-    GifFile gif(file.Get());
+    GifFile gif(*bytes);
     width = gif->SWidth;
     height = gif->SHeight;
   }
-  file_ = std::move(file);
+  bytes_ = std::move(bytes);
   width_ = width;
   height_ = height;
 }
 
-void GifImage::StartDecode(int, COLORREF background) {
+void GifImage::StartDecode(int, uint32_t background) {
   frame_.reset();
-  if (!file_) ThrowGifError("no picture loaded");
-  RewindPictureFile(file_.Get());
-  GifFile gif(file_.Get());
+  if (!bytes_) ThrowGifError("no picture loaded");
+  bytes_->Rewind();
+  GifFile gif(*bytes_);
   const uint64_t screenWidth = static_cast<unsigned>(gif->SWidth), screenHeight = static_cast<unsigned>(gif->SHeight);
   if (TrueColourBytes(screenWidth, screenHeight) > MaxDecodeMemory) ThrowGifError("picture too large", PictureProblem::TooLarge);
 
@@ -163,9 +160,9 @@ void GifImage::StartDecode(int, COLORREF background) {
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   if (map && map->Colors) {
     for (int i = 0; i < std::min(map->ColorCount, 256); ++i) {
-      frame->colours[i].rgbRed = map->Colors[i].Red;
-      frame->colours[i].rgbGreen = map->Colors[i].Green;
-      frame->colours[i].rgbBlue = map->Colors[i].Blue;
+      frame->colours[i].red = map->Colors[i].Red;
+      frame->colours[i].green = map->Colors[i].Green;
+      frame->colours[i].blue = map->Colors[i].Blue;
     }
   }
   frame->indices.resize(frameBytes);
@@ -198,10 +195,10 @@ void GifImage::FinishDecode(RowSink& sink) {
       for (int x = left; x < right; ++x) {
         const int index = indices[x - frame->left];
         if (index == frame->transparent) continue;
-        const RGBQUAD& colour = frame->colours[index];
-        place[3 * x] = colour.rgbBlue;
-        place[3 * x + 1] = colour.rgbGreen;
-        place[3 * x + 2] = colour.rgbRed;
+        const PaletteColour& colour = frame->colours[index];
+        place[3 * x] = colour.blue;
+        place[3 * x + 1] = colour.green;
+        place[3 * x + 2] = colour.red;
       }
     }
     sink.Filled(y);

@@ -5,16 +5,14 @@
 // colour.
 #pragma once
 
-#include <windows.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/pictures/decoding.h"
+#include "core/pictures/picture_source.h"
 #include "core/pictures/rows.h"
-#include "core/platform/win_handles.h"
 
 class GifImage {
  public:
@@ -33,6 +31,8 @@ class GifImage {
   // descriptor. "Cannot open file %s" (EFOpenError); "GIF error: %s"
   // (EGIF) with giflib's words when the file is no GIF picture.
   void LoadFromFile(const std::string& path);
+  // The same of the bytes given, which it keeps for the decode.
+  void Load(std::unique_ptr<PictureSource> bytes);
 
   // The picture's size (the file's screen); 0 while nothing is loaded.
   int Width() const { return width_; }
@@ -42,7 +42,7 @@ class GifImage {
   // screen's size, whatever the screen (screenBits). Later frames are not
   // read. "GIF error: picture too large" beyond the bound; "GIF error: %s"
   // for a damaged or truncated file, or one without a frame.
-  void StartDecode(int screenBits, COLORREF background);
+  void StartDecode(int screenBits, uint32_t background);
   bool Decoding() const { return frame_ != nullptr; }
   const PictureForm& Form() const { return form_; }
   // Hands every row to sink, top row first, and ends the decode, also when
@@ -52,7 +52,7 @@ class GifImage {
  private:
   struct Frame;
 
-  FileHandle file_;
+  std::unique_ptr<PictureSource> bytes_;
   std::unique_ptr<Frame> frame_;
   PictureForm form_;
   int width_ = 0;

@@ -1,7 +1,5 @@
 #include "core/pictures/jpeg_image.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
@@ -17,12 +15,9 @@
 #include <jerror.h>
 // clang-format on
 
-#include "core/pictures/bitmap.h"
 #include "core/pictures/exif_orientation.h"
 #include "core/platform/failure.h"
-#include "core/platform/path_names.h"
 #include "core/pictures/format.h"
-#include "core/platform/win_handles.h"
 
 namespace {
 
@@ -78,7 +73,7 @@ void OutputMessage(j_common_ptr) {}
 // that, as libjpeg's own file source does, is never read.
 struct FileSource {
   jpeg_source_mgr pub;
-  HANDLE file;
+  PictureSource* bytes;  // none: an empty file
   bool readAny;
   JOCTET buffer[64 * 1024];
 };
@@ -94,15 +89,13 @@ void InitSource(j_decompress_ptr cinfo) {
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
   auto* source = reinterpret_cast<FileSource*>(cinfo->src);
-  DWORD got = 0;
   // No file at all reads as an empty one.
-  if (source->file != INVALID_HANDLE_VALUE &&
-      !ReadFile(source->file, source->buffer, sizeof source->buffer, &got, nullptr))
-    ERREXIT(cinfo, JERR_FILE_READ);
+  const long got = source->bytes ? source->bytes->Read(source->buffer, sizeof source->buffer) : 0;
+  if (got < 0) ERREXIT(cinfo, JERR_FILE_READ);
   if (got > 0) {
     source->readAny = true;
     source->pub.next_input_byte = source->buffer;
-    source->pub.bytes_in_buffer = got;
+    source->pub.bytes_in_buffer = static_cast<size_t>(got);
     return TRUE;
   }
   if (!source->readAny) ERREXIT(cinfo, JERR_INPUT_EMPTY);
@@ -128,10 +121,9 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
   }
   // A skip past the block goes on in the file, without reading what it
   // skips; one past the file's end finds the end at the next fill.
-  LARGE_INTEGER ahead;
-  ahead.QuadPart = count - static_cast<long>(source->pub.bytes_in_buffer);
+  const uint64_t ahead = static_cast<uint64_t>(count) - source->pub.bytes_in_buffer;
   source->pub.bytes_in_buffer = 0;
-  if (!SetFilePointerEx(source->file, ahead, nullptr, FILE_CURRENT)) ERREXIT(cinfo, JERR_FILE_READ);
+  if (!source->bytes || !source->bytes->Skip(ahead)) ERREXIT(cinfo, JERR_FILE_READ);
 }
 
 void TermSource(j_decompress_ptr) {}
@@ -215,7 +207,7 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
 
 // readExif: the orientation of the header's first Exif segment is read
 // (ReadApp1).
-int OpenAndReadHeader(Decoder* d, HANDLE file, bool readExif) {
+int OpenAndReadHeader(Decoder* d, PictureSource* file, bool readExif) {
   d->cinfo.err = jpeg_std_error(&d->error.pub);
   d->error.pub.error_exit = ErrorExit;
   d->error.pub.emit_message = EmitMessage;
@@ -233,7 +225,7 @@ int OpenAndReadHeader(Decoder* d, HANDLE file, bool readExif) {
   d->source.pub.skip_input_data = SkipInputData;
   d->source.pub.resync_to_restart = jpeg_resync_to_restart;
   d->source.pub.term_source = TermSource;
-  d->source.file = file;
+  d->source.bytes = file;
   d->cinfo.src = &d->source.pub;
 
   d->progress.pub.progress_monitor = MonitorProgress;
@@ -391,37 +383,31 @@ class JpegImage::Session {
 JpegImage::JpegImage() = default;
 JpegImage::~JpegImage() = default;
 
-void JpegImage::LoadFromFile(const std::string& path) {
-  // A device (a port, a printer, a disk) is never opened: it cannot be
-  // opened as a picture's file.
-  if (path::IsDeviceName(path))
-    ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
-  // Kept open until the decode, sharing only reading: the file decoded is
-  // the one whose header was read.
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) ThrowPictureFailure(FailureKind::FOpenError, "Cannot open file " + path, PictureProblem::CannotOpen);
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file.Get(), &size)) ThrowPictureFileError();
-
+void JpegImage::Load(std::unique_ptr<PictureSource> bytes) {
   // An empty file has no header to read yet; libjpeg reports it when the
   // picture is decoded.
   int orientation = OrientationUpright;
   PictureSize own;
-  if (size.QuadPart > 0) {
+  if (bytes->Size() > 0) {
     Session session;
-    const int code = OpenAndReadHeader(session.Get(), file.Get(), true);
+    const int code = OpenAndReadHeader(session.Get(), bytes.get(), true);
     // No JPEG start: a picture of another kind under a JPEG name is one
     // of a format the program cannot show here, anything else no picture.
-    if (code == JERR_NO_SOI && PictureFormatOfFile(path) != PictureFormat::Unknown)
-      ThrowJpegError(code, PictureProblem::UnsupportedFormat);
+    if (code == JERR_NO_SOI) {
+      bytes->Rewind();
+      uint8_t start[PictureSignatureBytes];
+      const long got = bytes->Read(start, sizeof start);
+      if (got < 0) bytes->ThrowReadFailure();
+      if (PictureFormatOf(start, static_cast<size_t>(got)) != PictureFormat::Unknown)
+        ThrowJpegError(code, PictureProblem::UnsupportedFormat);
+    }
     Check(code);
     orientation = std::max(session.Get()->exifOrientation, int{OrientationUpright});
     const jpeg_decompress_struct& c = session.Get()->cinfo;
     const PictureSize stored = {static_cast<int>(c.image_width), static_cast<int>(c.image_height)};
     own = OrientationSwapsSides(orientation) ? PictureSize{stored.height, stored.width} : stored;
   }
-  file_ = std::move(file);
+  bytes_ = std::move(bytes);
   orientation_ = orientation;
   ownSize_ = own;
 }
@@ -429,12 +415,11 @@ void JpegImage::LoadFromFile(const std::string& path) {
 void JpegImage::StartDecode(int screenBits, PictureSize atLeast) {
   session_.reset();
   // From the start again: the header's read moved on in the file.
-  LARGE_INTEGER start = {};
-  if (file_ && !SetFilePointerEx(file_.Get(), start, nullptr, FILE_BEGIN)) ThrowPictureFileError();
+  if (bytes_) bytes_->Rewind();
   auto session = std::make_unique<Session>();
   Decoder* d = session->Get();
   // Nothing loaded reads as an empty file.
-  Check(OpenAndReadHeader(d, file_ ? file_.Get() : INVALID_HANDLE_VALUE, false));
+  Check(OpenAndReadHeader(d, bytes_.get(), false));
 
   const bool grey = d->cinfo.jpeg_color_space == JCS_GRAYSCALE;
   const bool inks = d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
@@ -476,11 +461,11 @@ void JpegImage::StartDecode(int screenBits, PictureSize atLeast) {
   if (quantize) {
     form.palette.resize(static_cast<size_t>(c.actual_number_of_colors));
     for (int i = 0; i < c.actual_number_of_colors; ++i) {
-      RGBQUAD& entry = form.palette[static_cast<size_t>(i)];
-      entry.rgbRed = c.colormap[0][i];
-      entry.rgbGreen = c.colormap[grey ? 0 : 1][i];
-      entry.rgbBlue = c.colormap[grey ? 0 : 2][i];
-      entry.rgbReserved = 0;
+      PaletteColour& entry = form.palette[static_cast<size_t>(i)];
+      entry.red = c.colormap[0][i];
+      entry.green = c.colormap[grey ? 0 : 1][i];
+      entry.blue = c.colormap[grey ? 0 : 2][i];
+      entry.reserved = 0;
     }
   }
   form_ = OrientedForm(form, orientation_);
@@ -509,13 +494,3 @@ void JpegImage::FinishDecode(RowSink& sink) {
 }
 
 void JpegImage::ThrowNoRoomToHold() { ThrowJpegError(JERR_EMPTY_IMAGE); }
-
-void JpegImage::Decode(Bitmap& target, int screenBits) {
-  StartDecode(screenBits);
-  Bitmap picture;
-  picture.Create(form_.width, form_.height, form_.bitsPerPixel, form_.palette);
-  if (picture.Empty()) ThrowNoRoomToHold();
-  BitmapRows rows(picture);
-  FinishDecode(rows);
-  target.Swap(picture);
-}

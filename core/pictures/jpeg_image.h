@@ -13,8 +13,8 @@
 #include <string>
 
 #include "core/pictures/decoding.h"
+#include "core/pictures/picture_source.h"
 #include "core/pictures/rows.h"
-#include "core/platform/win_handles.h"
 
 class Bitmap;
 
@@ -55,6 +55,8 @@ class JpegImage {
   // libjpeg's message code) when the header is not valid. An empty file
   // loads; its decoding fails.
   void LoadFromFile(const std::string& path);
+  // The same of the bytes given, which it keeps for the decode.
+  void Load(std::unique_ptr<PictureSource> bytes);
 
   // The Exif orientation of the file loaded (1 to 8, ExifOrientation of
   // core/pictures/exif_orientation.h): 1 where it names none, or its Exif segment
@@ -102,7 +104,7 @@ class JpegImage {
  private:
   class Session;
 
-  FileHandle file_;
+  std::unique_ptr<PictureSource> bytes_;
   std::unique_ptr<Session> session_;
   int orientation_ = 1;
   PictureForm stored_;  // the picture as the file stores it

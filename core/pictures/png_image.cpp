@@ -1,7 +1,5 @@
 #include "core/pictures/png_image.h"
 
-#include <windows.h>
-
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -21,7 +19,7 @@ namespace {
 struct Decoder {
   png_structp png;
   png_infop info;
-  HANDLE file;
+  PictureSource* bytes;
   // The file is read a block at a time as libpng asks for it.
   size_t at, length;
   png_byte buffer[64 * 1024];
@@ -45,7 +43,7 @@ void ReadData(png_structp png, png_bytep into, size_t count) {
   auto* d = static_cast<Decoder*>(png_get_io_ptr(png));
   while (count > 0) {
     if (d->at == d->length) {
-      const long got = ReadPictureBytes(d->file, d->buffer, sizeof d->buffer);
+      const long got = d->bytes->Read(d->buffer, sizeof d->buffer);
       if (got < 0) png_error(png, "the file cannot be read");
       if (got == 0) png_error(png, "the file ends early");
       d->at = 0;
@@ -149,7 +147,7 @@ class PngImage::Session {
     if (result != 0) ThrowPngError(decoder_->message);
   }
 
-  COLORREF background = 0;
+  uint32_t background = 0;
   int channels = 0;  // 3, or 4 with alpha
   std::vector<png_byte> held;  // the whole picture of an interlaced file
   std::vector<png_byte> row;   // one row with alpha
@@ -161,25 +159,24 @@ class PngImage::Session {
 PngImage::PngImage() = default;
 PngImage::~PngImage() = default;
 
-void PngImage::LoadFromFile(const std::string& path) {
-  FileHandle file = OpenPictureFile(path);
+void PngImage::Load(std::unique_ptr<PictureSource> bytes) {
   Session session;
   Decoder* d = session.Get();
-  d->file = file.Get();
+  d->bytes = bytes.get();
   session.Check(OpenAndReadHeader(d));
   width_ = static_cast<int>(png_get_image_width(d->png, d->info));
   height_ = static_cast<int>(png_get_image_height(d->png, d->info));
   interlaced_ = png_get_interlace_type(d->png, d->info) != PNG_INTERLACE_NONE;
-  file_ = std::move(file);
+  bytes_ = std::move(bytes);
 }
 
-void PngImage::StartDecode(int, COLORREF background) {
+void PngImage::StartDecode(int, uint32_t background) {
   session_.reset();
-  if (!file_) ThrowPngError("no picture loaded");
-  RewindPictureFile(file_.Get());
+  if (!bytes_) ThrowPngError("no picture loaded");
+  bytes_->Rewind();
   auto session = std::make_unique<Session>();
   Decoder* d = session->Get();
-  d->file = file_.Get();
+  d->bytes = bytes_.get();
   session->Check(OpenAndReadHeader(d));
 
   // The bounds, from the header alone: nothing of the picture is

@@ -5,16 +5,14 @@
 // No colour management: the samples are shown as the file stores them.
 #pragma once
 
-#include <windows.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/pictures/decoding.h"
+#include "core/pictures/picture_source.h"
 #include "core/pictures/rows.h"
-#include "core/platform/win_handles.h"
 
 class PngImage {
  public:
@@ -27,8 +25,10 @@ class PngImage {
   // that would inflate to gigabytes is refused before its data are read.
   // A true-colour picture at the memory bound passes.
   static constexpr uint64_t MaxImageDataBytes = uint64_t{1} << 30;
-  // The most that a compressed text or colour profile chunk may inflate to,
-  // and the most ancillary chunks kept: beyond them libpng skips the chunk.
+  // The most that a chunk libpng reads may take, and the most ancillary
+  // chunks kept: beyond them libpng skips the chunk. The chunks of any
+  // length that the picture's pixels do not depend on (texts, suggested
+  // palettes, a colour profile, Exif data) are passed over unread.
   static constexpr size_t MaxChunkBytes = 8u << 20;
   static constexpr unsigned MaxAncillaryChunks = 1000;
 
@@ -42,6 +42,8 @@ class PngImage {
   // libpng's words when the file is not a PNG picture or its header is
   // damaged.
   void LoadFromFile(const std::string& path);
+  // The same of the bytes given, which it keeps for the decode.
+  void Load(std::unique_ptr<PictureSource> bytes);
 
   // The picture's size from the header; 0 while nothing is loaded.
   int Width() const { return width_; }
@@ -54,7 +56,7 @@ class PngImage {
   // the bounds is refused here ("PNG error: picture too large"), before its
   // data are read. An interlaced picture is decoded whole here and held
   // (within the bound); any other streams its rows in FinishDecode.
-  void StartDecode(int screenBits, COLORREF background);
+  void StartDecode(int screenBits, uint32_t background);
   bool Decoding() const { return session_ != nullptr; }
   const PictureForm& Form() const { return form_; }
   // Hands every row to sink, top row first, and ends the decode, also when
@@ -65,7 +67,7 @@ class PngImage {
  private:
   class Session;
 
-  FileHandle file_;
+  std::unique_ptr<PictureSource> bytes_;
   std::unique_ptr<Session> session_;
   PictureForm form_;
   int width_ = 0;

@@ -30,7 +30,7 @@ void RenderForPaletteScreen(PictureDecoder& decoder, int width, int height, int 
   Bitmap temporary;
   DecodeWhole(decoder, {screenDepth, background, {}}, temporary);
   const bool keepPalette = temporary.BitsPerPixel() == 8;
-  image.Create(width, height, keepPalette ? 8 : 24, keepPalette ? temporary.Palette() : std::vector<RGBQUAD>{});
+  image.Create(width, height, keepPalette ? 8 : 24, keepPalette ? temporary.Palette() : std::vector<PaletteColour>{});
   image.StretchDraw(RECT{0, 0, width, height}, temporary, screenDepth < temporary.BitsPerPixel() ? HALFTONE : COLORONCOLOR);
 }
 

@@ -2,14 +2,21 @@
 // its form first, then each row into a place the receiver chooses.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <vector>
 
 struct PictureSize {
   int width = 0;
   int height = 0;
+};
+
+// A colour of an 8-bit picture's palette, in the order of a bitmap's
+// colour table (the system's RGBQUAD): blue, green, red and a zero byte.
+struct PaletteColour {
+  uint8_t blue = 0;
+  uint8_t green = 0;
+  uint8_t red = 0;
+  uint8_t reserved = 0;
 };
 
 // A rectangle a picture is drawn into, on a screen or a canvas whose top
@@ -26,7 +33,7 @@ struct PictureForm {
   int width = 0;
   int height = 0;
   int bitsPerPixel = 0;          // 24 (blue, green, red) or 8 (palette indices)
-  std::vector<RGBQUAD> palette;  // the 8-bit picture's colours
+  std::vector<PaletteColour> palette;  // the 8-bit picture's colours
 };
 
 class RowSink {

@@ -14,7 +14,7 @@ ScaledRows::ScaledRows(const PictureForm& picture, const PlacedRect& rect, Pictu
       background_{GetBValue(background), GetGValue(background), GetRValue(background)},
       out_(out) {
   // Every index has a colour: those beyond the palette are black.
-  if (picture_.bitsPerPixel == 8) picture_.palette.resize(256, RGBQUAD{});
+  if (picture_.bitsPerPixel == 8) picture_.palette.resize(256, PaletteColour{});
   const int bytesPerPixel = picture_.bitsPerPixel == 8 ? 1 : 3;
   row_.resize(static_cast<size_t>(std::max(picture_.width, 0)) * bytesPerPixel);
   firstColumn_ = std::max(0, -rect_.left);
@@ -77,7 +77,7 @@ void ScaledRows::ScaleRowOfPicture() {
     uint32_t blue = 0, green = 0, red = 0;
     const int first = firstPixel_[column], last = lastPixel_[column];
     for (int s = first; s < last; ++s, ++weight) {
-      const uint8_t* pixel = indexed ? &picture_.palette[row[s]].rgbBlue : row + s * 3;
+      const uint8_t* pixel = indexed ? &picture_.palette[row[s]].blue : row + s * 3;
       blue += *weight * pixel[0];
       green += *weight * pixel[1];
       red += *weight * pixel[2];

@@ -14,18 +14,17 @@ uint32_t Little32(const uint8_t* bytes) {
   return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
-void Seek(HANDLE file, uint64_t offset) {
-  LARGE_INTEGER at;
-  at.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) ThrowPictureFileError();
+void Seek(PictureSource& file, uint64_t offset) {
+  file.Rewind();
+  if (!file.Skip(offset)) file.ThrowReadFailure();
 }
 
 // Exactly count bytes at the file's position; false where the file ends
 // first.
-bool ReadExactly(HANDLE file, uint8_t* into, uint64_t count) {
+bool ReadExactly(PictureSource& file, uint8_t* into, uint64_t count) {
   while (count > 0) {
-    const long got = ReadPictureBytes(file, into, static_cast<size_t>(std::min<uint64_t>(count, 1u << 20)));
-    if (got < 0) ThrowPictureFileError();
+    const long got = file.Read(into, static_cast<size_t>(std::min<uint64_t>(count, 1u << 20)));
+    if (got < 0) file.ThrowReadFailure();
     if (got == 0) return false;
     into += got;
     count -= static_cast<uint64_t>(got);
@@ -51,7 +50,7 @@ constexpr uint8_t MetadataFlags = 0x20 | 0x08 | 0x04;
 
 }  // namespace
 
-WebpParts WebpPictureParts(HANDLE file, uint64_t fileBytes) {
+WebpParts WebpPictureParts(PictureSource& file, uint64_t fileBytes) {
   WebpParts whole;
   whole.bytes = fileBytes;
   uint8_t header[ContainerHeaderBytes];
@@ -83,7 +82,7 @@ WebpParts WebpPictureParts(HANDLE file, uint64_t fileBytes) {
   return parts;
 }
 
-std::vector<uint8_t> ReadWebpParts(HANDLE file, const WebpParts& parts, uint64_t fileBytes) {
+std::vector<uint8_t> ReadWebpParts(PictureSource& file, const WebpParts& parts, uint64_t fileBytes) {
   std::vector<uint8_t> bytes(static_cast<size_t>(parts.walked ? parts.bytes : fileBytes));
   Seek(file, 0);
   if (!parts.walked) {

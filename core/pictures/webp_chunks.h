@@ -5,11 +5,11 @@
 // memory to what the picture itself needs.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "core/pictures/picture_source.h"
 
 struct WebpParts {
   // The kept chunks, each its place in the file and its length with its
@@ -26,9 +26,9 @@ struct WebpParts {
 
 // Walks the chunks' headers from the file's start, reading nothing else.
 // The file position is left anywhere.
-WebpParts WebpPictureParts(HANDLE file, uint64_t fileBytes);
+WebpParts WebpPictureParts(PictureSource& file, uint64_t fileBytes);
 
 // The file made of the kept chunks, read from the file: its container's
 // length and, in the extended header, the flags of the chunks left out set
 // as they now stand. A file that was not walked is read whole.
-std::vector<uint8_t> ReadWebpParts(HANDLE file, const WebpParts& parts, uint64_t fileBytes);
+std::vector<uint8_t> ReadWebpParts(PictureSource& file, const WebpParts& parts, uint64_t fileBytes);

@@ -1,7 +1,5 @@
 #include "core/pictures/webp_image.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -40,23 +38,17 @@ void Check(VP8StatusCode status) {
 // whose chunks before the picture's are of reasonable length.
 constexpr size_t HeaderBytes = 64 * 1024;
 
-std::vector<uint8_t> ReadUpTo(HANDLE file, uint64_t count) {
+std::vector<uint8_t> ReadUpTo(PictureSource& from, uint64_t count) {
   std::vector<uint8_t> bytes(count);
   size_t at = 0;
   while (at < bytes.size()) {
-    const long got = ReadPictureBytes(file, bytes.data() + at, std::min<size_t>(bytes.size() - at, 1u << 20));
-    if (got < 0) ThrowPictureFileError();
+    const long got = from.Read(bytes.data() + at, std::min<size_t>(bytes.size() - at, 1u << 20));
+    if (got < 0) from.ThrowReadFailure();
     if (got == 0) break;
     at += static_cast<size_t>(got);
   }
   bytes.resize(at);
   return bytes;
-}
-
-uint64_t FileSize(HANDLE file) {
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file, &size)) ThrowPictureFileError();
-  return static_cast<uint64_t>(size.QuadPart);
 }
 
 // The owner of a demuxer, deleted on every way out.
@@ -71,38 +63,37 @@ struct DemuxDeleter {
 struct WebpImage::Frame {
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<uint8_t> bgra;
-  COLORREF background = 0;
+  uint32_t background = 0;
 };
 
 WebpImage::WebpImage() = default;
 WebpImage::~WebpImage() = default;
 
-void WebpImage::LoadFromFile(const std::string& path) {
-  FileHandle file = OpenPictureFile(path);
-  const std::vector<uint8_t> header = ReadUpTo(file.Get(), HeaderBytes);
+void WebpImage::Load(std::unique_ptr<PictureSource> bytes) {
+  const std::vector<uint8_t> header = ReadUpTo(*bytes, HeaderBytes);
   WebPBitstreamFeatures features;
   const VP8StatusCode status = WebPGetFeatures(header.data(), header.size(), &features);
   // A header longer than its start: the size is read at the decode.
   if (status != VP8_STATUS_NOT_ENOUGH_DATA || header.size() < HeaderBytes) Check(status);
-  file_ = std::move(file);
+  bytes_ = std::move(bytes);
   width_ = status == VP8_STATUS_OK ? features.width : 0;
   height_ = status == VP8_STATUS_OK ? features.height : 0;
   animated_ = status == VP8_STATUS_OK && features.has_animation;
 }
 
-void WebpImage::StartDecode(int, COLORREF background) {
+void WebpImage::StartDecode(int, uint32_t background) {
   frame_.reset();
-  if (!file_) ThrowWebpError("no picture loaded");
-  const uint64_t fileBytes = FileSize(file_.Get());
+  if (!bytes_) ThrowWebpError("no picture loaded");
+  const uint64_t fileBytes = bytes_->Size();
   // Only the chunks the picture is decoded from are read: a colour
   // profile or metadata of any length costs nothing.
-  const WebpParts parts = WebpPictureParts(file_.Get(), fileBytes);
+  const WebpParts parts = WebpPictureParts(*bytes_, fileBytes);
   // Not even the 24-bit rows of a single pixel besides the file.
   if (parts.bytes > MaxDecodeMemory) ThrowWebpError("picture too large", PictureProblem::TooLarge);
-  RewindPictureFile(file_.Get());
+  bytes_->Rewind();
   // The header first: the file is read whole only for a picture within
   // the bound.
-  const std::vector<uint8_t> header = ReadUpTo(file_.Get(), std::min<uint64_t>(fileBytes, HeaderBytes));
+  const std::vector<uint8_t> header = ReadUpTo(*bytes_, std::min<uint64_t>(fileBytes, HeaderBytes));
   WebPBitstreamFeatures features;
   Check(WebPGetFeatures(header.data(), header.size(), &features));
   // The canvas of an animation is in the same header; a frame is never
@@ -111,7 +102,7 @@ void WebpImage::StartDecode(int, COLORREF background) {
   const uint64_t memory = parts.bytes + 8 * width * height + TrueColourBytes(width, height);
   if (memory > MaxDecodeMemory) ThrowWebpError("picture too large", PictureProblem::TooLarge);
 
-  const std::vector<uint8_t> bytes = ReadWebpParts(file_.Get(), parts, fileBytes);
+  const std::vector<uint8_t> bytes = ReadWebpParts(*bytes_, parts, fileBytes);
 
   auto frame = std::make_unique<Frame>();
   frame->background = background;

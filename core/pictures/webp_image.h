@@ -5,16 +5,14 @@
 // a background colour.
 #pragma once
 
-#include <windows.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/pictures/decoding.h"
+#include "core/pictures/picture_source.h"
 #include "core/pictures/rows.h"
-#include "core/platform/win_handles.h"
 
 class WebpImage {
  public:
@@ -34,6 +32,8 @@ class WebpImage {
   // "Cannot open file %s" (EFOpenError); "WebP error: %s" (EWEBP) when
   // the file is no WebP picture or its header is damaged.
   void LoadFromFile(const std::string& path);
+  // The same of the bytes given, which it keeps for the decode.
+  void Load(std::unique_ptr<PictureSource> bytes);
 
   // The picture's size (an animation's canvas); 0 while nothing is loaded.
   int Width() const { return width_; }
@@ -44,7 +44,7 @@ class WebpImage {
   // handed over: the form is 24 bits at the picture's size, whatever the
   // screen (screenBits). "WebP error: picture too large" beyond the bound;
   // "WebP error: %s" for a damaged or truncated file.
-  void StartDecode(int screenBits, COLORREF background);
+  void StartDecode(int screenBits, uint32_t background);
   bool Decoding() const { return frame_ != nullptr; }
   const PictureForm& Form() const { return form_; }
   // Hands every row to sink, top row first, and ends the decode, also when
@@ -54,7 +54,7 @@ class WebpImage {
  private:
   struct Frame;
 
-  FileHandle file_;
+  std::unique_ptr<PictureSource> bytes_;
   std::unique_ptr<Frame> frame_;
   PictureForm form_;
   int width_ = 0;

@@ -3,22 +3,25 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/platform/display_text.h"
-#include "core/platform/module_path.h"
-#include "core/platform/plain_text.h"
+namespace {
+// The system's error codes that have messages of their own
+// (ERROR_FILE_NOT_FOUND and on), and the one of data that make no sense.
+constexpr unsigned long kFileNotFound = 2, kPathNotFound = 3, kTooManyOpenFiles = 4, kAccessDenied = 5;
+constexpr unsigned long kInvalidData = 13;
+}  // namespace
 
-std::string FileErrorMessage(DWORD code) {
+std::string FileErrorMessage(unsigned long code) {
   switch (code) {
-    case ERROR_FILE_NOT_FOUND: return "File not found";
-    case ERROR_PATH_NOT_FOUND: return "Invalid filename";
-    case ERROR_TOO_MANY_OPEN_FILES: return "Too many open files";
-    case ERROR_ACCESS_DENIED: return "File access denied";
+    case kFileNotFound: return "File not found";
+    case kPathNotFound: return "Invalid filename";
+    case kTooManyOpenFiles: return "Too many open files";
+    case kAccessDenied: return "File access denied";
     // What a write that comes up short reports. The system's own full-disk
     // codes (112, 39) are other codes: "I/O error %d".
     case 101: return "Disk full";
     default: {
       char text[32];
-      std::snprintf(text, sizeof text, "I/O error %lu", static_cast<unsigned long>(code));
+      std::snprintf(text, sizeof text, "I/O error %lu", code);
       return text;
     }
   }
@@ -41,23 +44,12 @@ std::string FailureKindName(FailureKind kind) {
   return "Exception";
 }
 
-__attribute__((noinline)) void ThrowFileError(DWORD code) {
+__attribute__((noinline)) void ThrowFileError(unsigned long code) {
   throw Failure(FailureKind::FileError, FileErrorMessage(code), __builtin_return_address(0));
-}
-
-__attribute__((noinline)) void ThrowLastFileError() {
-  DWORD code = GetLastError();
-  throw Failure(FailureKind::FileError, FileErrorMessage(code), __builtin_return_address(0));
-}
-
-__attribute__((noinline)) void ThrowPictureFileError() {
-  DWORD code = GetLastError();
-  throw Failure(FailureKind::FileError, FileErrorMessage(code), __builtin_return_address(0),
-                PictureProblem::CannotOpen);
 }
 
 __attribute__((noinline)) void ThrowNoPicture(PictureProblem problem) {
-  throw Failure(FailureKind::FileError, FileErrorMessage(ERROR_INVALID_DATA), __builtin_return_address(0), problem);
+  throw Failure(FailureKind::FileError, FileErrorMessage(kInvalidData), __builtin_return_address(0), problem);
 }
 
 __attribute__((noinline)) void ThrowPictureFailure(FailureKind kind, std::string message, PictureProblem problem) {
@@ -82,30 +74,6 @@ __attribute__((noinline)) void ThrowOutOfMemory() {
 __attribute__((noinline)) void ThrowForeignFailure(const char* text) {
   throw Failure(FailureKind::Other, text, __builtin_return_address(0));
 }
-
-std::wstring FormatFailureReport(FailureKind kind, const std::string& module,
-                                 const void* address, const std::string& message) {
-  char where[16];
-  std::snprintf(where, sizeof where, "%08lX",
-                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)));
-  std::wstring text = ProgramText("Exception " + FailureKindName(kind) + " in module ") + PathText(module) +
-                      ProgramText(std::string(" at ") + where + ".\n") + PathText(message);
-  if (!message.empty() && message.back() != '.') text += L'.';
-  return text;
-}
-
-namespace {
-// The file name, without folder, of the module holding the address.
-std::string ModuleNameAt(const void* address) {
-  HMODULE module = nullptr;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          static_cast<LPCSTR>(address), &module))
-    module = nullptr;
-  std::string path = ModulePath(module);
-  return path.substr(static_cast<size_t>(text::LastPos(path, '\\')));
-}
-}  // namespace
 
 std::string ActivityLine(FailureActivity activity) {
   switch (activity) {
@@ -132,18 +100,4 @@ std::string PictureReason(const Failure& failure) {
     case PictureProblem::None: break;
   }
   return "";
-}
-
-std::wstring PictureFailureText(const std::wstring& name, const Failure& failure, bool ask) {
-  std::wstring text = ProgramText("Не удаётся показать картинку:\r") + name +
-                      ProgramText("\r" + PictureReason(failure));
-  if (ask) text += ProgramText("\rУбрать её из списка?");
-  return text;
-}
-
-std::wstring FailureText(const Failure& failure) {
-  const std::wstring report = FormatFailureReport(failure.Kind(), ModuleNameAt(failure.Address()), failure.Address(),
-                                                  failure.Message());
-  const std::string line = ActivityLine(failure.Activity());
-  return line.empty() ? report : ProgramText(line + "\n") + report;
 }

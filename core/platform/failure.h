@@ -1,10 +1,12 @@
 // Failures travel as Failure exceptions, thrown where a platform call fails,
 // and end in the report the run above the core shows (ui/failure_report.h).
 // Where one is caught it becomes a value (FailureOf), passed to whoever
-// reports it, and sorted by its fields.
+// reports it, and sorted by its fields. The kinds, the exception and its
+// throwing need no system: the parsers of files, which see only bytes,
+// throw them too (core/platform/failure.cpp); what asks the system (its
+// last error, the module of an address) or shows a text is
+// core/platform/system_failure.cpp.
 #pragma once
-
-#include <windows.h>
 
 #include <exception>
 #include <functional>
@@ -164,8 +166,9 @@ decltype(auto) WhileDoing(FailureActivity activity, F&& body) {
   }
 }
 
-// The message of a failed file operation, by its system error code.
-std::string FileErrorMessage(DWORD code);
+// The message of a failed file operation, by its system error code (a
+// DWORD, as GetLastError gives it).
+std::string FileErrorMessage(unsigned long code);
 
 // Runs body; a picture's own Failure that leaves it names the picture by
 // the name the list shows, for its report, and goes on.
@@ -180,7 +183,7 @@ decltype(auto) NamingPicture(const std::wstring& name, F&& body) {
 }
 
 // Each throws with the address of its caller as the failure's address.
-[[noreturn]] void ThrowFileError(DWORD code);
+[[noreturn]] void ThrowFileError(unsigned long code);
 [[noreturn]] void ThrowLastFileError();  // GetLastError() of the failed call
 [[noreturn]] void ThrowFailure(FailureKind kind, std::string message);
 // A failure of a picture, with why it cannot be shown.

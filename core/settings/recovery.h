@@ -5,13 +5,7 @@
 
 #include <string>
 
-// The content is exactly what the writer leaves: "[MV]", the three keys
-// with plain decimal numbers, a count up to 1024 (a negative one with no
-// entries, as the writer writes it), "[Names]" and "[Were]"
-// at their lines, the numbered entries between, then the placement's line
-// and the Unicode section where the writer writes them, CR LF after every
-// line (or the default content of a new file).
-bool SettingsWrittenWhole(const std::string& content);
+#include "core/settings/whole_file.h"
 
 // Of the settings file at file: at start, a "MV.ini.tmp" left by a save that did not complete (a kill, a
 // full disk) is looked at. It becomes the file only when it is whole and

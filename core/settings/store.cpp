@@ -63,14 +63,7 @@ StoredSettings ReadSettingsFile(const std::string& path) {
   const SettingsValues values = ReadSettingsText(
       WhileDoing(FailureActivity::ReadingList, [&] { return file::ReadWhole(path, MaxSettingsBytes + 1); }), AnsiPathOf);
   StoredSettings stored;
-  stored.rotation.intervalDays = values.frequence;
-  stored.rotation.lastChangeDay = values.lastChange;
-  stored.rotation.placement = values.placement;
-  stored.rotation.intervalUnit = values.intervalUnit;
-  stored.rotation.lastChangeMinute = values.lastChangeMinute;
-  stored.rotation.importFolder = values.importFolder;
-  for (const SettingsEntry& entry : values.entries)
-    stored.rotation.pictures.push_back({entry.name, entry.shown, entry.fullName});
+  stored.rotation = RotationOf(values);
   stored.count = values.count;
   stored.rewrite = values.rewrite;
   return stored;

@@ -1,7 +1,5 @@
 #include "core/settings/text.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -157,6 +155,18 @@ bool PlainNumber(const std::string& text, int& value) {
   if (number > INT32_MAX) return false;
   value = static_cast<int>(number);
   return true;
+}
+
+Rotation RotationOf(const SettingsValues& values) {
+  Rotation rotation;
+  rotation.intervalDays = values.frequence;
+  rotation.lastChangeDay = values.lastChange;
+  rotation.placement = values.placement;
+  rotation.intervalUnit = values.intervalUnit;
+  rotation.lastChangeMinute = values.lastChangeMinute;
+  rotation.importFolder = values.importFolder;
+  for (const SettingsEntry& entry : values.entries) rotation.pictures.push_back({entry.name, entry.shown, entry.fullName});
+  return rotation;
 }
 
 SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode& ansiOf) {

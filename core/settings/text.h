@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/rotation/interval.h"
+#include "core/rotation/rotation.h"
 #include "core/wallpaper/placement.h"
 
 struct SettingsEntry {
@@ -65,6 +66,11 @@ using AnsiOfUnicode = std::function<std::string(const std::wstring&)>;
 // at most MaxSettingsBytes + 1 bytes: one past the bound tells a file that
 // goes on beyond it.
 SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode& ansiOf);
+
+// The rotation the values hold: their interval and its unit, the day and
+// minute of the last change, the placement and the entries, in the file's
+// order.
+Rotation RotationOf(const SettingsValues& values);
 
 // The text as the writer writes a number: an optional minus sign and
 // decimal digits, within 32 bits (leading zeros are read as digits).

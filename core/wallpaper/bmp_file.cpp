@@ -21,12 +21,12 @@ uint32_t BmpRowSize(int width, int bitsPerPixel) {
   return static_cast<uint32_t>((static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel) + 31) / 32 * 4);
 }
 
-std::vector<RGBQUAD> BmpColourTable(const std::vector<RGBQUAD>& palette) {
-  if (palette.empty()) return std::vector<RGBQUAD>(256, RGBQUAD{});
-  return std::vector<RGBQUAD>(palette.begin(), palette.begin() + static_cast<ptrdiff_t>(std::min<size_t>(palette.size(), 256)));
+std::vector<PaletteColour> BmpColourTable(const std::vector<PaletteColour>& palette) {
+  if (palette.empty()) return std::vector<PaletteColour>(256, PaletteColour{});
+  return std::vector<PaletteColour>(palette.begin(), palette.begin() + static_cast<ptrdiff_t>(std::min<size_t>(palette.size(), 256)));
 }
 
-std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette) {
+std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vector<PaletteColour>& palette) {
   const uint32_t dataSize = BmpRowSize(width, bitsPerPixel) * static_cast<uint32_t>(height);
   const bool table = bitsPerPixel <= 8;
   const uint32_t tableSize = table ? static_cast<uint32_t>(palette.size() * 4) : 0;
@@ -50,10 +50,10 @@ std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vecto
   Put32(out, table ? static_cast<uint32_t>(palette.size()) : 0);
   Put32(out, 0);
   if (table) {
-    for (const RGBQUAD& c : palette) {
-      out += static_cast<char>(c.rgbBlue);
-      out += static_cast<char>(c.rgbGreen);
-      out += static_cast<char>(c.rgbRed);
+    for (const PaletteColour& c : palette) {
+      out += static_cast<char>(c.blue);
+      out += static_cast<char>(c.green);
+      out += static_cast<char>(c.red);
       out += '\0';
     }
   }
@@ -79,7 +79,7 @@ bool BmpFileWholeAt(const std::string& path) {
 BmpFileRows::BmpFileRows(HANDLE file, const PictureForm& form, uint32_t blockBytes)
     : file_(file),
       headers_(BmpHeaders(form.width, form.height, form.bitsPerPixel,
-                          form.bitsPerPixel <= 8 ? BmpColourTable(form.palette) : std::vector<RGBQUAD>{})),
+                          form.bitsPerPixel <= 8 ? BmpColourTable(form.palette) : std::vector<PaletteColour>{})),
       height_(form.height),
       blockBytes_(std::max<uint32_t>(blockBytes, static_cast<uint32_t>(headers_.size()))),
       rowSize_(BmpRowSize(form.width, form.bitsPerPixel)),

@@ -17,11 +17,11 @@ uint32_t BmpRowSize(int width, int bitsPerPixel);
 // The colour table of an 8-bit picture: the first 256 colours of the
 // palette, and 256 black ones when it has none, so that every index has a
 // colour.
-std::vector<RGBQUAD> BmpColourTable(const std::vector<RGBQUAD>& palette);
+std::vector<PaletteColour> BmpColourTable(const std::vector<PaletteColour>& palette);
 
 // The file's headers and, for 8 bits, its colour table (the palette as it
 // is given): everything before the pixel data.
-std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette);
+std::string BmpHeaders(int width, int height, int bitsPerPixel, const std::vector<PaletteColour>& palette);
 
 // The BMP file at path is whole: it begins with "BM" and its file size
 // field is its length. Only its headers are read, so a file of any size

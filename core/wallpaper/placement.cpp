@@ -15,6 +15,15 @@ constexpr ChoiceTexts texts[PlacementCount] = {
 
 bool HasArea(PictureSize size) { return size.width > 0 && size.height > 0; }
 
+// a x <= b y, exactly, for products of two sides (below 2^62) and small
+// factors: each product is reckoned in two 32-bit halves, so that nothing
+// overflows whatever sides an int holds.
+bool TimesAtMost(uint32_t a, uint64_t x, uint32_t b, uint64_t y) {
+  const uint64_t ax = uint64_t{a} * (x & 0xffffffff), by = uint64_t{b} * (y & 0xffffffff);
+  const uint64_t axHigh = uint64_t{a} * (x >> 32) + (ax >> 32), byHigh = uint64_t{b} * (y >> 32) + (by >> 32);
+  return axHigh != byHigh ? axHigh < byHigh : (ax & 0xffffffff) <= (by & 0xffffffff);
+}
+
 // a * b / c rounded to the nearest integer, halves up; all positive.
 int64_t ScaledRounded(int64_t a, int64_t b, int64_t c) { return (2 * a * b + c) / (2 * c); }
 
@@ -29,10 +38,10 @@ Placement ParsePlacement(const std::string& value) { return ChoiceOfValue<Placem
 Placement AutoPlacement(PictureSize picture, PictureSize screen) {
   if (!HasArea(picture) || !HasArea(screen)) return Placement::Fit;
   // (w / h) / (W / H) = w H / (h W), within [0.85, 1.15] as
-  // 85 h W <= 100 w H <= 115 h W; every product fits in 64 bits.
-  const int64_t wH = int64_t{picture.width} * screen.height;
-  const int64_t hW = int64_t{picture.height} * screen.width;
-  return 85 * hW <= 100 * wH && 100 * wH <= 115 * hW ? Placement::Fill : Placement::Fit;
+  // 85 h W <= 100 w H <= 115 h W.
+  const uint64_t wH = uint64_t{static_cast<uint32_t>(picture.width)} * static_cast<uint32_t>(screen.height);
+  const uint64_t hW = uint64_t{static_cast<uint32_t>(picture.height)} * static_cast<uint32_t>(screen.width);
+  return TimesAtMost(85, hW, 100, wH) && TimesAtMost(100, wH, 115, hW) ? Placement::Fill : Placement::Fit;
 }
 
 Placement ResolvedPlacement(Placement placement, PictureSize picture, PictureSize screen) {

@@ -44,10 +44,10 @@ std::string BmpFileOf(const Bitmap& picture) {
   const uint32_t colours = bits <= 8 ? static_cast<uint32_t>(picture.Palette().size()) : 0;
   std::string table;
   for (uint32_t i = 0; i < colours; ++i) {
-    const RGBQUAD& c = picture.Palette()[i];
-    table += static_cast<char>(c.rgbBlue);
-    table += static_cast<char>(c.rgbGreen);
-    table += static_cast<char>(c.rgbRed);
+    const PaletteColour& c = picture.Palette()[i];
+    table += static_cast<char>(c.blue);
+    table += static_cast<char>(c.green);
+    table += static_cast<char>(c.red);
     table += '\0';
   }
   std::string rows;

@@ -44,8 +44,8 @@ Pixels CapturedRows::Picture() const {
         p.rgb.push_back({row[3 * x + 2], row[3 * x + 1], row[3 * x]});
       } else {
         const size_t i = row[x];
-        const RGBQUAD c = i < form_.palette.size() ? form_.palette[i] : RGBQUAD{0, 0, 0, 0};
-        p.rgb.push_back({c.rgbRed, c.rgbGreen, c.rgbBlue});
+        const PaletteColour c = i < form_.palette.size() ? form_.palette[i] : PaletteColour{0, 0, 0, 0};
+        p.rgb.push_back({c.red, c.green, c.blue});
       }
     }
   }

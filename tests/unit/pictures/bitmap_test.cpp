@@ -28,13 +28,13 @@ uint32_t Get(const Bitmap& bitmap, int x, int y) {
 }
 
 TEST(Bitmap, EightBitsKeepTheirOwnPaletteAndRowsRunFromTheTop) {
-  std::vector<RGBQUAD> palette = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}, {1, 2, 3, 0}, {4, 5, 6, 0}};
+  std::vector<PaletteColour> palette = {{10, 20, 30, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}, {1, 2, 3, 0}, {4, 5, 6, 0}};
   Bitmap bitmap;
   bitmap.Create(3, 2, 8, palette);
   ASSERT_FALSE(bitmap.Empty());
   EXPECT_EQ(bitmap.BitsPerPixel(), 8);
   ASSERT_EQ(bitmap.Palette().size(), 5u);
-  EXPECT_EQ(bitmap.Palette()[4].rgbRed, 6);
+  EXPECT_EQ(bitmap.Palette()[4].red, 6);
   EXPECT_EQ(bitmap.Stride(), 4);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(bitmap.Row(y)[x], 0) << x << "," << y;
@@ -53,10 +53,10 @@ TEST(Bitmap, EightBitsAlwaysHaveAColourForEveryIndex) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
     Bitmap bitmap;
-    bitmap.Create(2, 2, 8, std::vector<RGBQUAD>(c.given, RGBQUAD{9, 8, 7, 0}));
+    bitmap.Create(2, 2, 8, std::vector<PaletteColour>(c.given, PaletteColour{9, 8, 7, 0}));
     ASSERT_FALSE(bitmap.Empty());
     ASSERT_EQ(bitmap.Palette().size(), c.kept);
-    EXPECT_EQ(bitmap.Palette().back().rgbBlue, c.given ? 9 : 0);
+    EXPECT_EQ(bitmap.Palette().back().blue, c.given ? 9 : 0);
   }
 }
 

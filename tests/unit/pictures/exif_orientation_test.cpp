@@ -139,7 +139,7 @@ TEST(ExifOrientation, TurnsTheRowsOfEachOrientation) {
     // The captured colours are the palette's (all black): read the
     // indices back from the rows' bytes through a palette of their own.
     PictureForm labelled = shown;
-    for (int i = 0; i < 256; ++i) labelled.palette[static_cast<size_t>(i)] = RGBQUAD{0, 0, static_cast<BYTE>(i), 0};
+    for (int i = 0; i < 256; ++i) labelled.palette[static_cast<size_t>(i)] = PaletteColour{0, 0, static_cast<uint8_t>(i), 0};
     CapturedRows relabelled(labelled);
     OrientedRows again(relabelled, stored, c.orientation);
     Feed(again, stored, {"abc", "def"});
@@ -215,7 +215,7 @@ TEST(ExifOrientation, TurnsPicturesOfManyRowsAndColumnsInBothDepths) {
     stored.height = d.height;
     stored.bitsPerPixel = d.bits;
     if (d.bits == 8)
-      for (int i = 0; i < 256; ++i) stored.palette.push_back(RGBQUAD{0, static_cast<BYTE>(255 - i), static_cast<BYTE>(i), 0});
+      for (int i = 0; i < 256; ++i) stored.palette.push_back(PaletteColour{0, static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i), 0});
     std::vector<std::string> rows;
     for (int y = 0; y < d.height; ++y) {
       std::string row;

@@ -60,7 +60,7 @@ Picture FromBitmap(const Bitmap& bitmap) {
   p.width = bitmap.Width();
   p.height = bitmap.Height();
   p.bits = bitmap.BitsPerPixel();
-  for (const RGBQUAD& c : bitmap.Palette()) p.palette.push_back({c.rgbRed, c.rgbGreen, c.rgbBlue});
+  for (const PaletteColour& c : bitmap.Palette()) p.palette.push_back({c.red, c.green, c.blue});
   for (int y = 0; y < p.height; ++y) {
     const uint8_t* row = bitmap.Row(y);
     for (int x = 0; x < p.width; ++x) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <psapi.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "core/platform/failure.h"
+#include "core/platform/win_handles.h"
 #include "support/captured_rows.h"
 #include "support/container_bytes.h"
 #include "support/format_fixtures.h"
@@ -173,6 +176,56 @@ TEST(PngImage, SkipsACompressedTextThatInflatesBeyondItsBound) {
   EXPECT_EQ(ours.At(0, 0), (Rgb{0x10, 0x10, 0x10}));
   EXPECT_EQ(ours.At(0, 1), (Rgb{0x40, 0x40, 0x40}));
 }
+
+// The most memory the process has had in use at once (its working set's
+// peak: every page touched).
+uint64_t PeakMemoryInUse() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+  return counters.PeakWorkingSetSize;
+}
+
+// A chunk the picture does not need is passed over as it is read, never
+// held: a text chunk or a suggested palette of 400 MB (libpng would hold
+// it whole, its length beyond the chunk bound being only a warning) costs
+// the decode no memory, and the picture shows. The file is sparse: its 400 MB of zeros
+// take no room on the disk. Each chunk in a process of its own, whose
+// peak no other case has raised.
+class LongChunk : public testing::TestWithParam<const char*> {};
+
+TEST_P(LongChunk, IsNeverHeld) {
+  const std::string picture = Deflated(std::string("\0\x10\0\x40", 4));
+  const uint32_t length = 400u << 20;
+  const char* type = GetParam();
+  TempFolder folder;
+  const std::string path = folder / "long_chunk.png";
+  const std::string png = MakePng(1, 2, 8, 0, picture);
+  const size_t data = png.find("IDAT") - 4;
+  {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    // The signature, the header, the chunk's length and type; its zeros
+    // and its CRC (wrong, as a damaged chunk's) are a hole and 4 bytes.
+    const std::string head = png.substr(0, data) + BigEndian(length) + type;
+    const std::string tail = std::string(4, '\0') + png.substr(data);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.Get(), head.data(), static_cast<DWORD>(head.size()), &written, nullptr));
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(head.size()) + length;
+    ASSERT_TRUE(SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(WriteFile(file.Get(), tail.data(), static_cast<DWORD>(tail.size()), &written, nullptr));
+  }
+  const uint64_t before = PeakMemoryInUse();
+  Pixels ours;
+  ASSERT_NO_THROW(ours = DecodePng(path));
+  EXPECT_LT(PeakMemoryInUse() - before, uint64_t{64} << 20);
+  ASSERT_EQ(ours.problem, "");
+  EXPECT_EQ(ours.At(0, 1), (Rgb{0x40, 0x40, 0x40}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PngImage, LongChunk, testing::Values("tEXt", "zTXt", "iTXt", "sPLT"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(PngImage, DamagedOrTruncatedFilesArePngErrors) {
   const std::string good = NoisyPng();

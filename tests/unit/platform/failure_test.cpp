@@ -1,6 +1,8 @@
 #include "core/platform/failure.h"
 #include "support/test_groups.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>

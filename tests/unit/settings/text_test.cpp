@@ -13,6 +13,7 @@
 #include "core/wallpaper/placement.h"
 #include "core/settings/format.h"
 #include "core/settings/layout.h"
+#include "core/rotation/rotation.h"
 
 namespace {
 
@@ -305,6 +306,18 @@ TEST(ReadSettingsText, EditorsEncodingsAndLineEndsAreReadAndWrittenAgain) {
       // ANSI bytes behind the mark, no UTF-8: taken as they stand.
       {"a UTF-8 mark before ANSI bytes", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xe9.jpg"),
        {3, 2, 739466, {"C:\\a.bmp", "C:\\\xe9.jpg"}, "10", true}},
+      // A character past U+FFFF reaches the conversion as its two UTF-16
+      // halves, as the system's conversion gives it.
+      {"UTF-8, a character past U+FFFF", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xf0\x9f\x98\x80.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\<55357><56832>.jpg"}, "10", true}},
+      {"UTF-8, a sequence cut short", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xe6\x97.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\\xe6\x97.jpg"}, "10", true}},
+      {"UTF-8, a character longer than it needs", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xc0\xaf.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\\xc0\xaf.jpg"}, "10", true}},
+      {"UTF-8, a surrogate", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xed\xa0\x80.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\\xed\xa0\x80.jpg"}, "10", true}},
+      {"UTF-8, past U+10FFFF", "\xef\xbb\xbf" + Replaced(kWritten, "b.jpg", "\xf4\x90\x80\x80.jpg"),
+       {3, 2, 739466, {"C:\\a.bmp", "C:\\\xf4\x90\x80\x80.jpg"}, "10", true}},
       {"CR alone", Replaced(kWritten, "\r\n", "\r"), asWritten},
       {"CR alone in UTF-16", Utf16(Replaced(kWritten, "\r\n", "\r"), false), asWritten},
       {"LF alone", Replaced(kWritten, "\r\n", "\n"), {3, 2, 739466, {"C:\\a.bmp", "C:\\b.jpg"}, "10", false}},
@@ -345,6 +358,54 @@ TEST(PlainNumber, IsWhatTheWriterWrites) {
     int value = 0;
     EXPECT_EQ(PlainNumber(c.text, value), c.plain);
     EXPECT_EQ(value, c.value);
+  }
+}
+
+// What the writer writes of a rotation, read again, is the same rotation
+// and asks for no writing again: every list survives a save and a load.
+TEST(ReadSettingsText, ReadsBackWhatTheWriterWrites) {
+  Rotation two;
+  two.intervalDays = 3;
+  two.lastChangeDay = 739466;
+  two.pictures = {{"C:\\\xd4\xee\xf2\xee\\a.bmp", true}, {"C:\\b=c;[d].jpg", false}};
+  Rotation placed = two;
+  placed.placement = Placement::Fit;
+  Rotation hourly = two;
+  hourly.intervalUnit = IntervalUnit::Hours;
+  hourly.lastChangeMinute = MinuteNumber(2027, 1, 5, 9, 30);
+  Rotation full;
+  full.intervalDays = -2147483647 - 1;
+  full.lastChangeDay = 2147483647;
+  full.placement = Placement::Auto;
+  for (int i = 0; i < MaxPictures; ++i) full.pictures.push_back({"D:\\p" + std::to_string(i) + ".jpg", i % 3 == 0});
+  const struct {
+    const char* name;
+    Rotation rotation;
+    int count;
+  } cases[] = {
+      {"two pictures, a Cyrillic folder", two, 2},
+      {"a placement chosen", placed, 2},
+      {"an interval of hours, the minute of the last change", hourly, 2},
+      {"1024 pictures, the widest numbers", full, MaxPictures},
+      {"no pictures", Rotation{}, 0},
+      {"a negative count as read", Rotation{{}, 1, 0}, -49},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsValues values = ReadSettingsText(WrittenSettings(c.rotation, c.count), Marked);
+    const Rotation read = RotationOf(values);
+    EXPECT_EQ(values.count, c.count);
+    EXPECT_FALSE(values.rewrite);
+    EXPECT_EQ(read.intervalDays, c.rotation.intervalDays);
+    EXPECT_EQ(read.lastChangeDay, c.rotation.lastChangeDay);
+    EXPECT_EQ(read.placement, c.rotation.placement);
+    EXPECT_EQ(read.intervalUnit, c.rotation.intervalUnit);
+    EXPECT_EQ(read.lastChangeMinute, c.rotation.lastChangeMinute);
+    ASSERT_EQ(read.pictures.size(), c.rotation.pictures.size());
+    for (size_t i = 0; i < read.pictures.size(); ++i) {
+      EXPECT_EQ(read.pictures[i].path, c.rotation.pictures[i].path) << i;
+      EXPECT_EQ(read.pictures[i].shown, c.rotation.pictures[i].shown) << i;
+    }
   }
 }
 

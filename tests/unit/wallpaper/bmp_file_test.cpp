@@ -31,11 +31,11 @@ TEST(BmpFileRows, WritesTheBytesOfTheWholePictureSaved) {
       {333, 9, 24, 4096}, {3, 5, 8, 4096},  // all in one block
       {101, 30, 8, 256},  {7, 3, 24, BmpFileRows::BlockBytes},
   };
-  const std::vector<RGBQUAD> palette = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
+  const std::vector<PaletteColour> palette = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
   for (const auto& c : cases) for (const bool bottomUp : {false, true}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.bits) +
                  " in blocks of " + std::to_string(c.block) + (bottomUp ? ", bottom row first" : ""));
-    const std::vector<RGBQUAD> colours = c.bits == 8 ? palette : std::vector<RGBQUAD>{};
+    const std::vector<PaletteColour> colours = c.bits == 8 ? palette : std::vector<PaletteColour>{};
     Bitmap whole;
     whole.Create(c.width, c.height, c.bits, colours);
     const int pixelBytes = c.width * c.bits / 8;

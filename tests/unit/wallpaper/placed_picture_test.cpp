@@ -208,7 +208,7 @@ TEST(PlacedRows, AveragesThePixelsEachCoversRoundingHalvesUp) {
 // between rows of the background colour; an index beyond the palette is
 // black.
 TEST(PlacedRows, TakesAnEightBitPictureThroughItsPalette) {
-  const std::vector<RGBQUAD> palette = {{0x0a, 0x14, 0x1e, 0}, {0x28, 0x32, 0x3c, 0}, {0x46, 0x50, 0x5a, 0}};
+  const std::vector<PaletteColour> palette = {{0x0a, 0x14, 0x1e, 0}, {0x28, 0x32, 0x3c, 0}, {0x46, 0x50, 0x5a, 0}};
   const std::vector<std::string> picture = {
       "00 01 02 00 01 02 00 01",
       "01 02 00 01 02 00 01 02",

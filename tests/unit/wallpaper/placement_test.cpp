@@ -87,6 +87,10 @@ TEST(AutoPlacement, FillsWithinFifteenPercentOfTheScreensShapeAndFitsOtherwise) 
       {{1000, 1000}, {1920, 1080}, Placement::Fit, "square on 16:9"},
       {{65500, 65500}, {65500, 65500}, Placement::Fill, "the largest picture, no overflow"},
       {{65500, 1}, {1, 65500}, Placement::Fit, "the most unlike shapes, no overflow"},
+      {{2147483647, 2147483647}, {2147483647, 2147483647}, Placement::Fill, "the largest sides an int holds"},
+      {{2147483647, 1}, {1, 2147483647}, Placement::Fit, "the most unlike shapes an int holds"},
+      {{2147483647, 1867377085}, {2147483647, 2147483647}, Placement::Fill, "just within 1.15, the largest sides"},
+      {{2147483647, 1867377084}, {2147483647, 2147483647}, Placement::Fit, "just over 1.15, the largest sides"},
       {{0, 100}, {800, 600}, Placement::Fit, "a picture without area"},
       {{100, 100}, {800, 0}, Placement::Fit, "a screen without area"},
   };
