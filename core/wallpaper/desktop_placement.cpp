@@ -4,19 +4,13 @@
 #include <optional>
 
 #include "core/platform/system_seam.h"
+#include "core/platform/windows_version.h"
 
 PictureSize PrimaryScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 COLORREF DesktopBackground() { return GetSysColor(COLOR_BACKGROUND); }
 
-bool DesktopFitsAndFills() {
-  OSVERSIONINFOA version = {};
-  version.dwOSVersionInfoSize = sizeof version;
-  // A system that does not say is taken as a recent one, which places
-  // the picture itself.
-  if (!GetVersionExA(&version)) return true;
-  return version.dwMajorVersion > 6 || (version.dwMajorVersion == 6 && version.dwMinorVersion >= 1);
-}
+bool DesktopFitsAndFills() { return WindowsAtLeast(6, 1); }
 
 PictureSize LargestMonitorSize() {
   PictureSize largest;
