@@ -94,6 +94,11 @@ def one_picture_settings(picture, due=True):
     return settings_text([picture], 0 if due else 2000000000)
 
 
+# The logon run with the default placement against djpeg's full decode of
+# the same file, where a bound is set.
+DJPEG_BOUNDS = {"mp12": 0.90, "mp24": 0.80}
+
+
 def conversion(runner, pictures, work, runs):
     """The window-less run converting one JPEG, as the logon run (-w: the
     file and the registry) and as the run that applies it at once, each
@@ -184,7 +189,8 @@ def conversion(runner, pictures, work, runs):
                 f"(goal <= 1.15: {verdict(to_limit <= 1.15)})")
         if have_djpeg:
             to_djpeg = r["logon"] / r["djpeg"]
-            goal = f" (goal <= 0.90: {verdict(to_djpeg <= 0.9)})" if r["name"] in ("mp12", "mp24") else ""
+            bound = DJPEG_BOUNDS.get(r["name"])
+            goal = f" (goal <= {bound:.2f}: {verdict(to_djpeg <= bound)})" if bound else ""
             line += f"; vs djpeg {to_djpeg:5.2f} x{goal}"
         print(line)
         if have_djpeg:
@@ -512,6 +518,9 @@ def logon_placed(runner, pictures, work, runs):
             processes.append(("djpeg", djpeg, ["-dct", "float", "-bmp", "-outfile",
                                                windows_path(os.path.join(folders["due"], "djpeg.bmp")),
                                                windows_path(picture)], folders["due"]))
+            processes.append(("djpeg_tiny", djpeg, ["-dct", "float", "-bmp", "-outfile",
+                                                    windows_path(os.path.join(folders["due"], "tiny.bmp")),
+                                                    windows_path(os.path.join(pictures, "tiny.jpg"))], folders["due"]))
         times = {key: [] for key, *_ in processes}
         peaks = {key: [] for key, *_ in processes}
         for i in range(runs):
@@ -523,12 +532,21 @@ def logon_placed(runner, pictures, work, runs):
         if not os.path.exists(wallpaper):
             raise RuntimeError(f"{name}: the run wrote no Wallpaper.bmp")
         size = os.path.getsize(wallpaper)
+        with open(wallpaper, "rb") as f:
+            header = f.read(26)
+        placed = f"{int.from_bytes(header[18:22], 'little')} x {int.from_bytes(header[22:26], 'little')}"
         logon = median(times["logon"])
         beyond = median(peaks["logon"]) - median(peaks["idle"])
-        line = f"{name}: logon run {ms(logon)}, file {mb(size)}, memory beyond no change due {mb(beyond)}"
+        line = f"{name}: logon run {ms(logon)}, file {mb(size)} ({placed}), memory beyond no change due {mb(beyond)}"
         if "djpeg" in times:
             d = median(times["djpeg"])
             line += f"; djpeg's full decode {ms(d)}: {logon / d:5.2f} x (goal <= 0.55: {verdict(logon <= 0.55 * d)})"
+            # Where the time goes: each process's own start and end (the
+            # run that finds no change due; djpeg on an 8 x 8 picture) and
+            # the work beyond it.
+            idle, tiny = median(times["idle"]), median(times["djpeg_tiny"])
+            line += (f"\n       beyond its own process: logon run {ms(logon - idle)} (process {ms(idle)}), djpeg "
+                     f"{ms(d - tiny)} (process {ms(tiny)}): {(logon - idle) / (d - tiny):5.2f} x (for information)")
         else:
             _, _, output = runner.run(floor, windows_path(picture),
                                       windows_path(os.path.join(folders["due"], "floor.bin")), str(runs))
