@@ -15,8 +15,9 @@
 //   phases.exe logon                                   the logon run's steps
 //     once, each first in its process as in the run, over the MV.ini beside
 //     phases.exe: the process's start (its creation to main), the settings'
-//     read, the screen's depth, the desktop colour, the conversion, the
-//     registry and the settings' save
+//     read, the desktop's plan (the screen's size for a placement that
+//     scales), the depth, the desktop colour, the conversion, the registry
+//     and the settings' save
 #include <windows.h>
 
 #include <cstdio>
@@ -47,6 +48,7 @@
 #include "core/platform/registry_key.h"
 #include "core/wallpaper/desktop_placement.h"
 #include "core/wallpaper/earlier_wallpaper.h"
+#include "core/wallpaper/wallpaper_depth.h"
 #include "core/wallpaper/wallpaper_file.h"
 #include "core/wallpaper/writer_thread.h"
 #include "core/platform/win_handles.h"
@@ -149,11 +151,16 @@ void Logon(double atMain) {
   const std::string picture = session.rotation.pictures.at(0).path;
   const PictureFormat format = FormatToDecode(picture);
   step("format");
-  const int depth = format == PictureFormat::Jpeg ? ScreenBitsPerPixel() : 24;
+  const DesktopPlan plan = PlanDesktop(session.rotation.placement);
+  step("plan");
+  const int depth = format == PictureFormat::Jpeg ? WallpaperScreenDepth() : 24;
   step("depth");
   const COLORREF background = DesktopBackground();
   step("background");
-  const std::string written = ConvertPictureToWallpaper(picture, format, ProgramWallpaperFiles(), depth, background);
+  WallpaperLayout layout;
+  if (plan.placedInFile) layout = {true, plan.placement, plan.screen, background};
+  const std::string written =
+      ConvertPictureToWallpaper(picture, format, ProgramWallpaperFiles(), depth, background, layout);
   step("conversion");
   RegistryKey desktop;
   desktop.Open(HKEY_CURRENT_USER, "Control Panel\\Desktop", KEY_ALL_ACCESS);

@@ -97,6 +97,17 @@ def one_picture_settings(picture, due=True):
 # The logon run with the default placement against djpeg's full decode of
 # the same file, where a bound is set.
 DJPEG_BOUNDS = {"mp12": 0.90, "mp24": 0.80}
+# Murivo.exe's copy that Wine tells it runs on Windows 10, where the
+# session's prefix reports Windows 7 to every other program.
+AS_WINDOWS_10 = "MurivoAsWindows10.exe"
+
+
+def as_windows_10(runner, on):
+    """Wine's own per-program setting of the version it reports."""
+    key = "HKCU\\Software\\Wine\\AppDefaults\\" + AS_WINDOWS_10
+    command = ["reg", "add", key, "/v", "Version", "/d", "win10", "/f"] if on else ["reg", "delete", key, "/f"]
+    subprocess.run([runner.wine, *command], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   stdin=subprocess.DEVNULL, check=on)
 
 
 def conversion(runner, pictures, work, runs):
@@ -128,6 +139,16 @@ def conversion(runner, pictures, work, runs):
         folder = folders["due"]
         exe = os.path.join(folder, "Murivo.exe")
         idle_exe = os.path.join(folders["idle"], "Murivo.exe")
+        if name in DJPEG_BOUNDS:
+            # The same run as Windows 8 and later take it: Wine reports
+            # Windows 10 to this copy (by its own name, so that no test's
+            # setting of Murivo.exe's version meets it).
+            ten = os.path.join(work, name + "-due10")
+            shutil.rmtree(ten, ignore_errors=True)
+            os.makedirs(ten)
+            shutil.copy(murivo, os.path.join(ten, AS_WINDOWS_10))
+            with open(os.path.join(ten, "MV.ini"), "wb") as f:
+                f.write(one_picture_settings(windows_path(picture), True))
         out_bmp = os.path.join(folder, "djpeg.bmp")
         wallpaper = os.path.join(folder, "Wallpaper.bmp")
         processes = [
@@ -137,6 +158,8 @@ def conversion(runner, pictures, work, runs):
             ("apply", apply, [windows_path(wallpaper)], folder),
             ("minimal", minimal, [], folder),
         ]
+        if name in DJPEG_BOUNDS:
+            processes.append(("logon10", os.path.join(ten, AS_WINDOWS_10), ["-w"], ten))
         if have_djpeg:
             processes.append(("djpeg", djpeg, ["-dct", "float", "-bmp", "-outfile", windows_path(out_bmp),
                                                windows_path(picture)], folder))
@@ -193,6 +216,13 @@ def conversion(runner, pictures, work, runs):
             goal = f" (goal <= {bound:.2f}: {verdict(to_djpeg <= bound)})" if bound else ""
             line += f"; vs djpeg {to_djpeg:5.2f} x{goal}"
         print(line)
+        if "logon10" in r:
+            line = f"       as Windows 10 {ms(r['logon10'])}"
+            if have_djpeg:
+                to_djpeg = r["logon10"] / r["djpeg"]
+                bound = DJPEG_BOUNDS[r["name"]]
+                line += f": vs djpeg {to_djpeg:5.2f} x (goal <= {bound:.2f}: {verdict(to_djpeg <= bound)})"
+            print(line + "; the screen's depth is not asked from Windows 8 on")
         if have_djpeg:
             # Where the time goes: each process's own start and end (the
             # run that finds no change due; djpeg on an 8 x 8 picture), and
@@ -244,6 +274,14 @@ def conversion(runner, pictures, work, runs):
         if have_djpeg:
             line += f"; djpeg {mb(r['peak_djpeg'])}"
         print(line)
+
+
+def conversion_as_both(runner, pictures, work, runs):
+    as_windows_10(runner, True)
+    try:
+        conversion(runner, pictures, work, runs)
+    finally:
+        as_windows_10(runner, False)
 
 
 def startup(runner, work, runs):
@@ -572,7 +610,7 @@ def main():
     subprocess.run(["bash", os.path.join(HERE, "make_pictures.sh"), pictures], check=True)
     work = os.path.join(data, "runs")
     os.makedirs(work, exist_ok=True)
-    benchmarks = {"conversion": lambda: conversion(runner, pictures, work, args.runs),
+    benchmarks = {"conversion": lambda: conversion_as_both(runner, pictures, work, args.runs),
                   "preview": lambda: preview(runner, pictures, args.runs),
                   "png": lambda: png_decode(runner, pictures, args.runs),
                   "png-logon": lambda: png_logon(runner, pictures, work, args.runs),
