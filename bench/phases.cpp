@@ -12,12 +12,13 @@
 //   phases.exe listing NAMES.txt REPEATS               the names of a load
 //     listed as the window run lists them, against the sorting list box's
 //     own adds of the same names
-//   phases.exe logon                                   the logon run's steps
+//   phases.exe logon [WIDTHxHEIGHT]                    the logon run's steps
 //     once, each first in its process as in the run, over the MV.ini beside
 //     phases.exe: the process's start (its creation to main), the settings'
 //     read, the desktop's plan (the screen's size for a placement that
 //     scales), the depth, the desktop colour, the conversion, the registry
-//     and the settings' save
+//     and the settings' save; a placement that scales written at the size
+//     given, where one is
 #include <windows.h>
 
 #include <cstdio>
@@ -135,7 +136,9 @@ double SinceCreation() {
   return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
 }
 
-void Logon(double atMain) {
+// screen: the size a placement that scales is written at, where given
+// ("1920x1080"), in place of the session's.
+void Logon(double atMain, const char* screen) {
   double start = NowMs();
   const auto step = [&](const char* name) {
     const double now = NowMs();
@@ -159,6 +162,7 @@ void Logon(double atMain) {
   step("background");
   WallpaperLayout layout;
   if (plan.placedInFile) layout = {true, plan.placement, plan.screen, background};
+  if (plan.placedInFile && screen) std::sscanf(screen, "%dx%d", &layout.screen.width, &layout.screen.height);
   const std::string written =
       ConvertPictureToWallpaper(picture, format, ProgramWallpaperFiles(), depth, background, layout);
   step("conversion");
@@ -385,12 +389,12 @@ int main(int argc, char** argv) {
     Import(argv[2], std::atoi(argv[3]));
   } else if (mode == "listing" && argc == 4) {
     Listing(argv[2], std::atoi(argv[3]));
-  } else if (mode == "logon" && argc == 2) {
-    Logon(atMain);
+  } else if (mode == "logon" && argc <= 3) {
+    Logon(atMain, argc == 3 ? argv[2] : nullptr);
   } else if (mode == "settings" && argc == 3) {
     Settings(std::atoi(argv[2]));
   } else {
-    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings REPEATS | preview PICTURE.jpg REPEATS | import FOLDER REPEATS | listing NAMES.txt REPEATS | logon\n");
+    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings REPEATS | preview PICTURE.jpg REPEATS | import FOLDER REPEATS | listing NAMES.txt REPEATS | logon [WIDTHxHEIGHT]\n");
     return 2;
   }
   return 0;
