@@ -9,10 +9,6 @@
 
 namespace {
 
-MonitorArea At(int left, int top, int width, int height, bool primary = false) {
-  return MonitorArea{RECT{left, top, left + width, top + height}, primary};
-}
-
 bool Same(const std::vector<MonitorArea>& a, const std::vector<MonitorArea>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -26,8 +22,8 @@ bool Same(const std::vector<MonitorArea>& a, const std::vector<MonitorArea>& b) 
 // rectangle as the system gives it (negative coordinates left of and above
 // the primary); asked again at every call.
 TEST(SystemMonitorAreas, NamesThePrimaryFirstAndTheOthersInTheSystemsOrder) {
-  const MonitorArea left = At(-1280, 56, 1280, 1024), primary = At(0, 0, 1920, 1080, true),
-                    above = At(200, -1200, 1600, 1200), right = At(1920, 0, 1080, 1920);
+  const MonitorArea left = MonitorAt(-1280, 56, 1280, 1024), primary = MonitorAt(0, 0, 1920, 1080, true),
+                    above = MonitorAt(200, -1200, 1600, 1200), right = MonitorAt(1920, 0, 1080, 1920);
   const struct {
     const char* name;
     std::vector<MonitorArea> named, expected;

@@ -28,10 +28,6 @@ namespace {
 constexpr COLORREF kBackground = RGB(11, 22, 33);
 constexpr Rgb kBackgroundRgb = {11, 22, 33};
 
-MonitorArea At(int left, int top, int width, int height, bool primary = false) {
-  return MonitorArea{RECT{left, top, left + width, top + height}, primary};
-}
-
 // The colour of pixel (x, y) of the patterned pictures the tests make:
 // every pixel of a picture up to 50 x 50 its own.
 Rgb Pattern(int x, int y) { return {5 * x + 3, 5 * y + 3, 128}; }
@@ -152,57 +148,57 @@ TEST_F(ComposedFile, EachMonitorsPictureLiesInItsRectangleOfTheFile) {
     std::vector<std::vector<Piece>> pieces;  // each monitor's, in the file
   } cases[] = {
       {"side by side, spanned",
-       {At(0, 0, 40, 30, true), At(40, 0, 30, 40)},
+       {MonitorAt(0, 0, 40, 30, true), MonitorAt(40, 0, 30, 40)},
        ComposedSpread::Spanned,
        {70, 40},
        {{{0, 0, 40, 30}}, {{40, 0, 30, 40}}}},
       {"side by side, tiled",
-       {At(0, 0, 40, 30, true), At(40, 0, 30, 40)},
+       {MonitorAt(0, 0, 40, 30, true), MonitorAt(40, 0, 30, 40)},
        ComposedSpread::TiledFromPrimary,
        {70, 40},
        {{{0, 0, 40, 30}}, {{40, 0, 30, 40}}}},
       {"left of the primary, named first, spanned",
-       {At(-30, 0, 30, 40), At(0, 0, 40, 30, true)},
+       {MonitorAt(-30, 0, 30, 40), MonitorAt(0, 0, 40, 30, true)},
        ComposedSpread::Spanned,
        {70, 40},
        {{{0, 0, 30, 40}}, {{30, 0, 40, 30}}}},
       {"left of the primary, named first, tiled",
-       {At(-30, 0, 30, 40), At(0, 0, 40, 30, true)},
+       {MonitorAt(-30, 0, 30, 40), MonitorAt(0, 0, 40, 30, true)},
        ComposedSpread::TiledFromPrimary,
        {70, 40},
        {{{40, 0, 30, 40}}, {{0, 0, 40, 30}}}},
       {"above, straddling the primary's left edge, spanned",
-       {At(0, 0, 40, 30, true), At(-10, -40, 30, 40)},
+       {MonitorAt(0, 0, 40, 30, true), MonitorAt(-10, -40, 30, 40)},
        ComposedSpread::Spanned,
        {50, 70},
        {{{10, 40, 40, 30}}, {{0, 0, 30, 40}}}},
       {"above, straddling the primary's left edge, tiled",
-       {At(0, 0, 40, 30, true), At(-10, -40, 30, 40)},
+       {MonitorAt(0, 0, 40, 30, true), MonitorAt(-10, -40, 30, 40)},
        ComposedSpread::TiledFromPrimary,
        {50, 70},
        {{{0, 0, 40, 30}}, {{40, 30, 10, 40}, {0, 30, 20, 40}}}},
       {"left and above, straddling the primary's top edge, spanned",
-       {At(0, 0, 40, 30, true), At(-30, -20, 30, 40)},
+       {MonitorAt(0, 0, 40, 30, true), MonitorAt(-30, -20, 30, 40)},
        ComposedSpread::Spanned,
        {70, 50},
        {{{30, 20, 40, 30}}, {{0, 0, 30, 40}}}},
       {"left and above, straddling the primary's top edge, tiled",
-       {At(0, 0, 40, 30, true), At(-30, -20, 30, 40)},
+       {MonitorAt(0, 0, 40, 30, true), MonitorAt(-30, -20, 30, 40)},
        ComposedSpread::TiledFromPrimary,
        {70, 50},
        {{{0, 0, 40, 30}}, {{40, 30, 30, 20}, {40, 0, 30, 20}}}},
       {"a gap between them",
-       {At(0, 0, 40, 30, true), At(50, 5, 30, 40)},
+       {MonitorAt(0, 0, 40, 30, true), MonitorAt(50, 5, 30, 40)},
        ComposedSpread::TiledFromPrimary,
        {80, 45},
        {{{0, 0, 40, 30}}, {{50, 5, 30, 40}}}},
       {"three, one below the primary, one left of it",
-       {At(0, 0, 40, 30, true), At(5, 30, 30, 20), At(-20, 10, 20, 15)},
+       {MonitorAt(0, 0, 40, 30, true), MonitorAt(5, 30, 30, 20), MonitorAt(-20, 10, 20, 15)},
        ComposedSpread::Spanned,
        {60, 50},
        {{{20, 0, 40, 30}}, {{25, 30, 30, 20}}, {{0, 10, 20, 15}}}},
       {"three, one below the primary, one left of it, tiled",
-       {At(0, 0, 40, 30, true), At(5, 30, 30, 20), At(-20, 10, 20, 15)},
+       {MonitorAt(0, 0, 40, 30, true), MonitorAt(5, 30, 30, 20), MonitorAt(-20, 10, 20, 15)},
        ComposedSpread::TiledFromPrimary,
        {60, 50},
        {{{0, 0, 40, 30}}, {{5, 30, 30, 20}}, {{40, 10, 20, 15}}}},
@@ -251,7 +247,7 @@ TEST_F(ComposedFile, EachMonitorsPictureLiesInItsRectangleOfTheFile) {
 // own size in the middle of the monitor, cropped where larger; tile from
 // the monitor's top left, repeated, clipped to the monitor.
 TEST_F(ComposedFile, EachPictureIsPlacedOnItsMonitorAsOnOneScreen) {
-  const std::vector<MonitorArea> monitors = {At(0, 0, 40, 30, true), At(40, 0, 30, 40)};
+  const std::vector<MonitorArea> monitors = {MonitorAt(0, 0, 40, 30, true), MonitorAt(40, 0, 30, 40)};
   const PictureSize sizes[] = {{40, 30}, {30, 40}};
   const std::string wide = Picture("wide.bmp", PatternBmpFile(17, 9));
   const std::string tall = Picture("tall.bmp", PatternBmpFile(9, 17));
@@ -325,7 +321,7 @@ TEST_F(ComposedFile, EachPictureIsPlacedOnItsMonitorAsOnOneScreen) {
 // candidates run out shows the background, a picture that broke off
 // part-way painted over by it too; the other monitor shows its picture.
 TEST_F(ComposedFile, APictureThatCannotBeShownGivesWayToTheNextOrTheBackground) {
-  const std::vector<MonitorArea> monitors = {At(0, 0, 40, 30, true), At(40, 0, 30, 40)};
+  const std::vector<MonitorArea> monitors = {MonitorAt(0, 0, 40, 30, true), MonitorAt(40, 0, 30, 40)};
   const std::string missing = folder_ / "missing.bmp";
   const std::string cut = Picture("cut.jpg", ReadBytes(FixturePath("truncated.jpg")));
   const Rgb red = {200, 30, 30}, green = {30, 200, 30};
@@ -360,7 +356,7 @@ TEST_F(ComposedFile, APictureThatCannotBeShownGivesWayToTheNextOrTheBackground) 
 // Where no monitor gets a picture, nothing is written: the file of the
 // last change stays, and no temporary file is left.
 TEST_F(ComposedFile, NoPictureForAnyMonitorWritesNothing) {
-  const std::vector<MonitorArea> monitors = {At(0, 0, 40, 30, true), At(40, 0, 30, 40)};
+  const std::vector<MonitorArea> monitors = {MonitorAt(0, 0, 40, 30, true), MonitorAt(40, 0, 30, 40)};
   WriteBytes(Files().first, FlatBmpFile(3, 2, 1, 2, 3));
   Candidates candidates({{folder_ / "missing.bmp"}, {}});
   const ComposedInstall composed = ComposeWallpaperFile(monitors, candidates.Pictures(), Files(), Placement::Fill,
@@ -382,7 +378,7 @@ TEST_F(ComposedFile, NoPictureForAnyMonitorWritesNothing) {
 // the change as it comes, no other candidate asked, the old file whole and
 // no temporary file left.
 TEST_F(ComposedFile, AFailureOfTheFileEndsTheComposition) {
-  const std::vector<MonitorArea> monitors = {At(0, 0, 40, 30, true), At(40, 0, 30, 40)};
+  const std::vector<MonitorArea> monitors = {MonitorAt(0, 0, 40, 30, true), MonitorAt(40, 0, 30, 40)};
   WriteBytes(Files().first, FlatBmpFile(3, 2, 1, 2, 3));
   const std::string first = Flat("a.bmp", {200, 30, 30}), second = Flat("b.bmp", {30, 200, 30});
   // Room for the headers and a few rows of the file (70 x 40 pixels).
@@ -405,7 +401,7 @@ TEST_F(ComposedFile, AFailureOfTheFileEndsTheComposition) {
 // file beside it takes the composition, with the same pictures: none is
 // asked for twice.
 TEST_F(ComposedFile, AFileHeldOpenIsComposedBesideWithTheSamePictures) {
-  const std::vector<MonitorArea> monitors = {At(0, 0, 40, 30, true), At(40, 0, 30, 40)};
+  const std::vector<MonitorArea> monitors = {MonitorAt(0, 0, 40, 30, true), MonitorAt(40, 0, 30, 40)};
   WriteBytes(Files().first, FlatBmpFile(3, 2, 1, 2, 3));
   const std::string first = Flat("a.bmp", {200, 30, 30}), second = Flat("b.bmp", {30, 200, 30});
   Candidates candidates({{first, second}, {second}});
@@ -431,13 +427,13 @@ TEST_F(ComposedFile, AFileHeldOpenIsComposedBesideWithTheSamePictures) {
 // of each change's moment make its file.
 TEST_F(ComposedFile, EachChangeComposesForTheMonitorsOfItsMoment) {
   const std::string picture = Flat("a.bmp", {200, 30, 30});
-  SetMonitorsForTests(std::vector<MonitorArea>{At(40, 0, 30, 40), At(0, 0, 40, 30, true)});
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(40, 0, 30, 40), MonitorAt(0, 0, 40, 30, true)});
   Candidates docked({{picture}, {picture}});
   ComposeWallpaperFile(SystemMonitorAreas(), docked.Pictures(), Files(), Placement::Fill, ComposedSpread::Spanned,
                        kBackground);
   EXPECT_EQ(ReadBmpFile(Files().first).width, 70);
   // Undocked: the laptop's own screen alone, of another size.
-  SetMonitorsForTests(std::vector<MonitorArea>{At(0, 0, 32, 24, true)});
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(0, 0, 32, 24, true)});
   Candidates undocked({{picture}});
   ComposeWallpaperFile(SystemMonitorAreas(), undocked.Pictures(), Files(), Placement::Fill, ComposedSpread::Spanned,
                        kBackground);
@@ -462,8 +458,8 @@ TEST_F(ComposedFile, TwoLargePhotosAreComposedInTheMemoryOfOneChange) {
   const size_t before = counters.PeakWorkingSetSize;
   Candidates candidates({{a}, {b}});
   const ComposedInstall composed =
-      ComposeWallpaperFile({At(0, 0, 1920, 1080, true), At(1920, 0, 1920, 1080)}, candidates.Pictures(), Files(),
-                           Placement::Fill, ComposedSpread::Spanned, kBackground);
+      ComposeWallpaperFile({MonitorAt(0, 0, 1920, 1080, true), MonitorAt(1920, 0, 1920, 1080)},
+                           candidates.Pictures(), Files(), Placement::Fill, ComposedSpread::Spanned, kBackground);
   ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
   EXPECT_EQ(composed.shown, (std::vector<std::optional<std::string>>{a, b}));
   EXPECT_LT(counters.PeakWorkingSetSize - before, size_t{8} << 20)

@@ -20,10 +20,6 @@
 
 namespace {
 
-MonitorArea At(int left, int top, int width, int height, bool primary = false) {
-  return MonitorArea{RECT{left, top, left + width, top + height}, primary};
-}
-
 // The user's values the install writes, kept and put back as they were
 // (or removed where they were missing).
 class KeptUserValues {
@@ -108,7 +104,7 @@ TEST_F(ComposedWallpaper, EachWindowsShowsEveryMonitorItsOwnPicture) {
       {"Windows XP", {5, 1}, "0", "1"},   {"Windows Vista", {6, 0}, "0", "1"}, {"Windows 7", {6, 1}, "0", "1"},
       {"Windows 8", {6, 2}, "22", "0"},   {"Windows 10", {10, 0}, "22", "0"},
   };
-  SetMonitorsForTests(std::vector<MonitorArea>{At(-30, -20, 30, 40), At(0, 0, 40, 30, true)});
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(-30, -20, 30, 40), MonitorAt(0, 0, 40, 30, true)});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetWindowsVersionForTests(c.version);
@@ -144,7 +140,7 @@ TEST_F(ComposedWallpaper, EachWindowsShowsEveryMonitorItsOwnPicture) {
 // placement with it, as for one picture; a second wallpaper file is
 // removed once the setting names the first.
 TEST_F(ComposedWallpaper, KeepsTheEarlierWallpaperAndRemovesTheSecondFile) {
-  SetMonitorsForTests(std::vector<MonitorArea>{At(0, 0, 40, 30, true), At(40, 0, 30, 40)});
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(0, 0, 40, 30, true), MonitorAt(40, 0, 30, 40)});
   WriteBytes(Files().second, FlatBmpFile(3, 2, 1, 2, 3));
   const std::string picture = Flat("p.bmp", {200, 30, 30});
   InstallComposedWallpaper(SystemMonitorAreas(), OnePictureEach({picture, picture}), Files(), false, Placement::Fit);
@@ -159,7 +155,7 @@ TEST_F(ComposedWallpaper, KeepsTheEarlierWallpaperAndRemovesTheSecondFile) {
 // show installs nothing: the setting, the placement and the earlier
 // wallpaper's values stay as they were.
 TEST_F(ComposedWallpaper, AChangeThatWritesNoFileInstallsNothing) {
-  SetMonitorsForTests(std::vector<MonitorArea>{At(0, 0, 40, 30, true), At(40, 0, 30, 40)});
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(0, 0, 40, 30, true), MonitorAt(40, 0, 30, 40)});
   const std::string picture = Flat("p.bmp", {200, 30, 30});
   SetDiskSpaceForTests(1000);
   const std::optional<Failure> failure = FailureOf([&] {
@@ -172,7 +168,9 @@ TEST_F(ComposedWallpaper, AChangeThatWritesNoFileInstallsNothing) {
   int unshown = 0;
   const ComposedInstall none = InstallComposedWallpaper(
       SystemMonitorAreas(),
-      {[&](size_t) -> std::optional<std::string> { return unshown++ < 2 ? std::optional(folder_ / "gone.bmp") : std::nullopt; },
+      {[&](size_t) -> std::optional<std::string> {
+         return unshown++ < 2 ? std::optional(folder_ / "gone.bmp") : std::nullopt;
+       },
        [](size_t, const std::string&, const Failure&) {}},
       Files(), true, Placement::Fill);
   EXPECT_EQ(none.file, "");
