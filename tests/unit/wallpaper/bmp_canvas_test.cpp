@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/pictures/bitmap.h"
+#include "core/platform/failure.h"
 #include "core/platform/win_handles.h"
 #include "support/bmp_reference.h"
 #include "support/temp_folder.h"
@@ -94,4 +96,22 @@ TEST(BmpCanvas, FillPaintsOneColour) {
   for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}})
     for (int k = 0; k < 3; ++k) expected.Row(y)[x * 3 + k] = colour[k];
   EXPECT_EQ(ReadBytes(path), BmpFileOf(expected));
+}
+
+// A picture whose file would pass the 4 GB a BMP file's sizes hold (two
+// monitors far apart on a virtual screen of 65535 x 65535) is refused
+// before the file grows.
+TEST(BmpCanvas, RefusesAFileBeyondWhatABmpFileHolds) {
+  TempFolder folder;
+  const std::string path = folder / "canvas.bmp";
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file);
+  const std::optional<Failure> failure = FailureOf([&] { BmpCanvas canvas(file.Get(), {65535, 65535}); });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->Kind(), FailureKind::FileError);
+  EXPECT_FALSE(failure->OfPicture());
+  LARGE_INTEGER size = {};
+  ASSERT_TRUE(GetFileSizeEx(file.Get(), &size));
+  EXPECT_EQ(size.QuadPart, 0);
 }
