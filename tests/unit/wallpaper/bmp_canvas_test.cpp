@@ -22,6 +22,12 @@ struct PaintedRun {
   uint8_t value;
 };
 
+// The canvas's file, made empty, as the wallpaper file's writer opens it.
+FileHandle NewFile(const std::string& path) {
+  return FileHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 // The file's first bytes, read while the canvas still holds it open.
 std::string FirstBytes(const std::string& path, DWORD count) {
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -60,8 +66,7 @@ TEST(BmpCanvas, RunsPutInAnyOrderMakeTheWholePicture) {
     SCOPED_TRACE("gathered up to " + std::to_string(gather) + " bytes");
     TempFolder folder;
     const std::string path = folder / "canvas.bmp";
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file = NewFile(path);
     ASSERT_TRUE(file);
     BmpCanvas canvas(file.Get(), {width, height}, gather);
     for (const PaintedRun& run : runs) {
@@ -82,8 +87,7 @@ TEST(BmpCanvas, RunsPutInAnyOrderMakeTheWholePicture) {
 TEST(BmpCanvas, FillPaintsOneColour) {
   TempFolder folder;
   const std::string path = folder / "canvas.bmp";
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file = NewFile(path);
   ASSERT_TRUE(file);
   BmpCanvas canvas(file.Get(), {3, 2});
   const uint8_t colour[3] = {1, 2, 3};
@@ -104,8 +108,7 @@ TEST(BmpCanvas, FillPaintsOneColour) {
 TEST(BmpCanvas, RefusesAFileBeyondWhatABmpFileHolds) {
   TempFolder folder;
   const std::string path = folder / "canvas.bmp";
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file = NewFile(path);
   ASSERT_TRUE(file);
   const std::optional<Failure> failure = FailureOf([&] { BmpCanvas canvas(file.Get(), {65535, 65535}); });
   ASSERT_TRUE(failure);
