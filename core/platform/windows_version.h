@@ -3,11 +3,9 @@
 
 #include <windows.h>
 
-// Whether the system is that version (major.minor) or a later one, by
-// GetVersionExA: 5.1 Windows XP, 6.1 Windows 7, 6.2 Windows 8 (which is
-// also what a later system reports to a program that does not name it in
-// its manifest). A system that does not say is taken as a recent one.
+// Whether the system reports that version (major.minor) or a later one
+// (GetVersionExA, through ReportedWindowsVersion): 5.1 Windows XP, 6.1
+// Windows 7, 6.2 Windows 8 (which is also what a later system reports to a
+// program that does not name it in its manifest). A system that does not
+// say is taken as a recent one.
 bool WindowsAtLeast(DWORD major, DWORD minor);
-
-// The same for a version as reported.
-bool VersionAtLeast(const OSVERSIONINFOA& version, DWORD major, DWORD minor);

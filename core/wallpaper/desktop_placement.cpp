@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/platform/system_seam.h"
+#include "core/platform/monitors.h"
 #include "core/platform/windows_version.h"
 
 PictureSize PrimaryScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
@@ -12,10 +12,14 @@ COLORREF DesktopBackground() { return GetSysColor(COLOR_BACKGROUND); }
 
 bool DesktopFitsAndFills() { return WindowsAtLeast(6, 1); }
 
+bool DesktopSpansMonitors() { return WindowsAtLeast(6, 2); }
+
 PictureSize LargestMonitorSize() {
   PictureSize largest;
-  for (const SIZE& monitor : MonitorSizes())
-    if (int64_t{monitor.cx} * monitor.cy > int64_t{largest.width} * largest.height) largest = {monitor.cx, monitor.cy};
+  for (const MonitorArea& monitor : SystemMonitorAreas()) {
+    const PictureSize size = {monitor.area.right - monitor.area.left, monitor.area.bottom - monitor.area.top};
+    if (int64_t{size.width} * size.height > int64_t{largest.width} * largest.height) largest = size;
+  }
   return largest.width > 0 ? largest : PrimaryScreenSize();
 }
 

@@ -3,13 +3,29 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
-// Each version against the two the program tells apart: Windows 7 (the
-// desktop fits and fills) and Windows 8 (the desktop is always true
-// colour); Windows 8.1 and 10 report 6.2 to a program that does not name
-// them in its manifest.
-TEST(VersionAtLeast, TellsTheVersionsTheProgramTellsApart) {
+#include "core/pictures/bitmap.h"
+#include "core/wallpaper/wallpaper_depth.h"
+#include "support/system_seam.h"
+
+namespace {
+
+class WindowsVersionTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetWindowsVersionForTests(std::nullopt); }
+};
+
+}  // namespace
+
+// Each version the system may report against the two the program tells
+// apart: Windows 7 (the desktop fits and fills) and Windows 8 (the desktop
+// is always true colour, so a JPEG's wallpaper file is made for 32 bits
+// without asking the screen); Windows 8.1 and 10 report 6.2 to a program
+// that does not name them in its manifest.
+TEST_F(WindowsVersionTest, TellsTheVersionsTheProgramTellsApart) {
+  const int screen = ScreenBitsPerPixel();
   const struct {
     DWORD major, minor;
     bool seven, eight;
@@ -24,11 +40,9 @@ TEST(VersionAtLeast, TellsTheVersionsTheProgramTellsApart) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
-    OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    version.dwMajorVersion = c.major;
-    version.dwMinorVersion = c.minor;
-    EXPECT_EQ(VersionAtLeast(version, 6, 1), c.seven);
-    EXPECT_EQ(VersionAtLeast(version, 6, 2), c.eight);
+    SetWindowsVersionForTests(WindowsVersionForTests{c.major, c.minor});
+    EXPECT_EQ(WindowsAtLeast(6, 1), c.seven);
+    EXPECT_EQ(WindowsAtLeast(6, 2), c.eight);
+    EXPECT_EQ(WallpaperScreenDepth(), c.eight ? 32 : screen);
   }
 }
