@@ -50,3 +50,7 @@ std::vector<MonitorArea> Monitors();
 // The Windows version the system reports (GetVersionExA): false where it
 // does not say.
 BOOL ReportedWindowsVersion(OSVERSIONINFOA* version);
+
+// The screen's bits per pixel (InformationContextBitsPerPixel of
+// core/platform/display_depth.h); 0 where the display gives none.
+int DisplayBitsPerPixel();

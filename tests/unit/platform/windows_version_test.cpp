@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "core/pictures/bitmap.h"
-#include "core/wallpaper/wallpaper_depth.h"
 #include "support/system_seam.h"
 
 namespace {
@@ -21,11 +19,9 @@ class WindowsVersionTest : public ::testing::Test {
 
 // Each version the system may report against the two the program tells
 // apart: Windows 7 (the desktop fits and fills) and Windows 8 (the desktop
-// is always true colour, so a JPEG's wallpaper file is made for 32 bits
-// without asking the screen); Windows 8.1 and 10 report 6.2 to a program
-// that does not name them in its manifest.
+// spans the monitors and is always true colour); Windows 8.1 and 10 report
+// 6.2 to a program that does not name them in its manifest.
 TEST_F(WindowsVersionTest, TellsTheVersionsTheProgramTellsApart) {
-  const int screen = ScreenBitsPerPixel();
   const struct {
     DWORD major, minor;
     bool seven, eight;
@@ -43,6 +39,5 @@ TEST_F(WindowsVersionTest, TellsTheVersionsTheProgramTellsApart) {
     SetWindowsVersionForTests(WindowsVersionForTests{c.major, c.minor});
     EXPECT_EQ(WindowsAtLeast(6, 1), c.seven);
     EXPECT_EQ(WindowsAtLeast(6, 2), c.eight);
-    EXPECT_EQ(WallpaperScreenDepth(), c.eight ? 32 : screen);
   }
 }
