@@ -134,7 +134,7 @@ std::optional<int> TypedDays(HWND dialog) {
 }  // namespace
 
 void SettingsWindow::OnInitDialog(HWND dialog) {
-  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(text::IntToText(session_.rotation.intervalDays)));
+  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(text::IntToText(session_.rotation.interval)));
   FillUnitList(dialog, session_.rotation.intervalUnit);
   FillPlacementList(dialog, session_.rotation.placement);
   SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
@@ -161,16 +161,16 @@ void SettingsWindow::OnOk(HWND dialog) {
   if (!StoreScheduledTask(dialog, TaskCheckMinutes(IntervalMinutes(*days, unit)))) return;
   // A save that fails leaves the old interval and placement, which the
   // file still holds: the next save must not write what was not stored.
-  const int old = session_.rotation.intervalDays;
+  const int old = session_.rotation.interval;
   const IntervalUnit oldUnit = session_.rotation.intervalUnit;
   const Placement oldPlacement = session_.rotation.placement;
-  session_.rotation.intervalDays = *days;
+  session_.rotation.interval = *days;
   session_.rotation.intervalUnit = unit;
   session_.rotation.placement = ChosenPlacement(dialog);
   try {
     SaveSettings(session_);
   } catch (...) {
-    session_.rotation.intervalDays = old;
+    session_.rotation.interval = old;
     session_.rotation.intervalUnit = oldUnit;
     session_.rotation.placement = oldPlacement;
     throw;

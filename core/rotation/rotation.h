@@ -31,7 +31,7 @@ struct Rotation {
   std::vector<Picture> pictures;
   // The time from one change to the next, in intervalUnit (days unless
   // the user chose hours or minutes); 0 changes at every run.
-  int intervalDays = 0;
+  int interval = 0;
   // The day number (DayNumber) of the last change.
   int lastChangeDay = 0;
   // How the wallpaper is placed on the screen.

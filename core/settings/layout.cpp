@@ -18,7 +18,7 @@ std::string DefaultSettingsContent() {
 
 std::string WrittenSettings(const Rotation& rotation, int count) {
   std::string text = Line(HeadSection);
-  text += Line(KeyValue(IntervalKey, std::to_string(rotation.intervalDays)));
+  text += Line(KeyValue(IntervalKey, std::to_string(rotation.interval)));
   text += Line(KeyValue(CountKey, std::to_string(count)));
   text += Line(KeyValue(LastChangeKey, std::to_string(rotation.lastChangeDay)));
   text += Line(NamesSection);

@@ -159,7 +159,7 @@ bool PlainNumber(const std::string& text, int& value) {
 
 Rotation RotationOf(const SettingsValues& values) {
   Rotation rotation;
-  rotation.intervalDays = values.frequence;
+  rotation.interval = values.frequence;
   rotation.lastChangeDay = values.lastChange;
   rotation.placement = values.placement;
   rotation.intervalUnit = values.intervalUnit;

@@ -76,7 +76,7 @@ TEST(ChooseNextPicture, FollowsTheFlagsTheTriedPicturesAndTheDraws) {
 
 TEST(NewCycleOf, UnmarksAllButTheFirstAndKeepsTheRest) {
   Rotation rotation = RotationOf("1101");
-  rotation.intervalDays = 3;
+  rotation.interval = 3;
   rotation.lastChangeDay = 739466;
   const Rotation cycled = NewCycleOf(rotation);
   ASSERT_EQ(cycled.pictures.size(), 4u);
@@ -85,7 +85,7 @@ TEST(NewCycleOf, UnmarksAllButTheFirstAndKeepsTheRest) {
     EXPECT_EQ(cycled.pictures[k].shown, shown[k]) << k;
     EXPECT_EQ(cycled.pictures[k].path, "C:\\p" + std::to_string(k) + ".bmp");
   }
-  EXPECT_EQ(cycled.intervalDays, 3);
+  EXPECT_EQ(cycled.interval, 3);
   EXPECT_EQ(cycled.lastChangeDay, 739466);
   EXPECT_FALSE(NewCycleOf(RotationOf("0")).pictures[0].shown);
   EXPECT_TRUE(NewCycleOf(RotationOf("1")).pictures[0].shown);

@@ -55,7 +55,7 @@ class PictureChoice : public ::testing::Test {
   void SetUp() override {
     SetProgramDirForTests(folder_.Path());
     session_.settingsPath = folder_ / "MV.ini";
-    session_.rotation.intervalDays = 3;
+    session_.rotation.interval = 3;
     draws.clear();
     draws_taken = 0;
     SetDrawSource(ScriptedDraw);

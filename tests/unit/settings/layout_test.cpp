@@ -8,11 +8,11 @@
 
 TEST(WrittenSettings, SpellsTheHeadTheNamesAndTheFlagsAsTheFileHoldsThem) {
   Rotation rotation;
-  rotation.intervalDays = 3;
+  rotation.interval = 3;
   rotation.lastChangeDay = 739466;
   rotation.pictures = {{"C:\\a.bmp", true}, {"C:\\b=c.jpg", false}};
   Rotation unicode;
-  unicode.intervalDays = 1;
+  unicode.interval = 1;
   unicode.pictures = {{"C:\\a.bmp", true}, {"C:\\JAPAN~1.JPG", false, L"C:\\日本.jpg"}};
   unicode.placement = Placement::Tile;
   unicode.intervalUnit = IntervalUnit::Hours;

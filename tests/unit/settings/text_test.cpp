@@ -365,7 +365,7 @@ TEST(PlainNumber, IsWhatTheWriterWrites) {
 // and asks for no writing again: every list survives a save and a load.
 TEST(ReadSettingsText, ReadsBackWhatTheWriterWrites) {
   Rotation two;
-  two.intervalDays = 3;
+  two.interval = 3;
   two.lastChangeDay = 739466;
   two.pictures = {{"C:\\\xd4\xee\xf2\xee\\a.bmp", true}, {"C:\\b=c;[d].jpg", false}};
   Rotation placed = two;
@@ -374,7 +374,7 @@ TEST(ReadSettingsText, ReadsBackWhatTheWriterWrites) {
   hourly.intervalUnit = IntervalUnit::Hours;
   hourly.lastChangeMinute = MinuteNumber(2027, 1, 5, 9, 30);
   Rotation full;
-  full.intervalDays = -2147483647 - 1;
+  full.interval = -2147483647 - 1;
   full.lastChangeDay = 2147483647;
   full.placement = Placement::Auto;
   for (int i = 0; i < MaxPictures; ++i) full.pictures.push_back({"D:\\p" + std::to_string(i) + ".jpg", i % 3 == 0});
@@ -396,7 +396,7 @@ TEST(ReadSettingsText, ReadsBackWhatTheWriterWrites) {
     const Rotation read = RotationOf(values);
     EXPECT_EQ(values.count, c.count);
     EXPECT_FALSE(values.rewrite);
-    EXPECT_EQ(read.intervalDays, c.rotation.intervalDays);
+    EXPECT_EQ(read.interval, c.rotation.interval);
     EXPECT_EQ(read.lastChangeDay, c.rotation.lastChangeDay);
     EXPECT_EQ(read.placement, c.rotation.placement);
     EXPECT_EQ(read.intervalUnit, c.rotation.intervalUnit);

@@ -103,7 +103,7 @@ GROUPED_SUITE(kRunsAlone, ClosingChoice);
 TEST_F(ClosingChoice, AsksBeforeSavingOnlyWithUnsavedChanges) {
   const std::string before = kDefaultSettingsText;
   WriteBytes(parts_.Session.settingsPath, before);
-  parts_.Session.rotation.intervalDays = 9;
+  parts_.Session.rotation.interval = 9;
   {  // nothing changed: nothing asked, nothing written
     BoxAnswerer answerer;
     SaveAndPrepareNextPicture(parts_, nullptr, false, random_);
@@ -149,7 +149,7 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
     const std::string before = Ini(5, {paths_[0], paths_[1]}, c.onDisk);
     WriteBytes(parts_.Session.settingsPath, before);
     SetWallpaperSetting("unchanged");
-    parts_.Session.rotation.intervalDays = 0;
+    parts_.Session.rotation.interval = 0;
     parts_.Session.rotation.lastChangeDay = 5;
     HoldPictures(parts_.Session, {});
     for (int i = 0; i < 3; ++i)
@@ -188,7 +188,7 @@ TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
   const std::string before = Ini(5, {broken, paths_[0]}, "00");
   WriteBytes(parts_.Session.settingsPath, before);
   SetWallpaperSetting("unchanged");
-  parts_.Session.rotation.intervalDays = 0;
+  parts_.Session.rotation.interval = 0;
   parts_.Session.rotation.lastChangeDay = 5;
   HoldPictures(parts_.Session, {{broken, false}, {paths_[0], false}});
   parts_.Session.changeDue = true;

@@ -451,7 +451,7 @@ TEST_F(SettingsDialog, OpensWithTheIntervalAndWhetherTheEntryExistsNow) {
       {-25, ".+", "", false},  // the number conversion's text for -25
   };
   for (const auto& c : cases) {
-    Parts().Session.rotation.intervalDays = c.frequence;
+    Parts().Session.rotation.interval = c.frequence;
     SetRunValue(HKEY_LOCAL_MACHINE, c.machineEntry ? std::optional<std::string>(c.machineEntry) : std::nullopt);
     std::string shown;
     LRESULT check = -1;
@@ -500,7 +500,7 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.typed + "\"");
     const std::string picture = PendingPicture();
-    Parts().Session.rotation.intervalDays = 5;
+    Parts().Session.rotation.interval = 5;
     DeleteFileA(Parts().Session.settingsPath.c_str());
     SetRunValue(HKEY_CURRENT_USER, std::nullopt);
     std::vector<ExpectedBox> boxes;
@@ -521,7 +521,7 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
     EXPECT_EQ(outcome.result, 1);
     if (c.stored >= 0) {
       EXPECT_FALSE(openAfterOk);
-      EXPECT_EQ(Parts().Session.rotation.intervalDays, c.stored);
+      EXPECT_EQ(Parts().Session.rotation.interval, c.stored);
       EXPECT_EQ(Ini(), IniWith(c.stored, picture));
       EXPECT_FALSE(Parts().Session.modified);
       EXPECT_EQ(AutostartRegistered(), c.autostart);
@@ -531,7 +531,7 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
       EXPECT_TRUE(openAfterOk) << "the dialog stays open";
       ASSERT_EQ(answerer.Boxes().size(), 1u);
       EXPECT_EQ(answerer.Boxes()[0].owner, dialog);
-      EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
+      EXPECT_EQ(Parts().Session.rotation.interval, 5);
       EXPECT_FALSE(PathExists(Parts().Session.settingsPath));
       EXPECT_TRUE(Parts().Session.modified);
       EXPECT_EQ(RunValue(HKEY_CURRENT_USER), std::nullopt);
@@ -543,7 +543,7 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
 // not leave the new one for the next save to write.
 TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
   PendingPicture();
-  Parts().Session.rotation.intervalDays = 5;
+  Parts().Session.rotation.interval = 5;
   WriteBytes(Parts().Session.settingsPath, "[MV]\r\n");
   SetFileAttributesA(Parts().Session.settingsPath.c_str(), FILE_ATTRIBUTE_READONLY);
   BoxAnswerer answerer(
@@ -558,13 +558,13 @@ TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
   SetFileAttributesA(Parts().Session.settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(outcome.appeared);
   EXPECT_TRUE(openAfterOk);
-  EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
+  EXPECT_EQ(Parts().Session.rotation.interval, 5);
 }
 
 TEST_F(SettingsDialog, OkWritesTheFileEvenWhenNothingChanged) {
   const std::string picture = PendingPicture();
   Parts().Session.modified = false;
-  Parts().Session.rotation.intervalDays = 3;
+  Parts().Session.rotation.interval = 3;
   const DialogOutcome outcome = RunSettings(Parts(), [](DialogDriver& d) { d.Click(IDC_SETTINGS_OK); });
   ASSERT_TRUE(outcome.appeared);
   EXPECT_EQ(Ini(), IniWith(3, picture));
@@ -634,7 +634,7 @@ TEST_F(SettingsDialog, OkStoresThePlacementChosenAndCancelKeepsTheOld) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
-    Parts().Session.rotation.intervalDays = 3;
+    Parts().Session.rotation.interval = 3;
     Parts().Session.rotation.placement = c.held;
     WriteBytes(folder_ / "MV.ini", "");
     const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
@@ -717,7 +717,7 @@ TEST_F(SettingsDialog, OkStoresTheUnitChosenAndTheDialogShowsItAgain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     const std::string picture = PendingPicture();
-    Parts().Session.rotation.intervalDays = 7;
+    Parts().Session.rotation.interval = 7;
     Parts().Session.rotation.intervalUnit = c.held;
     WriteBytes(folder_ / "MV.ini", "");
     const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
@@ -729,7 +729,7 @@ TEST_F(SettingsDialog, OkStoresTheUnitChosenAndTheDialogShowsItAgain) {
     EXPECT_FALSE(outcome.leftOpen);
     EXPECT_EQ(Parts().Session.rotation.intervalUnit, c.stored);
     const bool ok = c.close == IDC_SETTINGS_OK;
-    EXPECT_EQ(Parts().Session.rotation.intervalDays, ok ? std::stoi(c.typed) : 7);
+    EXPECT_EQ(Parts().Session.rotation.interval, ok ? std::stoi(c.typed) : 7);
     EXPECT_EQ(Ini(), ok ? IniWith(std::stoi(c.typed), picture) + c.tail : "");
 
     if (!ok) continue;
@@ -930,14 +930,14 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
 TEST_F(SettingsDialog, EnterActsAsOkFromTheFieldAndFromTheCheckBox) {
   for (int from : {IDC_INTERVAL, IDC_AUTOSTART}) {
     PendingPicture();
-    Parts().Session.rotation.intervalDays = 5;
+    Parts().Session.rotation.interval = 5;
     const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
       d.SetText(IDC_INTERVAL, "12");
       d.Key(VK_RETURN, false, d.Item(from));
     });
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
-    EXPECT_EQ(Parts().Session.rotation.intervalDays, 12);
+    EXPECT_EQ(Parts().Session.rotation.interval, 12);
     EXPECT_FALSE(Parts().Session.modified);
   }
 }
@@ -960,7 +960,7 @@ TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     PendingPicture();
-    Parts().Session.rotation.intervalDays = 5;
+    Parts().Session.rotation.interval = 5;
     SetRunValue(HKEY_LOCAL_MACHINE, "\"C:\\Elsewhere\\Murivo.exe\" -w");
     DeleteFileA(Parts().Session.settingsPath.c_str());
     const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
@@ -971,7 +971,7 @@ TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
     EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
+    EXPECT_EQ(Parts().Session.rotation.interval, 5);
     EXPECT_TRUE(Parts().Session.modified);
     EXPECT_FALSE(PathExists(Parts().Session.settingsPath));
     EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), "\"C:\\Elsewhere\\Murivo.exe\" -w");
@@ -979,7 +979,7 @@ TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
 }
 
 TEST_F(SettingsDialog, EscLeavesItOpen) {
-  Parts().Session.rotation.intervalDays = 5;
+  Parts().Session.rotation.interval = 5;
   bool openAfterEsc = false;
   const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     d.SetText(IDC_INTERVAL, "9");
@@ -990,7 +990,7 @@ TEST_F(SettingsDialog, EscLeavesItOpen) {
   ASSERT_TRUE(outcome.appeared);
   EXPECT_TRUE(openAfterEsc);
   EXPECT_FALSE(outcome.leftOpen);
-  EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
+  EXPECT_EQ(Parts().Session.rotation.interval, 5);
 }
 
 namespace {
