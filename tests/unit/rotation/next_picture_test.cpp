@@ -90,3 +90,59 @@ TEST(NewCycleOf, UnmarksAllButTheFirstAndKeepsTheRest) {
   EXPECT_FALSE(NewCycleOf(RotationOf("0")).pictures[0].shown);
   EXPECT_TRUE(NewCycleOf(RotationOf("1")).pictures[0].shown);
 }
+
+// The pictures of one change for several monitors, taken one after
+// another: none comes twice, a cycle that runs out begins again for the
+// rest of the change, and each is marked unless kept unmarked.
+TEST(TakeNextPicture, TakesOnePictureForEachMonitorWithoutRepeatsAcrossACyclesEnd) {
+  const struct {
+    const char* name;
+    const char* flags;
+    size_t monitors;
+    bool keepUnmarked;
+    std::vector<int> draws;
+    std::vector<std::optional<size_t>> positions;
+    std::vector<bool> newCycles;
+    const char* flagsAfter;
+  } cases[] = {
+      {"two unshown drawn, the first not again", "0000", 2, false, {1, 1, 3}, {1, 3}, {false, false}, "0101"},
+      {"the cycle ends with the first: the second opens the new one", "1101", 2, false, {2}, {2, 0}, {false, true},
+       "1000"},
+      {"the new cycle's draw leaves out the change's pictures", "1110", 3, false, {3, 3, 2}, {3, 0, 2},
+       {false, true, false}, "1010"},
+      {"all shown: the first opens the cycle, the others drawn", "111", 2, false, {1}, {0, 1}, {true, false}, "110"},
+      {"fewer pictures than monitors: the last gets none", "00", 3, false, {0, 1}, {0, 1, std::nullopt},
+       {false, false, false}, "11"},
+      {"kept unmarked: the flags stay", "0110", 2, true, {0, 3}, {0, 3}, {false, false}, "0110"},
+      {"kept unmarked across the cycle's end", "1101", 2, true, {2}, {2, 0}, {false, true}, "1000"},
+      {"one picture, two monitors", "1", 2, false, {}, {0, std::nullopt}, {true, false}, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::deque<int> draws(c.draws.begin(), c.draws.end());
+    const Draw1024Source draw = [&] {
+      if (draws.empty()) {
+        ADD_FAILURE() << "more draws than scripted";
+        return 0;
+      }
+      const int r = draws.front();
+      draws.pop_front();
+      return r;
+    };
+    Rotation rotation = RotationOf(c.flags);
+    std::vector<bool> tried;
+    for (size_t monitor = 0; monitor < c.monitors; ++monitor) {
+      SCOPED_TRACE(monitor);
+      const std::optional<NextPicture> next = TakeNextPicture(rotation, tried, c.keepUnmarked, draw);
+      ASSERT_EQ(next.has_value(), c.positions[monitor].has_value());
+      if (!next) continue;
+      EXPECT_EQ(next->position, *c.positions[monitor]);
+      EXPECT_EQ(next->newCycle, c.newCycles[monitor]);
+      EXPECT_TRUE(tried[next->position]);
+    }
+    std::string flags;
+    for (const Picture& picture : rotation.pictures) flags += picture.shown ? '1' : '0';
+    EXPECT_EQ(flags, c.flagsAfter);
+    EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+  }
+}
