@@ -41,6 +41,9 @@ struct Rotation {
   // The minute of the last change (MinuteNumber, in UTC), where it is
   // known; the schedule counts an interval of hours or minutes from it.
   std::optional<int64_t> lastChangeMinute;
+  // Each monitor shows a picture of its own, where the desktop has more
+  // than one; one picture across the desktop otherwise.
+  bool picturePerMonitor = false;
   // Where the editor's folder chooser opens: the folder of the last
   // import, as the chooser gave it; empty before the first.
   std::wstring importFolder{};

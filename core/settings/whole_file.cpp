@@ -67,6 +67,8 @@ void TakeKeyAfterEntries(const std::string& line, Rotation& rotation) {
     rotation.intervalUnit = ParseIntervalUnit(EntryValue(line));
   else if (key == LastChangeTimeKey)
     rotation.lastChangeMinute = ParseMinuteText(EntryValue(line));
+  else if (key == MonitorPicturesKey)
+    rotation.picturePerMonitor = EntryValue(line) == "1";
 }
 
 // A line of the Unicode section, into the rotation: the folder, or the

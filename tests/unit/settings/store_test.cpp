@@ -359,7 +359,8 @@ TEST_F(SettingsFile, TheUnicodeSectionReadsBackAndLeavesTheListByPositionAsItWas
 
 // The interval's unit goes after the entries, after a chosen placement,
 // and only when it is not days; with it the minute of the last change,
-// where it is known. A file of days stays as it was.
+// where it is known; then a picture for each monitor, where the user
+// asked for it. A file of days and one picture stays as it was.
 TEST_F(SettingsFile, WritesTheUnitAndTheLastMinuteAfterTheEntriesAndReadsThemBack) {
   const std::string a = Picture("a.bmp");
   const std::string entries =
@@ -369,14 +370,19 @@ TEST_F(SettingsFile, WritesTheUnitAndTheLastMinuteAfterTheEntriesAndReadsThemBac
     IntervalUnit unit;
     std::optional<int64_t> lastMinute;
     Placement placement;
+    bool perMonitor;
     std::string tail;
   } cases[] = {
-      {IntervalUnit::Days, minute, Placement::AsWindowsHas, ""},
-      {IntervalUnit::Hours, minute, Placement::AsWindowsHas, "IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n"},
-      {IntervalUnit::Minutes, std::nullopt, Placement::AsWindowsHas, "IntervalUnit=minutes\r\n"},
-      {IntervalUnit::Minutes, minute, Placement::Fit,
+      {IntervalUnit::Days, minute, Placement::AsWindowsHas, false, ""},
+      {IntervalUnit::Hours, minute, Placement::AsWindowsHas, false,
+       "IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n"},
+      {IntervalUnit::Minutes, std::nullopt, Placement::AsWindowsHas, false, "IntervalUnit=minutes\r\n"},
+      {IntervalUnit::Minutes, minute, Placement::Fit, false,
        "Placement=fit\r\nIntervalUnit=minutes\r\nLastChangeTime=2027-01-05T09:30Z\r\n"},
-      {IntervalUnit::Days, minute, Placement::Tile, "Placement=tile\r\n"},
+      {IntervalUnit::Days, minute, Placement::Tile, false, "Placement=tile\r\n"},
+      {IntervalUnit::Days, minute, Placement::AsWindowsHas, true, "MonitorPictures=1\r\n"},
+      {IntervalUnit::Hours, minute, Placement::Fill, true,
+       "Placement=fill\r\nIntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\nMonitorPictures=1\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
@@ -388,6 +394,7 @@ TEST_F(SettingsFile, WritesTheUnitAndTheLastMinuteAfterTheEntriesAndReadsThemBac
     session_.rotation.intervalUnit = c.unit;
     session_.rotation.lastChangeMinute = c.lastMinute;
     session_.rotation.placement = c.placement;
+    session_.rotation.picturePerMonitor = c.perMonitor;
     HoldPictures(session_, {{a, true}});
     SaveSettings(session_);
     EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
@@ -401,6 +408,7 @@ TEST_F(SettingsFile, WritesTheUnitAndTheLastMinuteAfterTheEntriesAndReadsThemBac
     EXPECT_EQ(session_.rotation.lastChangeDay, 740395);
     EXPECT_EQ(session_.rotation.lastChangeMinute, c.unit == IntervalUnit::Days ? std::nullopt : c.lastMinute);
     EXPECT_EQ(session_.rotation.placement, c.placement);
+    EXPECT_EQ(session_.rotation.picturePerMonitor, c.perMonitor);
     SaveSettings(session_);
     EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
     EXPECT_EQ(FolderEntries(folder_.Path()), (std::vector<std::string>{"MV.ini", "a.bmp"}));
@@ -409,7 +417,8 @@ TEST_F(SettingsFile, WritesTheUnitAndTheLastMinuteAfterTheEntriesAndReadsThemBac
 
 // The reader that knows only the first keys and reads by line position
 // gets the same list from a file with the unit and the minute of the last
-// change (and the placement) as from one without; the interval it reads
+// change (and the placement, and a picture for each monitor) as from one
+// without; the interval it reads
 // is the number, and the last change the day.
 TEST_F(SettingsFile, AFileWithTheUnitReadsTheSameByLinePosition) {
   session_.settingsPath = Ini();
@@ -419,15 +428,19 @@ TEST_F(SettingsFile, AFileWithTheUnitReadsTheSameByLinePosition) {
   SaveSettings(session_);
   const std::string without = ReadBytes(Ini());
   const PositionalList old = ReadByPosition(without);
-  for (const Placement placement : {Placement::AsWindowsHas, Placement::Centre}) {
-    SCOPED_TRACE(PlacementValue(placement));
+  for (const auto& [placement, perMonitor] : {std::pair{Placement::AsWindowsHas, false},
+                                               std::pair{Placement::Centre, false},
+                                               std::pair{Placement::AsWindowsHas, true}}) {
+    SCOPED_TRACE(PlacementValue(placement) + std::string(perMonitor ? " each monitor" : ""));
     session_.rotation.placement = placement;
     session_.rotation.intervalUnit = IntervalUnit::Minutes;
     session_.rotation.lastChangeMinute = MinuteNumber(2027, 1, 5, 23, 59);
+    session_.rotation.picturePerMonitor = perMonitor;
     SaveSettings(session_);
     const std::string with = ReadBytes(Ini());
     ASSERT_EQ(with.compare(0, without.size(), without), 0) << "the keys follow the entries";
     ASSERT_NE(with.find("IntervalUnit=minutes\r\nLastChangeTime=2027-01-05T23:59Z\r\n"), std::string::npos);
+    ASSERT_EQ(with.find("MonitorPictures=1\r\n") != std::string::npos, perMonitor);
 
     const PositionalList read = ReadByPosition(with);
     EXPECT_EQ(read.frequence, "45");
