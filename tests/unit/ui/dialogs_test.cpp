@@ -13,6 +13,7 @@
 
 #include "core/platform/autostart.h"
 #include "core/platform/display_text.h"
+#include "core/platform/monitors.h"
 #include "core/rotation/interval.h"
 #include "core/settings/store.h"
 #include "core/wallpaper/placement.h"
@@ -61,17 +62,20 @@ struct TemplateLayout {
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
 
+// Two monitors side by side, the primary on the left.
+std::vector<MonitorArea> TwoMonitors() { return {{{0, 0, 1920, 1080}, true}, {{1920, 0, 3200, 1024}, false}}; }
+
 TemplateLayout SettingsLayout() {
   TemplateLayout layout;
   layout.style = 0x80C800C0;
   layout.cx = 186;
-  layout.cy = 162;
+  layout.cy = 176;
   layout.caption = "Установки программы";
   layout.pointSize = 8;
   layout.face = "MS Sans Serif";
   layout.items = {
-      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 141, 50, 14, "OK"},
-      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 141, 50, 14, "Отмена"},
+      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 155, 50, 14, "OK"},
+      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 155, 50, 14, "Отмена"},
       {0xFFFF, "button", kChild | BS_GROUPBOX, 0, 7, 7, 169, 35, "Изменять изображения"},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 53, 24, 22, 8, "Раз в "},
       {273, "edit", kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 75, 22, 17, 12, ""},
@@ -82,6 +86,7 @@ TemplateLayout SettingsLayout() {
        "Менять и после спящего режима (раз в день и при разблокировке)"},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 7, 123, 56, 8, "Расположение:"},
       {278, "combobox", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 65, 121, 111, 100, ""},
+      {279, "button", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 7, 139, 169, 10, "Своя картинка на каждом мониторе"},
   };
   return layout;
 }
@@ -261,6 +266,7 @@ class Dialogs : public ::testing::Test {
   void TearDown() override {
     window_.reset();
     SetTaskSchedulerForTests(TaskSchedulerForTests::System);
+    SetMonitorsForTests(std::nullopt);
     DeleteTask(ScheduledTaskName());  // the task of this test's copy, where a case registered one
     SetProgramDirForTests("");
   }
@@ -374,6 +380,9 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
     int closeId;
     LPARAM init;
   };
+  // With two monitors every control of the settings is enabled, as its
+  // template has it.
+  SetMonitorsForTests(TwoMonitors());
   SettingsWindow settings(Parts().Session, Parts().Main);
   for (const Case& c : {Case{IDD_SETTINGS, SettingsWindow::Procedure, SettingsLayout(), IDC_SETTINGS_CANCEL, settings.Param()},
                         Case{IDD_ABOUT, AboutDlgProc, AboutLayout(), IDOK, 0}}) {
@@ -852,6 +861,7 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
   };
   std::vector<Measured> boxes = {{IDC_AUTOSTART, "", {}, {}, 0}, {IDC_SCHEDULED_TASK, "", {}, {}, 0}};
   int widest = 0, field = 0, labelNeeds = 0, labelWidth = 0, widestUnit = 0, unitField = 0;
+  int monitorsNeeds = 0, monitorsWidth = 0;
   const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     d.InDialogThread([&] {
       // Right of the square and the gap beside it.
@@ -897,6 +907,14 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
       labelWidth = client.right;
       HWND units = d.Item(IDC_INTERVAL_UNIT);
       widestUnit = widestRow(units, kUnitRows);
+      // The one-line box: its square, the gap and its text on one line.
+      HWND monitors = d.Item(IDC_MONITOR_PICTURES);
+      const std::wstring monitorsText = ShownText(monitors);
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(monitors, WM_GETFONT, 0, 0)));
+      GetTextExtentPoint32W(dc, monitorsText.c_str(), static_cast<int>(monitorsText.size()), &size);
+      monitorsNeeds = textFrom + size.cx;
+      GetClientRect(monitors, &client);
+      monitorsWidth = client.right;
       ReleaseDC(list, dc);
       // The width of a drop-down's field, beside its arrow.
       auto fieldWidth = [](HWND control) {
@@ -925,6 +943,8 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
   EXPECT_LE(labelNeeds, labelWidth) << "the row's label";
   EXPECT_GT(widestUnit, 0);
   EXPECT_LE(widestUnit, unitField) << "the unit's choices";
+  EXPECT_GT(monitorsNeeds, GetSystemMetrics(SM_CXMENUCHECK) + 4);
+  EXPECT_LE(monitorsNeeds, monitorsWidth) << "the box of a picture for each monitor";
 }
 
 TEST_F(SettingsDialog, EnterActsAsOkFromTheFieldAndFromTheCheckBox) {
@@ -1172,6 +1192,71 @@ TEST_F(SettingsDialog, OkRegistersTheTaskRepeatingAtTheIntervalOfHoursOrMinutes)
 }
 
 GROUPED_SUITE(kRunsAlone, AboutBox);
+
+// A picture for each monitor: with one monitor (the system's under Wine)
+// the box is disabled, shows the held choice and OK keeps it; with two it
+// is the user's, kept with OK in the file after the entries and shown
+// again from there; Cancel keeps nothing.
+TEST_F(SettingsDialog, TheMonitorsBoxIsTheUsersOnlyWithMoreThanOneMonitor) {
+  const struct {
+    const char* name;
+    std::optional<std::vector<MonitorArea>> monitors;  // nothing: the system's
+    bool held;
+    bool click;
+    int close;
+    bool enabled;
+    bool stored;
+    std::string tail;  // of the file after OK; nothing written with Cancel
+  } cases[] = {
+      {"one monitor, off", std::nullopt, false, false, IDC_SETTINGS_OK, false, false, ""},
+      {"one monitor, held on", std::nullopt, true, false, IDC_SETTINGS_OK, false, true, "MonitorPictures=1\r\n"},
+      {"one monitor named by the seam", std::vector<MonitorArea>{{{0, 0, 1024, 768}, true}}, true, false,
+       IDC_SETTINGS_OK, false, true, "MonitorPictures=1\r\n"},
+      {"two monitors, checked", TwoMonitors(), false, true, IDC_SETTINGS_OK, true, true, "MonitorPictures=1\r\n"},
+      {"two monitors, cleared", TwoMonitors(), true, true, IDC_SETTINGS_OK, true, false, ""},
+      {"two monitors, checked and cancelled", TwoMonitors(), false, true, IDC_SETTINGS_CANCEL, true, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetMonitorsForTests(c.monitors);
+    const std::string picture = PendingPicture();
+    Parts().Session.rotation.interval = 5;
+    Parts().Session.rotation.picturePerMonitor = c.held;
+    WriteBytes(folder_ / "MV.ini", "");
+    BOOL enabled = FALSE;
+    LRESULT atOpen = -1;
+    HWND before = nullptr, placement = nullptr;
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
+      HWND box = d.Item(IDC_MONITOR_PICTURES);
+      enabled = IsWindowEnabled(box);
+      atOpen = Checked(d, IDC_MONITOR_PICTURES);
+      before = GetWindow(box, GW_HWNDPREV);
+      placement = d.Item(IDC_PLACEMENT);
+      if (c.click) Toggle(d, IDC_MONITOR_PICTURES);
+      d.Click(c.close);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    EXPECT_EQ(enabled != FALSE, c.enabled);
+    EXPECT_EQ(atOpen, c.held ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(before, placement) << "after the placement, in the tab order too";
+    const bool ok = c.close == IDC_SETTINGS_OK;
+    EXPECT_EQ(Parts().Session.rotation.picturePerMonitor, ok ? c.stored : c.held);
+    EXPECT_EQ(Ini(), ok ? IniWith(5, picture) + c.tail : "");
+    if (!ok) continue;
+
+    // Opened again, from the file as the next start reads it.
+    Parts().Session = RotationSession();
+    Parts().Session.settingsPath = folder_ / "MV.ini";
+    ASSERT_TRUE(ReadSettingsAsSaved(Parts().Session));
+    LRESULT again = -1;
+    ASSERT_TRUE(RunSettings(Parts(), [&](DialogDriver& d) {
+                  again = Checked(d, IDC_MONITOR_PICTURES);
+                  d.Click(IDC_SETTINGS_CANCEL);
+                }).appeared);
+    EXPECT_EQ(again, c.stored ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
 
 TEST_F(AboutBox, ShowsTheProgramAndTheMakersAddresses) {
   std::vector<std::string> texts;
