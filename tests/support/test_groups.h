@@ -33,7 +33,8 @@ enum TestGroup : unsigned {
   // Takes the screen as the end-to-end tests do (CTest's RESOURCE_LOCK
   // desktop), group "boxes": it shows message boxes, answered at once but
   // for a moment over the middle of the screen, where an end-to-end test
-  // may be about to click.
+  // may be about to click; or it installs a wallpaper in its own process,
+  // writing the desktop's settings the end-to-end tests read.
   kShowsBoxes = 1u << 2,
 };
 

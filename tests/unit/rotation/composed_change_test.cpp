@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,30 +20,19 @@
 #include "core/rotation/session.h"
 #include "core/runs/window_less_run.h"
 #include "core/settings/store.h"
-#include "core/platform/win_handles.h"
 #include "support/bmp_reference.h"
 #include "support/desktop_values.h"
 #include "support/held_pictures.h"
+#include "support/held_wallpaper_files.h"
+#include "support/scripted_draws.h"
 #include "support/screen.h"
 #include "support/settings_text.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
+#include "support/test_groups.h"
 
 namespace {
 
-// The draws the source will give, in order. Past the script every value
-// in turn, so that a draw loop still ends, and the test fails.
-std::deque<int> draws;
-int unscripted = 0;
-int ScriptedDraw() {
-  if (draws.empty()) {
-    if (unscripted == 0) ADD_FAILURE() << "more draws than scripted";
-    return unscripted++ % 1024;
-  }
-  const int r = draws.front();
-  draws.pop_front();
-  return r;
-}
 
 // Picture k of a list is all of colour k.
 const Rgb kColours[] = {{200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {200, 200, 30}, {30, 200, 200}};
@@ -72,9 +60,8 @@ class ComposedChange : public ::testing::Test {
     SetProgramDirForTests(folder_.Path());
     SetMonitorsForTests(kTwoMonitors);
     SetWindowsVersionForTests(WindowsVersionForTests{6, 2});
+    ScriptDraws({});
     SetDrawSource(ScriptedDraw);
-    draws.clear();
-    unscripted = 0;
     session_.settingsPath = folder_ / "MV.ini";
     session_.rotation.interval = 3;
     session_.rotation.picturePerMonitor = true;
@@ -135,19 +122,12 @@ class ComposedChange : public ::testing::Test {
   RotationSession session_;
 };
 
-// Another program holds both wallpaper files open, sharing nothing: no
-// file can be written.
-struct HeldWallpaperFiles {
-  HeldWallpaperFiles()
-      : first(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          nullptr)),
-        second(CreateFileA(SecondWallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  bool Held() const { return first && second; }
-  FileHandle first, second;
-};
 
 }  // namespace
+
+// Each case installs a wallpaper: the desktop's settings are the end-to-end
+// tests' too.
+GROUPED_SUITE(kShowsBoxes, ComposedChange);
 
 // One unshown picture for each monitor, each marked, none twice; a cycle
 // that runs out begins again for the other monitor; a list shorter than
@@ -170,9 +150,9 @@ TEST_F(ComposedChange, EachMonitorShowsAnUnshownPictureOfItsOwnAndEachIsMarked) 
     List(c.flags);
     session_.changeDue = true;
     session_.rotation.lastChangeDay = 0;
-    draws.assign(c.draws.begin(), c.draws.end());
+    ScriptDraws(c.draws);
     ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, Reports().Recorder(), random_);
-    EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+    EXPECT_TRUE(ScriptedDrawsAllTaken()) << "a scripted draw was not taken";
     EXPECT_EQ(Shown(), c.shown);
     EXPECT_EQ(session_.installedPosition, c.shown[0]);
     EXPECT_EQ(ReadBytes(session_.settingsPath), Written(TodayDayNumber(), Paths(strlen(c.flags)), c.flagsAfter));
@@ -193,12 +173,12 @@ TEST_F(ComposedChange, APictureThatCannotBeShownIsReportedAndTheNextTakesItsMoni
     session_.changeDue = true;
     // Kept: 2 fails; 3 and 4 follow. Taken off: the list is 1, 3, 4, and
     // 3 (now the second) and 4 follow.
-    draws = remove ? std::deque<int>{1, 1, 1, 2} : std::deque<int>{1, 2, 3};
+    ScriptDraws(remove ? std::vector<int>{1, 1, 1, 2} : std::vector<int>{1, 2, 3});
     Reports reports;
     reports.remove = remove;
     ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
     EXPECT_EQ(reports.pictures, std::vector<std::string>{PicturePath(1)});
-    EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+    EXPECT_TRUE(ScriptedDrawsAllTaken()) << "a scripted draw was not taken";
     EXPECT_EQ(Shown(), (std::vector<int>{2, 3}));
     const std::string written =
         remove ? Written(TodayDayNumber(), {PicturePath(0), PicturePath(2), PicturePath(3)}, "011")
@@ -214,7 +194,7 @@ TEST_F(ComposedChange, AWallpaperFileThatCannotBeWrittenInstallsNothingAndRecord
   session_.changeDue = true;
   session_.rotation.lastChangeDay = TodayDayNumber();  // as the schedule moved it
   session_.lastChangeMade = 4;
-  draws = {0, 1};
+  ScriptDraws({0, 1});
   const std::optional<std::string> wallpaper = DesktopString("WallPaper");
   {
     HeldWallpaperFiles held;
@@ -223,7 +203,6 @@ TEST_F(ComposedChange, AWallpaperFileThatCannotBeWrittenInstallsNothingAndRecord
         ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, Reports().Recorder(), random_),
         Failure);
   }
-  draws.clear();  // the file fails before or after its pictures are drawn
   std::string flags;
   for (const Picture& picture : session_.rotation.pictures) flags += picture.shown ? '1' : '0';
   EXPECT_EQ(flags, "0010");
@@ -239,9 +218,9 @@ TEST_F(ComposedChange, AWallpaperFileThatCannotBeWrittenInstallsNothingAndRecord
 TEST_F(ComposedChange, AChosenPictureShowsOnThePrimaryAndADrawnOneBesideIt) {
   List("0100");
   session_.rotation.lastChangeDay = 5;
-  draws = {2, 0};  // the chosen 3 is not drawn again; 1 is
+  ScriptDraws({2, 0});  // the chosen 3 is not drawn again; 1 is
   EXPECT_FALSE(ChooseAndInstall(session_, ApplyMode::AtNextLogon, 2, false, Reports().Recorder(), random_));
-  EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+  EXPECT_TRUE(ScriptedDrawsAllTaken()) << "a scripted draw was not taken";
   EXPECT_EQ(Shown(), (std::vector<int>{2, 0}));
   EXPECT_EQ(session_.installedPosition, 2);
   EXPECT_EQ(ReadBytes(session_.settingsPath), Written(TodayDayNumber(), Paths(4), "1110"));
@@ -255,7 +234,6 @@ TEST_F(ComposedChange, AChosenPictureShowsOnThePrimaryAndADrawnOneBesideIt) {
   const std::string file = ReadBytes(WallpaperFilePath());
   Reports reports;
   EXPECT_THROW(ChooseAndInstall(session_, ApplyMode::Now, 2, false, reports.Recorder(), random_), Failure);
-  draws.clear();
   EXPECT_TRUE(reports.pictures.empty()) << "the caller reports it";
   for (const Picture& picture : session_.rotation.pictures) EXPECT_FALSE(picture.shown) << picture.path;
   EXPECT_FALSE(session_.changeDue);
@@ -312,9 +290,9 @@ TEST_F(ComposedChange, TheWindowLessRunsShowAPictureOnEachMonitor) {
     DeleteFileA(WallpaperFilePath().c_str());
     const std::string before = Written(TodayDayNumber() - c.daysSinceChange, Paths(5), "10010");
     WriteBytes(session_.settingsPath, before);
-    draws = c.changes ? std::deque<int>{2, 3, 2, 1} : std::deque<int>{};  // 3; 4 is shown, 3 taken, 2
+    ScriptDraws(c.changes ? std::vector<int>{2, 3, 2, 1} : std::vector<int>{});  // 3; 4 is shown, 3 taken, 2
     RunWindowLess(c.start, c.mode, {Reports().Recorder(), nullptr, nullptr}, random_);
-    EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+    EXPECT_TRUE(ScriptedDrawsAllTaken()) << "a scripted draw was not taken";
     if (!c.changes) {
       EXPECT_EQ(ReadBytes(session_.settingsPath), before);
       EXPECT_FALSE(PathExists(WallpaperFilePath()));

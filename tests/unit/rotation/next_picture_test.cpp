@@ -23,6 +23,21 @@ std::vector<bool> TriedOf(const std::string& marks) {
   return tried;
 }
 
+// Draws answered from the script in order, each counted; running out
+// fails the test.
+Draw1024Source DrawsFrom(std::deque<int>& draws, size_t& taken) {
+  return [&draws, &taken] {
+    ++taken;
+    if (draws.empty()) {
+      ADD_FAILURE() << "more draws than scripted";
+      return 0;
+    }
+    const int r = draws.front();
+    draws.pop_front();
+    return r;
+  };
+}
+
 }  // namespace
 
 TEST(ChooseNextPicture, FollowsTheFlagsTheTriedPicturesAndTheDraws) {
@@ -54,16 +69,7 @@ TEST(ChooseNextPicture, FollowsTheFlagsTheTriedPicturesAndTheDraws) {
     SCOPED_TRACE(c.name);
     std::deque<int> draws(c.draws.begin(), c.draws.end());
     size_t taken = 0;
-    const Draw1024Source draw = [&] {
-      ++taken;
-      if (draws.empty()) {
-        ADD_FAILURE() << "more draws than scripted";
-        return 0;
-      }
-      const int r = draws.front();
-      draws.pop_front();
-      return r;
-    };
+    const Draw1024Source draw = DrawsFrom(draws, taken);
     const Rotation rotation = RotationOf(c.flags);
     const std::optional<NextPicture> next = ChooseNextPicture(rotation, TriedOf(c.tried), draw);
     EXPECT_EQ(taken, c.drawsTaken);
@@ -120,15 +126,8 @@ TEST(TakeNextPicture, TakesOnePictureForEachMonitorWithoutRepeatsAcrossACyclesEn
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::deque<int> draws(c.draws.begin(), c.draws.end());
-    const Draw1024Source draw = [&] {
-      if (draws.empty()) {
-        ADD_FAILURE() << "more draws than scripted";
-        return 0;
-      }
-      const int r = draws.front();
-      draws.pop_front();
-      return r;
-    };
+    size_t taken = 0;
+    const Draw1024Source draw = DrawsFrom(draws, taken);
     Rotation rotation = RotationOf(c.flags);
     std::vector<bool> tried;
     for (size_t monitor = 0; monitor < c.monitors; ++monitor) {
