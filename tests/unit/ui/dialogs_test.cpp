@@ -809,10 +809,14 @@ TEST_F(SettingsDialog, OnASystemWithoutTheTaskSchedulerTheUnitIsDisabled) {
 
 namespace {
 
-// The first and the last row of a button's client area where its own
-// drawing (WM_PRINTCLIENT) leaves anything but the button face, right of
-// column fromX; {-1, -1} for none.
-std::pair<int, int> InkRows(HWND control, int fromX) {
+// Where a button's own drawing (WM_PRINTCLIENT) leaves anything but the
+// button face in its client area, right of column fromX: the first and the
+// last row and the last column; -1 for none.
+struct Ink {
+  int firstRow = -1, lastRow = -1, lastColumn = -1;
+};
+
+Ink InkOf(HWND control, int fromX) {
   RECT client = {};
   GetClientRect(control, &client);
   const int width = client.right, height = client.bottom;
@@ -827,41 +831,49 @@ std::pair<int, int> InkRows(HWND control, int fromX) {
   GdiFlush();
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const uint32_t faceBits = GetBValue(face) | GetGValue(face) << 8 | GetRValue(face) << 16;
-  std::pair<int, int> rows = {-1, -1};
+  Ink ink;
   for (int y = 0; y < height; ++y)
     for (int x = fromX; x < width; ++x)
       if ((static_cast<const uint32_t*>(bits)[y * width + x] & 0xFFFFFF) != faceBits) {
-        if (rows.first < 0) rows.first = y;
-        rows.second = y;
-        break;
+        if (ink.firstRow < 0) ink.firstRow = y;
+        ink.lastRow = y;
+        ink.lastColumn = std::max(ink.lastColumn, x);
       }
   SelectObject(memory, old);
   DeleteObject(picture);
   DeleteDC(memory);
-  return rows;
+  return ink;
 }
 
 }  // namespace
 
 // Every line of the check boxes' texts shows: a copy of the box as high as
 // the dialog, laid out by the control itself, needs no more rows for its
-// text than the box has, and the box itself shows all of them. The row's
+// text than the box has, and the box itself shows all of them; the text of
+// the box of one line ends within it, where a copy twice as wide ends it. The row's
 // label fits on its line, and every choice of the list fits its field
 // beside the arrow.
 // Wine centres a wrapped text by the height of a wider wrap than the one
 // it draws (two lines where it draws three), so the text sits lower in the
 // box than Windows puts it; each box is high enough for either (three
-// lines centred by Windows need 39 of its 48 pixels).
+// lines centred by Windows need 39 of its 48 pixels). With one monitor
+// the box of a picture for each is disabled; its copy is too, as Wine
+// draws a disabled box's text otherwise (greyed, a row and a column less).
+// In the demo's Wine prefix the last letter of that disabled box's text is
+// drawn cut, though the box reaches well past it; this test reads the box
+// in the tests' own prefix, where Wine draws it whole, as Windows does.
 TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
   struct Measured {
     int id;
+    int lines;  // of the dialog's font at this width
     std::string text;
-    std::pair<int, int> tall, own;
-    int height = 0;
+    Ink tall, own;
+    int width = 0, height = 0;
   };
-  std::vector<Measured> boxes = {{IDC_AUTOSTART, "", {}, {}, 0}, {IDC_SCHEDULED_TASK, "", {}, {}, 0}};
+  std::vector<Measured> boxes = {{IDC_AUTOSTART, 3, "", {}, {}, 0, 0},
+                                 {IDC_SCHEDULED_TASK, 3, "", {}, {}, 0, 0},
+                                 {IDC_MONITOR_PICTURES, 1, "", {}, {}, 0, 0}};
   int widest = 0, field = 0, labelNeeds = 0, labelWidth = 0, widestUnit = 0, unitField = 0;
-  int monitorsNeeds = 0, monitorsWidth = 0;
   const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     d.InDialogThread([&] {
       // Right of the square and the gap beside it.
@@ -872,14 +884,19 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
         box.text = Utf8(text);
         RECT client = {};
         GetClientRect(control, &client);
+        box.width = client.right;
         box.height = client.bottom;
-        HWND tall = CreateWindowExW(0, L"button", text.c_str(),
-                                    WS_CHILD | (static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & 0xFFFF), 0,
-                                    0, client.right, 400, d.Dialog(), nullptr, GetModuleHandleW(nullptr), nullptr);
+        // A box of one line is laid out twice as wide: its text's end
+        // shows where the box cuts it.
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & 0xFFFF;
+        const int width = style & BS_MULTILINE ? client.right : 2 * client.right;
+        HWND tall = CreateWindowExW(0, L"button", text.c_str(), WS_CHILD | style, 0, 0, width, 400, d.Dialog(),
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
         SendMessageW(tall, WM_SETFONT, SendMessageW(control, WM_GETFONT, 0, 0), FALSE);
-        box.tall = InkRows(tall, textFrom);
+        EnableWindow(tall, IsWindowEnabled(control));  // drawn as the box is, greyed where it is disabled
+        box.tall = InkOf(tall, textFrom);
         DestroyWindow(tall);
-        box.own = InkRows(control, textFrom);
+        box.own = InkOf(control, textFrom);
       }
       HWND list = d.Item(IDC_PLACEMENT);
       HDC dc = GetDC(list);
@@ -907,14 +924,6 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
       labelWidth = client.right;
       HWND units = d.Item(IDC_INTERVAL_UNIT);
       widestUnit = widestRow(units, kUnitRows);
-      // The one-line box: its square, the gap and its text on one line.
-      HWND monitors = d.Item(IDC_MONITOR_PICTURES);
-      const std::wstring monitorsText = ShownText(monitors);
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(monitors, WM_GETFONT, 0, 0)));
-      GetTextExtentPoint32W(dc, monitorsText.c_str(), static_cast<int>(monitorsText.size()), &size);
-      monitorsNeeds = textFrom + size.cx;
-      GetClientRect(monitors, &client);
-      monitorsWidth = client.right;
       ReleaseDC(list, dc);
       // The width of a drop-down's field, beside its arrow.
       auto fieldWidth = [](HWND control) {
@@ -930,12 +939,14 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
   ASSERT_TRUE(outcome.appeared);
   for (const Measured& box : boxes) {
     SCOPED_TRACE(box.text);
-    ASSERT_GE(box.tall.first, 0) << "the copy shows its text";
-    const int needed = box.tall.second - box.tall.first + 1;
-    // Three lines of the dialog's font at this width.
-    EXPECT_GT(needed, 24);
+    ASSERT_GE(box.tall.firstRow, 0) << "the copy shows its text";
+    const int needed = box.tall.lastRow - box.tall.firstRow + 1;
+    // More than one line less: a line of the dialog's font is over 12 rows.
+    EXPECT_GT(needed, 12 * (box.lines - 1));
     EXPECT_LE(needed, box.height);
-    EXPECT_EQ(box.own.second - box.own.first + 1, needed) << "rows of the text the box itself shows";
+    EXPECT_EQ(box.own.lastRow - box.own.firstRow + 1, needed) << "rows of the text the box itself shows";
+    EXPECT_LT(box.tall.lastColumn, box.width) << "the text ends within the box";
+    EXPECT_EQ(box.own.lastColumn, box.tall.lastColumn) << "the box shows the text's end";
   }
   EXPECT_GT(widest, 0);
   EXPECT_LE(widest, field);
@@ -943,8 +954,6 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
   EXPECT_LE(labelNeeds, labelWidth) << "the row's label";
   EXPECT_GT(widestUnit, 0);
   EXPECT_LE(widestUnit, unitField) << "the unit's choices";
-  EXPECT_GT(monitorsNeeds, GetSystemMetrics(SM_CXMENUCHECK) + 4);
-  EXPECT_LE(monitorsNeeds, monitorsWidth) << "the box of a picture for each monitor";
 }
 
 TEST_F(SettingsDialog, EnterActsAsOkFromTheFieldAndFromTheCheckBox) {
