@@ -66,8 +66,8 @@ class TiledRows : public RowSink {
     if (y >= monitor_.height || picture_.width <= 0 || picture_.height <= 0) return;
     const bool indexed = picture_.bitsPerPixel == 8;
     for (int x = 0; x < monitor_.width; ++x) {
-      const int s = x % picture_.width;
-      const uint8_t* pixel = indexed ? &picture_.palette[row_[static_cast<size_t>(s)]].blue : &row_[static_cast<size_t>(s) * 3];
+      const size_t at = static_cast<size_t>(x % picture_.width);
+      const uint8_t* pixel = indexed ? &picture_.palette[row_[at]].blue : &row_[at * 3];
       std::memcpy(&tiled_[static_cast<size_t>(x) * 3], pixel, 3);
     }
     for (int r = y; r < monitor_.height; r += picture_.height) out_.Put(r, tiled_.data());

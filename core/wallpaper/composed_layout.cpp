@@ -49,7 +49,8 @@ std::vector<std::pair<int, int>> UncoveredRuns(const ComposedLayout& layout, int
   const int width = layout.file.width, height = layout.file.height;
   std::vector<std::pair<int, int>> covered;
   for (const PlacedRect& place : layout.monitors) {
-    if (place.width <= 0 || place.height <= 0 || Wrapped(static_cast<long long>(y) - place.top, height) >= place.height) continue;
+    if (place.width <= 0 || place.height <= 0) continue;
+    if (Wrapped(static_cast<long long>(y) - place.top, height) >= place.height) continue;
     covered.emplace_back(place.left, std::min(width, place.left + place.width));
     if (place.left + place.width > width) covered.emplace_back(0, place.left + place.width - width);
   }

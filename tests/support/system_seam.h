@@ -46,6 +46,10 @@ void SetImagingComponentForTests(ImagingComponentForTests component);
 // Wine the desktop has one monitor whatever the X server offers);
 // nothing: the system's.
 void SetMonitorsForTests(std::optional<std::vector<MonitorArea>> areas);
+// A monitor of that size with its top left at (left, top).
+inline MonitorArea MonitorAt(int left, int top, int width, int height, bool primary = false) {
+  return MonitorArea{RECT{left, top, left + width, top + height}, primary};
+}
 
 // The Windows version ReportedWindowsVersion() reports (6.1 is Windows 7,
 // 6.2 Windows 8); nothing: the system's (under Wine, the version its

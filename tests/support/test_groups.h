@@ -33,8 +33,7 @@ enum TestGroup : unsigned {
   // Takes the screen as the end-to-end tests do (CTest's RESOURCE_LOCK
   // desktop), group "boxes": it shows message boxes, answered at once but
   // for a moment over the middle of the screen, where an end-to-end test
-  // may be about to click; or it installs a wallpaper in its own process,
-  // writing the desktop's settings the end-to-end tests read.
+  // may be about to click.
   kShowsBoxes = 1u << 2,
 };
 

@@ -21,7 +21,8 @@
 #include "core/runs/window_less_run.h"
 #include "core/settings/store.h"
 #include "support/bmp_reference.h"
-#include "support/desktop_values.h"
+#include "support/kept_wallpaper_values.h"
+#include "support/registry_values.h"
 #include "support/held_pictures.h"
 #include "support/held_wallpaper_files.h"
 #include "support/scripted_draws.h"
@@ -116,7 +117,7 @@ class ComposedChange : public ::testing::Test {
            "MonitorPictures=1\r\n";
   }
 
-  DesktopValuesKept desktop_;
+  KeptWallpaperValues kept_;
   RandomSource random_{std::mt19937::default_seed};
   TempFolder folder_;
   RotationSession session_;
@@ -125,9 +126,9 @@ class ComposedChange : public ::testing::Test {
 
 }  // namespace
 
-// Each case installs a wallpaper: the desktop's settings are the end-to-end
+// Each case installs a wallpaper: the user's values are the end-to-end
 // tests' too.
-GROUPED_SUITE(kShowsBoxes, ComposedChange);
+GROUPED_SUITE(kRunsAlone, ComposedChange);
 
 // One unshown picture for each monitor, each marked, none twice; a cycle
 // that runs out begins again for the other monitor; a list shorter than
@@ -156,9 +157,9 @@ TEST_F(ComposedChange, EachMonitorShowsAnUnshownPictureOfItsOwnAndEachIsMarked) 
     EXPECT_EQ(Shown(), c.shown);
     EXPECT_EQ(session_.installedPosition, c.shown[0]);
     EXPECT_EQ(ReadBytes(session_.settingsPath), Written(TodayDayNumber(), Paths(strlen(c.flags)), c.flagsAfter));
-    EXPECT_EQ(DesktopString("WallPaper"), WallpaperFilePath());
-    EXPECT_EQ(DesktopString("WallpaperStyle"), "22") << "spanned over both monitors";
-    EXPECT_EQ(DesktopString("TileWallpaper"), "0");
+    EXPECT_EQ(ReadUserValue(kDesktopKey, "WallPaper"), StringValue(WallpaperFilePath()));
+    EXPECT_EQ(ReadUserValue(kDesktopKey, "WallpaperStyle"), StringValue("22")) << "spanned over both monitors";
+    EXPECT_EQ(ReadUserValue(kDesktopKey, "TileWallpaper"), StringValue("0"));
   }
 }
 
@@ -195,7 +196,7 @@ TEST_F(ComposedChange, AWallpaperFileThatCannotBeWrittenInstallsNothingAndRecord
   session_.rotation.lastChangeDay = TodayDayNumber();  // as the schedule moved it
   session_.lastChangeMade = 4;
   ScriptDraws({0, 1});
-  const std::optional<std::string> wallpaper = DesktopString("WallPaper");
+  const std::optional<RegistryValue> wallpaper = ReadUserValue(kDesktopKey, "WallPaper");
   {
     HeldWallpaperFiles held;
     ASSERT_TRUE(held.Held());
@@ -209,7 +210,7 @@ TEST_F(ComposedChange, AWallpaperFileThatCannotBeWrittenInstallsNothingAndRecord
   EXPECT_EQ(session_.rotation.lastChangeDay, 4);
   EXPECT_EQ(session_.installedPosition, -1);
   EXPECT_FALSE(PathExists(session_.settingsPath));
-  EXPECT_EQ(DesktopString("WallPaper"), wallpaper);
+  EXPECT_EQ(ReadUserValue(kDesktopKey, "WallPaper"), wallpaper);
 }
 
 // The editor's Install of a selected picture: that picture on the primary
@@ -263,7 +264,7 @@ TEST_F(ComposedChange, WithOneMonitorOrWithoutTheChoiceAChangeShowsOnePicture) {
     session_.rotation.picturePerMonitor = c.perMonitor;
     session_.changeDue = true;
     ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, Reports().Recorder(), random_);
-    EXPECT_EQ(DesktopString("WallPaper"), PicturePath(0));
+    EXPECT_EQ(ReadUserValue(kDesktopKey, "WallPaper"), StringValue(PicturePath(0)));
     EXPECT_FALSE(PathExists(WallpaperFilePath()));
     EXPECT_TRUE(session_.rotation.pictures[0].shown);
   }
@@ -300,6 +301,6 @@ TEST_F(ComposedChange, TheWindowLessRunsShowAPictureOnEachMonitor) {
     }
     EXPECT_EQ(Shown(), (std::vector<int>{2, 1}));
     EXPECT_EQ(ReadBytes(session_.settingsPath), Written(TodayDayNumber(), Paths(5), "11110"));
-    EXPECT_EQ(DesktopString("WallPaper"), WallpaperFilePath());
+    EXPECT_EQ(ReadUserValue(kDesktopKey, "WallPaper"), StringValue(WallpaperFilePath()));
   }
 }

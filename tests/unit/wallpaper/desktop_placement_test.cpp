@@ -16,11 +16,6 @@ class PlanDesktopTest : public ::testing::Test {
   void TearDown() override { SetMonitorsForTests(std::nullopt); }
 };
 
-// A monitor of that size at (left, top) on the virtual screen.
-MonitorArea At(int left, int top, int width, int height, bool primary = false) {
-  return MonitorArea{RECT{left, top, left + width, top + height}, primary};
-}
-
 }  // namespace
 
 // A placement that scales is written into the file at the size of the
@@ -30,8 +25,8 @@ MonitorArea At(int left, int top, int width, int height, bool primary = false) {
 // as decoded and ask for no screen.
 TEST_F(PlanDesktopTest, PlacesAPlacementThatScalesInTheFileAtTheLargestMonitorsSize) {
   // The largest lies left of the primary, the third below it.
-  SetMonitorsForTests(
-      std::vector<MonitorArea>{At(0, 0, 1280, 1024, true), At(-1920, -56, 1920, 1080), At(0, 1024, 1600, 1200)});
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(0, 0, 1280, 1024, true), MonitorAt(-1920, -56, 1920, 1080),
+                                               MonitorAt(0, 1024, 1600, 1200)});
   const bool fitsAndFills = DesktopFitsAndFills();
   const struct {
     Placement placement;
@@ -60,9 +55,9 @@ TEST_F(PlanDesktopTest, PlacesAPlacementThatScalesInTheFileAtTheLargestMonitorsS
 // The size is asked again at every install: a screen that has changed
 // since the last change gets a file of its new size.
 TEST_F(PlanDesktopTest, AsksTheMonitorsAgainAtEveryPlan) {
-  SetMonitorsForTests(std::vector<MonitorArea>{At(0, 0, 1920, 1080, true)});
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(0, 0, 1920, 1080, true)});
   EXPECT_EQ(PlanDesktop(Placement::Fill).screen.width, 1920);
-  SetMonitorsForTests(std::vector<MonitorArea>{At(0, 0, 1080, 1920, true)});
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(0, 0, 1080, 1920, true)});
   const DesktopPlan turned = PlanDesktop(Placement::Fill);
   EXPECT_EQ(turned.screen.width, 1080);
   EXPECT_EQ(turned.screen.height, 1920);
