@@ -6,10 +6,13 @@
 // prints one line per repeat, "composed_ms singles_ms stacked_ms" (the
 // monitors side by side, the single changes, the monitors one above the
 // other), taking turns at going first;
-//   composed_change.exe composed|singles|none A.jpg B.jpg FOLDER
-// makes the one composition, the two single conversions, or nothing, for
-// the process's peak memory measured from outside.
+//   composed_change.exe composed|singles A.jpg B.jpg FOLDER
+// makes the one composition or the two single conversions in a fresh
+// process and prints "peak_before peak_after", the process's peak working
+// set in bytes before and after it.
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,11 +60,18 @@ double Singles(const std::string& a, const std::string& b, const std::string& fo
   return NowMs() - start;
 }
 
+size_t PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: composed_change pair|composed|singles|none A.jpg B.jpg FOLDER [REPEATS]\n");
+    std::fprintf(stderr, "usage: composed_change pair|composed|singles A.jpg B.jpg FOLDER [REPEATS]\n");
     return 2;
   }
   const std::string mode = argv[1], a = argv[2], b = argv[3], folder = argv[4];
@@ -77,11 +87,14 @@ int main(int argc, char** argv) {
         }
         std::printf("%.3f %.3f %.3f\n", took[0], took[1], took[2]);
       }
-    } else if (mode == "composed") {
-      Composed(a, b, folder);
-    } else if (mode == "singles") {
-      Singles(a, b, folder);
-    } else if (mode != "none") {
+    } else if (mode == "composed" || mode == "singles") {
+      const size_t before = PeakWorkingSet();
+      if (mode == "composed")
+        Composed(a, b, folder);
+      else
+        Singles(a, b, folder);
+      std::printf("%u %u\n", static_cast<unsigned>(before), static_cast<unsigned>(PeakWorkingSet()));
+    } else {
       return 2;
     }
   } catch (const Failure& failure) {

@@ -23,9 +23,13 @@ BmpCanvas::BmpCanvas(HANDLE file, PictureSize size, uint32_t gatherBytes)
       headers_(BmpHeaders(size.width, size.height, 24, {})),
       rowSize_(BmpRowSize(size.width, 24)),
       gathered_(std::max(gatherBytes, rowSize_)) {
+  // A BMP file's sizes are 32-bit fields: a picture beyond them cannot be
+  // written as one.
+  const uint64_t length = headers_.size() + uint64_t{rowSize_} * static_cast<uint64_t>(size_.height);
+  if (length > UINT32_MAX) ThrowFileError(ERROR_FILE_TOO_LARGE);
   // The whole file's length at once; a later write within it only fills
   // what the system keeps zero until then.
-  MoveTo(file_, headers_.size() + uint64_t{rowSize_} * static_cast<uint64_t>(size_.height));
+  MoveTo(file_, length);
   if (!SetEndOfFile(file_)) ThrowLastFileError();
 }
 

@@ -12,7 +12,8 @@
 #include "core/pictures/rows.h"
 
 // The file is sized at once (its pixels zero until written: on NTFS a full
-// disk fails there). Runs of pixels go to their place in the file as they
+// disk fails there; a picture whose file would pass the 4 GB that a BMP
+// file's sizes hold fails with ERROR_FILE_TOO_LARGE). Runs of pixels go to their place in the file as they
 // come; a run that ends where the one before it begins (the row below it
 // when the rows are as wide as the file: rows are stored bottom-up) is
 // gathered with it into one write of up to gatherBytes. A run that reaches

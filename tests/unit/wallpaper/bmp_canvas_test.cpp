@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/pictures/bitmap.h"
+#include "core/platform/failure.h"
 #include "core/platform/win_handles.h"
 #include "support/bmp_reference.h"
 #include "support/temp_folder.h"
@@ -19,6 +21,12 @@ struct PaintedRun {
   int y, x, count;
   uint8_t value;
 };
+
+// The canvas's file, made empty, as the wallpaper file's writer opens it.
+FileHandle NewFile(const std::string& path) {
+  return FileHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+}
 
 // The file's first bytes, read while the canvas still holds it open.
 std::string FirstBytes(const std::string& path, DWORD count) {
@@ -58,8 +66,7 @@ TEST(BmpCanvas, RunsPutInAnyOrderMakeTheWholePicture) {
     SCOPED_TRACE("gathered up to " + std::to_string(gather) + " bytes");
     TempFolder folder;
     const std::string path = folder / "canvas.bmp";
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file = NewFile(path);
     ASSERT_TRUE(file);
     BmpCanvas canvas(file.Get(), {width, height}, gather);
     for (const PaintedRun& run : runs) {
@@ -80,8 +87,7 @@ TEST(BmpCanvas, RunsPutInAnyOrderMakeTheWholePicture) {
 TEST(BmpCanvas, FillPaintsOneColour) {
   TempFolder folder;
   const std::string path = folder / "canvas.bmp";
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file = NewFile(path);
   ASSERT_TRUE(file);
   BmpCanvas canvas(file.Get(), {3, 2});
   const uint8_t colour[3] = {1, 2, 3};
@@ -94,4 +100,21 @@ TEST(BmpCanvas, FillPaintsOneColour) {
   for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}})
     for (int k = 0; k < 3; ++k) expected.Row(y)[x * 3 + k] = colour[k];
   EXPECT_EQ(ReadBytes(path), BmpFileOf(expected));
+}
+
+// A picture whose file would pass the 4 GB a BMP file's sizes hold (two
+// monitors far apart on a virtual screen of 65535 x 65535) is refused
+// before the file grows.
+TEST(BmpCanvas, RefusesAFileBeyondWhatABmpFileHolds) {
+  TempFolder folder;
+  const std::string path = folder / "canvas.bmp";
+  FileHandle file = NewFile(path);
+  ASSERT_TRUE(file);
+  const std::optional<Failure> failure = FailureOf([&] { BmpCanvas canvas(file.Get(), {65535, 65535}); });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->Kind(), FailureKind::FileError);
+  EXPECT_FALSE(failure->OfPicture());
+  LARGE_INTEGER size = {};
+  ASSERT_TRUE(GetFileSizeEx(file.Get(), &size));
+  EXPECT_EQ(size.QuadPart, 0);
 }
