@@ -102,7 +102,7 @@ class SortedAdds {
     return row;
   }
 
-  int AddPicture(const Picture& picture, size_t position) {
+  int AddRowOf(const Picture& picture, size_t position) {
     const int row = Add(PictureName(picture));
     if (row >= 0) ListSetPosition(list_, row, position);
     return row;
@@ -124,7 +124,7 @@ class SortedAdds {
 int ListAddString(HWND list, const std::string& text) { return SortedAdds(list).Add(PathText(text)); }
 
 int ListAddPicture(HWND list, const Picture& picture, size_t position) {
-  return SortedAdds(list).AddPicture(picture, position);
+  return SortedAdds(list).AddRowOf(picture, position);
 }
 
 int ListDeleteString(HWND list, int row) {
@@ -188,7 +188,7 @@ void ListNames(HWND list, const std::vector<Picture>& pictures) {
     SortedAdds adds(list);
     // An empty path has no row.
     for (size_t k = 0; k < pictures.size(); ++k)
-      if (!pictures[k].path.empty()) adds.AddPicture(pictures[k], k);
+      if (!pictures[k].path.empty()) adds.AddRowOf(pictures[k], k);
   }
   ListSetRedraw(list, true);
 }
