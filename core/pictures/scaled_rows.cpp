@@ -34,15 +34,22 @@ ScaledRows::ScaledRows(const PictureForm& picture, const PlacedRect& rect, Pictu
   // (D the rectangle's width, w the picture's), pixel s of a row
   // [s D, (s + 1) D); each column is the sum of the pixels it covers, each
   // weighed by the length it covers, so the weights of a column add up to w.
+  // Every column takes the same number of pixels, taps_, the most any
+  // covers, those it does not cover weighed 0: the row is scaled by one
+  // loop of a known length. A column near the row's end takes them from
+  // further left, so that none lies beyond the row.
   const int64_t w = picture_.width, drawn = rect_.width;
   for (int c = firstColumn_; c < lastColumn_; ++c) {
+    const int64_t first = c * w / drawn;
+    taps_ = std::max(taps_, static_cast<int>(((c + 1) * w + drawn - 1) / drawn - first));
+  }
+  for (int c = firstColumn_; c < lastColumn_; ++c) {
     const int64_t start = c * w, end = (c + 1) * w;
-    const int64_t first = start / drawn;
-    int64_t s = first;
-    for (; s * drawn < end; ++s)
-      weights_.push_back(static_cast<uint32_t>(std::min(end, (s + 1) * drawn) - std::max(start, s * drawn)));
+    const int64_t first = std::min(start / drawn, w - taps_);
+    for (int64_t s = first; s < first + taps_; ++s)
+      weights_.push_back(static_cast<uint32_t>(
+          std::max<int64_t>(0, std::min(end, (s + 1) * drawn) - std::max(start, s * drawn))));
     firstPixel_.push_back(static_cast<int>(first));
-    lastPixel_.push_back(static_cast<int>(s));
   }
 }
 
@@ -112,23 +119,61 @@ void ScaledRows::Average(std::vector<Sum>& sums, uint8_t* pixels) {
   }
 }
 
-void ScaledRows::ScaleRowOfPicture() {
-  const uint8_t* row = row_.data();
-  const bool indexed = picture_.bitsPerPixel == 8;
-  const uint32_t* weight = weights_.data();
-  uint32_t* place = scaled_.data();
-  for (size_t column = 0; column < firstPixel_.size(); ++column, place += 3) {
+namespace {
+
+// Each column the weighed sum of its taps pixels of a 24-bit row (Taps 0:
+// taps, not known before).
+template <int Taps>
+void ScaleTrueColourRow(const uint8_t* row, const std::vector<int>& firstPixel, const uint32_t* weight, int taps,
+                        uint32_t* place) {
+  if constexpr (Taps > 0) taps = Taps;
+  for (const int first : firstPixel) {
+    const uint8_t* pixel = row + first * 3;
     uint32_t blue = 0, green = 0, red = 0;
-    const int first = firstPixel_[column], last = lastPixel_[column];
-    for (int s = first; s < last; ++s, ++weight) {
-      const uint8_t* pixel = indexed ? &picture_.palette[row[s]].blue : row + s * 3;
-      blue += *weight * pixel[0];
-      green += *weight * pixel[1];
-      red += *weight * pixel[2];
+    for (int k = 0; k < taps; ++k, pixel += 3) {
+      blue += weight[k] * pixel[0];
+      green += weight[k] * pixel[1];
+      red += weight[k] * pixel[2];
     }
+    weight += taps;
     place[0] = blue;
     place[1] = green;
     place[2] = red;
+    place += 3;
+  }
+}
+
+}  // namespace
+
+void ScaledRows::ScaleRowOfPicture() {
+  const uint8_t* row = row_.data();
+  const uint32_t* weight = weights_.data();
+  uint32_t* place = scaled_.data();
+  if (picture_.bitsPerPixel == 8) {
+    for (const int first : firstPixel_) {
+      uint32_t blue = 0, green = 0, red = 0;
+      for (int k = 0; k < taps_; ++k, ++weight) {
+        const PaletteColour& colour = picture_.palette[row[first + k]];
+        blue += *weight * colour.blue;
+        green += *weight * colour.green;
+        red += *weight * colour.red;
+      }
+      place[0] = blue;
+      place[1] = green;
+      place[2] = red;
+      place += 3;
+    }
+    return;
+  }
+  // The reductions of the preview and the viewer take 2 to 5 pixels a
+  // column, a picture spread larger 1 or 2.
+  switch (taps_) {
+    case 1: ScaleTrueColourRow<1>(row, firstPixel_, weight, taps_, place); break;
+    case 2: ScaleTrueColourRow<2>(row, firstPixel_, weight, taps_, place); break;
+    case 3: ScaleTrueColourRow<3>(row, firstPixel_, weight, taps_, place); break;
+    case 4: ScaleTrueColourRow<4>(row, firstPixel_, weight, taps_, place); break;
+    case 5: ScaleTrueColourRow<5>(row, firstPixel_, weight, taps_, place); break;
+    default: ScaleTrueColourRow<0>(row, firstPixel_, weight, taps_, place); break;
   }
 }
 

@@ -56,9 +56,10 @@ class ScaledRows : public RowSink {
   std::vector<uint32_t> narrowSums_;
   std::vector<uint64_t> sums_;
   uint32_t reciprocal_ = 0;            // 2^32 / (2 x the picture's pixels), narrow
-  // For each visible column, the pixels of a row it covers, [first, last),
-  // and their weights, one after the other for all the columns.
-  std::vector<int> firstPixel_, lastPixel_;
+  // For each visible column, the first of the taps_ pixels of a row it
+  // takes, and their weights, one after the other for all the columns.
+  int taps_ = 0;
+  std::vector<int> firstPixel_;
   std::vector<uint32_t> weights_;
   int firstColumn_, lastColumn_;       // the rectangle's visible columns [first, last)
   int nextScreenRow_ = 0;              // the next row of out to hand

@@ -15,6 +15,7 @@ struct Case {
   int pictureWidth, pictureHeight;
   PlacedRect rect;
   PictureSize canvas;
+  bool indexed = false;  // 8 bits a pixel with a palette
 };
 
 // The length two intervals [a, b) and [c, d) share.
@@ -69,20 +70,40 @@ TEST(ScaledRows, EveryPixelIsTheRoundedAreaAverageOfWhatItCovers) {
       {40, 30, {-5, 3, 30, 20}, {24, 30}},            // reaching beyond the canvas on the left
       {40, 30, {10, -4, 25, 18}, {30, 12}},           // beyond its top and right
       {4800, 3600, {0, 0, 4, 3}, {5, 4}},             // 17 million pixels: the sums in 64 bits
+      {301, 203, {2, 1, 97, 64}, {100, 66}, true},    // palette indices
+      {50, 40, {0, 0, 120, 90}, {120, 90}, true},
   };
   std::mt19937 random(37);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.pictureWidth << "x" << c.pictureHeight << " into " << c.rect.width << "x"
                                       << c.rect.height << " at " << c.rect.left << "," << c.rect.top);
-    std::vector<uint8_t> bgr(static_cast<size_t>(c.pictureWidth) * c.pictureHeight * 3);
+    const size_t pixels = static_cast<size_t>(c.pictureWidth) * c.pictureHeight;
+    std::vector<uint8_t> bgr(pixels * 3);
     // Mostly bright levels, where a sum is largest, and some dark ones.
     for (uint8_t& level : bgr) level = static_cast<uint8_t>(random() % 8 == 0 ? random() % 256 : 200 + random() % 56);
-    const PictureForm form{c.pictureWidth, c.pictureHeight, 24, {}};
+    PictureForm form{c.pictureWidth, c.pictureHeight, c.indexed ? 8 : 24, {}};
+    // An indexed picture: its 200 colours the palette, each pixel an index
+    // (those beyond the palette are black).
+    std::vector<uint8_t> indices(c.indexed ? pixels : 0);
+    if (c.indexed) {
+      for (int i = 0; i < 200; ++i) form.palette.push_back({bgr[i * 3], bgr[i * 3 + 1], bgr[i * 3 + 2], 0});
+      for (size_t i = 0; i < pixels; ++i) {
+        indices[i] = static_cast<uint8_t>(random() % 210);
+        const PaletteColour colour = indices[i] < 200 ? form.palette[indices[i]] : PaletteColour{};
+        bgr[i * 3] = colour.blue;
+        bgr[i * 3 + 1] = colour.green;
+        bgr[i * 3 + 2] = colour.red;
+      }
+    }
     CapturedRows out(CanvasForm(c.canvas));
     ScaledRows scaled(form, c.rect, c.canvas, RGB(background[2], background[1], background[0]), out);
     for (int y = 0; y < c.pictureHeight; ++y) {
       uint8_t* row = scaled.Place(y);
-      std::copy_n(&bgr[static_cast<size_t>(y) * c.pictureWidth * 3], c.pictureWidth * 3, row);
+      const size_t start = static_cast<size_t>(y) * c.pictureWidth;
+      if (c.indexed)
+        std::copy_n(&indices[start], c.pictureWidth, row);
+      else
+        std::copy_n(&bgr[start * 3], c.pictureWidth * 3, row);
       scaled.Filled(y);
     }
     scaled.Finish();
