@@ -186,10 +186,8 @@ void Draw(const WindowState& parts, const std::string& path, bool fullScreen, co
 
 void ShowOrRepaint(WindowState& parts, const std::string& path, bool fullScreen, bool request) {
   if (fullScreen && path.empty()) return;
-  if (fullScreen) {
-    // The viewer paints its background before a slow decode starts.
-    ShowViewer(parts);
-  }
+  // The viewer paints its background before a slow decode starts.
+  if (fullScreen && !ShowViewer(parts)) return;
   const Target target = FixTarget(parts, path, fullScreen);
   const bool failedBefore = !path.empty() && path == parts.PreviewFailedPath;
   const bool reportedByRepaint = !fullScreen && !path.empty() && path == parts.RepaintReportedPath;
