@@ -129,9 +129,9 @@ struct ContentCase {
   const char* fixture;  // a fixture's path, or empty for the text below
   const char* fileName;
   Outcome outcome;
-  const char* reference;     // Converted: the reference decoding's fixture path
-  int tolerance;             // Converted: the largest difference of one channel
-  const char* reason;        // Reported: why its box says it cannot be shown
+  const char* reference = nullptr;  // Converted: the reference decoding's fixture path
+  int tolerance = 0;                // Converted: the largest difference of one channel
+  const char* reason = nullptr;     // Reported: why its box says it cannot be shown
 };
 
 const ContentCase kContentCases[] = {
@@ -169,7 +169,9 @@ TEST_P(NamesAgainstContents, TheFilesFirstBytesChooseTheDecoder) {
   ProgramRun run(folder, "-now", options);
   EXPECT_EQ(run.WaitForExit(), 0u);
   const bool reported = c.outcome == Outcome::Reported;
-  if (!reported) EXPECT_TRUE(run.Boxes().empty());
+  if (!reported) {
+    EXPECT_TRUE(run.Boxes().empty());
+  }
   EXPECT_EQ(folder.ReadIni(), SettingsText({.frequence = 2,
                                             .lastChange = TodayDayNumber(),
                                             .names = listed.Names(),

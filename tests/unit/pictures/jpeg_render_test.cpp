@@ -677,8 +677,12 @@ TEST_F(RenderJpegTest, DecodeMemoryIsBounded) {
         screen_ = screen;
         Failure failure = FailureThrownBy([&] { Render(path, 200, 150, convert); });
         if (!convert && screen > 8 && c.shownSmaller <= 0) {
-          if (c.shownSmaller == 0) EXPECT_EQ(KindOf(failure), "none");
-          if (c.shownSmaller < 0) EXPECT_EQ(KindOf(failure), "EJPEG");
+          if (c.shownSmaller == 0) {
+            EXPECT_EQ(KindOf(failure), "none");
+          }
+          if (c.shownSmaller < 0) {
+            EXPECT_EQ(KindOf(failure), "EJPEG");
+          }
           EXPECT_NE(failure.Message(), Code(JERR_OUT_OF_MEMORY));
           EXPECT_NE(failure.Message(), Code(JERR_NO_BACKING_STORE));
           continue;

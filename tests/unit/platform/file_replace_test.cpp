@@ -373,18 +373,24 @@ TEST(ReplaceWholeOrBeside, TakesTheFileOrTheOneBesideItWholeOrNeither) {
         break;
       case Goes::Beside:
         EXPECT_EQ(written, beside);
-        if (!fileIsFolder) EXPECT_EQ(ReadBytes(file), "the old picture");
+        if (!fileIsFolder) {
+          EXPECT_EQ(ReadBytes(file), "the old picture");
+        }
         EXPECT_EQ(ReadBytes(beside), "the new picture");
         break;
       case Goes::Nowhere:
         EXPECT_EQ(written, "");
         EXPECT_NE(reported, 0u);
-        if (!fileIsFolder) EXPECT_EQ(ReadBytes(file), "the old picture");
+        if (!fileIsFolder) {
+          EXPECT_EQ(ReadBytes(file), "the old picture");
+        }
         EXPECT_EQ(ReadBytes(beside), "the one beside it");
         break;
     }
     EXPECT_FALSE(PathExists(beside + ".tmp"));
-    if (std::string(c.name) != "a folder named like the file's temporary file") EXPECT_FALSE(PathExists(file + ".tmp"));
+    if (std::string(c.name) != "a folder named like the file's temporary file") {
+      EXPECT_FALSE(PathExists(file + ".tmp"));
+    }
     SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);  // for the folder's removal
   }
 }

@@ -97,9 +97,11 @@ TEST(AutoPlacement, FillsWithinFifteenPercentOfTheScreensShapeAndFitsOtherwise) 
   for (const auto& c : cases) EXPECT_EQ(Named(AutoPlacement(c.picture, c.screen)), Named(c.expected)) << c.what;
   EXPECT_EQ(Named(ResolvedPlacement(Placement::Auto, {3000, 4000}, {1920, 1080})), "fit");
   EXPECT_EQ(Named(ResolvedPlacement(Placement::Auto, {1920, 1080}, {1920, 1080})), "fill");
-  for (const auto& row : rows)
-    if (row.placement != Placement::Auto)
+  for (const auto& row : rows) {
+    if (row.placement != Placement::Auto) {
       EXPECT_EQ(Named(ResolvedPlacement(row.placement, {3000, 4000}, {1920, 1080})), row.value);
+    }
+  }
 }
 
 std::string StyleText(const std::optional<DesktopStyle>& style) {
