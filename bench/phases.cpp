@@ -280,14 +280,32 @@ void RenderAtSize(const char* picture, int width, int height) {
   if (image.Empty()) Fail("the picture rendered to nothing");
 }
 
+// The steps of a request for an area of width x height, each alone: the
+// bare decode at the eighths the program's decoder chose, the program's
+// decode at that size, and the rendering into a bitmap.
+struct Steps {
+  double bare, decode, render;
+};
+Steps StepsAt(const char* picture, unsigned eighths, int width, int height) {
+  Steps steps;
+  double start = NowMs();
+  BareDecodeOf(picture, eighths);
+  steps.bare = NowMs() - start;
+  start = NowMs();
+  DecodeAtSize(picture, width, height);
+  steps.decode = NowMs() - start;
+  start = NowMs();
+  RenderAtSize(picture, width, height);
+  steps.render = NowMs() - start;
+  return steps;
+}
+
 // The main window's pieces that a preview touches, as the window run makes
 // them, and the three requests a user makes of a picture: a selection
 // change that renders and paints it in the preview box, a repaint with that
 // rendering kept, and the viewer opened on it up to its painted picture.
 // Each request is checked to have done what it is timed for. Then, for the
-// preview's area and the viewer's, the steps the request is made of, each
-// alone: the bare decode at the scale the program's decoder chose, the
-// program's decode at that size, and the rendering into a bitmap.
+// preview's area and the viewer's, the steps the request is made of.
 void Preview(const char* picture, int repeats) {
   ScreenBitsPerPixel();
   WindowState parts;
@@ -302,7 +320,7 @@ void Preview(const char* picture, int repeats) {
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
   parts.ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, screenWidth, screenHeight, parts.Main);
   parts.ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, parts.Main);
-  // A selection change draws nothing; the command still takes the run's source.
+  // The list command takes the run's source of chance.
   RandomSource random(std::mt19937::default_seed);
   parts.PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, parts.Main);
   parts.PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, parts.Main);
@@ -344,26 +362,10 @@ void Preview(const char* picture, int repeats) {
       Fail("the viewer did not open on the picture");
     ShowWindow(parts.ViewerWindow, SW_HIDE);
 
-    start = NowMs();
-    BareDecodeOf(picture, boxEighths);
-    const double bareBox = NowMs() - start;
-    start = NowMs();
-    DecodeAtSize(picture, boxWidth, boxHeight);
-    const double decodeBox = NowMs() - start;
-    start = NowMs();
-    RenderAtSize(picture, boxWidth, boxHeight);
-    const double renderBox = NowMs() - start;
-    start = NowMs();
-    BareDecodeOf(picture, viewerEighths);
-    const double bareViewer = NowMs() - start;
-    start = NowMs();
-    DecodeAtSize(picture, screenWidth, screenHeight);
-    const double decodeViewer = NowMs() - start;
-    start = NowMs();
-    RenderAtSize(picture, screenWidth, screenHeight);
-    const double renderViewer = NowMs() - start;
+    const Steps box = StepsAt(picture, boxEighths, boxWidth, boxHeight);
+    const Steps full = StepsAt(picture, viewerEighths, screenWidth, screenHeight);
     std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %u %u\n", decode, selected, repaint, viewer,
-                eighth, bareBox, decodeBox, renderBox, bareViewer, decodeViewer, renderViewer, boxEighths,
+                eighth, box.bare, box.decode, box.render, full.bare, full.decode, full.render, boxEighths,
                 viewerEighths);
   }
 }

@@ -6,7 +6,7 @@
 #include "ui/window_text.h"
 
 bool ShowViewer(WindowState& parts) {
-  if (!parts.ViewerMaker || !parts.ViewerMaker->MakeWindow()) {
+  if (!parts.ViewerWindow && !(parts.ViewerMaker && parts.ViewerMaker->MakeWindow())) {
     ShowBox(parts.Main, "Ошибка создания окна", "Murivo", MB_ICONERROR);
     return false;
   }
