@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the benchmark pictures in folder $1 (once; kept between runs):
-# camera-like JPEG files of 2, 12 and 24 megapixels with 4:2:0 sampling,
+# camera-like JPEG files of 2, 12 and 24 megapixels (two of 24) with 4:2:0 sampling,
 # a progressive 12-megapixel one, the 12-megapixel one as a photo taken
 # turned (Exif orientation 6) and upside down (3), and a tiny one. Seeded, so every run gets
 # the same.
@@ -21,6 +21,11 @@ make mp2 1632 1224
 make mp12 4000 3000
 make mp24 6000 4000
 make mp12p 4000 3000 -progressive
+# A second 24-megapixel photo, another picture of the same kind: the two
+# monitors' pictures of a composed change.
+[ -s mp24b.jpg ] || { convert -seed 8 -size 1500x1000 plasma:fractal -resize '6000x4000!' \
+  -seed 8 -attenuate 0.4 +noise Gaussian ppm:mp24b.ppm && cjpeg -quality 90 -sample 2x2 mp24b.ppm >mp24b.jpg &&
+  rm -f mp24b.ppm; }
 # The same 12-megapixel photo as a phone held turned stores it: an Exif
 # segment (little-endian) after its start marker naming orientation 6
 # (shown upright, it is 3000 x 4000) and 3 (upside down).

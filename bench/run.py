@@ -496,6 +496,38 @@ def placement(runner, pictures, runs):
         print(f"{name} {ms(took)}: {took / decode:5.2f} x the decode")
 
 
+def composed(runner, pictures, work, runs):
+    """The wallpaper file composed for two monitors of 1920 x 1080 from two
+    24-megapixel JPEGs, against the two single changes of the same pictures
+    (each converted on its own, placed at 1920 x 1080), pair by pair in one
+    process; and the peak working set the composition takes in a fresh
+    process, read by the process itself before and after it (a peak read
+    from outside also counts what the forked runner held before its exec)."""
+    exe = os.path.join(runner.build, "bench", "composed_change.exe")
+    folder = os.path.join(work, "composed")
+    os.makedirs(folder, exist_ok=True)
+    args = [windows_path(os.path.join(pictures, "mp24.jpg")), windows_path(os.path.join(pictures, "mp24b.jpg")),
+            windows_path(folder) + "\\"]
+    _, _, out = runner.run(exe, "pair", *args, str(runs))
+    samples = [[float(v) / 1000 for v in line.split()] for line in out.splitlines() if line.strip()]
+    together, apart, stacked = (median(s[i] for s in samples) for i in range(3))
+    ratio = median(s[0] / s[1] for s in samples)
+    grown = {mode: [] for mode in ("composed", "singles")}
+    for i in range(runs):
+        for mode in (["composed", "singles"] if i % 2 == 0 else ["singles", "composed"]):
+            before, after = (int(v) for v in runner.run(exe, mode, *args)[2].split())
+            grown[mode].append(after - before)
+    beyond, single = median(grown["composed"]), median(grown["singles"])
+    print("\n== Composed change: two 24-megapixel JPEGs for two monitors of 1920 x 1080, in one process ==")
+    print(f"two single changes (each placed at 1920 x 1080) {ms(apart)}")
+    print(f"the composed file (3840 x 1080) {ms(together)}: {ratio:5.2f} x (goal <= 1.20: {verdict(ratio <= 1.2)})")
+    print(f"memory the process's peak grows by: composed {mb(beyond)} "
+          f"(goal <= 8 MB: {verdict(beyond <= 8 * 2**20)}), the two single changes {mb(single)}")
+    print(f"the monitors one above the other (1920 x 2160; whole rows, gathered into writes of a megabyte, "
+          f"where side by side each row of a monitor is a write of its own) {ms(stacked)}: "
+          f"{median(s[0] / s[2] for s in samples):5.2f} x side by side against it (for information)")
+
+
 def screen_depth(runner, work, runs):
     """The cost of asking the screen: a process that asks its depth one way
     (or its size), against the same process asking nothing."""
@@ -591,6 +623,7 @@ def main():
                   "png-preview": lambda: png_preview(runner, pictures, args.runs),
                   "tiff-logon": lambda: tiff_logon(runner, pictures, work, args.runs),
                   "placement": lambda: placement(runner, pictures, args.runs),
+                  "composed": lambda: composed(runner, pictures, work, args.runs),
                   "logon-placed": lambda: logon_placed(runner, pictures, work, args.runs),
                   "screen": lambda: screen_depth(runner, work, args.runs),
                   "import": lambda: folder_import(runner, work, args.runs),

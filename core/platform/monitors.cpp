@@ -1,28 +1,11 @@
 #include "core/platform/monitors.h"
 
-#include <new>
+#include <algorithm>
 
-namespace {
+#include "core/platform/system_seam.h"
 
-// Called by the system for each monitor: no exception may leave it.
-BOOL CALLBACK AddMonitorSize(HMONITOR monitor, HDC, LPRECT, LPARAM sizes) {
-  MONITORINFO info = {};
-  info.cbSize = sizeof info;
-  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
-  try {
-    reinterpret_cast<std::vector<SIZE>*>(sizes)->push_back(
-        SIZE{info.rcMonitor.right - info.rcMonitor.left, info.rcMonitor.bottom - info.rcMonitor.top});
-  } catch (const std::bad_alloc&) {
-    return FALSE;  // the monitors counted so far are all that is known
-  }
-  return TRUE;
-}
-
-}  // namespace
-
-std::vector<SIZE> SystemMonitorSizes() {
-  std::vector<SIZE> sizes;
-  // A failed enumeration leaves the sizes found so far, none at worst.
-  EnumDisplayMonitors(nullptr, nullptr, AddMonitorSize, reinterpret_cast<LPARAM>(&sizes));
-  return sizes;
+std::vector<MonitorArea> SystemMonitorAreas() {
+  std::vector<MonitorArea> areas = Monitors();
+  std::stable_partition(areas.begin(), areas.end(), [](const MonitorArea& monitor) { return monitor.primary; });
+  return areas;
 }

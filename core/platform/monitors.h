@@ -1,23 +1,12 @@
 // The monitors of the desktop, as the system names them.
 #pragma once
 
-#include <windows.h>
-
 #include <vector>
 
-// One monitor of the desktop: its rectangle on the virtual screen (the
-// primary monitor's top left is 0,0; the others may lie at negative
-// coordinates), and whether it is the primary one.
-struct MonitorArea {
-  RECT area;
-  bool primary = false;
-};
+#include "core/platform/monitor_area.h"
 
-// The monitors of the desktop (EnumDisplayMonitors, GetMonitorInfoA), the
+// The monitors of the desktop at this moment (asked of the system at each
+// call, never kept: a laptop undocked since the last call has fewer), the
 // primary first, the others in the order the system names them; empty
 // where the system names none.
 std::vector<MonitorArea> SystemMonitorAreas();
-
-// The size in pixels of each monitor (EnumDisplayMonitors, GetMonitorInfoA);
-// empty where the system names none.
-std::vector<SIZE> SystemMonitorSizes();

@@ -5,7 +5,7 @@
 #include <wincodec.h>
 
 #include "core/platform/module_path.h"
-#include "core/platform/monitors.h"
+#include "core/platform/display_monitors.h"
 #include "core/platform/system_library.h"
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
@@ -46,4 +46,10 @@ HRESULT CreateImagingFactory(IWICImagingFactory** factory) {
   if (FAILED(hr)) *factory = nullptr;
   return hr;
 }
-std::vector<SIZE> MonitorSizes() { return SystemMonitorSizes(); }
+
+std::vector<MonitorArea> Monitors() { return EnumeratedMonitorAreas(); }
+
+BOOL ReportedWindowsVersion(OSVERSIONINFOA* version) {
+  version->dwOSVersionInfoSize = sizeof *version;
+  return GetVersionExA(version);
+}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/monitor_area.h"
 #include "core/platform/registry_key.h"
 
 struct ITaskService;
@@ -41,6 +42,11 @@ HRESULT CreateTaskService(ITaskService** service);
 // the thread). A failed HRESULT otherwise: REGDB_E_CLASSNOTREG where the
 // system has no such component (Windows XP before SP3).
 HRESULT CreateImagingFactory(IWICImagingFactory** factory);
-// The size in pixels of each monitor of the desktop (SystemMonitorSizes of
-// core/platform/monitors.h); empty where the system names none.
-std::vector<SIZE> MonitorSizes();
+
+// The monitors of the desktop in the system's order (EnumeratedMonitorAreas
+// of core/platform/display_monitors.h); empty where the system names none.
+std::vector<MonitorArea> Monitors();
+
+// The Windows version the system reports (GetVersionExA): false where it
+// does not say.
+BOOL ReportedWindowsVersion(OSVERSIONINFOA* version);

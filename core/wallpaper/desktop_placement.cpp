@@ -3,25 +3,35 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/platform/monitors.h"
 #include "core/platform/system_seam.h"
 
 PictureSize PrimaryScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 COLORREF DesktopBackground() { return GetSysColor(COLOR_BACKGROUND); }
 
-bool DesktopFitsAndFills() {
+namespace {
+
+// The system reports Windows major.minor or later. A system that does not
+// say is taken as a recent one.
+bool WindowsAtLeast(DWORD major, DWORD minor) {
   OSVERSIONINFOA version = {};
-  version.dwOSVersionInfoSize = sizeof version;
-  // A system that does not say is taken as a recent one, which places
-  // the picture itself.
-  if (!GetVersionExA(&version)) return true;
-  return version.dwMajorVersion > 6 || (version.dwMajorVersion == 6 && version.dwMinorVersion >= 1);
+  if (!ReportedWindowsVersion(&version)) return true;
+  return version.dwMajorVersion > major || (version.dwMajorVersion == major && version.dwMinorVersion >= minor);
 }
+
+}  // namespace
+
+bool DesktopFitsAndFills() { return WindowsAtLeast(6, 1); }
+
+bool DesktopSpansMonitors() { return WindowsAtLeast(6, 2); }
 
 PictureSize LargestMonitorSize() {
   PictureSize largest;
-  for (const SIZE& monitor : MonitorSizes())
-    if (int64_t{monitor.cx} * monitor.cy > int64_t{largest.width} * largest.height) largest = {monitor.cx, monitor.cy};
+  for (const MonitorArea& monitor : SystemMonitorAreas()) {
+    const PictureSize size = {monitor.area.right - monitor.area.left, monitor.area.bottom - monitor.area.top};
+    if (int64_t{size.width} * size.height > int64_t{largest.width} * largest.height) largest = size;
+  }
   return largest.width > 0 ? largest : PrimaryScreenSize();
 }
 

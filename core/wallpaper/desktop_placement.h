@@ -20,6 +20,12 @@ COLORREF DesktopBackground();
 // the desktop only centres, tiles and stretches.
 bool DesktopFitsAndFills();
 
+// Whether the desktop spreads one wallpaper over all its monitors (the
+// span style, WallpaperStyle 22): Windows 8 (6.2) and later, by the same
+// version. Before it a picture spread over several monitors is tiled from
+// the primary monitor's top left.
+bool DesktopSpansMonitors();
+
 // The size a placement that scales writes the wallpaper file at: the
 // largest monitor's (by its pixels; for one monitor, the screen's), the
 // primary screen's where the system names no monitor.

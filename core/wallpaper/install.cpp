@@ -6,14 +6,13 @@
 #include "core/pictures/bitmap_check.h"
 #include "core/wallpaper/bmp_file.h"
 #include "core/wallpaper/desktop_placement.h"
-#include "core/wallpaper/earlier_wallpaper.h"
 #include "core/platform/file_checks.h"
 #include "core/platform/program_files.h"
 #include "core/pictures/decoder.h"
 #include "core/platform/staged_path.h"
 #include "core/wallpaper/placement.h"
-#include "core/platform/registry_key.h"
 #include "core/wallpaper/wallpaper_file.h"
+#include "core/wallpaper/wallpaper_setting.h"
 
 namespace {
 
@@ -54,31 +53,8 @@ void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool
     // colour at every depth; the bitmap's own file stays as it is.
     if (plan.placedInFile) bitmapPath = writeFile(24, nullptr);
   }
-  // Registry and shell results are deliberately not checked: the user is
-  // told nothing either way, and the flags below are set all the same.
-  RegistryKey desktop;
-  desktop.Open(HKEY_CURRENT_USER, "Control Panel\\Desktop", KEY_ALL_ACCESS);
-  if (!bitmapPath.empty() && desktop) KeepEarlierWallpaper(desktop);
-  // The placement goes first: the system reads it with the wallpaper.
-  if (!bitmapPath.empty() && desktop) WriteDesktopStyle(desktop, plan, picture);
-  if (!bitmapPath.empty() && desktop && desktop.SetString("WallPaper", bitmapPath) == ERROR_SUCCESS) {
-    // The second wallpaper file is of use only while the setting names
-    // it; once it names another, it goes. The result is not looked at:
-    // a program that holds it open keeps it until the next change.
-    if (bitmapPath != files.second) DeleteFileA(files.second.c_str());
-  }
-  if (broadcast) {
-    // The path itself: a null one asks for the system's default wallpaper,
-    // which nothing promises is the value just written. The call writes
-    // that same value again, and tells the other windows. An empty path
-    // (an empty entry the user kept) wrote nothing; passed on, it would
-    // remove the wallpaper: the system only applies what it has.
-    if (bitmapPath.empty())
-      SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, nullptr, SPIF_SENDCHANGE);
-    else
-      SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(bitmapPath.c_str()),
-                            SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
-  }
+  NameAsWallpaper(bitmapPath, files, broadcast,
+                  [&](const RegistryKey& desktop) { WriteDesktopStyle(desktop, plan, picture); });
 }
 
 namespace {

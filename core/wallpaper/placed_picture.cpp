@@ -10,6 +10,11 @@ PlacedRect RectangleFor(Placement placement, PictureSize picture, PictureSize sc
   return rect ? *rect : PlacedRect{};
 }
 
+PictureSize DecodeSizeFor(Placement placement, PictureSize picture, PictureSize screen) {
+  const PlacedRect rect = RectangleFor(placement, picture, screen);
+  return {rect.width, rect.height};
+}
+
 PlacedRows::PlacedRows(const PictureForm& picture, Placement placement, PictureSize screen, COLORREF background,
                        RowSink& out, PictureSize own)
     : ScaledRows(picture,

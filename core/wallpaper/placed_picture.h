@@ -21,6 +21,11 @@ PictureForm PlacedForm(PictureSize screen);
 // picture or a screen without area.
 PlacedRect RectangleFor(Placement placement, PictureSize picture, PictureSize screen);
 
+// The size a picture of its own size is decoded at to be placed on the
+// screen: at least its rectangle's (RectangleFor), so that a decoder that
+// can decode it smaller (a JPEG's scales) does.
+PictureSize DecodeSizeFor(Placement placement, PictureSize picture, PictureSize screen);
+
 // Takes the picture's rows (24 bits, or 8 with its palette) and hands each
 // row of the screen-size picture to out, top row first, 24 bits: the
 // picture scaled into the rectangle the placement gives it, each pixel the

@@ -33,10 +33,7 @@ std::string ConvertPictureToWallpaper(const std::string& path, PictureFormat for
   // A placed picture is decoded at the size of its rectangle on the
   // screen, where the decoder can decode it smaller.
   DecodeRequest request = {screenDepth, background, {}};
-  if (layout.placed) {
-    const PlacedRect rect = RectangleFor(layout.placement, picture->OwnSize(), layout.screen);
-    request.atLeast = {rect.width, rect.height};
-  }
+  if (layout.placed) request.atLeast = DecodeSizeFor(layout.placement, picture->OwnSize(), layout.screen);
   picture->StartDecode(request);
   if (size) *size = picture->OwnSize();
   const auto write = [&](HANDLE file) {
@@ -45,13 +42,17 @@ std::string ConvertPictureToWallpaper(const std::string& path, PictureFormat for
     if (!picture->Decoding()) picture->StartDecode(request);
     WriteRows(file, *picture, layout);
   };
+  return WriteWallpaperFile(files, write);
+}
+
+std::string WriteWallpaperFile(const WallpaperFiles& files, const file::ContentWriter& write) {
   const auto cannotCreate = [&](DWORD) { ThrowFailure(FailureKind::FCreateError, "Cannot create file " + files.first); };
   // A failure of the file itself (a full disk, a file held) says so in its
   // report, apart from the picture's own.
   return WhileDoing(FailureActivity::WritingWallpaper, [&] {
     // Written beside the old file and swapped in whole: the file the
-    // desktop setting names is never left torn. Made again from its picture
-    // at every change, it is not worth a flush of many megabytes.
+    // desktop setting names is never left torn. Made again from its
+    // pictures at every change, it is not worth a flush of many megabytes.
     if (!files.second.empty()) return file::ReplaceWholeOrBeside(files.first, files.second, write, cannotCreate);
     file::ReplaceWith(files.first, write, cannotCreate, file::Content::Derived);
     return files.first;

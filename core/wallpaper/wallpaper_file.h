@@ -9,6 +9,7 @@
 
 #include "core/pictures/format.h"
 #include "core/pictures/rows.h"
+#include "core/platform/file_writing.h"
 #include "core/platform/program_files.h"
 #include "core/wallpaper/placement.h"
 
@@ -44,3 +45,13 @@ struct WallpaperLayout {
 std::string ConvertPictureToWallpaper(const std::string& path, PictureFormat format, const WallpaperFiles& files,
                                       int screenDepth, COLORREF background, const WallpaperLayout& layout = {},
                                       PictureSize* size = nullptr);
+
+// Writes the wallpaper file through write, whole before it is named:
+// files.first, or where that cannot be replaced (another program holds it
+// open) files.second (files.second empty: files.first, written in place
+// where it cannot be replaced). write may be called a second time, for the
+// file beside, where the first cannot be swapped in after all. Returns the
+// file written. "Cannot create file %s" where neither can be made; every
+// failure that leaves names the writing of the wallpaper as what the
+// program was doing.
+std::string WriteWallpaperFile(const WallpaperFiles& files, const file::ContentWriter& write);

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "core/platform/module_path.h"
-#include "core/platform/monitors.h"
+#include "core/platform/display_monitors.h"
 #include "core/platform/system_seam.h"
 
 namespace {
@@ -20,7 +20,8 @@ std::string programDir;
 DrawSource drawSource = nullptr;
 TaskSchedulerForTests taskScheduler = TaskSchedulerForTests::System;
 ImagingComponentForTests imagingComponent = ImagingComponentForTests::System;
-std::optional<std::vector<SIZE>> monitors;
+std::optional<std::vector<MonitorArea>> monitors;
+std::optional<WindowsVersionForTests> windowsVersion;
 }  // namespace
 
 void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpace = bytes; }
@@ -34,7 +35,10 @@ void SetDrawSource(DrawSource source) { drawSource = source; }
 void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler) { taskScheduler = scheduler; }
 
 void SetImagingComponentForTests(ImagingComponentForTests component) { imagingComponent = component; }
-void SetMonitorsForTests(std::optional<std::vector<SIZE>> sizes) { monitors = std::move(sizes); }
+
+void SetMonitorsForTests(std::optional<std::vector<MonitorArea>> areas) { monitors = std::move(areas); }
+
+void SetWindowsVersionForTests(std::optional<WindowsVersionForTests> version) { windowsVersion = version; }
 
 BOOL WriteFileSlice(HANDLE file, const void* data, DWORD size, DWORD* written) {
   if (!diskSpace) return WriteFile(file, data, size, written, nullptr);
@@ -86,4 +90,16 @@ HRESULT CreateImagingFactory(IWICImagingFactory** factory) {
   if (FAILED(hr)) *factory = nullptr;
   return hr;
 }
-std::vector<SIZE> MonitorSizes() { return monitors ? *monitors : SystemMonitorSizes(); }
+
+std::vector<MonitorArea> Monitors() { return monitors ? *monitors : EnumeratedMonitorAreas(); }
+
+BOOL ReportedWindowsVersion(OSVERSIONINFOA* version) {
+  version->dwOSVersionInfoSize = sizeof *version;
+  if (!windowsVersion) return GetVersionExA(version);
+  *version = {};
+  version->dwOSVersionInfoSize = sizeof *version;
+  version->dwMajorVersion = windowsVersion->major;
+  version->dwMinorVersion = windowsVersion->minor;
+  version->dwPlatformId = VER_PLATFORM_WIN32_NT;
+  return TRUE;
+}

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "core/platform/monitor_area.h"
+
 // A full disk: after this many more bytes, every write of the program
 // fails as the system's full disk does (code 112), having written what
 // still fitted. Nothing means no limit.
@@ -38,7 +40,22 @@ void SetTaskSchedulerForTests(TaskSchedulerForTests scheduler);
 // with its TIFF and ICO decoders) or none, as on a system without it.
 enum class ImagingComponentForTests { System, Missing };
 void SetImagingComponentForTests(ImagingComponentForTests component);
-// The monitors MonitorSizes() reports, each one's size (under Wine the
-// desktop has one monitor whatever the X server offers); nothing: the
-// system's.
-void SetMonitorsForTests(std::optional<std::vector<SIZE>> sizes);
+
+// The monitors Monitors() reports, in the system's order, each one's
+// rectangle on the virtual screen and whether it is the primary (under
+// Wine the desktop has one monitor whatever the X server offers);
+// nothing: the system's.
+void SetMonitorsForTests(std::optional<std::vector<MonitorArea>> areas);
+// A monitor of that size with its top left at (left, top).
+inline MonitorArea MonitorAt(int left, int top, int width, int height, bool primary = false) {
+  return MonitorArea{RECT{left, top, left + width, top + height}, primary};
+}
+
+// The Windows version ReportedWindowsVersion() reports (6.1 is Windows 7,
+// 6.2 Windows 8); nothing: the system's (under Wine, the version its
+// settings name for the test program).
+struct WindowsVersionForTests {
+  DWORD major = 0;
+  DWORD minor = 0;
+};
+void SetWindowsVersionForTests(std::optional<WindowsVersionForTests> version);

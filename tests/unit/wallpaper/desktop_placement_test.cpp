@@ -24,7 +24,9 @@ class PlanDesktopTest : public ::testing::Test {
 // cannot place them: the file holds them placed); the others keep the file
 // as decoded and ask for no screen.
 TEST_F(PlanDesktopTest, PlacesAPlacementThatScalesInTheFileAtTheLargestMonitorsSize) {
-  SetMonitorsForTests(std::vector<SIZE>{{1280, 1024}, {1920, 1080}, {1600, 1200}});
+  // The largest lies left of the primary, the third below it.
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(0, 0, 1280, 1024, true), MonitorAt(-1920, -56, 1920, 1080),
+                                               MonitorAt(0, 1024, 1600, 1200)});
   const bool fitsAndFills = DesktopFitsAndFills();
   const struct {
     Placement placement;
@@ -53,14 +55,14 @@ TEST_F(PlanDesktopTest, PlacesAPlacementThatScalesInTheFileAtTheLargestMonitorsS
 // The size is asked again at every install: a screen that has changed
 // since the last change gets a file of its new size.
 TEST_F(PlanDesktopTest, AsksTheMonitorsAgainAtEveryPlan) {
-  SetMonitorsForTests(std::vector<SIZE>{{1920, 1080}});
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(0, 0, 1920, 1080, true)});
   EXPECT_EQ(PlanDesktop(Placement::Fill).screen.width, 1920);
-  SetMonitorsForTests(std::vector<SIZE>{{1080, 1920}});
+  SetMonitorsForTests(std::vector<MonitorArea>{MonitorAt(0, 0, 1080, 1920, true)});
   const DesktopPlan turned = PlanDesktop(Placement::Fill);
   EXPECT_EQ(turned.screen.width, 1080);
   EXPECT_EQ(turned.screen.height, 1920);
   // A system that names no monitor: the primary screen.
-  SetMonitorsForTests(std::vector<SIZE>{});
+  SetMonitorsForTests(std::vector<MonitorArea>{});
   const DesktopPlan primary = PlanDesktop(Placement::Fit);
   EXPECT_EQ(primary.screen.width, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(primary.screen.height, GetSystemMetrics(SM_CYSCREEN));
