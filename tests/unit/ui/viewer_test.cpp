@@ -395,7 +395,9 @@ TEST(ViewerAtFirstUse, AViewerThatCannotBeMadeIsReportedAndThePreviewGoesOn) {
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].owner, windows.Main());
   EXPECT_EQ(windows.Viewer(), nullptr);
-  EXPECT_TRUE(windows.Parts().PreviewPath.empty()) << "rendered for a viewer that is not there";
+  // The box's modal loop may repaint the main window, which renders the
+  // preview; nothing is rendered for the viewer.
+  EXPECT_FALSE(windows.Parts().PreviewFullScreen) << "rendered for a viewer that is not there";
 
   ShowPicture(windows.Parts(), rows[0], false);
   EXPECT_EQ(windows.Parts().PreviewPath, rows[0]);
