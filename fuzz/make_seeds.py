@@ -36,6 +36,7 @@ def settings_seeds():
         "default": default,
         "placement": written + b"Placement=fit\r\n",
         "interval-hours": written + b"Placement=fit\r\nIntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n",
+        "monitor-pictures": written + b"IntervalUnit=minutes\r\nMonitorPictures=1\r\n",
         "negative-count": b"[MV]\r\nFrequence=1\r\nCount=-49\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n",
         "keys-in-any-order": b"; the holiday pictures\r\n[MV]\r\nLastChange=0\r\n;\r\nCount=3\r\n Frequence = 0 \r\n"
                              b"[Names]\r\nName1 = C:\\a.jpg\r\n\r\nName3 =C:\\c.jpg\r\n[Were]\r\nWas1=0\r\nWas2 = 0\r\n"

@@ -25,8 +25,8 @@ std::string AsciiOf(const std::wstring& text) {
 // minutes, and the writer keeps it only then.
 bool SameRotation(const Rotation& a, const Rotation& b) {
   const bool minutes = a.intervalUnit != IntervalUnit::Days;
-  if (a.intervalDays != b.intervalDays || a.lastChangeDay != b.lastChangeDay || a.placement != b.placement ||
-      a.intervalUnit != b.intervalUnit || (minutes && a.lastChangeMinute != b.lastChangeMinute) ||
+  if (a.interval != b.interval || a.lastChangeDay != b.lastChangeDay || a.placement != b.placement ||
+      a.intervalUnit != b.intervalUnit || a.picturePerMonitor != b.picturePerMonitor || (minutes && a.lastChangeMinute != b.lastChangeMinute) ||
       a.importFolder != b.importFolder || a.pictures.size() != b.pictures.size())
     return false;
   for (size_t i = 0; i < a.pictures.size(); ++i)

@@ -33,6 +33,7 @@
 #define IDC_AUTOSTART 275
 #define IDC_SCHEDULED_TASK 276
 #define IDC_PLACEMENT 278
+#define IDC_MONITOR_PICTURES 279
 
 // The About box (template ABOUT); its OK button is IDOK.
 #define IDD_ABOUT "ABOUT"

@@ -19,7 +19,7 @@ void SaveIfTheUserWants(RotationSession& session, HWND owner) {
 
 void SaveAndPrepareNextPicture(WindowState& parts, HWND owner, bool wallpaperApplied, RandomSource& random) {
   SaveIfTheUserWants(parts.Session, owner);
-  if (!wallpaperApplied || parts.Session.rotation.intervalDays != 0) return;
+  if (!wallpaperApplied || parts.Session.rotation.interval != 0) return;
   // Still unsaved: the user declined the edits. The choice then works on
   // the list as the file holds it, as the next logon's run will, and its
   // write can never bring the declined edits back.

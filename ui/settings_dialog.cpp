@@ -6,6 +6,7 @@
 #include "core/platform/autostart.h"
 #include "core/platform/display_text.h"
 #include "core/platform/failure.h"
+#include "core/platform/monitors.h"
 #include "core/rotation/interval.h"
 #include "core/wallpaper/placement.h"
 #include "core/platform/scheduled_task.h"
@@ -78,6 +79,20 @@ IntervalUnit ChosenUnit(HWND dialog, IntervalUnit held) {
   return ChosenOf<IntervalUnit>(dialog, IDC_INTERVAL_UNIT, IntervalUnitCount);
 }
 
+// The box of a picture for each monitor, as the rotation holds it. With
+// one monitor there is nothing to share out: the box is disabled and shows
+// the held choice, which a desktop of more monitors takes up again.
+void SetMonitorPicturesBox(HWND dialog, bool held) {
+  SetChecked(dialog, IDC_MONITOR_PICTURES, held);
+  if (SystemMonitorAreas().size() < 2) EnableWindow(GetDlgItem(dialog, IDC_MONITOR_PICTURES), FALSE);
+}
+
+// The choice in the box; the held one while it is disabled.
+bool ChosenMonitorPictures(HWND dialog, bool held) {
+  if (!IsWindowEnabled(GetDlgItem(dialog, IDC_MONITOR_PICTURES))) return held;
+  return Checked(dialog, IDC_MONITOR_PICTURES);
+}
+
 // The task's box just checked, by the user or with the autostart box: a
 // scheduler that cannot be reached is told now, and the box is cleared.
 void OnTaskBoxChecked(HWND dialog) {
@@ -134,9 +149,10 @@ std::optional<int> TypedDays(HWND dialog) {
 }  // namespace
 
 void SettingsWindow::OnInitDialog(HWND dialog) {
-  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(text::IntToText(session_.rotation.intervalDays)));
+  SetControlText(GetDlgItem(dialog, IDC_INTERVAL), ProgramText(text::IntToText(session_.rotation.interval)));
   FillUnitList(dialog, session_.rotation.intervalUnit);
   FillPlacementList(dialog, session_.rotation.placement);
+  SetMonitorPicturesBox(dialog, session_.rotation.picturePerMonitor);
   SetChecked(dialog, IDC_AUTOSTART, AutostartRegistered());
   // Windows XP has no Task Scheduler 2.0: the box stays, disabled.
   if (!TaskSchedulerPresent()) {
@@ -161,18 +177,21 @@ void SettingsWindow::OnOk(HWND dialog) {
   if (!StoreScheduledTask(dialog, TaskCheckMinutes(IntervalMinutes(*days, unit)))) return;
   // A save that fails leaves the old interval and placement, which the
   // file still holds: the next save must not write what was not stored.
-  const int old = session_.rotation.intervalDays;
+  const int old = session_.rotation.interval;
   const IntervalUnit oldUnit = session_.rotation.intervalUnit;
   const Placement oldPlacement = session_.rotation.placement;
-  session_.rotation.intervalDays = *days;
+  const bool oldPerMonitor = session_.rotation.picturePerMonitor;
+  session_.rotation.interval = *days;
   session_.rotation.intervalUnit = unit;
   session_.rotation.placement = ChosenPlacement(dialog);
+  session_.rotation.picturePerMonitor = ChosenMonitorPictures(dialog, oldPerMonitor);
   try {
     SaveSettings(session_);
   } catch (...) {
-    session_.rotation.intervalDays = old;
+    session_.rotation.interval = old;
     session_.rotation.intervalUnit = oldUnit;
     session_.rotation.placement = oldPlacement;
+    session_.rotation.picturePerMonitor = oldPerMonitor;
     throw;
   }
   // The preview shows the picture as the new placement puts it.

@@ -1,5 +1,6 @@
 // The settings dialog: the interval in days, hours or minutes, the
-// placement, the autostart entry and the scheduled task.
+// placement, a picture for each monitor, the autostart entry and the
+// scheduled task.
 #pragma once
 
 #include <windows.h>

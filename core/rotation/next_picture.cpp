@@ -45,3 +45,14 @@ std::optional<NextPicture> ChooseNextPicture(const Rotation& rotation, const std
   if (!Tried(tried, 0)) return NextPicture{0, true};
   return NextPicture{DrawOpen(NewCycleOf(rotation), tried, draw), true};
 }
+
+std::optional<NextPicture> TakeNextPicture(Rotation& rotation, std::vector<bool>& tried, bool keepUnmarked,
+                                           const Draw1024Source& draw) {
+  const std::optional<NextPicture> next = ChooseNextPicture(rotation, tried, draw);
+  if (!next) return next;
+  if (next->newCycle) rotation = NewCycleOf(std::move(rotation));
+  if (!keepUnmarked) rotation.pictures[next->position].shown = true;
+  if (tried.size() <= next->position) tried.resize(next->position + 1, false);
+  tried[next->position] = true;
+  return next;
+}

@@ -36,3 +36,13 @@ std::optional<NextPicture> ChooseNextPicture(const Rotation& rotation, const std
 // The rotation as a new cycle begins: every picture but the first is
 // unshown; the first opens the cycle and keeps its flag.
 Rotation NewCycleOf(Rotation rotation);
+
+// One more picture of a change that shows several (one for each monitor),
+// as ChooseNextPicture picks it, taken into the rotation: the cycle it
+// begins is begun (NewCycleOf), the picture is marked as shown unless
+// keepUnmarked, and it is tried for the rest of the change, so that no
+// picture comes twice in one change while another is left. A cycle that
+// runs out in the middle of a change begins again for its other pictures.
+// Nothing when every picture was tried.
+std::optional<NextPicture> TakeNextPicture(Rotation& rotation, std::vector<bool>& tried, bool keepUnmarked,
+                                           const Draw1024Source& draw);

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "core/platform/failure.h"
+#include "core/rotation/change_record.h"
+#include "core/rotation/composed_change.h"
 #include "core/rotation/next_picture.h"
 #include "core/platform/program_files.h"
 #include "core/pictures/decoder.h"
 #include "core/rotation/picture_name.h"
-#include "core/rotation/picture_removal.h"
 #include "core/rotation/random_source.h"
 #include "core/rotation/session.h"
 #include "core/rotation/schedule.h"
@@ -20,11 +21,6 @@
 #include "core/wallpaper/install.h"
 
 namespace {
-
-// The positions this call has tried, counted from 0: a picture that failed
-// is not tried again in the same call, even after a new cycle has cleared
-// its flag.
-using Tried = std::vector<bool>;
 
 // The next candidate. A list that states more pictures than it holds is
 // never drawn from: its cycle begins again with the first picture.
@@ -52,54 +48,6 @@ bool CandidateLeft(int statedCount, const Tried& tried) {
 bool WallpaperFileFailed(const Failure& failure) {
   return !failure.OfPicture() &&
          (failure.Kind() == FailureKind::FileError || failure.Kind() == FailureKind::FCreateError);
-}
-
-// What a call records of the pictures it tried, position by position: the
-// flag each had before the call, and whether it failed on its own account
-// (it cannot be shown, and the user was told so). A call that installs
-// nothing gives every other picture its flag back.
-struct Outcomes {
-  std::vector<bool> shownBefore;
-  std::vector<bool> ownFailure;
-};
-
-Outcomes OutcomesBefore(const Rotation& rotation) {
-  Outcomes outcomes;
-  for (const Picture& picture : rotation.pictures) outcomes.shownBefore.push_back(picture.shown);
-  outcomes.ownFailure.assign(rotation.pictures.size(), false);
-  return outcomes;
-}
-
-// The picture that failed was taken off the list: the positions after it
-// move up a place, with what this call has tried and recorded of them.
-void RemoveTried(RotationSession& session, Tried& tried, Outcomes& outcomes, size_t position) {
-  RemovePictureAt(session, position);
-  tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(position));
-  tried.push_back(false);
-  const auto at = static_cast<std::ptrdiff_t>(position);
-  outcomes.shownBefore.erase(outcomes.shownBefore.begin() + at);
-  outcomes.ownFailure.erase(outcomes.ownFailure.begin() + at);
-}
-
-// The picture a question named, found by its path: at the position it
-// was tried at, unless the list has moved it since (then its first place).
-size_t PositionNamed(const std::vector<Picture>& pictures, size_t tried, const std::string& path) {
-  if (tried < pictures.size() && pictures[tried].path == path) return tried;
-  for (size_t k = 0; k < pictures.size(); ++k)
-    if (pictures[k].path == path) return k;
-  return tried;
-}
-
-// Nothing became the wallpaper, for a failure that was not the pictures'
-// own: no change is recorded. The flags and the day of the last change are
-// as they were, but for the pictures that cannot be shown, which stay
-// marked (or off the list, as the user answered), so that the next run
-// does not ask about them first again.
-void RecordNoChange(RotationSession& session, const Outcomes& outcomes) {
-  std::vector<Picture>& pictures = session.rotation.pictures;
-  for (size_t k = 0; k < pictures.size() && k < outcomes.shownBefore.size(); ++k)
-    pictures[k].shown = outcomes.ownFailure[k] || outcomes.shownBefore[k];
-  session.rotation.lastChangeDay = session.lastChangeMade;
 }
 
 // Leaves the pictures that are converted (told by what their files hold)
@@ -150,8 +98,13 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
   // An emptied list installs nothing: what stood in it was removed.
   if (session.statedCount <= 0) return false;
   if (chosen && *chosen >= static_cast<size_t>(MaxPictures)) return false;  // never past the list's bound
-  if (chosen) return InstallChosen(session, mode, *chosen, keepUnmarked);
   const bool now = !keepUnmarked && mode == ApplyMode::Now;
+  // Each monitor its own picture, where the user asked for it and the
+  // desktop has more than one at this moment.
+  const std::vector<MonitorArea> monitors =
+      !chosen || *chosen < session.rotation.pictures.size() ? MonitorsOfChange(session) : std::vector<MonitorArea>();
+  if (!monitors.empty()) return InstallComposedChange(session, monitors, now, chosen, keepUnmarked, reportAndGoOn, random);
+  if (chosen) return InstallChosen(session, mode, *chosen, keepUnmarked);
 
   // A picture that cannot be shown (a damaged file) is reported, marked
   // so the cycle moves past it (or taken off the list, where the user
@@ -223,8 +176,7 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
     RecordNoChange(session, outcomes);
     session.installedPosition = installedBefore;
   }
-  const bool marked =
-      std::find(outcomes.ownFailure.begin(), outcomes.ownFailure.end(), true) != outcomes.ownFailure.end();
+  const bool marked = SomeOwnFailure(outcomes);
   if (changed || marked || session.modified) SaveSettings(session);
   if (failure) throw *failure;
   return installed && now;

@@ -27,6 +27,9 @@
 // were but for the pictures that cannot be shown, the file is written only
 // for those, and the last failure goes on. A chosen picture that fails changes nothing, in memory or in
 // the file, and its failure goes on. The random choices draw from the
-// run's source. True when a picture was installed with immediate effect.
+// run's source. Where the user asked for a picture on each monitor and the
+// desktop has more than one at this moment, the change shows one on each
+// (InstallComposedChange), by the same rules. True when a picture was
+// installed with immediate effect.
 bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<size_t> chosen, bool keepUnmarked,
                       const PictureFailureReport& reportAndGoOn, RandomSource& random);

@@ -31,7 +31,7 @@ struct Rotation {
   std::vector<Picture> pictures;
   // The time from one change to the next, in intervalUnit (days unless
   // the user chose hours or minutes); 0 changes at every run.
-  int intervalDays = 0;
+  int interval = 0;
   // The day number (DayNumber) of the last change.
   int lastChangeDay = 0;
   // How the wallpaper is placed on the screen.
@@ -41,6 +41,9 @@ struct Rotation {
   // The minute of the last change (MinuteNumber, in UTC), where it is
   // known; the schedule counts an interval of hours or minutes from it.
   std::optional<int64_t> lastChangeMinute;
+  // Each monitor shows a picture of its own, where the desktop has more
+  // than one; one picture across the desktop otherwise.
+  bool picturePerMonitor = false;
   // Where the editor's folder chooser opens: the folder of the last
   // import, as the chooser gave it; empty before the first.
   std::wstring importFolder{};

@@ -59,7 +59,7 @@ ScheduleClock ClockNow() {
 void CheckSchedule(RotationSession& session, bool changeNow) {
   Rotation& rotation = session.rotation;
   const ScheduleState now =
-      ScheduleOn(ClockNow(), {rotation.intervalDays, rotation.intervalUnit}, session.statedCount,
+      ScheduleOn(ClockNow(), {rotation.interval, rotation.intervalUnit}, session.statedCount,
                  {session.changeDue, rotation.lastChangeDay, rotation.lastChangeMinute}, changeNow);
   session.changeDue = now.due;
   rotation.lastChangeDay = now.lastChangeDay;

@@ -24,7 +24,7 @@ TaskRepetition RepetitionForTheList() {
   if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   try {
     const StoredSettings stored = ReadSettingsFile(path);
-    return TaskCheckMinutes(IntervalMinutes(stored.rotation.intervalDays, stored.rotation.intervalUnit));
+    return TaskCheckMinutes(IntervalMinutes(stored.rotation.interval, stored.rotation.intervalUnit));
   } catch (const Failure&) {
     return std::nullopt;
   }

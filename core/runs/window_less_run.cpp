@@ -22,7 +22,7 @@ bool ChangeDueAsSaved() {
   if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
   const StoredSettings stored = ReadSettingsFile(path);
   const Rotation& rotation = stored.rotation;
-  return ScheduleOn(ClockNow(), {rotation.intervalDays, rotation.intervalUnit}, stored.count,
+  return ScheduleOn(ClockNow(), {rotation.interval, rotation.intervalUnit}, stored.count,
                     {false, rotation.lastChangeDay, rotation.lastChangeMinute}, false)
       .due;
 }

@@ -18,7 +18,7 @@ std::string DefaultSettingsContent() {
 
 std::string WrittenSettings(const Rotation& rotation, int count) {
   std::string text = Line(HeadSection);
-  text += Line(KeyValue(IntervalKey, std::to_string(rotation.intervalDays)));
+  text += Line(KeyValue(IntervalKey, std::to_string(rotation.interval)));
   text += Line(KeyValue(CountKey, std::to_string(count)));
   text += Line(KeyValue(LastChangeKey, std::to_string(rotation.lastChangeDay)));
   text += Line(NamesSection);
@@ -33,6 +33,7 @@ std::string WrittenSettings(const Rotation& rotation, int count) {
     text += Line(KeyValue(IntervalUnitKey, IntervalUnitValue(rotation.intervalUnit)));
     if (rotation.lastChangeMinute) text += Line(KeyValue(LastChangeTimeKey, MinuteText(*rotation.lastChangeMinute)));
   }
+  if (rotation.picturePerMonitor) text += Line(KeyValue(MonitorPicturesKey, "1"));
   std::string unicode;
   if (!rotation.importFolder.empty()) unicode += Line(KeyValue(FolderKey, text::Utf8Of(rotation.importFolder)));
   for (size_t k = 0; k < rotation.pictures.size(); ++k)

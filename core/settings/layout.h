@@ -28,12 +28,15 @@ inline constexpr char ShownKey[] = "Was";
 // (PlacementKey, PlacementValue); the interval's unit where it is not days,
 // "IntervalUnit=hours" (IntervalUnitKey, IntervalUnitValue), and with it
 // the minute of the last change where it is known,
-// "LastChangeTime=2027-01-05T09:30Z" (LastChangeTimeKey, MinuteText).
+// "LastChangeTime=2027-01-05T09:30Z" (LastChangeTimeKey, MinuteText);
+// a picture for each monitor where the user asked for it,
+// "MonitorPictures=1" (MonitorPicturesKey).
 // Last, where there is something to keep in it: the texts that the code
 // page may not spell, in UTF-8. The folder chooser's folder (FolderKey)
 // and the full name of each picture listed by its short name, keyed by the
 // picture's number ("FullName3"). Readers that know only the keys above
 // pass over it: no key in it begins as an entry's does.
+inline constexpr char MonitorPicturesKey[] = "MonitorPictures";
 inline constexpr char UnicodeSection[] = "[Unicode]";
 inline constexpr char FullNameKey[] = "FullName";
 // The writer ends every line so.

@@ -159,11 +159,12 @@ bool PlainNumber(const std::string& text, int& value) {
 
 Rotation RotationOf(const SettingsValues& values) {
   Rotation rotation;
-  rotation.intervalDays = values.frequence;
+  rotation.interval = values.frequence;
   rotation.lastChangeDay = values.lastChange;
   rotation.placement = values.placement;
   rotation.intervalUnit = values.intervalUnit;
   rotation.lastChangeMinute = values.lastChangeMinute;
+  rotation.picturePerMonitor = values.picturePerMonitor;
   rotation.importFolder = values.importFolder;
   for (const SettingsEntry& entry : values.entries) rotation.pictures.push_back({entry.name, entry.shown, entry.fullName});
   return rotation;
@@ -191,17 +192,19 @@ SettingsValues ReadSettingsText(const std::string& content, const AnsiOfUnicode&
 
   // The keys past the head: the writer puts them after the entries, a hand
   // edit may put them anywhere among them. The first line of each counts.
-  std::optional<std::string> placement, intervalUnit, lastChangeTime;
+  std::optional<std::string> placement, intervalUnit, lastChangeTime, monitorPictures;
   for (size_t i = n; i < lines.size(); ++i) {
     const auto key = KeyLine(lines[i]);
     if (!key) continue;
     for (auto [name, value] : {std::pair{PlacementKey, &placement}, std::pair{IntervalUnitKey, &intervalUnit},
-                               std::pair{LastChangeTimeKey, &lastChangeTime}})
+                               std::pair{LastChangeTimeKey, &lastChangeTime},
+                               std::pair{MonitorPicturesKey, &monitorPictures}})
       if (!*value && text::SameLowerAscii(key->first, name)) *value = key->second;
   }
   if (placement) values.placement = ParsePlacement(*placement);
   if (intervalUnit) values.intervalUnit = ParseIntervalUnit(*intervalUnit);
   if (lastChangeTime) values.lastChangeMinute = ParseMinuteText(*lastChangeTime);
+  values.picturePerMonitor = monitorPictures == "1";
 
   // The Unicode section: its values are the bytes the writer wrote in
   // UTF-8, also where an editor took them for the code page's and saved

@@ -41,6 +41,10 @@ struct SettingsValues {
   // The key "LastChangeTime" on a line past the head, where it names a
   // minute.
   std::optional<int64_t> lastChangeMinute;
+  // The key "MonitorPictures" on a line past the head: each monitor its
+  // own picture where its value is 1; one picture where the file has no
+  // such key or another value.
+  bool picturePerMonitor = false;
   // "SelDir" of the Unicode section; empty where the file has none or it
   // is no UTF-8.
   std::wstring importFolder;

@@ -67,6 +67,8 @@ void TakeKeyAfterEntries(const std::string& line, Rotation& rotation) {
     rotation.intervalUnit = ParseIntervalUnit(EntryValue(line));
   else if (key == LastChangeTimeKey)
     rotation.lastChangeMinute = ParseMinuteText(EntryValue(line));
+  else if (key == MonitorPicturesKey)
+    rotation.picturePerMonitor = EntryValue(line) == "1";
 }
 
 // A line of the Unicode section, into the rotation: the folder, or the
@@ -103,7 +105,7 @@ bool SettingsWrittenWhole(const std::string& content) {
   const size_t n = static_cast<size_t>(std::max<int64_t>(*count, 0));
   if (lines->size() < 6 + 2 * n) return false;
   Rotation rotation;
-  rotation.intervalDays = static_cast<int>(*interval);
+  rotation.interval = static_cast<int>(*interval);
   rotation.lastChangeDay = static_cast<int>(*lastChange);
   const auto names = lines->begin() + 5, flags = names + static_cast<ptrdiff_t>(n) + 1;
   for (size_t k = 0; k < n; ++k) rotation.pictures.push_back({EntryValue(names[k]), EntryValue(flags[k]) == "1"});

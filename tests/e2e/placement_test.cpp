@@ -351,3 +351,71 @@ TEST(PlacementOnEveryWindows, WritesTheFilePlacedAtTheScreensSizeAndNamesThePlac
     EXPECT_EQ(differing, 0) << "pixels unlike the placed picture's";
   }
 }
+
+// Under Wine the desktop has one monitor, whatever the X server offers: a
+// picture for each monitor asked for changes nothing there. The run makes
+// the single change, file for file, flag for flag and value for value, and
+// keeps the choice in the file it writes back.
+TEST(PicturePerMonitorOnOneMonitor, ChangesAsWithoutIt) {
+  const struct {
+    const char* name;
+    const char* fixture;
+    const char* placement;  // the settings file's key line, "" for none
+    const char* tail;
+  } cases[] = {
+      {"a JPEG at logon", "colour.jpg", "", "-w"},
+      {"a JPEG filled, applied at once", "wide.jpg", "Placement=fill\r\n", "-now"},
+      {"a bitmap applied at once", "picture.bmp", "", "-now"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What a run leaves, with the choice and without it.
+    struct Outcome {
+      DWORD exitCode = 0;
+      size_t boxes = 0;
+      std::string settings, wallpaperFile;
+      std::optional<RegistryValue> wallpaper, style, tile;
+      std::vector<std::string> applied;
+    };
+    PlacementValuesKept kept;
+    WallpaperSentinel sentinel;
+    ProgramFolder folder;
+    const std::string first = folder.AddFile("first.bmp", TinyBitmap());
+    const std::string picture = folder.CopyFixture(c.fixture);
+    const std::string third = folder.AddFile("third.bmp", TinyBitmap());
+    auto runWith = [&](const std::string& key) {
+      DeleteFileA(folder.WallpaperPath().c_str());
+      folder.WriteIni(SettingsText({.frequence = 2, .lastChange = 0, .names = {first, picture, third}, .shown = "101"}) +
+                      c.placement + key);
+      ProgramRun run(folder, c.tail);
+      Outcome outcome;
+      outcome.exitCode = run.WaitForExit();
+      outcome.boxes = run.Boxes().size();
+      outcome.settings = folder.ReadIni();
+      outcome.wallpaperFile = PathExists(folder.WallpaperPath()) ? ReadBytes(folder.WallpaperPath()) : "";
+      outcome.wallpaper = ReadWallpaperSetting();
+      outcome.style = DesktopValue("WallpaperStyle");
+      outcome.tile = DesktopValue("TileWallpaper");
+      for (const SystemParametersCall& call : run.WallpaperCalls()) outcome.applied.push_back(call.wallpaperPath);
+      return outcome;
+    };
+    const Outcome without = runWith(""), with = runWith("MonitorPictures=1\r\n");
+    EXPECT_EQ(without.exitCode, 0u);
+    EXPECT_EQ(without.boxes, 0u);
+    EXPECT_EQ(without.settings, SettingsText({.frequence = 2,
+                                              .lastChange = TodayDayNumber(),
+                                              .names = {first, picture, third},
+                                              .shown = "111"}) +
+                                    c.placement);
+    EXPECT_NE(without.wallpaper, WallpaperSentinel::Value()) << "the picture is installed";
+
+    EXPECT_EQ(with.exitCode, without.exitCode);
+    EXPECT_EQ(with.boxes, without.boxes);
+    EXPECT_EQ(with.settings, without.settings + "MonitorPictures=1\r\n");
+    EXPECT_TRUE(with.wallpaperFile == without.wallpaperFile) << "the same wallpaper file";
+    EXPECT_EQ(with.wallpaper, without.wallpaper);
+    EXPECT_EQ(with.style, without.style);
+    EXPECT_EQ(with.tile, without.tile);
+    EXPECT_EQ(with.applied, without.applied);
+  }
+}

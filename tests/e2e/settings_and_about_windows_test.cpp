@@ -113,7 +113,7 @@ GROUPED_TEST_F(kAlsoUnderCodePage1252, SettingsWindow, OpensWithTheCurrentInterv
                                              Utf8(L"Раз в "),
                                              Utf8(L"Менять фоновое изображение при загрузке операционной системы"),
                                              Utf8(L"Менять и после спящего режима (раз в день и при разблокировке)"),
-                                             Utf8(L"Расположение:")}));
+                                             Utf8(L"Расположение:"), Utf8(L"Своя картинка на каждом мониторе")}));
   EXPECT_FALSE(IsWindowEnabled(run.MainWindow())) << "the dialog is modal";
   ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_CANCEL)));
   EXPECT_TRUE(WaitGone(run, dialog));
@@ -197,6 +197,31 @@ TEST_F(SettingsWindow, OkStoresWhatWasTypedWritesTheFileAndSavesPendingChanges) 
   // Everything is saved: closing asks nothing.
   EXPECT_EQ(run.Close(), 0u);
   EXPECT_TRUE(run.Boxes().empty());
+}
+
+// Under Wine the desktop has one monitor: the box of a picture for each
+// monitor is disabled, shows the choice the file holds, takes no click and
+// OK keeps the choice as it was.
+TEST_F(SettingsWindow, WithOneMonitorTheMonitorsBoxShowsAndKeepsTheFilesChoice) {
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "on" : "off");
+    const std::string key = held ? "MonitorPictures=1\r\n" : "";
+    folder_.WriteIni(SettingsText({.frequence = 3}) + key);
+    WindowRun run(folder_);
+    ASSERT_TRUE(run.WaitUntilReady());
+    HWND dialog = Open(run);
+    ASSERT_NE(dialog, nullptr);
+    HWND box = GetDlgItem(dialog, IDC_MONITOR_PICTURES);
+    EXPECT_FALSE(IsWindowEnabled(box));
+    EXPECT_EQ(CheckState(dialog, IDC_MONITOR_PICTURES), held ? BST_CHECKED : BST_UNCHECKED);
+    ASSERT_TRUE(ClickOn(box));
+    ASSERT_TRUE(ClickOn(GetDlgItem(dialog, IDC_SETTINGS_OK)));
+    ASSERT_TRUE(WaitGone(run, dialog));
+    ASSERT_TRUE(run.Settle());
+    EXPECT_EQ(folder_.ReadIni(), SettingsText({.frequence = 3}) + key);
+    EXPECT_EQ(run.Close(), 0u);
+    EXPECT_TRUE(run.Boxes().empty());
+  }
 }
 
 TEST_F(SettingsWindow, CancelTheCloseBoxAndAltF4StoreNothing) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,10 @@
 #include "core/rotation/random_source.h"
 #include "core/rotation/session.h"
 #include "core/rotation/schedule.h"
-#include "core/platform/win_handles.h"
 #include "support/fixtures.h"
 #include "support/held_pictures.h"
+#include "support/held_wallpaper_files.h"
+#include "support/scripted_draws.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
 
@@ -32,20 +32,6 @@ PictureFailureReport NoReport() {
   };
 }
 
-// The draws the source will give, in order; running out fails the test.
-std::deque<int> draws;
-int draws_taken = 0;
-int ScriptedDraw() {
-  ++draws_taken;
-  if (draws.empty()) {
-    ADD_FAILURE() << "more draws than scripted";
-    return 0;
-  }
-  int r = draws.front();
-  draws.pop_front();
-  return r;
-}
-
 // The pictures' paths stay empty and a change applies at the next logon:
 // installing then records nothing and applies nothing, so these cases never touch the
 // desktop settings the end-to-end tests check. The settings file goes to a
@@ -55,9 +41,8 @@ class PictureChoice : public ::testing::Test {
   void SetUp() override {
     SetProgramDirForTests(folder_.Path());
     session_.settingsPath = folder_ / "MV.ini";
-    session_.rotation.intervalDays = 3;
-    draws.clear();
-    draws_taken = 0;
+    session_.rotation.interval = 3;
+    ScriptDraws({});
     SetDrawSource(ScriptedDraw);
   }
   void TearDown() override {
@@ -78,17 +63,6 @@ class PictureChoice : public ::testing::Test {
   RotationSession session_;
 };
 
-// Another program holds both wallpaper files open, sharing nothing: no
-// conversion can be written.
-struct HeldWallpaperFiles {
-  HeldWallpaperFiles()
-      : first(CreateFileA(WallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          nullptr)),
-        second(CreateFileA(SecondWallpaperFilePath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  bool Held() const { return first && second; }
-  FileHandle first, second;
-};
 
 }  // namespace
 
@@ -104,9 +78,9 @@ TEST_F(PictureChoice, DrawsUntilAnUnshownPositionAndMarksIt) {
   List({true, false, true, false});
   session_.changeDue = true;
   session_.rotation.lastChangeDay = 739370;
-  draws = {0, 1022, 4, 1};  // positions 1, 3, 1 are shown; 1 mod 4 + 1 = 2 is not
+  ScriptDraws({0, 1022, 4, 1});  // positions 1, 3, 1 are shown; 1 mod 4 + 1 = 2 is not
   ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
-  EXPECT_EQ(draws_taken, 4);
+  EXPECT_EQ(ScriptedDrawsTaken(), 4);
   EXPECT_EQ(session_.installedPosition, 1);
   EXPECT_TRUE(session_.rotation.pictures[1].shown);
   EXPECT_FALSE(session_.rotation.pictures[3].shown);
@@ -128,7 +102,7 @@ TEST_F(PictureChoice, ADrawMapsByRemainderSoLowPositionsWeighMore) {
   for (const auto& c : cases) {
     HoldPictures(session_, std::vector<::Picture>(static_cast<size_t>(c.count)));
     session_.changeDue = true;
-    draws = {c.r};
+    ScriptDraws({c.r});
     ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
     EXPECT_EQ(session_.installedPosition, c.position - 1) << c.count << ' ' << c.r;
   }
@@ -139,7 +113,7 @@ TEST_F(PictureChoice, AllShownStartsANewCycleWithPictureOne) {
   session_.changeDue = true;
   session_.rotation.lastChangeDay = TodayDayNumber();  // as the run's first check left it
   ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
-  EXPECT_EQ(draws_taken, 0);
+  EXPECT_EQ(ScriptedDrawsTaken(), 0);
   EXPECT_EQ(session_.installedPosition, 0);
   EXPECT_TRUE(session_.rotation.pictures[0].shown);
   EXPECT_FALSE(session_.rotation.pictures[1].shown || session_.rotation.pictures[2].shown ||
@@ -159,7 +133,7 @@ TEST_F(PictureChoice, OnePictureIsChosenWithoutADraw) {
   ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, 0);
   EXPECT_TRUE(session_.rotation.pictures[0].shown);
-  EXPECT_EQ(draws_taken, 0);
+  EXPECT_EQ(ScriptedDrawsTaken(), 0);
 }
 
 TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
@@ -181,7 +155,7 @@ TEST_F(PictureChoice, AnExplicitIndexIsInstalledEvenWhenShown) {
 TEST_F(PictureChoice, KeepUnmarkedLeavesTheChosenFlag) {
   List({true, false, true});
   session_.changeDue = true;
-  draws = {1};
+  ScriptDraws({1});
   ChooseAndInstall(session_, ApplyMode::Now, std::nullopt, true, NoReport(), random_);
   EXPECT_EQ(session_.installedPosition, 1);
   EXPECT_FALSE(session_.rotation.pictures[1].shown);
@@ -200,7 +174,7 @@ TEST_F(PictureChoice, MoreThan1024PicturesMakeNoDraw) {
   session_.statedCount = 2000;
   session_.changeDue = true;
   ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, NoReport(), random_);
-  EXPECT_EQ(draws_taken, 0);
+  EXPECT_EQ(ScriptedDrawsTaken(), 0);
   EXPECT_EQ(session_.installedPosition, 0);
   for (int k = 2; k <= MaxPictures; ++k)
     ASSERT_FALSE(session_.rotation.pictures[static_cast<size_t>(k - 1)].shown) << k;
@@ -224,7 +198,7 @@ TEST_F(PictureChoice, AnEmptiedListInstallsNothing) {
     EXPECT_EQ(session_.installedPosition, -1);
     EXPECT_FALSE(session_.rotation.pictures[0].shown);
     EXPECT_FALSE(PathExists(session_.settingsPath));
-    EXPECT_EQ(draws_taken, 0);
+    EXPECT_EQ(ScriptedDrawsTaken(), 0);
   }
 }
 
@@ -256,7 +230,7 @@ TEST_F(PictureChoice, APictureThatFailsIsMarkedAndTheNextIsTried) {
   session_.rotation.pictures[0].path = broken;
   session_.rotation.pictures[2].path = broken;
   session_.changeDue = true;
-  draws = {0, 0, 2, 1};  // 1 fails; 1 is tried already; 3 fails; 2 installs
+  ScriptDraws({0, 0, 2, 1});  // 1 fails; 1 is tried already; 3 fails; 2 installs
   Reports reports;
   ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   // Each failure reported once.
@@ -278,7 +252,7 @@ TEST_F(PictureChoice, TheLastUnshownPictureFailingBeginsTheNewCycleAtOnce) {
   List({false, true, true});
   session_.rotation.pictures[0].path = broken;
   session_.changeDue = true;
-  draws = {0, 2};  // 1 is tried already; 3 installs
+  ScriptDraws({0, 2});  // 1 is tried already; 3 installs
   Reports reports;
   ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
   EXPECT_EQ(reports.seen, std::vector<std::string>{kJpegReport});
@@ -298,7 +272,7 @@ TEST_F(PictureChoice, WhenEveryCandidateFailsTheDayIsUsedAndEachIsReported) {
   session_.rotation.pictures[0].path = broken;
   session_.rotation.pictures[1].path = broken;
   session_.changeDue = true;
-  draws = {1};
+  ScriptDraws({1});
   Reports reports;
   ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, true, reports.Recorder(), random_);
   EXPECT_EQ(reports.seen, (std::vector<std::string>{kJpegReport, kJpegReport}));
@@ -319,7 +293,7 @@ TEST_F(PictureChoice, APictureTheUserTakesOffLeavesTheListAndTheNextIsTried) {
   session_.rotation.pictures[2].path = broken;
   session_.rotation.pictures[3].path = "last";
   session_.changeDue = true;
-  draws = {2, 0};  // 3 fails and goes; then 1 (of the three left) installs
+  ScriptDraws({2, 0});  // 3 fails and goes; then 1 (of the three left) installs
   Reports reports;
   reports.remove = true;
   ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_);
@@ -328,7 +302,7 @@ TEST_F(PictureChoice, APictureTheUserTakesOffLeavesTheListAndTheNextIsTried) {
   EXPECT_EQ(session_.installedPosition, 0);
   EXPECT_EQ(Saved(), "[MV]\r\nFrequence=3\r\nCount=3\r\nLastChange=" + std::to_string(TodayDayNumber()) +
                          "\r\n[Names]\r\nName1=\r\nName2=shown\r\nName3=last\r\n[Were]\r\nWas1=1\r\nWas2=1\r\nWas3=1\r\n");
-  EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+  EXPECT_TRUE(ScriptedDrawsAllTaken()) << "a scripted draw was not taken";
 }
 
 // The only picture goes: the list saved is empty, and nothing is left to
@@ -396,7 +370,7 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverTheOtherJpegPic
   session_.rotation.pictures[0].path = FixturePath("colour.jpg");
   session_.rotation.pictures[1].path = FixturePath("colour.jpg");
   session_.changeDue = true;
-  draws = {0, 0, 1, 2};  // 1 fails; 1 tried, 2 passed over; 3 installs
+  ScriptDraws({0, 0, 1, 2});  // 1 fails; 1 tried, 2 passed over; 3 installs
   Reports reports;
   {
     HeldWallpaperFiles held;
@@ -425,7 +399,7 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverEveryConvertedP
   session_.rotation.pictures[2].path = jpegAsGif;
   session_.rotation.pictures[3].path = FixturePath("formats\\webp_lossy.webp");
   session_.changeDue = true;
-  draws = {0, 4};  // 1 fails; 2 to 4 passed over; 5 (an empty entry) installs
+  ScriptDraws({0, 4});  // 1 fails; 2 to 4 passed over; 5 (an empty entry) installs
   Reports reports;
   {
     HeldWallpaperFiles held;
@@ -435,7 +409,7 @@ TEST_F(PictureChoice, AWallpaperFileThatCannotBeWrittenPassesOverEveryConvertedP
   EXPECT_EQ(reports.seen, std::vector<std::string>{"EFCreateError: Cannot create file " + WallpaperFilePath()});
   EXPECT_EQ(session_.installedPosition, 4);
   EXPECT_NE(Saved().find("\r\nWas1=0\r\nWas2=0\r\nWas3=0\r\nWas4=0\r\nWas5=1\r\n"), std::string::npos) << Saved();
-  EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+  EXPECT_TRUE(ScriptedDrawsAllTaken()) << "a scripted draw was not taken";
 }
 
 // A picture whose own file fails (a file named as a bitmap that holds
@@ -450,7 +424,7 @@ TEST_F(PictureChoice, APicturesOwnFileErrorDoesNotPassOverTheJpegPictures) {
   session_.rotation.pictures[1].path = FixturePath("colour.jpg");
   session_.rotation.pictures[2].path = FixturePath("colour.jpg");
   session_.changeDue = true;
-  draws = {0, 1, 1, 2, 3};  // 1 fails; 2 fails; 2 tried, 3 passed over; 4 installs
+  ScriptDraws({0, 1, 1, 2, 3});  // 1 fails; 2 fails; 2 tried, 3 passed over; 4 installs
   Reports reports;
   {
     HeldWallpaperFiles held;
@@ -461,5 +435,5 @@ TEST_F(PictureChoice, APicturesOwnFileErrorDoesNotPassOverTheJpegPictures) {
                                                     "EFCreateError: Cannot create file " + WallpaperFilePath()}));
   EXPECT_EQ(session_.installedPosition, 3);
   EXPECT_NE(Saved().find("\r\nWas1=1\r\nWas2=0\r\nWas3=0\r\nWas4=1\r\n"), std::string::npos) << Saved();
-  EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+  EXPECT_TRUE(ScriptedDrawsAllTaken()) << "a scripted draw was not taken";
 }

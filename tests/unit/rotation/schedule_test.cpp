@@ -38,7 +38,7 @@ TEST(CheckSchedule, ComparesTheMagnitudeOfTheDifference) {
   };
   for (const auto& c : cases) {
     RotationSession session_;
-    session_.rotation.intervalDays = c.frequence;
+    session_.rotation.interval = c.frequence;
     session_.rotation.lastChangeDay = c.lastChange;
     session_.statedCount = c.count;
     session_.changeDue = c.dueBefore;

@@ -8,15 +8,16 @@
 
 TEST(WrittenSettings, SpellsTheHeadTheNamesAndTheFlagsAsTheFileHoldsThem) {
   Rotation rotation;
-  rotation.intervalDays = 3;
+  rotation.interval = 3;
   rotation.lastChangeDay = 739466;
   rotation.pictures = {{"C:\\a.bmp", true}, {"C:\\b=c.jpg", false}};
   Rotation unicode;
-  unicode.intervalDays = 1;
+  unicode.interval = 1;
   unicode.pictures = {{"C:\\a.bmp", true}, {"C:\\JAPAN~1.JPG", false, L"C:\\日本.jpg"}};
   unicode.placement = Placement::Tile;
   unicode.intervalUnit = IntervalUnit::Hours;
   unicode.importFolder = L"D:\\é";
+  unicode.picturePerMonitor = true;
   const struct {
     const char* name;
     Rotation rotation;
@@ -31,7 +32,7 @@ TEST(WrittenSettings, SpellsTheHeadTheNamesAndTheFlagsAsTheFileHoldsThem) {
        "[MV]\r\nFrequence=1\r\nCount=-49\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n"},
       {"a full name and the chooser's folder, in UTF-8 after the other keys", unicode, 2,
        "[MV]\r\nFrequence=1\r\nCount=2\r\nLastChange=0\r\n[Names]\r\nName1=C:\\a.bmp\r\nName2=C:\\JAPAN~1.JPG\r\n"
-       "[Were]\r\nWas1=1\r\nWas2=0\r\nPlacement=tile\r\nIntervalUnit=hours\r\n[Unicode]\r\nSelDir=D:\\\xC3\xA9\r\n"
+       "[Were]\r\nWas1=1\r\nWas2=0\r\nPlacement=tile\r\nIntervalUnit=hours\r\nMonitorPictures=1\r\n[Unicode]\r\nSelDir=D:\\\xC3\xA9\r\n"
        "FullName2=C:\\\xE6\x97\xA5\xE6\x9C\xAC.jpg\r\n"},
   };
   for (const auto& c : cases) {

@@ -102,14 +102,16 @@ TEST(SettingsLayout, TakesTheUnicodeSectionTheWriterAddsAsItsOwn) {
 }
 
 // The unit's line and the last minute's, after the placement's where there
-// is one, are the writer's too; in any other order, spelling or company
-// they are not.
-TEST(SettingsLayout, TakesTheUnitAndTheLastMinuteTheWriterAddsAsItsOwn) {
+// is one, and the choice of a picture for each monitor after them, are the
+// writer's too; in any other order, spelling or company they are not.
+TEST(SettingsLayout, TakesTheUnitTheLastMinuteAndTheMonitorsChoiceTheWriterAddsAsItsOwn) {
   const std::string whole = Written(2);
   for (const std::string& tail :
        {std::string("IntervalUnit=hours\r\n"), std::string("IntervalUnit=minutes\r\n"),
         std::string("IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n"),
-        std::string("Placement=fit\r\nIntervalUnit=minutes\r\nLastChangeTime=2024-02-29T23:59Z\r\n")}) {
+        std::string("Placement=fit\r\nIntervalUnit=minutes\r\nLastChangeTime=2024-02-29T23:59Z\r\n"),
+        std::string("MonitorPictures=1\r\n"),
+        std::string("Placement=fit\r\nIntervalUnit=hours\r\nMonitorPictures=1\r\n")}) {
     EXPECT_TRUE(SettingsWrittenWhole(whole + tail)) << tail;
     EXPECT_TRUE(SettingsWrittenWhole(Written(0) + tail)) << tail;
   }
@@ -126,6 +128,12 @@ TEST(SettingsLayout, TakesTheUnitAndTheLastMinuteTheWriterAddsAsItsOwn) {
       whole + "IntervalUnit=hours\r\nPlacement=fit\r\n",
       whole + "IntervalUnit=hours\r\nIntervalUnit=hours\r\n",
       whole + "IntervalUnit=hours",
+      // One picture across the desktop is never named, and the choice of a
+      // picture for each monitor comes after the unit.
+      whole + "MonitorPictures=0\r\n",
+      whole + "MonitorPictures=yes\r\n",
+      whole + "MonitorPictures=1\r\nIntervalUnit=hours\r\n",
+      whole + "[Unicode]\r\nSelDir=y\r\nMonitorPictures=1\r\n",
   };
   for (const std::string& text : others) EXPECT_FALSE(SettingsWrittenWhole(text)) << text;
 }

@@ -40,7 +40,7 @@ TEST_F(SettingsFile, MissingFileGetsTheDefaultContent) {
   LoadSettings(session_, NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), kDefaultSettingsText);
   EXPECT_EQ(session_.settingsPath, Ini());
-  EXPECT_EQ(session_.rotation.intervalDays, 1);
+  EXPECT_EQ(session_.rotation.interval, 1);
   EXPECT_EQ(session_.statedCount, 0);
   EXPECT_EQ(session_.rotation.lastChangeDay, 0);
   EXPECT_FALSE(PathExists(Ini() + ".tmp"));
@@ -52,13 +52,13 @@ TEST_F(SettingsFile, AnOldFileIsReadNotReplaced) {
   SetFileDate(Ini(), 1975, 1, 1);
   LoadSettings(session_, NoQuestion());
   EXPECT_EQ(ReadBytes(Ini()), content);
-  EXPECT_EQ(session_.rotation.intervalDays, 5);
+  EXPECT_EQ(session_.rotation.interval, 5);
   EXPECT_EQ(session_.rotation.lastChangeDay, 9);
 }
 
 TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
   session_.settingsPath = Ini();
-  session_.rotation.intervalDays = 3;
+  session_.rotation.interval = 3;
   session_.rotation.lastChangeDay = 739466;
   HoldPictures(session_, {{Picture("beach.jpg"), true}, {Picture("forest.bmp"), false}});
   session_.modified = true;
@@ -73,7 +73,7 @@ TEST_F(SettingsFile, WritesTheWorkedExampleAndReadsItBack) {
   session_ = RotationSession();
   std::vector<std::string> listed;
   LoadSettings(session_, NoQuestion(), {[&](const std::vector<std::string>& names) { listed = names; }, {}});
-  EXPECT_EQ(session_.rotation.intervalDays, 3);
+  EXPECT_EQ(session_.rotation.interval, 3);
   EXPECT_EQ(session_.statedCount, 2);
   EXPECT_EQ(session_.rotation.lastChangeDay, 739466);
   EXPECT_EQ(session_.rotation.pictures[0].path, names[0]);
@@ -183,7 +183,7 @@ TEST_F(SettingsFile, ReadsEachValueByItsKey) {
     WriteBytes(Ini(), c.content);
     AskedQuestions asked(c.boxes);
     LoadSettings(session_, asked.Answerer());
-    EXPECT_EQ(session_.rotation.intervalDays, c.frequence);
+    EXPECT_EQ(session_.rotation.interval, c.frequence);
     EXPECT_EQ(session_.statedCount, c.count);
     EXPECT_EQ(session_.rotation.lastChangeDay, c.lastChange);
     // A place past the pictures held reads as an empty, unshown one.
@@ -216,7 +216,7 @@ TEST_F(SettingsFile, WritesAChosenPlacementAfterTheEntriesAndReadsItBack) {
     RemoveSettingsFiles();
     session_ = RotationSession();
     session_.settingsPath = Ini();
-    session_.rotation.intervalDays = 2;
+    session_.rotation.interval = 2;
     session_.rotation.lastChangeDay = 7;
     HoldPictures(session_, {{a, false}, {b, true}});
     session_.rotation.placement = c.placement;
@@ -288,7 +288,7 @@ PositionalList ReadByPosition(const std::string& content) {
 // the same list from a file with a placement as from one without.
 TEST_F(SettingsFile, AFileWithAPlacementReadsTheSameByLinePosition) {
   session_.settingsPath = Ini();
-  session_.rotation.intervalDays = 12;
+  session_.rotation.interval = 12;
   session_.rotation.lastChangeDay = 739466;
   for (int i = 1; i <= 11; ++i) AddHeldPicture(session_, "C:\\Pictures\\p=" + std::to_string(i) + ".jpg", i % 3 == 0);
   SaveSettings(session_);
@@ -317,7 +317,7 @@ TEST_F(SettingsFile, AFileWithAPlacementReadsTheSameByLinePosition) {
 // position reads the same list as from the file without them.
 TEST_F(SettingsFile, TheUnicodeSectionReadsBackAndLeavesTheListByPositionAsItWas) {
   session_.settingsPath = Ini();
-  session_.rotation.intervalDays = 2;
+  session_.rotation.interval = 2;
   for (int i = 1; i <= 10; ++i) AddHeldPicture(session_, "C:\\PHOTOS~1\\IMG_" + std::to_string(i) + "~1.JPG", i == 4);
   session_.rotation.placement = Placement::Fit;
   SaveSettings(session_);
@@ -359,7 +359,8 @@ TEST_F(SettingsFile, TheUnicodeSectionReadsBackAndLeavesTheListByPositionAsItWas
 
 // The interval's unit goes after the entries, after a chosen placement,
 // and only when it is not days; with it the minute of the last change,
-// where it is known. A file of days stays as it was.
+// where it is known; then a picture for each monitor, where the user
+// asked for it. A file of days and one picture stays as it was.
 TEST_F(SettingsFile, WritesTheUnitAndTheLastMinuteAfterTheEntriesAndReadsThemBack) {
   const std::string a = Picture("a.bmp");
   const std::string entries =
@@ -369,25 +370,31 @@ TEST_F(SettingsFile, WritesTheUnitAndTheLastMinuteAfterTheEntriesAndReadsThemBac
     IntervalUnit unit;
     std::optional<int64_t> lastMinute;
     Placement placement;
+    bool perMonitor;
     std::string tail;
   } cases[] = {
-      {IntervalUnit::Days, minute, Placement::AsWindowsHas, ""},
-      {IntervalUnit::Hours, minute, Placement::AsWindowsHas, "IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n"},
-      {IntervalUnit::Minutes, std::nullopt, Placement::AsWindowsHas, "IntervalUnit=minutes\r\n"},
-      {IntervalUnit::Minutes, minute, Placement::Fit,
+      {IntervalUnit::Days, minute, Placement::AsWindowsHas, false, ""},
+      {IntervalUnit::Hours, minute, Placement::AsWindowsHas, false,
+       "IntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\n"},
+      {IntervalUnit::Minutes, std::nullopt, Placement::AsWindowsHas, false, "IntervalUnit=minutes\r\n"},
+      {IntervalUnit::Minutes, minute, Placement::Fit, false,
        "Placement=fit\r\nIntervalUnit=minutes\r\nLastChangeTime=2027-01-05T09:30Z\r\n"},
-      {IntervalUnit::Days, minute, Placement::Tile, "Placement=tile\r\n"},
+      {IntervalUnit::Days, minute, Placement::Tile, false, "Placement=tile\r\n"},
+      {IntervalUnit::Days, minute, Placement::AsWindowsHas, true, "MonitorPictures=1\r\n"},
+      {IntervalUnit::Hours, minute, Placement::Fill, true,
+       "Placement=fill\r\nIntervalUnit=hours\r\nLastChangeTime=2027-01-05T09:30Z\r\nMonitorPictures=1\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
     RemoveSettingsFiles();
     session_ = RotationSession();
     session_.settingsPath = Ini();
-    session_.rotation.intervalDays = 30;
+    session_.rotation.interval = 30;
     session_.rotation.lastChangeDay = 740395;
     session_.rotation.intervalUnit = c.unit;
     session_.rotation.lastChangeMinute = c.lastMinute;
     session_.rotation.placement = c.placement;
+    session_.rotation.picturePerMonitor = c.perMonitor;
     HoldPictures(session_, {{a, true}});
     SaveSettings(session_);
     EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
@@ -397,10 +404,11 @@ TEST_F(SettingsFile, WritesTheUnitAndTheLastMinuteAfterTheEntriesAndReadsThemBac
     session_ = RotationSession();
     LoadSettings(session_, NoQuestion());
     EXPECT_EQ(session_.rotation.intervalUnit, c.unit);
-    EXPECT_EQ(session_.rotation.intervalDays, 30);
+    EXPECT_EQ(session_.rotation.interval, 30);
     EXPECT_EQ(session_.rotation.lastChangeDay, 740395);
     EXPECT_EQ(session_.rotation.lastChangeMinute, c.unit == IntervalUnit::Days ? std::nullopt : c.lastMinute);
     EXPECT_EQ(session_.rotation.placement, c.placement);
+    EXPECT_EQ(session_.rotation.picturePerMonitor, c.perMonitor);
     SaveSettings(session_);
     EXPECT_EQ(ReadBytes(Ini()), entries + c.tail);
     EXPECT_EQ(FolderEntries(folder_.Path()), (std::vector<std::string>{"MV.ini", "a.bmp"}));
@@ -409,25 +417,30 @@ TEST_F(SettingsFile, WritesTheUnitAndTheLastMinuteAfterTheEntriesAndReadsThemBac
 
 // The reader that knows only the first keys and reads by line position
 // gets the same list from a file with the unit and the minute of the last
-// change (and the placement) as from one without; the interval it reads
+// change (and the placement, and a picture for each monitor) as from one
+// without; the interval it reads
 // is the number, and the last change the day.
 TEST_F(SettingsFile, AFileWithTheUnitReadsTheSameByLinePosition) {
   session_.settingsPath = Ini();
-  session_.rotation.intervalDays = 45;
+  session_.rotation.interval = 45;
   session_.rotation.lastChangeDay = 740395;
   for (int i = 1; i <= 12; ++i) AddHeldPicture(session_, "C:\\Pictures\\p=" + std::to_string(i) + ".jpg", i % 4 == 1);
   SaveSettings(session_);
   const std::string without = ReadBytes(Ini());
   const PositionalList old = ReadByPosition(without);
-  for (const Placement placement : {Placement::AsWindowsHas, Placement::Centre}) {
-    SCOPED_TRACE(PlacementValue(placement));
+  for (const auto& [placement, perMonitor] : {std::pair{Placement::AsWindowsHas, false},
+                                               std::pair{Placement::Centre, false},
+                                               std::pair{Placement::AsWindowsHas, true}}) {
+    SCOPED_TRACE(PlacementValue(placement) + std::string(perMonitor ? " each monitor" : ""));
     session_.rotation.placement = placement;
     session_.rotation.intervalUnit = IntervalUnit::Minutes;
     session_.rotation.lastChangeMinute = MinuteNumber(2027, 1, 5, 23, 59);
+    session_.rotation.picturePerMonitor = perMonitor;
     SaveSettings(session_);
     const std::string with = ReadBytes(Ini());
     ASSERT_EQ(with.compare(0, without.size(), without), 0) << "the keys follow the entries";
     ASSERT_NE(with.find("IntervalUnit=minutes\r\nLastChangeTime=2027-01-05T23:59Z\r\n"), std::string::npos);
+    ASSERT_EQ(with.find("MonitorPictures=1\r\n") != std::string::npos, perMonitor);
 
     const PositionalList read = ReadByPosition(with);
     EXPECT_EQ(read.frequence, "45");
@@ -514,7 +527,7 @@ TEST_F(SettingsFile, HugeCountsAndGarbageNeverReachOutsideTheList) {
 
 TEST_F(SettingsFile, NegativeCountIsWrittenBackWithNoEntries) {
   session_.settingsPath = Ini();
-  session_.rotation.intervalDays = -25;
+  session_.rotation.interval = -25;
   session_.statedCount = -25;
   SaveSettings(session_);
   EXPECT_EQ(ReadBytes(Ini()), "[MV]\r\nFrequence=-25\r\nCount=-25\r\nLastChange=0\r\n[Names]\r\n[Were]\r\n");
@@ -636,7 +649,7 @@ TEST_F(SettingsFile, AReadOnlyTemporaryFileIsRecoveredWithoutItsAttribute) {
   // a temporary file of its own.
   WriteBytes(Ini() + ".tmp", "stale");
   SetFileAttributesA((Ini() + ".tmp").c_str(), FILE_ATTRIBUTE_READONLY);
-  session_.rotation.intervalDays = 4;
+  session_.rotation.interval = 4;
   SaveSettings(session_);
   EXPECT_FALSE(GetFileAttributesA(Ini().c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(ReadBytes(Ini()).substr(0, 19), "[MV]\r\nFrequence=4\r\n");
@@ -848,7 +861,7 @@ TEST(SettingsStore, WritesARotationToItsPathAndReadsItBack) {
   const std::string path = folder / "MV.ini";
   WriteBytes(path, "[MV]\nFrequence=2\n");  // not the writer's: its copy is kept
   Rotation rotation;
-  rotation.intervalDays = 5;
+  rotation.interval = 5;
   rotation.lastChangeDay = 739466;
   rotation.pictures = {{"C:\\b.jpg", false}, {"C:\\a.bmp", true}};
   WriteSettingsFile(path, rotation, 2);
@@ -859,7 +872,7 @@ TEST(SettingsStore, WritesARotationToItsPathAndReadsItBack) {
   const StoredSettings stored = ReadSettingsFile(path);
   EXPECT_EQ(stored.count, 2);
   EXPECT_FALSE(stored.rewrite);
-  EXPECT_EQ(stored.rotation.intervalDays, 5);
+  EXPECT_EQ(stored.rotation.interval, 5);
   EXPECT_EQ(stored.rotation.lastChangeDay, 739466);
   ASSERT_EQ(stored.rotation.pictures.size(), 2u);
   EXPECT_EQ(stored.rotation.pictures[0].path, "C:\\b.jpg");

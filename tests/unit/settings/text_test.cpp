@@ -244,6 +244,39 @@ TEST(ReadSettingsText, ReadsTheUnitAndTheLastMinuteByTheirKeysPastTheHead) {
   }
 }
 
+// The choice of a picture for each monitor is a key past the head like
+// the others: on only for the value 1, wherever it stands there.
+TEST(ReadSettingsText, ReadsThePictureForEachMonitorByItsKeyPastTheHead) {
+  const struct {
+    const char* name;
+    std::string content;
+    bool perMonitor;
+  } cases[] = {
+      {"no key: one picture", kWritten, false},
+      {"as the program writes it", kWritten + "IntervalUnit=hours\r\nMonitorPictures=1\r\n", true},
+      {"blanks and letter case", kWritten + " monitorpictures = 1 \r\n", true},
+      {"off", kWritten + "MonitorPictures=0\r\n", false},
+      {"another value", kWritten + "MonitorPictures=yes\r\n", false},
+      {"among the entries", Replaced(kWritten, "[Were]\r\n", "[Were]\r\nMonitorPictures=1\r\n"), true},
+      {"the first line counts", kWritten + "MonitorPictures=0\r\nMonitorPictures=1\r\n", false},
+      {"commented", kWritten + ";MonitorPictures=1\r\n", false},
+      {"in the head it is no key of the file", Replaced(kWritten, "[Names]", "MonitorPictures=1\r\n[Names]"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsValues values = ReadSettingsText(c.content, Marked);
+    EXPECT_EQ(values.picturePerMonitor, c.perMonitor);
+    EXPECT_EQ(RotationOf(values).picturePerMonitor, c.perMonitor);
+    // The rest of the file reads as it did without the key.
+    EXPECT_EQ(values.frequence, 3);
+    EXPECT_EQ(values.count, 2);
+    ASSERT_EQ(values.entries.size(), 2u);
+    EXPECT_EQ(values.entries[1].name, "C:\\b.jpg");
+    EXPECT_TRUE(values.entries[0].shown);
+    EXPECT_FALSE(values.rewrite);
+  }
+}
+
 TEST(ReadSettingsText, ACountThatIsNoNumberOrTooHighIsTakenFromTheNames) {
   const struct {
     const char* name;
@@ -365,7 +398,7 @@ TEST(PlainNumber, IsWhatTheWriterWrites) {
 // and asks for no writing again: every list survives a save and a load.
 TEST(ReadSettingsText, ReadsBackWhatTheWriterWrites) {
   Rotation two;
-  two.intervalDays = 3;
+  two.interval = 3;
   two.lastChangeDay = 739466;
   two.pictures = {{"C:\\\xd4\xee\xf2\xee\\a.bmp", true}, {"C:\\b=c;[d].jpg", false}};
   Rotation placed = two;
@@ -374,7 +407,7 @@ TEST(ReadSettingsText, ReadsBackWhatTheWriterWrites) {
   hourly.intervalUnit = IntervalUnit::Hours;
   hourly.lastChangeMinute = MinuteNumber(2027, 1, 5, 9, 30);
   Rotation full;
-  full.intervalDays = -2147483647 - 1;
+  full.interval = -2147483647 - 1;
   full.lastChangeDay = 2147483647;
   full.placement = Placement::Auto;
   for (int i = 0; i < MaxPictures; ++i) full.pictures.push_back({"D:\\p" + std::to_string(i) + ".jpg", i % 3 == 0});
@@ -396,7 +429,7 @@ TEST(ReadSettingsText, ReadsBackWhatTheWriterWrites) {
     const Rotation read = RotationOf(values);
     EXPECT_EQ(values.count, c.count);
     EXPECT_FALSE(values.rewrite);
-    EXPECT_EQ(read.intervalDays, c.rotation.intervalDays);
+    EXPECT_EQ(read.interval, c.rotation.interval);
     EXPECT_EQ(read.lastChangeDay, c.rotation.lastChangeDay);
     EXPECT_EQ(read.placement, c.rotation.placement);
     EXPECT_EQ(read.intervalUnit, c.rotation.intervalUnit);

@@ -33,7 +33,7 @@
 namespace {
 
 void SetList(RotationSession& session, int count, bool shown) {
-  session.rotation.intervalDays = 0;
+  session.rotation.interval = 0;
   HoldPictures(session, {});
   for (int i = 1; i <= count; ++i)
     AddHeldPicture(session, FixturePath(i % 2 ? "wide.jpg" : "colour.jpg"), shown && i % 3 == 0);

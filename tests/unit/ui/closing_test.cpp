@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "support/fixtures.h"
 #include "support/held_pictures.h"
 #include "support/program_boxes.h"
+#include "support/scripted_draws.h"
 #include "support/settings_text.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
@@ -26,18 +26,6 @@
 
 namespace {
 
-std::deque<int> draws;
-int unscripted = 0;
-int ScriptedDraw() {
-  // Past the script every value in turn, so a draw loop still ends.
-  if (draws.empty()) {
-    if (unscripted == 0) ADD_FAILURE() << "more draws than scripted";
-    return unscripted++ % 1024;
-  }
-  const int r = draws.front();
-  draws.pop_front();
-  return r;
-}
 
 std::string Ini(int lastChange, const std::vector<std::string>& names, const std::string& flags) {
   return SettingsText({.frequence = 0, .lastChange = lastChange, .names = names, .shown = flags});
@@ -103,7 +91,7 @@ GROUPED_SUITE(kRunsAlone, ClosingChoice);
 TEST_F(ClosingChoice, AsksBeforeSavingOnlyWithUnsavedChanges) {
   const std::string before = kDefaultSettingsText;
   WriteBytes(parts_.Session.settingsPath, before);
-  parts_.Session.rotation.intervalDays = 9;
+  parts_.Session.rotation.interval = 9;
   {  // nothing changed: nothing asked, nothing written
     BoxAnswerer answerer;
     SaveAndPrepareNextPicture(parts_, nullptr, false, random_);
@@ -149,7 +137,7 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
     const std::string before = Ini(5, {paths_[0], paths_[1]}, c.onDisk);
     WriteBytes(parts_.Session.settingsPath, before);
     SetWallpaperSetting("unchanged");
-    parts_.Session.rotation.intervalDays = 0;
+    parts_.Session.rotation.interval = 0;
     parts_.Session.rotation.lastChangeDay = 5;
     HoldPictures(parts_.Session, {});
     for (int i = 0; i < 3; ++i)
@@ -157,9 +145,7 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
                      i < 2 && c.onDisk[static_cast<size_t>(i)] == '1');
     parts_.Session.modified = true;
     parts_.Session.changeDue = c.applied;
-    draws.clear();
-    unscripted = 0;
-    if (c.draw >= 0) draws.push_back(c.draw);
+    ScriptDraws(c.draw >= 0 ? std::vector<int>{c.draw} : std::vector<int>{});
 
     {
       BoxAnswerer answerer({SaveQuestionBox(c.answer)});
@@ -174,7 +160,7 @@ TEST_F(ClosingChoice, AfterNoTheDeclinedEditsAreNeverWritten) {
       EXPECT_EQ(ReadBytes(parts_.Session.settingsPath), Ini(TodayDayNumber(), names, c.flags));
     }
     EXPECT_EQ(WallpaperSetting(), c.installed < 0 ? std::string("unchanged") : paths_[static_cast<size_t>(c.installed)]);
-    EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+    EXPECT_TRUE(ScriptedDrawsAllTaken()) << "a scripted draw was not taken";
   }
 }
 
@@ -188,12 +174,11 @@ TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
   const std::string before = Ini(5, {broken, paths_[0]}, "00");
   WriteBytes(parts_.Session.settingsPath, before);
   SetWallpaperSetting("unchanged");
-  parts_.Session.rotation.intervalDays = 0;
+  parts_.Session.rotation.interval = 0;
   parts_.Session.rotation.lastChangeDay = 5;
   HoldPictures(parts_.Session, {{broken, false}, {paths_[0], false}});
   parts_.Session.changeDue = true;
-  draws = {0, 1};  // 1, the broken one; then 2
-  unscripted = 0;
+  ScriptDraws({0, 1});  // 1, the broken one; then 2
   std::vector<std::string> whileReported;
   {
     BoxAnswerer answerer({PictureQuestionBox(broken, kNotAPicture, IDNO)},
@@ -207,5 +192,5 @@ TEST_F(ClosingChoice, APictureThatFailsIsPassedOverForTheNextOne) {
   // at closing stays unshown, for the next start to show.
   EXPECT_EQ(ReadBytes(parts_.Session.settingsPath), Ini(TodayDayNumber(), {broken, paths_[0]}, "10"));
   EXPECT_FALSE(PathExists(parts_.Session.settingsPath + ".tmp"));
-  EXPECT_TRUE(draws.empty()) << "a scripted draw was not taken";
+  EXPECT_TRUE(ScriptedDrawsAllTaken()) << "a scripted draw was not taken";
 }

@@ -13,6 +13,7 @@
 
 #include "core/platform/autostart.h"
 #include "core/platform/display_text.h"
+#include "core/platform/monitors.h"
 #include "core/rotation/interval.h"
 #include "core/settings/store.h"
 #include "core/wallpaper/placement.h"
@@ -61,17 +62,20 @@ struct TemplateLayout {
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
 
+// Two monitors side by side, the primary on the left.
+std::vector<MonitorArea> TwoMonitors() { return {{{0, 0, 1920, 1080}, true}, {{1920, 0, 3200, 1024}, false}}; }
+
 TemplateLayout SettingsLayout() {
   TemplateLayout layout;
   layout.style = 0x80C800C0;
   layout.cx = 186;
-  layout.cy = 162;
+  layout.cy = 176;
   layout.caption = "Установки программы";
   layout.pointSize = 8;
   layout.face = "MS Sans Serif";
   layout.items = {
-      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 141, 50, 14, "OK"},
-      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 141, 50, 14, "Отмена"},
+      {271, "button", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 27, 155, 50, 14, "OK"},
+      {272, "button", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 93, 155, 50, 14, "Отмена"},
       {0xFFFF, "button", kChild | BS_GROUPBOX, 0, 7, 7, 169, 35, "Изменять изображения"},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 53, 24, 22, 8, "Раз в "},
       {273, "edit", kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 75, 22, 17, 12, ""},
@@ -82,6 +86,7 @@ TemplateLayout SettingsLayout() {
        "Менять и после спящего режима (раз в день и при разблокировке)"},
       {0xFFFF, "static", kChild | SS_LEFT | WS_GROUP, 0, 7, 123, 56, 8, "Расположение:"},
       {278, "combobox", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 65, 121, 111, 100, ""},
+      {279, "button", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 0, 7, 139, 169, 10, "Своя картинка на каждом мониторе"},
   };
   return layout;
 }
@@ -261,6 +266,7 @@ class Dialogs : public ::testing::Test {
   void TearDown() override {
     window_.reset();
     SetTaskSchedulerForTests(TaskSchedulerForTests::System);
+    SetMonitorsForTests(std::nullopt);
     DeleteTask(ScheduledTaskName());  // the task of this test's copy, where a case registered one
     SetProgramDirForTests("");
   }
@@ -374,6 +380,9 @@ TEST_F(DialogTemplates, TheRunningDialogsHaveTheTemplatesControlsAndPlaces) {
     int closeId;
     LPARAM init;
   };
+  // With two monitors every control of the settings is enabled, as its
+  // template has it.
+  SetMonitorsForTests(TwoMonitors());
   SettingsWindow settings(Parts().Session, Parts().Main);
   for (const Case& c : {Case{IDD_SETTINGS, SettingsWindow::Procedure, SettingsLayout(), IDC_SETTINGS_CANCEL, settings.Param()},
                         Case{IDD_ABOUT, AboutDlgProc, AboutLayout(), IDOK, 0}}) {
@@ -451,7 +460,7 @@ TEST_F(SettingsDialog, OpensWithTheIntervalAndWhetherTheEntryExistsNow) {
       {-25, ".+", "", false},  // the number conversion's text for -25
   };
   for (const auto& c : cases) {
-    Parts().Session.rotation.intervalDays = c.frequence;
+    Parts().Session.rotation.interval = c.frequence;
     SetRunValue(HKEY_LOCAL_MACHINE, c.machineEntry ? std::optional<std::string>(c.machineEntry) : std::nullopt);
     std::string shown;
     LRESULT check = -1;
@@ -500,7 +509,7 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.typed + "\"");
     const std::string picture = PendingPicture();
-    Parts().Session.rotation.intervalDays = 5;
+    Parts().Session.rotation.interval = 5;
     DeleteFileA(Parts().Session.settingsPath.c_str());
     SetRunValue(HKEY_CURRENT_USER, std::nullopt);
     std::vector<ExpectedBox> boxes;
@@ -521,7 +530,7 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
     EXPECT_EQ(outcome.result, 1);
     if (c.stored >= 0) {
       EXPECT_FALSE(openAfterOk);
-      EXPECT_EQ(Parts().Session.rotation.intervalDays, c.stored);
+      EXPECT_EQ(Parts().Session.rotation.interval, c.stored);
       EXPECT_EQ(Ini(), IniWith(c.stored, picture));
       EXPECT_FALSE(Parts().Session.modified);
       EXPECT_EQ(AutostartRegistered(), c.autostart);
@@ -531,7 +540,7 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
       EXPECT_TRUE(openAfterOk) << "the dialog stays open";
       ASSERT_EQ(answerer.Boxes().size(), 1u);
       EXPECT_EQ(answerer.Boxes()[0].owner, dialog);
-      EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
+      EXPECT_EQ(Parts().Session.rotation.interval, 5);
       EXPECT_FALSE(PathExists(Parts().Session.settingsPath));
       EXPECT_TRUE(Parts().Session.modified);
       EXPECT_EQ(RunValue(HKEY_CURRENT_USER), std::nullopt);
@@ -543,7 +552,7 @@ TEST_F(SettingsDialog, OkStoresANumberOfDaysAndRefusesAnyOtherText) {
 // not leave the new one for the next save to write.
 TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
   PendingPicture();
-  Parts().Session.rotation.intervalDays = 5;
+  Parts().Session.rotation.interval = 5;
   WriteBytes(Parts().Session.settingsPath, "[MV]\r\n");
   SetFileAttributesA(Parts().Session.settingsPath.c_str(), FILE_ATTRIBUTE_READONLY);
   BoxAnswerer answerer(
@@ -558,13 +567,13 @@ TEST_F(SettingsDialog, AFailedSaveKeepsTheOldInterval) {
   SetFileAttributesA(Parts().Session.settingsPath.c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(outcome.appeared);
   EXPECT_TRUE(openAfterOk);
-  EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
+  EXPECT_EQ(Parts().Session.rotation.interval, 5);
 }
 
 TEST_F(SettingsDialog, OkWritesTheFileEvenWhenNothingChanged) {
   const std::string picture = PendingPicture();
   Parts().Session.modified = false;
-  Parts().Session.rotation.intervalDays = 3;
+  Parts().Session.rotation.interval = 3;
   const DialogOutcome outcome = RunSettings(Parts(), [](DialogDriver& d) { d.Click(IDC_SETTINGS_OK); });
   ASSERT_TRUE(outcome.appeared);
   EXPECT_EQ(Ini(), IniWith(3, picture));
@@ -634,7 +643,7 @@ TEST_F(SettingsDialog, OkStoresThePlacementChosenAndCancelKeepsTheOld) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
-    Parts().Session.rotation.intervalDays = 3;
+    Parts().Session.rotation.interval = 3;
     Parts().Session.rotation.placement = c.held;
     WriteBytes(folder_ / "MV.ini", "");
     const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
@@ -717,7 +726,7 @@ TEST_F(SettingsDialog, OkStoresTheUnitChosenAndTheDialogShowsItAgain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     const std::string picture = PendingPicture();
-    Parts().Session.rotation.intervalDays = 7;
+    Parts().Session.rotation.interval = 7;
     Parts().Session.rotation.intervalUnit = c.held;
     WriteBytes(folder_ / "MV.ini", "");
     const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
@@ -729,7 +738,7 @@ TEST_F(SettingsDialog, OkStoresTheUnitChosenAndTheDialogShowsItAgain) {
     EXPECT_FALSE(outcome.leftOpen);
     EXPECT_EQ(Parts().Session.rotation.intervalUnit, c.stored);
     const bool ok = c.close == IDC_SETTINGS_OK;
-    EXPECT_EQ(Parts().Session.rotation.intervalDays, ok ? std::stoi(c.typed) : 7);
+    EXPECT_EQ(Parts().Session.rotation.interval, ok ? std::stoi(c.typed) : 7);
     EXPECT_EQ(Ini(), ok ? IniWith(std::stoi(c.typed), picture) + c.tail : "");
 
     if (!ok) continue;
@@ -800,10 +809,14 @@ TEST_F(SettingsDialog, OnASystemWithoutTheTaskSchedulerTheUnitIsDisabled) {
 
 namespace {
 
-// The first and the last row of a button's client area where its own
-// drawing (WM_PRINTCLIENT) leaves anything but the button face, right of
-// column fromX; {-1, -1} for none.
-std::pair<int, int> InkRows(HWND control, int fromX) {
+// Where a button's own drawing (WM_PRINTCLIENT) leaves anything but the
+// button face in its client area, right of column fromX: the first and the
+// last row and the last column; -1 for none.
+struct Ink {
+  int firstRow = -1, lastRow = -1, lastColumn = -1;
+};
+
+Ink InkOf(HWND control, int fromX) {
   RECT client = {};
   GetClientRect(control, &client);
   const int width = client.right, height = client.bottom;
@@ -818,39 +831,48 @@ std::pair<int, int> InkRows(HWND control, int fromX) {
   GdiFlush();
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   const uint32_t faceBits = GetBValue(face) | GetGValue(face) << 8 | GetRValue(face) << 16;
-  std::pair<int, int> rows = {-1, -1};
+  Ink ink;
   for (int y = 0; y < height; ++y)
     for (int x = fromX; x < width; ++x)
       if ((static_cast<const uint32_t*>(bits)[y * width + x] & 0xFFFFFF) != faceBits) {
-        if (rows.first < 0) rows.first = y;
-        rows.second = y;
-        break;
+        if (ink.firstRow < 0) ink.firstRow = y;
+        ink.lastRow = y;
+        ink.lastColumn = std::max(ink.lastColumn, x);
       }
   SelectObject(memory, old);
   DeleteObject(picture);
   DeleteDC(memory);
-  return rows;
+  return ink;
 }
 
 }  // namespace
 
 // Every line of the check boxes' texts shows: a copy of the box as high as
 // the dialog, laid out by the control itself, needs no more rows for its
-// text than the box has, and the box itself shows all of them. The row's
+// text than the box has, and the box itself shows all of them; the text of
+// the box of one line ends within it, where a copy twice as wide ends it. The row's
 // label fits on its line, and every choice of the list fits its field
 // beside the arrow.
 // Wine centres a wrapped text by the height of a wider wrap than the one
 // it draws (two lines where it draws three), so the text sits lower in the
 // box than Windows puts it; each box is high enough for either (three
-// lines centred by Windows need 39 of its 48 pixels).
+// lines centred by Windows need 39 of its 48 pixels). With one monitor
+// the box of a picture for each is disabled; its copy is too, as Wine
+// draws a disabled box's text otherwise (greyed, a row and a column less).
+// In the demo's Wine prefix the last letter of that disabled box's text is
+// drawn cut, though the box reaches well past it; this test reads the box
+// in the tests' own prefix, where Wine draws it whole, as Windows does.
 TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
   struct Measured {
     int id;
+    int lines;  // of the dialog's font at this width
     std::string text;
-    std::pair<int, int> tall, own;
-    int height = 0;
+    Ink tall, own;
+    int width = 0, height = 0;
   };
-  std::vector<Measured> boxes = {{IDC_AUTOSTART, "", {}, {}, 0}, {IDC_SCHEDULED_TASK, "", {}, {}, 0}};
+  std::vector<Measured> boxes = {{IDC_AUTOSTART, 3, "", {}, {}, 0, 0},
+                                 {IDC_SCHEDULED_TASK, 3, "", {}, {}, 0, 0},
+                                 {IDC_MONITOR_PICTURES, 1, "", {}, {}, 0, 0}};
   int widest = 0, field = 0, labelNeeds = 0, labelWidth = 0, widestUnit = 0, unitField = 0;
   const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     d.InDialogThread([&] {
@@ -862,14 +884,19 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
         box.text = Utf8(text);
         RECT client = {};
         GetClientRect(control, &client);
+        box.width = client.right;
         box.height = client.bottom;
-        HWND tall = CreateWindowExW(0, L"button", text.c_str(),
-                                    WS_CHILD | (static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & 0xFFFF), 0,
-                                    0, client.right, 400, d.Dialog(), nullptr, GetModuleHandleW(nullptr), nullptr);
+        // A box of one line is laid out twice as wide: its text's end
+        // shows where the box cuts it.
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & 0xFFFF;
+        const int width = style & BS_MULTILINE ? client.right : 2 * client.right;
+        HWND tall = CreateWindowExW(0, L"button", text.c_str(), WS_CHILD | style, 0, 0, width, 400, d.Dialog(),
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
         SendMessageW(tall, WM_SETFONT, SendMessageW(control, WM_GETFONT, 0, 0), FALSE);
-        box.tall = InkRows(tall, textFrom);
+        EnableWindow(tall, IsWindowEnabled(control));  // drawn as the box is, greyed where it is disabled
+        box.tall = InkOf(tall, textFrom);
         DestroyWindow(tall);
-        box.own = InkRows(control, textFrom);
+        box.own = InkOf(control, textFrom);
       }
       HWND list = d.Item(IDC_PLACEMENT);
       HDC dc = GetDC(list);
@@ -912,12 +939,14 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
   ASSERT_TRUE(outcome.appeared);
   for (const Measured& box : boxes) {
     SCOPED_TRACE(box.text);
-    ASSERT_GE(box.tall.first, 0) << "the copy shows its text";
-    const int needed = box.tall.second - box.tall.first + 1;
-    // Three lines of the dialog's font at this width.
-    EXPECT_GT(needed, 24);
+    ASSERT_GE(box.tall.firstRow, 0) << "the copy shows its text";
+    const int needed = box.tall.lastRow - box.tall.firstRow + 1;
+    // More than one line less: a line of the dialog's font is over 12 rows.
+    EXPECT_GT(needed, 12 * (box.lines - 1));
     EXPECT_LE(needed, box.height);
-    EXPECT_EQ(box.own.second - box.own.first + 1, needed) << "rows of the text the box itself shows";
+    EXPECT_EQ(box.own.lastRow - box.own.firstRow + 1, needed) << "rows of the text the box itself shows";
+    EXPECT_LT(box.tall.lastColumn, box.width) << "the text ends within the box";
+    EXPECT_EQ(box.own.lastColumn, box.tall.lastColumn) << "the box shows the text's end";
   }
   EXPECT_GT(widest, 0);
   EXPECT_LE(widest, field);
@@ -930,14 +959,14 @@ TEST_F(SettingsDialog, TheCheckBoxesTheLabelAndTheListShowTheirWholeTexts) {
 TEST_F(SettingsDialog, EnterActsAsOkFromTheFieldAndFromTheCheckBox) {
   for (int from : {IDC_INTERVAL, IDC_AUTOSTART}) {
     PendingPicture();
-    Parts().Session.rotation.intervalDays = 5;
+    Parts().Session.rotation.interval = 5;
     const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
       d.SetText(IDC_INTERVAL, "12");
       d.Key(VK_RETURN, false, d.Item(from));
     });
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
-    EXPECT_EQ(Parts().Session.rotation.intervalDays, 12);
+    EXPECT_EQ(Parts().Session.rotation.interval, 12);
     EXPECT_FALSE(Parts().Session.modified);
   }
 }
@@ -960,7 +989,7 @@ TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     PendingPicture();
-    Parts().Session.rotation.intervalDays = 5;
+    Parts().Session.rotation.interval = 5;
     SetRunValue(HKEY_LOCAL_MACHINE, "\"C:\\Elsewhere\\Murivo.exe\" -w");
     DeleteFileA(Parts().Session.settingsPath.c_str());
     const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
@@ -971,7 +1000,7 @@ TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
     ASSERT_TRUE(outcome.appeared);
     EXPECT_FALSE(outcome.leftOpen);
     EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
+    EXPECT_EQ(Parts().Session.rotation.interval, 5);
     EXPECT_TRUE(Parts().Session.modified);
     EXPECT_FALSE(PathExists(Parts().Session.settingsPath));
     EXPECT_EQ(RunValue(HKEY_LOCAL_MACHINE), "\"C:\\Elsewhere\\Murivo.exe\" -w");
@@ -979,7 +1008,7 @@ TEST_F(SettingsDialog, CancelTheCloseBoxAndAltF4StoreNothing) {
 }
 
 TEST_F(SettingsDialog, EscLeavesItOpen) {
-  Parts().Session.rotation.intervalDays = 5;
+  Parts().Session.rotation.interval = 5;
   bool openAfterEsc = false;
   const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
     d.SetText(IDC_INTERVAL, "9");
@@ -990,7 +1019,7 @@ TEST_F(SettingsDialog, EscLeavesItOpen) {
   ASSERT_TRUE(outcome.appeared);
   EXPECT_TRUE(openAfterEsc);
   EXPECT_FALSE(outcome.leftOpen);
-  EXPECT_EQ(Parts().Session.rotation.intervalDays, 5);
+  EXPECT_EQ(Parts().Session.rotation.interval, 5);
 }
 
 namespace {
@@ -1172,6 +1201,71 @@ TEST_F(SettingsDialog, OkRegistersTheTaskRepeatingAtTheIntervalOfHoursOrMinutes)
 }
 
 GROUPED_SUITE(kRunsAlone, AboutBox);
+
+// A picture for each monitor: with one monitor (the system's under Wine)
+// the box is disabled, shows the held choice and OK keeps it; with two it
+// is the user's, kept with OK in the file after the entries and shown
+// again from there; Cancel keeps nothing.
+TEST_F(SettingsDialog, TheMonitorsBoxIsTheUsersOnlyWithMoreThanOneMonitor) {
+  const struct {
+    const char* name;
+    std::optional<std::vector<MonitorArea>> monitors;  // nothing: the system's
+    bool held;
+    bool click;
+    int close;
+    bool enabled;
+    bool stored;
+    std::string tail;  // of the file after OK; nothing written with Cancel
+  } cases[] = {
+      {"one monitor, off", std::nullopt, false, false, IDC_SETTINGS_OK, false, false, ""},
+      {"one monitor, held on", std::nullopt, true, false, IDC_SETTINGS_OK, false, true, "MonitorPictures=1\r\n"},
+      {"one monitor named by the seam", std::vector<MonitorArea>{{{0, 0, 1024, 768}, true}}, true, false,
+       IDC_SETTINGS_OK, false, true, "MonitorPictures=1\r\n"},
+      {"two monitors, checked", TwoMonitors(), false, true, IDC_SETTINGS_OK, true, true, "MonitorPictures=1\r\n"},
+      {"two monitors, cleared", TwoMonitors(), true, true, IDC_SETTINGS_OK, true, false, ""},
+      {"two monitors, checked and cancelled", TwoMonitors(), false, true, IDC_SETTINGS_CANCEL, true, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetMonitorsForTests(c.monitors);
+    const std::string picture = PendingPicture();
+    Parts().Session.rotation.interval = 5;
+    Parts().Session.rotation.picturePerMonitor = c.held;
+    WriteBytes(folder_ / "MV.ini", "");
+    BOOL enabled = FALSE;
+    LRESULT atOpen = -1;
+    HWND before = nullptr, placement = nullptr;
+    const DialogOutcome outcome = RunSettings(Parts(), [&](DialogDriver& d) {
+      HWND box = d.Item(IDC_MONITOR_PICTURES);
+      enabled = IsWindowEnabled(box);
+      atOpen = Checked(d, IDC_MONITOR_PICTURES);
+      before = GetWindow(box, GW_HWNDPREV);
+      placement = d.Item(IDC_PLACEMENT);
+      if (c.click) Toggle(d, IDC_MONITOR_PICTURES);
+      d.Click(c.close);
+    });
+    ASSERT_TRUE(outcome.appeared);
+    EXPECT_FALSE(outcome.leftOpen);
+    EXPECT_EQ(enabled != FALSE, c.enabled);
+    EXPECT_EQ(atOpen, c.held ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(before, placement) << "after the placement, in the tab order too";
+    const bool ok = c.close == IDC_SETTINGS_OK;
+    EXPECT_EQ(Parts().Session.rotation.picturePerMonitor, ok ? c.stored : c.held);
+    EXPECT_EQ(Ini(), ok ? IniWith(5, picture) + c.tail : "");
+    if (!ok) continue;
+
+    // Opened again, from the file as the next start reads it.
+    Parts().Session = RotationSession();
+    Parts().Session.settingsPath = folder_ / "MV.ini";
+    ASSERT_TRUE(ReadSettingsAsSaved(Parts().Session));
+    LRESULT again = -1;
+    ASSERT_TRUE(RunSettings(Parts(), [&](DialogDriver& d) {
+                  again = Checked(d, IDC_MONITOR_PICTURES);
+                  d.Click(IDC_SETTINGS_CANCEL);
+                }).appeared);
+    EXPECT_EQ(again, c.stored ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
 
 TEST_F(AboutBox, ShowsTheProgramAndTheMakersAddresses) {
   std::vector<std::string> texts;

@@ -15,6 +15,7 @@
 #include "support/program_boxes.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
+#include "support/test_groups.h"
 
 namespace {
 
@@ -157,8 +158,10 @@ bool ShowsHorizontalScrollBar(HWND list) { return (GetWindowLongW(list, GWL_STYL
 
 // The editor's list box: a row wider than the list gets the horizontal
 // scroll bar, which reaches the widest row, through every way rows come
-// and go; when no row is wider, there is none.
-TEST(ListBoxExtent, ReachesTheWidestRowAndShowsTheScrollBarOnlyForIt) {
+// and go; when no row is wider, there is none. The editor's main window
+// is made here, which a window run started beside it would take for an
+// editor already open: it runs alone.
+GROUPED_TEST(kRunsAlone, ListBoxExtent, ReachesTheWidestRowAndShowsTheScrollBarOnlyForIt) {
   EditorWindows windows;
   const HWND list = windows.List();
   RECT client = {};

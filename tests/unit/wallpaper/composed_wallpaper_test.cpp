@@ -12,6 +12,7 @@
 
 #include "core/wallpaper/earlier_wallpaper.h"
 #include "support/bmp_reference.h"
+#include "support/kept_wallpaper_values.h"
 #include "support/registry_values.h"
 #include "support/screen.h"
 #include "support/system_seam.h"
@@ -20,35 +21,6 @@
 
 namespace {
 
-// The user's values the install writes, kept and put back as they were
-// (or removed where they were missing).
-class KeptUserValues {
- public:
-  KeptUserValues() {
-    for (const auto& [key, name] : kValues) saved_.push_back(ReadUserValue(key, name));
-  }
-  ~KeptUserValues() {
-    for (size_t i = 0; i < std::size(kValues); ++i) {
-      if (saved_[i])
-        WriteUserString(kValues[i].first, kValues[i].second, saved_[i]->bytes.substr(0, saved_[i]->bytes.find('\0')));
-      else
-        DeleteUserValue(kValues[i].first, kValues[i].second);
-    }
-  }
-  KeptUserValues(const KeptUserValues&) = delete;
-  KeptUserValues& operator=(const KeptUserValues&) = delete;
-
- private:
-  static constexpr std::pair<const char*, const char*> kValues[] = {
-      {kDesktopKey, "WallPaper"},
-      {kDesktopKey, "WallpaperStyle"},
-      {kDesktopKey, "TileWallpaper"},
-      {EarlierWallpaperKey, EarlierWallpaperValue},
-      {EarlierWallpaperKey, EarlierWallpaperStyleValue},
-      {EarlierWallpaperKey, EarlierTileWallpaperValue},
-  };
-  std::vector<std::optional<RegistryValue>> saved_;
-};
 
 class ComposedWallpaper : public ::testing::Test {
  protected:
@@ -78,7 +50,7 @@ class ComposedWallpaper : public ::testing::Test {
             },
             [](size_t, const std::string& path, const Failure&) { ADD_FAILURE() << "cannot show " << path; }};
   }
-  KeptUserValues kept_;
+  KeptWallpaperValues kept_;
   TempFolder folder_;
 };
 
