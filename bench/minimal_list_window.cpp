@@ -10,15 +10,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
+#include "bench/minimal_window.h"
 
+namespace {
 void FillFrom(const char* path, HWND list) {
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return;
@@ -38,27 +32,12 @@ void FillFrom(const char* path, HWND list) {
 int WINAPI WinMain(HINSTANCE module, HINSTANCE, LPSTR commandLine, int) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = module;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-  wc.lpszClassName = "MinimalList";
-  if (!RegisterClassA(&wc)) return 1;
-  HWND window = CreateWindowExA(0, wc.lpszClassName, "Minimal", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 100, 100,
-                                550, 415, nullptr, nullptr, module, nullptr);
+  HWND window = minimal::MakeWindow(module, "MinimalList");
   if (!window) return 1;
   HWND list = CreateWindowExA(0, "listbox", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT,
                               10, 50, 305, 300, window, nullptr, module, nullptr);
   CreateWindowExA(0, STATUSCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 350, 25, window, nullptr, module,
                   nullptr);
   FillFrom(commandLine, list);
-  ShowWindow(window, SW_SHOWNORMAL);
-  UpdateWindow(window);
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return 0;
+  return minimal::ShowAndRun(window);
 }

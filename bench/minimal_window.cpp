@@ -3,33 +3,10 @@
 // start-up.
 #include <windows.h>
 
-namespace {
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-}  // namespace
+#include "bench/minimal_window.h"
 
 int WINAPI WinMain(HINSTANCE module, HINSTANCE, LPSTR, int) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = module;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-  wc.lpszClassName = "MinimalWindow";
-  if (!RegisterClassA(&wc)) return 1;
-  HWND window = CreateWindowExA(0, wc.lpszClassName, "Minimal", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 100, 100,
-                                550, 415, nullptr, nullptr, module, nullptr);
+  HWND window = minimal::MakeWindow(module, "MinimalWindow");
   if (!window) return 1;
-  ShowWindow(window, SW_SHOWNORMAL);
-  UpdateWindow(window);
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return 0;
+  return minimal::ShowAndRun(window);
 }

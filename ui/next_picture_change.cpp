@@ -43,7 +43,8 @@ std::optional<size_t> PositionOf(const std::vector<Picture>& pictures, const std
 // The change made over the file's list (saved), which took off takenOff,
 // becomes the editor's: an editor that held the file's list holds the
 // list as the change left it; one with edits of its own keeps them, loses
-// the pictures taken off and takes each other picture's flag and the day.
+// the pictures taken off and takes each other picture's flag and the day
+// and minute of the change.
 void CarryIntoEditor(WindowState& parts, RotationSession& saved, const std::vector<std::string>& fileBefore,
                      const std::vector<std::string>& takenOff) {
   RotationSession& mine = parts.Session;
@@ -65,7 +66,9 @@ void CarryIntoEditor(WindowState& parts, RotationSession& saved, const std::vect
     if (const std::optional<size_t> position = PositionOf(saved.rotation.pictures, picture.path))
       picture.shown = saved.rotation.pictures[*position].shown;
   mine.rotation.lastChangeDay = saved.rotation.lastChangeDay;
+  mine.rotation.lastChangeMinute = saved.rotation.lastChangeMinute;
   mine.lastChangeMade = saved.lastChangeMade;
+  mine.lastChangeMinuteMade = saved.lastChangeMinuteMade;
   mine.changeDue = saved.changeDue;
   const std::optional<size_t> installed =
       saved.installedPosition >= 0 && static_cast<size_t>(saved.installedPosition) < saved.rotation.pictures.size()

@@ -37,4 +37,5 @@ void RecordNoChange(RotationSession& session, const Outcomes& outcomes) {
   for (size_t k = 0; k < pictures.size() && k < outcomes.shownBefore.size(); ++k)
     pictures[k].shown = outcomes.ownFailure[k] || outcomes.shownBefore[k];
   session.rotation.lastChangeDay = session.lastChangeMade;
+  session.rotation.lastChangeMinute = session.lastChangeMinuteMade;
 }

@@ -40,8 +40,8 @@ void RemoveTried(RotationSession& session, Tried& tried, Outcomes& outcomes, siz
 size_t PositionNamed(const std::vector<Picture>& pictures, size_t tried, const std::string& path);
 
 // Nothing became the wallpaper, for a failure that was not the pictures'
-// own: no change is recorded. The flags and the day of the last change are
-// as they were, but for the pictures that cannot be shown, which stay
+// own: no change is recorded. The flags and the day and minute of the last
+// change are as they were, but for the pictures that cannot be shown, which stay
 // marked (or off the list, as the user answered), so that the next run
 // does not ask about them first again.
 void RecordNoChange(RotationSession& session, const Outcomes& outcomes);

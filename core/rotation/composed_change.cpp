@@ -176,6 +176,7 @@ bool InstallComposedChange(RotationSession& session, const std::vector<MonitorAr
   session.changeDue = chosen || !choice.NewCycle();
   CheckSchedule(session);
   session.lastChangeMade = session.rotation.lastChangeDay;
+  session.lastChangeMinuteMade = session.rotation.lastChangeMinute;
   SaveSettings(session);
   return broadcast && !installed.file.empty();
 }

@@ -86,6 +86,7 @@ bool InstallChosen(RotationSession& session, ApplyMode mode, size_t position, bo
   session.changeDue = true;
   CheckSchedule(session);
   session.lastChangeMade = session.rotation.lastChangeDay;
+  session.lastChangeMinuteMade = session.rotation.lastChangeMinute;
   SaveSettings(session);
   return now;
 }
@@ -172,6 +173,7 @@ bool ChooseAndInstall(RotationSession& session, ApplyMode mode, std::optional<si
     session.changeDue = !newCycle;
     CheckSchedule(session);
     session.lastChangeMade = session.rotation.lastChangeDay;
+    session.lastChangeMinuteMade = session.rotation.lastChangeMinute;
   } else {
     RecordNoChange(session, outcomes);
     session.installedPosition = installedBefore;

@@ -3,6 +3,8 @@
 // a local, the editor its main window's parts.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +25,12 @@ struct RotationSession {
   // Whether a change is due, and the position installed last (-1: none).
   bool changeDue = false;
   int installedPosition = -1;
-  // The day of the last change made: as the settings file holds it, or
-  // of this run's last install. The schedule moves the rotation's last
-  // change to today as soon as a change is due; a change that installs
-  // nothing puts it back to this day.
+  // The day and the minute of the last change made: as the settings file
+  // holds them, or of this run's last install. The schedule moves the
+  // rotation's last change to now as soon as a change is due; a change
+  // that installs nothing puts it back to these.
   int lastChangeMade = 0;
+  std::optional<int64_t> lastChangeMinuteMade;
 
   // The pictures the missing picture sweep named and the user kept: this
   // run asks no more about them, and a change passes over them silently.

@@ -81,6 +81,7 @@ bool ReadSettingsAsSaved(RotationSession& session) {
   session.rotation = std::move(stored.rotation);
   session.statedCount = stored.count;
   session.lastChangeMade = session.rotation.lastChangeDay;
+  session.lastChangeMinuteMade = session.rotation.lastChangeMinute;
   return !stored.rewrite;
 }
 

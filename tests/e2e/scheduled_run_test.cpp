@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/rotation/interval.h"
+#include "res/resource.h"
 #include "support/murivo_driver.h"
 #include "support/program_boxes.h"
 
@@ -247,6 +248,36 @@ TEST(ScheduledRun, ADueChangeOfMinutesWhileTheEditorIsOpenIsLeftToTheNextRun) {
   EXPECT_EQ(next.WaitForExit(), 0u);
   EXPECT_TRUE(next.Boxes().empty());
   EXPECT_EQ(ReadWallpaperSetting(), StringValue(picture));
+}
+
+// The next picture made while the editor holds unsaved edits: the editor
+// takes the change's minute with its flags and day, so that the list it
+// saves counts the interval from that change, not from the one before.
+TEST(ScheduledRun, TheEditorsUnsavedListTakesTheMinuteOfANextPictureMadeBesideIt) {
+  WallpaperSentinel sentinel;
+  ProgramFolder folder;
+  const std::vector<std::string> names = {folder.AddFile("a.bmp", TinyBitmap()), folder.AddFile("b.bmp", TinyBitmap()),
+                                          folder.AddFile("c.bmp", TinyBitmap())};
+  const std::string tail = "IntervalUnit=minutes\r\nLastChangeTime=" + MinuteText(MinuteNow() - 600) + "\r\n";
+  folder.WriteIni(SettingsText({.frequence = 30, .lastChange = TodayDayNumber(), .names = names, .shown = "000"}) +
+                  tail);
+  WindowRun editor(folder, {.boxes = {SureToDeleteBox(IDYES), SaveQuestionBox(IDYES)}});
+  ASSERT_TRUE(editor.WaitUntilReady());
+  ASSERT_TRUE(editor.SelectRow(2) && editor.Press(IDC_DELETE));
+  const int64_t from = MinuteNow();
+  ProgramRun command(folder, "-next");
+  EXPECT_EQ(command.WaitForExit(), 0u);
+  EXPECT_TRUE(editor.WaitUntil([&] { return folder.ReadIni().find(tail) == std::string::npos; }, 10000));
+  ASSERT_TRUE(editor.Settle());
+  EXPECT_EQ(editor.Close(), 0u);
+  const std::string saved = folder.ReadIni();
+  const std::string key = "\r\nLastChangeTime=";
+  const size_t at = saved.find(key);
+  ASSERT_NE(at, std::string::npos) << saved;
+  const std::optional<int64_t> written = ParseMinuteText(saved.substr(at + key.size(), 17));
+  ASSERT_TRUE(written) << saved;
+  EXPECT_GE(*written, from) << saved;
+  EXPECT_LE(*written, MinuteNow());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/rotation/random_source.h"
 #include "core/rotation/session.h"
 #include "core/rotation/schedule.h"
+#include "core/settings/store.h"
 #include "support/fixtures.h"
 #include "support/held_pictures.h"
 #include "support/held_wallpaper_files.h"
@@ -342,6 +343,46 @@ TEST_F(PictureChoice, AWallpaperFileFailingLastGoesOnAndTakesNothingOff) {
   EXPECT_EQ(session_.rotation.lastChangeDay, 4);
   EXPECT_EQ(session_.installedPosition, -1);
   EXPECT_FALSE(PathExists(session_.settingsPath));
+}
+
+// An interval of minutes or hours counts from the minute of the last
+// change: a change that the wallpaper file kept from being made, saved
+// for the picture it marked as one that cannot be shown, keeps that
+// minute as it was, and the next run makes the change.
+TEST_F(PictureChoice, AChangeNotMadeKeepsTheMinuteOfTheLastOneForTheNextRun) {
+  const std::string broken = folder_ / "broken.jpg";
+  WriteBytes(broken, "not a picture");
+  Rotation held;
+  held.interval = 30;
+  held.intervalUnit = IntervalUnit::Minutes;
+  held.lastChangeDay = 4;
+  held.lastChangeMinute = 100000;
+  held.pictures = {{broken, false}, {FixturePath("colour.jpg"), false}};
+  WriteSettingsFile(session_.settingsPath, held, 2);
+  LoadSettings(session_, [](const std::wstring&) { return false; });
+  CheckSchedule(session_);
+  ASSERT_TRUE(session_.changeDue);
+  ScriptDraws({0, 1});  // the broken picture first, then the JPEG at the held file
+  Reports reports;
+  {
+    HeldWallpaperFiles files;
+    ASSERT_TRUE(files.Held());
+    EXPECT_THROW(
+        ChooseAndInstall(session_, ApplyMode::AtNextLogon, std::nullopt, false, reports.Recorder(), random_),
+        Failure);
+  }
+  EXPECT_EQ(reports.pictures, std::vector<std::string>{broken});
+  const StoredSettings saved = ReadSettingsFile(session_.settingsPath);
+  EXPECT_EQ(saved.rotation.lastChangeDay, 4);
+  EXPECT_EQ(saved.rotation.lastChangeMinute, std::optional<int64_t>(100000));
+  EXPECT_TRUE(saved.rotation.pictures[0].shown);
+  EXPECT_FALSE(saved.rotation.pictures[1].shown);
+  // The next run finds the change due.
+  RotationSession next;
+  next.settingsPath = session_.settingsPath;
+  LoadSettings(next, [](const std::wstring&) { return false; });
+  CheckSchedule(next);
+  EXPECT_TRUE(next.changeDue);
 }
 
 TEST_F(PictureChoice, AChosenPictureThatFailsChangesNothing) {
