@@ -12,6 +12,13 @@
 //   phases.exe listing NAMES.txt REPEATS               the names of a load
 //     listed as the window run lists them, against the sorting list box's
 //     own adds of the same names
+//   phases.exe logon [WIDTHxHEIGHT]                    the logon run's steps
+//     once, each first in its process as in the run, over the MV.ini beside
+//     phases.exe: the process's start (its creation to main), the settings'
+//     read, the desktop's plan (the screen's size for a placement that
+//     scales), the depth, the desktop colour, the conversion, the registry
+//     and the settings' save; a placement that scales written at the size
+//     given, where one is
 #include <windows.h>
 
 #include <cstdio>
@@ -36,8 +43,17 @@
 #include "core/platform/path_names.h"
 #include "core/platform/program_files.h"
 #include "core/platform/display_text.h"
+#include "core/rotation/schedule.h"
 #include "core/rotation/session.h"
+#include "core/settings/lock.h"
 #include "core/settings/store.h"
+#include "core/pictures/decoder.h"
+#include "core/platform/registry_key.h"
+#include "core/wallpaper/desktop_placement.h"
+#include "core/wallpaper/earlier_wallpaper.h"
+#include "core/wallpaper/wallpaper_depth.h"
+#include "core/wallpaper/wallpaper_file.h"
+#include "core/wallpaper/writer_thread.h"
 #include "core/platform/win_handles.h"
 #include "res/resource.h"
 #include "ui/commands.h"
@@ -90,9 +106,78 @@ void Conversion(const char* picture, const char* folder, int repeats) {
         },
         {}, file::Content::Derived);
     const double streamed = NowMs();
-    std::printf("load %.1f  start %.1f  rows and write %.1f  (rows alone, decode only: %.1f)  total %.1f ms\n",
-                loaded - start, started - loaded, streamed - started, decodeOnly, streamed - start);
+    // The same through the writer thread, as the wallpaper file is written.
+    const double behindStart = NowMs();
+    {
+      JpegImage behindJpeg;
+      behindJpeg.LoadFromFile(picture);
+      behindJpeg.StartDecode(depth);
+      file::ReplaceWith(
+          target,
+          [&](HANDLE file) {
+            BmpFileRows rows(file, behindJpeg.Form());
+            WriterThreadRows behind(behindJpeg.Form(), rows);
+            behindJpeg.FinishDecode(behind);
+            behind.Finish();
+            rows.Finish();
+          },
+          {}, file::Content::Derived);
+    }
+    const double behind = NowMs() - behindStart;
+    std::printf("load %.1f  start %.1f  rows and write %.1f  (rows alone, decode only: %.1f)  total %.1f ms;  "
+                "through the writer thread, all %.1f ms\n",
+                loaded - start, started - loaded, streamed - started, decodeOnly, streamed - start, behind);
   }
+}
+
+// Milliseconds since the process was created, by the system's clock.
+double SinceCreation() {
+  FILETIME created, exited, kernel, user, now;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) { return (uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+  return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+}
+
+// screen: the size a placement that scales is written at, where given
+// ("1920x1080"), in place of the session's.
+void Logon(double atMain, const char* screen) {
+  double start = NowMs();
+  const auto step = [&](const char* name) {
+    const double now = NowMs();
+    std::printf("%s %.1f  ", name, now - start);
+    start = now;
+  };
+  std::printf("creation to main %.1f  ", atMain);
+  const SettingsLock turn(ProgramDir());
+  RotationSession session;
+  LoadSettings(session, [](const std::wstring&) { return false; });
+  CheckSchedule(session);
+  step("settings");
+  const std::string picture = session.rotation.pictures.at(0).path;
+  const PictureFormat format = FormatToDecode(picture);
+  step("format");
+  const DesktopPlan plan = PlanDesktop(session.rotation.placement);
+  step("plan");
+  const int depth = format == PictureFormat::Jpeg ? WallpaperScreenDepth() : 24;
+  step("depth");
+  const COLORREF background = DesktopBackground();
+  step("background");
+  WallpaperLayout layout;
+  if (plan.placedInFile) layout = {true, plan.placement, plan.screen, background};
+  if (plan.placedInFile && screen) std::sscanf(screen, "%dx%d", &layout.screen.width, &layout.screen.height);
+  const std::string written =
+      ConvertPictureToWallpaper(picture, format, ProgramWallpaperFiles(), depth, background, layout);
+  step("conversion");
+  RegistryKey desktop;
+  desktop.Open(HKEY_CURRENT_USER, "Control Panel\\Desktop", KEY_ALL_ACCESS);
+  KeepEarlierWallpaper(desktop);
+  desktop.SetString("WallPaper", written);
+  step("registry");
+  session.modified = true;
+  SaveSettings(session);
+  step("save");
+  std::printf("\n");
 }
 
 void Settings(int repeats) {
@@ -372,6 +457,7 @@ void Preview(const char* picture, int repeats) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const double atMain = SinceCreation();
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "conversion" && argc == 5) {
     Conversion(argv[2], argv[3], std::atoi(argv[4]));
@@ -381,10 +467,12 @@ int main(int argc, char** argv) {
     Import(argv[2], std::atoi(argv[3]));
   } else if (mode == "listing" && argc == 4) {
     Listing(argv[2], std::atoi(argv[3]));
+  } else if (mode == "logon" && argc <= 3) {
+    Logon(atMain, argc == 3 ? argv[2] : nullptr);
   } else if (mode == "settings" && argc == 3) {
     Settings(std::atoi(argv[2]));
   } else {
-    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings REPEATS | preview PICTURE.jpg REPEATS | import FOLDER REPEATS | listing NAMES.txt REPEATS\n");
+    std::fprintf(stderr, "usage: phases conversion PICTURE.jpg FOLDER REPEATS | settings REPEATS | preview PICTURE.jpg REPEATS | import FOLDER REPEATS | listing NAMES.txt REPEATS | logon [WIDTHxHEIGHT]\n");
     return 2;
   }
   return 0;

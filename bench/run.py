@@ -94,6 +94,22 @@ def one_picture_settings(picture, due=True):
     return settings_text([picture], 0 if due else 2000000000)
 
 
+# The logon run with the default placement against djpeg's full decode of
+# the same file, where a bound is set.
+DJPEG_BOUNDS = {"mp12": 0.90, "mp24": 0.80}
+# Murivo.exe's copy that Wine tells it runs on Windows 10, where the
+# session's prefix reports Windows 7 to every other program.
+AS_WINDOWS_10 = "MurivoAsWindows10.exe"
+
+
+def as_windows_10(runner, on):
+    """Wine's own per-program setting of the version it reports."""
+    key = "HKCU\\Software\\Wine\\AppDefaults\\" + AS_WINDOWS_10
+    command = ["reg", "add", key, "/v", "Version", "/d", "win10", "/f"] if on else ["reg", "delete", key, "/f"]
+    subprocess.run([runner.wine, *command], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   stdin=subprocess.DEVNULL, check=on)
+
+
 def conversion(runner, pictures, work, runs):
     """The window-less run converting one JPEG, as the logon run (-w: the
     file and the registry) and as the run that applies it at once, each
@@ -123,6 +139,16 @@ def conversion(runner, pictures, work, runs):
         folder = folders["due"]
         exe = os.path.join(folder, "Murivo.exe")
         idle_exe = os.path.join(folders["idle"], "Murivo.exe")
+        if name in DJPEG_BOUNDS:
+            # The same run as Windows 8 and later take it: Wine reports
+            # Windows 10 to this copy (by its own name, so that no test's
+            # setting of Murivo.exe's version meets it).
+            ten = os.path.join(work, name + "-due10")
+            shutil.rmtree(ten, ignore_errors=True)
+            os.makedirs(ten)
+            shutil.copy(murivo, os.path.join(ten, AS_WINDOWS_10))
+            with open(os.path.join(ten, "MV.ini"), "wb") as f:
+                f.write(one_picture_settings(windows_path(picture), True))
         out_bmp = os.path.join(folder, "djpeg.bmp")
         wallpaper = os.path.join(folder, "Wallpaper.bmp")
         processes = [
@@ -132,6 +158,8 @@ def conversion(runner, pictures, work, runs):
             ("apply", apply, [windows_path(wallpaper)], folder),
             ("minimal", minimal, [], folder),
         ]
+        if name in DJPEG_BOUNDS:
+            processes.append(("logon10", os.path.join(ten, AS_WINDOWS_10), ["-w"], ten))
         if have_djpeg:
             processes.append(("djpeg", djpeg, ["-dct", "float", "-bmp", "-outfile", windows_path(out_bmp),
                                                windows_path(picture)], folder))
@@ -184,9 +212,17 @@ def conversion(runner, pictures, work, runs):
                 f"(goal <= 1.15: {verdict(to_limit <= 1.15)})")
         if have_djpeg:
             to_djpeg = r["logon"] / r["djpeg"]
-            goal = f" (goal <= 0.90: {verdict(to_djpeg <= 0.9)})" if r["name"] in ("mp12", "mp24") else ""
+            bound = DJPEG_BOUNDS.get(r["name"])
+            goal = f" (goal <= {bound:.2f}: {verdict(to_djpeg <= bound)})" if bound else ""
             line += f"; vs djpeg {to_djpeg:5.2f} x{goal}"
         print(line)
+        if "logon10" in r:
+            line = f"       as Windows 10 {ms(r['logon10'])}"
+            if have_djpeg:
+                to_djpeg = r["logon10"] / r["djpeg"]
+                bound = DJPEG_BOUNDS[r["name"]]
+                line += f": vs djpeg {to_djpeg:5.2f} x (goal <= {bound:.2f}: {verdict(to_djpeg <= bound)})"
+            print(line + "; the screen's depth is not asked from Windows 8 on")
         if have_djpeg:
             # Where the time goes: each process's own start and end (the
             # run that finds no change due; djpeg on an 8 x 8 picture), and
@@ -238,6 +274,14 @@ def conversion(runner, pictures, work, runs):
         if have_djpeg:
             line += f"; djpeg {mb(r['peak_djpeg'])}"
         print(line)
+
+
+def conversion_as_both(runner, pictures, work, runs):
+    as_windows_10(runner, True)
+    try:
+        conversion(runner, pictures, work, runs)
+    finally:
+        as_windows_10(runner, False)
 
 
 def startup(runner, work, runs):
@@ -574,6 +618,9 @@ def logon_placed(runner, pictures, work, runs):
             processes.append(("djpeg", djpeg, ["-dct", "float", "-bmp", "-outfile",
                                                windows_path(os.path.join(folders["due"], "djpeg.bmp")),
                                                windows_path(picture)], folders["due"]))
+            processes.append(("djpeg_tiny", djpeg, ["-dct", "float", "-bmp", "-outfile",
+                                                    windows_path(os.path.join(folders["due"], "tiny.bmp")),
+                                                    windows_path(os.path.join(pictures, "tiny.jpg"))], folders["due"]))
         times = {key: [] for key, *_ in processes}
         peaks = {key: [] for key, *_ in processes}
         for i in range(runs):
@@ -585,12 +632,21 @@ def logon_placed(runner, pictures, work, runs):
         if not os.path.exists(wallpaper):
             raise RuntimeError(f"{name}: the run wrote no Wallpaper.bmp")
         size = os.path.getsize(wallpaper)
+        with open(wallpaper, "rb") as f:
+            header = f.read(26)
+        placed = f"{int.from_bytes(header[18:22], 'little')} x {int.from_bytes(header[22:26], 'little')}"
         logon = median(times["logon"])
         beyond = median(peaks["logon"]) - median(peaks["idle"])
-        line = f"{name}: logon run {ms(logon)}, file {mb(size)}, memory beyond no change due {mb(beyond)}"
+        line = f"{name}: logon run {ms(logon)}, file {mb(size)} ({placed}), memory beyond no change due {mb(beyond)}"
         if "djpeg" in times:
             d = median(times["djpeg"])
             line += f"; djpeg's full decode {ms(d)}: {logon / d:5.2f} x (goal <= 0.55: {verdict(logon <= 0.55 * d)})"
+            # Where the time goes: each process's own start and end (the
+            # run that finds no change due; djpeg on an 8 x 8 picture) and
+            # the work beyond it.
+            idle, tiny = median(times["idle"]), median(times["djpeg_tiny"])
+            line += (f"\n       beyond its own process: logon run {ms(logon - idle)} (process {ms(idle)}), djpeg "
+                     f"{ms(d - tiny)} (process {ms(tiny)}): {(logon - idle) / (d - tiny):5.2f} x (for information)")
         else:
             _, _, output = runner.run(floor, windows_path(picture),
                                       windows_path(os.path.join(folders["due"], "floor.bin")), str(runs))
@@ -616,7 +672,7 @@ def main():
     subprocess.run(["bash", os.path.join(HERE, "make_pictures.sh"), pictures], check=True)
     work = os.path.join(data, "runs")
     os.makedirs(work, exist_ok=True)
-    benchmarks = {"conversion": lambda: conversion(runner, pictures, work, args.runs),
+    benchmarks = {"conversion": lambda: conversion_as_both(runner, pictures, work, args.runs),
                   "preview": lambda: preview(runner, pictures, args.runs),
                   "png": lambda: png_decode(runner, pictures, args.runs),
                   "png-logon": lambda: png_logon(runner, pictures, work, args.runs),

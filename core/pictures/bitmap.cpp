@@ -7,6 +7,7 @@
 
 #include "core/wallpaper/bmp_file.h"
 #include "core/platform/failure.h"
+#include "core/platform/system_seam.h"
 #include "core/platform/win_handles.h"
 
 Bitmap::~Bitmap() { Clear(); }
@@ -164,11 +165,6 @@ bool BmpFileWhole(const std::string& bytes) {
 }
 
 int ScreenBitsPerPixel() {
-  // An information context: the display driver's answer, without a device
-  // context of the desktop to make.
-  HDC screen = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
-  if (!screen) return 24;
-  const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-  DeleteDC(screen);
+  const int bits = DisplayBitsPerPixel();
   return bits > 0 ? bits : 24;
 }

@@ -71,8 +71,9 @@ class Bitmap {
 // that was written to its end.
 bool BmpFileWhole(const std::string& bytes);
 
-// Bits per pixel times colour planes of the screen; 24 when there is no
-// screen to ask.
+// Bits per pixel times colour planes of the screen, by an information
+// context of the display (DisplayBitsPerPixel); 24 when there is no screen
+// to ask.
 int ScreenBitsPerPixel();
 
 // A decoder's rows straight into a bitmap's image, which takes them in any

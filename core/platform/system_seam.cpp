@@ -4,6 +4,7 @@
 #include <taskschd.h>
 #include <wincodec.h>
 
+#include "core/platform/display_depth.h"
 #include "core/platform/module_path.h"
 #include "core/platform/display_monitors.h"
 #include "core/platform/system_library.h"
@@ -53,3 +54,5 @@ BOOL ReportedWindowsVersion(OSVERSIONINFOA* version) {
   version->dwOSVersionInfoSize = sizeof *version;
   return GetVersionExA(version);
 }
+
+int DisplayBitsPerPixel() { return InformationContextBitsPerPixel(); }

@@ -2,8 +2,8 @@
 // of a test lies on the program's own paths. The program links
 // core/platform/system_seam.cpp, which only makes the calls; the tests link a
 // substitute of their own that can play a disk that fills up, a user who
-// may not write the machine's keys, a program kept in another folder and
-// a known sequence of draws.
+// may not write the machine's keys, a program kept in another folder, a
+// known sequence of draws, a version of Windows and a palette screen.
 #pragma once
 
 #include <windows.h>
@@ -50,3 +50,7 @@ std::vector<MonitorArea> Monitors();
 // The Windows version the system reports (GetVersionExA): false where it
 // does not say.
 BOOL ReportedWindowsVersion(OSVERSIONINFOA* version);
+
+// The screen's bits per pixel (InformationContextBitsPerPixel of
+// core/platform/display_depth.h); 0 where the display gives none.
+int DisplayBitsPerPixel();

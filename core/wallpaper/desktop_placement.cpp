@@ -4,23 +4,11 @@
 #include <optional>
 
 #include "core/platform/monitors.h"
-#include "core/platform/system_seam.h"
+#include "core/platform/windows_version.h"
 
 PictureSize PrimaryScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 COLORREF DesktopBackground() { return GetSysColor(COLOR_BACKGROUND); }
-
-namespace {
-
-// The system reports Windows major.minor or later. A system that does not
-// say is taken as a recent one.
-bool WindowsAtLeast(DWORD major, DWORD minor) {
-  OSVERSIONINFOA version = {};
-  if (!ReportedWindowsVersion(&version)) return true;
-  return version.dwMajorVersion > major || (version.dwMajorVersion == major && version.dwMinorVersion >= minor);
-}
-
-}  // namespace
 
 bool DesktopFitsAndFills() { return WindowsAtLeast(6, 1); }
 

@@ -11,6 +11,7 @@
 #include "core/pictures/decoder.h"
 #include "core/platform/staged_path.h"
 #include "core/wallpaper/placement.h"
+#include "core/wallpaper/wallpaper_depth.h"
 #include "core/wallpaper/wallpaper_file.h"
 #include "core/wallpaper/wallpaper_setting.h"
 
@@ -45,8 +46,9 @@ void InstallWallpaper(const std::string& path, const WallpaperFiles& files, bool
   if (format != PictureFormat::Bmp) {
     // The screen's depth decides only a JPEG file's form (a palette
     // screen's gets the quantiser's palette): it is asked for no other
-    // picture, and never by a run that converts none.
-    bitmapPath = writeFile(format == PictureFormat::Jpeg ? ScreenBitsPerPixel() : 24, &picture);
+    // picture, never by a run that converts none, and not where the
+    // desktop is always true colour.
+    bitmapPath = writeFile(format == PictureFormat::Jpeg ? WallpaperScreenDepth() : 24, &picture);
   } else if (!path.empty()) {
     picture = CheckBitmapFile(path);
     // A placement that scales is the wallpaper file's, placed, in true

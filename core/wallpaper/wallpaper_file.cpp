@@ -1,7 +1,6 @@
 #include "core/wallpaper/wallpaper_file.h"
 
 #include <memory>
-#include <optional>
 
 #include "core/pictures/decoder.h"
 #include "core/platform/failure.h"
@@ -9,18 +8,29 @@
 #include "core/platform/file_writing.h"
 #include "core/wallpaper/bmp_file.h"
 #include "core/wallpaper/placed_picture.h"
+#include "core/wallpaper/writer_thread.h"
 
 namespace {
 
 // The started decode's rows into the open file, through PlacedRows where
-// the layout places them.
+// the layout places them. A placed picture's averaging and writing run on
+// the writer thread while the decoder goes on with the next rows; a picture
+// written as it is goes straight to the file, where handing each row over
+// to another thread costs as much as the writing it would overlap.
 void WriteRows(HANDLE file, PictureDecoder& picture, const WallpaperLayout& layout) {
   BmpFileRows rows(file, layout.placed ? PlacedForm(layout.screen) : picture.Form());
-  std::optional<PlacedRows> placed;
-  if (layout.placed)
-    placed.emplace(picture.Form(), layout.placement, layout.screen, layout.background, rows, picture.OwnSize());
-  picture.FinishDecode(placed ? static_cast<RowSink&>(*placed) : rows);
-  if (placed) placed->Finish();
+  if (!layout.placed) {
+    picture.FinishDecode(rows);
+    rows.Finish();
+    return;
+  }
+  PlacedRows placed(picture.Form(), layout.placement, layout.screen, layout.background, rows, picture.OwnSize());
+  {
+    WriterThreadRows behind(picture.Form(), placed);
+    picture.FinishDecode(behind);
+    behind.Finish();
+  }
+  placed.Finish();
   rows.Finish();
 }
 

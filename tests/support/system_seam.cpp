@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "core/platform/display_depth.h"
 #include "core/platform/module_path.h"
 #include "core/platform/display_monitors.h"
 #include "core/platform/system_seam.h"
@@ -22,6 +23,8 @@ TaskSchedulerForTests taskScheduler = TaskSchedulerForTests::System;
 ImagingComponentForTests imagingComponent = ImagingComponentForTests::System;
 std::optional<std::vector<MonitorArea>> monitors;
 std::optional<WindowsVersionForTests> windowsVersion;
+std::optional<int> screenDepth;
+int screenDepthAsks = 0;
 }  // namespace
 
 void SetDiskSpaceForTests(std::optional<uint64_t> bytes) { diskSpace = bytes; }
@@ -102,4 +105,16 @@ BOOL ReportedWindowsVersion(OSVERSIONINFOA* version) {
   version->dwMinorVersion = windowsVersion->minor;
   version->dwPlatformId = VER_PLATFORM_WIN32_NT;
   return TRUE;
+}
+
+void SetScreenDepthForTests(std::optional<int> bits) {
+  screenDepth = bits;
+  screenDepthAsks = 0;
+}
+
+int ScreenDepthAsksForTests() { return screenDepthAsks; }
+
+int DisplayBitsPerPixel() {
+  ++screenDepthAsks;
+  return screenDepth ? *screenDepth : InformationContextBitsPerPixel();
 }

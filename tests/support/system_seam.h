@@ -59,3 +59,10 @@ struct WindowsVersionForTests {
   DWORD minor = 0;
 };
 void SetWindowsVersionForTests(std::optional<WindowsVersionForTests> version);
+
+// The screen's depth DisplayBitsPerPixel() reports (8: a palette screen);
+// nothing: the display's. Each call counts the asks from 0 again.
+void SetScreenDepthForTests(std::optional<int> bits);
+// How often the screen's depth was asked since the last
+// SetScreenDepthForTests.
+int ScreenDepthAsksForTests();
