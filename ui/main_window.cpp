@@ -292,12 +292,15 @@ std::unique_ptr<MainWindow> MainWindow::Create(RandomSource& random) {
   HWND window = CreateTextWindow(kMainClass, ProgramText("Изменение фоновых изображений Windows"),
                                  WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 550, 415, nullptr,
                                  nullptr, made.get());
-  // A failed registration shows as a failed creation of the viewer, when
-  // it first opens.
+  // A failed registration shows as a failed creation below.
   RegisterWndClass(false);
   made->viewer_ = Viewer::Create(made->parts_);
-  if (!window) {
+  if (!window || !made->parts_.ViewerWindow) {
     ShowBox(nullptr, "Ошибка создания окна", "Murivo", MB_ICONERROR);
+    // A window made without its viewer (or a viewer without its window)
+    // stays, unattached, until the process ends.
+    for (HWND half : {window, made->parts_.ViewerWindow})
+      if (half) SetWindowLongPtrA(half, GWLP_USERDATA, 0);
     return nullptr;
   }
   made->CreateControls();

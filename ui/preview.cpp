@@ -186,8 +186,10 @@ void Draw(const WindowState& parts, const std::string& path, bool fullScreen, co
 
 void ShowOrRepaint(WindowState& parts, const std::string& path, bool fullScreen, bool request) {
   if (fullScreen && path.empty()) return;
-  // The viewer paints its background before a slow decode starts.
-  if (fullScreen && !ShowViewer(parts)) return;
+  if (fullScreen) {
+    // The viewer paints its background before a slow decode starts.
+    ShowViewer(parts);
+  }
   const Target target = FixTarget(parts, path, fullScreen);
   const bool failedBefore = !path.empty() && path == parts.PreviewFailedPath;
   const bool reportedByRepaint = !fullScreen && !path.empty() && path == parts.RepaintReportedPath;

@@ -14,19 +14,10 @@
 
 std::unique_ptr<Viewer> Viewer::Create(WindowState& parts) {
   std::unique_ptr<Viewer> made(new Viewer(parts));
-  parts.ViewerMaker = made.get();
+  parts.ViewerWindow = CreateTextWindow(kViewerClass, ProgramText("Просмотр"), WS_POPUP, 10, 10, 400, 300,
+                                        parts.Main, nullptr, made.get());
+  SetWindowPos(parts.ViewerWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
   return made;
-}
-
-// Made at the first view rather than with the main window: the window run
-// shows its list sooner, and a run that never views makes no viewer.
-bool Viewer::MakeWindow() {
-  if (parts_.ViewerWindow) return true;
-  parts_.ViewerWindow = CreateTextWindow(kViewerClass, ProgramText("Просмотр"), WS_POPUP, 10, 10, 400, 300,
-                                         parts_.Main, nullptr, this);
-  if (!parts_.ViewerWindow) return false;
-  SetWindowPos(parts_.ViewerWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-  return true;
 }
 
 // The selection is posted, not sent: the list box takes it from the message

@@ -7,24 +7,19 @@
 
 #include <memory>
 
-#include "ui/viewer_popup.h"
 #include "ui/window_state.h"
 
 // The viewer's window class.
 inline constexpr char kViewerClass[] = "TViewMV";
 
-class Viewer final : public ViewerWindowMaker {
+class Viewer {
  public:
-  // Makes the object and names it in parts (parts.ViewerMaker); its
-  // window is made when the viewer first opens (MakeWindow). The object
-  // must outlive its window, which goes with the main window; parts must
-  // outlive the object.
-  static std::unique_ptr<Viewer> Create(WindowState& parts);
-
   // Makes the hidden, topmost popup, owned by the main window of parts,
-  // once, and sets its handle into them (parts.ViewerWindow): true when it
-  // is there. The class must be registered.
-  bool MakeWindow() override;
+  // and sets its handle into them (parts.ViewerWindow, null when it could
+  // not be made). The class must be registered. The object must outlive
+  // its window, which goes with the main window; parts must outlive the
+  // object.
+  static std::unique_ptr<Viewer> Create(WindowState& parts);
 
   // The viewer class's window procedure: it attaches the object at
   // WM_NCCREATE and hands every later message to it.

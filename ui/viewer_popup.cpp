@@ -3,16 +3,10 @@
 #include <windows.h>
 
 #include "ui/window_state.h"
-#include "ui/window_text.h"
 
-bool ShowViewer(WindowState& parts) {
-  if (!parts.ViewerWindow && !(parts.ViewerMaker && parts.ViewerMaker->MakeWindow())) {
-    ShowBox(parts.Main, "Ошибка создания окна", "Murivo", MB_ICONERROR);
-    return false;
-  }
+void ShowViewer(const WindowState& parts) {
   ShowWindow(parts.ViewerWindow, SW_SHOWMAXIMIZED);
   UpdateWindow(parts.ViewerWindow);
-  return true;
 }
 
 // Hiding the focused viewer sends it WM_KILLFOCUS, which comes back here;

@@ -14,8 +14,6 @@
 #include "core/wallpaper/placement.h"
 #include "core/rotation/session.h"
 
-class ViewerWindowMaker;
-
 struct WindowState {
   // The rotation the window shows and edits, read from the settings file
   // when the window first shows, saved on the user's word.
@@ -37,9 +35,6 @@ struct WindowState {
   HWND ViewButton = nullptr;
   HWND SetButton = nullptr;
   HWND SettingsButton = nullptr;
-  // What makes the viewer popup's window (ViewerWindow) when the viewer
-  // first opens: the viewer's object, made with the main window.
-  ViewerWindowMaker* ViewerMaker = nullptr;
 
   // The preview's cache: the last rendering, of PreviewPath (empty: none
   // usable) for the viewer (PreviewFullScreen) or the preview box. Made

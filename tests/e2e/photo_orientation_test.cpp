@@ -111,9 +111,9 @@ GROUPED_TEST(kRunsAlone, PhotoOrientation, PreviewAndViewerShowAPhotoTurnedLeftU
   // The stored picture is not what shows.
   EXPECT_NE(StretchProblem(CaptureScreen(), x, y, kW, kH, lying), "");
 
-  ASSERT_TRUE(run.Press(IDC_VIEW));
   const std::vector<HWND> viewers = AllTopLevelWindows(run.ProcessId(), "TViewMV");
   ASSERT_EQ(viewers.size(), 1u);
+  ASSERT_TRUE(run.Press(IDC_VIEW));
   ASSERT_TRUE(IsWindowVisible(viewers[0]));
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   EXPECT_EQ(run.WaitForScreen([&](const Pixels& shot) { return StretchProblem(shot, 0, 0, w, h, upright); }), "");

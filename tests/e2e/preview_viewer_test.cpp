@@ -138,11 +138,12 @@ TEST_F(PreviewViewerTest, ViewerCoversTheScreenStepsWithTheArrowKeysAndHides) {
   const char* references[] = {"colour.ref.bmp", "progressive.ref.bmp", "flat.ref.bmp"};
   WindowRun run(folder_);
   ASSERT_TRUE(run.WaitUntilReady());
-  ASSERT_TRUE(run.SelectRow(1));
-  ASSERT_TRUE(run.Press(kViewId));
   HWND viewer = Viewer(run);
   ASSERT_NE(viewer, nullptr);
   auto shown = [&] { return IsWindowVisible(viewer) != 0; };
+
+  ASSERT_TRUE(run.SelectRow(1));
+  ASSERT_TRUE(run.Press(kViewId));
   ASSERT_TRUE(shown());
   const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   const RECT rect = WindowRect(viewer);

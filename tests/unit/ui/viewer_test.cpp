@@ -377,30 +377,3 @@ TEST(ViewerAndMainWindowTest, AfterHidingTheMainWindowShowsTheLastPictureViewed)
 }
 
 }  // namespace
-
-// The viewer's window is made when it first opens; where it cannot be made
-// (here its class is gone) the main window's box says so, the picture is
-// not rendered for it, and the preview goes on.
-TEST(ViewerAtFirstUse, AViewerThatCannotBeMadeIsReportedAndThePreviewGoesOn) {
-  TempFolder folder;
-  const std::vector<std::string> rows = {folder / "1.jpg"};
-  WriteBytes(rows[0], ReadBytes(FixturePath("colour.jpg")));
-  EditorWindows windows;
-  windows.Fill(rows);
-  ASSERT_EQ(windows.Viewer(), nullptr) << "a viewer before the first view";
-  ASSERT_TRUE(UnregisterClassA("TViewMV", GetModuleHandleA(nullptr)));
-  BoxAnswerer boxes({{"Murivo", "Ошибка создания окна"}});
-  SendMessageA(windows.List(), LB_SETCURSEL, 0, 0);
-  ShowPicture(windows.Parts(), rows[0], true);
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].owner, windows.Main());
-  EXPECT_EQ(windows.Viewer(), nullptr);
-  // The box's modal loop may repaint the main window, which renders the
-  // preview; nothing is rendered for the viewer.
-  EXPECT_FALSE(windows.Parts().PreviewFullScreen) << "rendered for a viewer that is not there";
-
-  ShowPicture(windows.Parts(), rows[0], false);
-  EXPECT_EQ(windows.Parts().PreviewPath, rows[0]);
-  EXPECT_FALSE(windows.Parts().PreviewFullScreen);
-  EXPECT_EQ(boxes.Boxes().size(), 1u);
-}
