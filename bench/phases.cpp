@@ -33,6 +33,8 @@
 #include "core/pictures/bitmap.h"
 #include "core/wallpaper/bmp_file.h"
 #include "core/pictures/jpeg_image.h"
+#include "core/pictures/decoder.h"
+#include "core/pictures/render.h"
 #include "core/rotation/random_source.h"
 #include "core/platform/file_checks.h"
 #include "core/platform/file_reading.h"
@@ -58,6 +60,7 @@
 #include "ui/folder_import.h"
 #include "ui/list_box.h"
 #include "ui/preview.h"
+#include "ui/preview_box.h"
 #include "ui/window_state.h"
 
 
@@ -323,8 +326,71 @@ HWND MakeWindow(const char* className, DWORD style, int width, int height, HWND 
                          GetModuleHandleA(nullptr), nullptr);
 }
 
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "preview: %s\n", what);
+  std::exit(1);
+}
+
+bool IsPngName(const char* picture) { return std::string(picture).ends_with(".png"); }
+
+// The bare decode of the picture's own format, by its name; a JPEG
+// picture at eighths of its size.
+void BareDecodeOf(const char* picture, unsigned eighths) {
+  BarePicture bare;
+  if (IsPngName(picture))
+    BarePngDecode(picture, bare);
+  else
+    BareDecode(picture, bare, eighths);
+}
+
+// The program's decoder at the size an area of width x height asks,
+// its rows dropped: the decode alone. Gives the eighths a JPEG picture
+// was decoded at.
+unsigned DecodeAtSize(const char* picture, int width, int height) {
+  const std::unique_ptr<PictureDecoder> decoder = OpenPicture(picture, FormatToDecode(picture));
+  decoder->StartDecode({ScreenBitsPerPixel(), 0, {width, height}});
+  DroppedRows rows(decoder->Form());
+  decoder->FinishDecode(rows);
+  const int own = decoder->OwnSize().width, got = decoder->Form().width;
+  for (unsigned n = 1; n < 8; ++n)
+    if ((own * static_cast<int>(n) + 7) / 8 == got) return n;
+  return 8;
+}
+
+// The rendering alone: decoded at the area's size and averaged into a
+// bitmap of that size, which is not drawn.
+void RenderAtSize(const char* picture, int width, int height) {
+  Bitmap image;
+  RenderPictureForScreen(picture, FormatToDecode(picture), width, height, ScreenBitsPerPixel(), 0, image);
+  if (image.Empty()) Fail("the picture rendered to nothing");
+}
+
+// The steps of a request for an area of width x height, each alone: the
+// bare decode at the eighths the program's decoder chose, the program's
+// decode at that size, and the rendering into a bitmap.
+struct Steps {
+  double bare, decode, render;
+};
+Steps StepsAt(const char* picture, unsigned eighths, int width, int height) {
+  Steps steps;
+  double start = NowMs();
+  BareDecodeOf(picture, eighths);
+  steps.bare = NowMs() - start;
+  start = NowMs();
+  DecodeAtSize(picture, width, height);
+  steps.decode = NowMs() - start;
+  start = NowMs();
+  RenderAtSize(picture, width, height);
+  steps.render = NowMs() - start;
+  return steps;
+}
+
 // The main window's pieces that a preview touches, as the window run makes
-// them, and a selection change that shows the picture.
+// them, and the three requests a user makes of a picture: a selection
+// change that renders and paints it in the preview box, a repaint with that
+// rendering kept, and the viewer opened on it up to its painted picture.
+// Each request is checked to have done what it is timed for. Then, for the
+// preview's area and the viewer's, the steps the request is made of.
 void Preview(const char* picture, int repeats) {
   ScreenBitsPerPixel();
   WindowState parts;
@@ -336,44 +402,56 @@ void Preview(const char* picture, int repeats) {
   RegisterClassA(&wc);
   parts.Main = MakeWindow("BenchWindow", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 550, 415, nullptr);
   // The viewer covers the screen, as the program's does.
-  parts.ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, GetSystemMetrics(SM_CXSCREEN),
-                                     GetSystemMetrics(SM_CYSCREEN), parts.Main);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  parts.ViewerWindow = MakeWindow("BenchWindow", WS_POPUP, screenWidth, screenHeight, parts.Main);
   parts.ListBox = MakeWindow("listbox", WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, 305, 300, parts.Main);
-  // A selection change draws nothing; the command still takes the run's source.
+  // The list command takes the run's source of chance.
   RandomSource random(std::mt19937::default_seed);
   parts.PathEdit = MakeWindow("edit", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 305, 20, parts.Main);
   parts.PreviewLabel = MakeWindow("static", WS_CHILD | WS_VISIBLE | SS_CENTER, 222, 20, parts.Main);
   parts.ImageBitmap = std::make_unique<Bitmap>();
-  ListAddString(parts.ListBox, picture);
+  parts.Session.rotation.pictures = {{picture, false}};
+  ListNames(parts.ListBox, parts.Session.rotation.pictures);
   ListSetCurSel(parts.ListBox, 0);
+  UpdateWindow(parts.Main);
+  const int boxWidth = PreviewPicture.right - PreviewPicture.left, boxHeight = PreviewPicture.bottom - PreviewPicture.top;
+  const unsigned boxEighths = DecodeAtSize(picture, boxWidth, boxHeight);
+  const unsigned viewerEighths = DecodeAtSize(picture, screenWidth, screenHeight);
   for (int i = 0; i < repeats; ++i) {
-    BarePicture bare;
     double start = NowMs();
-    // The decode of the picture's own format, by its name.
-    if (std::string(picture).ends_with(".png"))
-      BarePngDecode(picture, bare);
-    else
-      BareDecode(picture, bare);
+    BareDecodeOf(picture, 8);
     const double decode = NowMs() - start;
-    bare = BarePicture();
     // The least a preview of a JPEG picture costs: its bare decode at 1/8.
     start = NowMs();
-    if (!std::string(picture).ends_with(".png")) BareDecode(picture, bare, 1);
+    if (!IsPngName(picture)) BareDecodeOf(picture, 1);
     const double eighth = NowMs() - start;
-    bare = BarePicture();
 
     parts.PreviewPath.clear();
     start = NowMs();
     HandleCommand(parts, IDC_LIST, LBN_SELCHANGE, random);
+    GdiFlush();
     const double selected = NowMs() - start;
+    if (parts.PreviewPath != picture || parts.PreviewFullScreen || parts.ImageBitmap->Empty())
+      Fail("the selection change rendered no preview");
+    const HBITMAP rendering = parts.ImageBitmap->Handle();
     start = NowMs();
-    ShowPicture(parts, picture, false);
+    RepaintPicture(parts, picture, false);
+    GdiFlush();
     const double repaint = NowMs() - start;
+    if (parts.ImageBitmap->Handle() != rendering) Fail("the repaint rendered the preview again");
     start = NowMs();
     ShowPicture(parts, picture, true);
+    GdiFlush();
     const double viewer = NowMs() - start;
+    if (!parts.PreviewFullScreen || parts.ImageBitmap->Empty() || !IsWindowVisible(parts.ViewerWindow))
+      Fail("the viewer did not open on the picture");
     ShowWindow(parts.ViewerWindow, SW_HIDE);
-    std::printf("%.3f %.3f %.3f %.3f %.3f\n", decode, selected, repaint, viewer, eighth);
+
+    const Steps box = StepsAt(picture, boxEighths, boxWidth, boxHeight);
+    const Steps full = StepsAt(picture, viewerEighths, screenWidth, screenHeight);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %u %u\n", decode, selected, repaint, viewer,
+                eighth, box.bare, box.decode, box.render, full.bare, full.decode, full.render, boxEighths,
+                viewerEighths);
   }
 }
 }  // namespace

@@ -382,24 +382,56 @@ def folder_import(runner, work, runs):
     print(f"1024 against the bare walk: {to_walk:5.2f} x (goal <= 3: {verdict(to_walk <= 3)})")
 
 
-def preview(runner, pictures, runs):
-    """A selection change that previews a 24-megapixel JPEG, a repaint with
-    the rendering cached, and opening the viewer on it, in one process,
-    against the bare decode of the same file in the same process."""
+def preview_samples(runner, picture, runs):
+    """phases.exe's preview mode on picture: one dict of seconds a run."""
     phases = os.path.join(runner.build, "bench", "phases.exe")
-    picture = windows_path(os.path.join(pictures, "mp24.jpg"))
-    _, _, out = runner.run(phases, "preview", picture, str(runs))
-    samples = [[float(v) / 1000 for v in line.split()] for line in out.splitlines() if line.strip()]
-    decode, selected, repaint, viewer, eighth = (median(s[i] for s in samples) for i in range(5))
+    _, _, out = runner.run(phases, "preview", windows_path(picture), str(runs))
+    keys = ["decode", "selected", "repaint", "viewer", "eighth", "bare_box", "decode_box", "render_box",
+            "bare_viewer", "decode_viewer", "render_viewer"]
+    samples = []
+    for line in out.splitlines():
+        if line.strip():
+            values = line.split()
+            sample = {key: float(value) / 1000 for key, value in zip(keys, values)}
+            sample["box_eighths"], sample["viewer_eighths"] = int(values[-2]), int(values[-1])
+            samples.append(sample)
+    return samples
+
+
+def preview_steps(figures, decode, box_eighths, viewer_eighths):
+    """Where the time of the preview and of the viewer goes, each step alone
+    against the bare full decode (for information)."""
+    for area, eighths, request in (("box", box_eighths, "selected"), ("viewer", viewer_eighths, "viewer")):
+        print(f"  {area}: bare decode at {eighths}/8 {ms(figures['bare_' + area])} "
+              f"({figures['bare_' + area] / decode:5.2f} x), the program's decode at that size "
+              f"{ms(figures['decode_' + area])} ({figures['decode_' + area] / decode:5.2f} x), decoded and averaged "
+              f"into a bitmap {ms(figures['render_' + area])} ({figures['render_' + area] / decode:5.2f} x), "
+              f"the whole request {ms(figures[request])} ({figures[request] / decode:5.2f} x)")
+
+
+def preview(runner, pictures, runs):
+    """A selection change that previews a 24-megapixel JPEG up to its
+    painted preview, a repaint with the rendering cached, and opening the
+    viewer on it up to its painted picture, in one process, against the
+    bare decode of the same file in the same process; then each step of the
+    preview and the viewer alone."""
+    samples = preview_samples(runner, os.path.join(pictures, "mp24.jpg"), runs)
+    figures = {key: median(s[key] for s in samples) for key in samples[0]}
+    decode = figures["decode"]
+    # Each ratio is the median of the runs' own ratios: pair by pair.
+    ratio = {key: median(s[key] / s["decode"] for s in samples) for key in samples[0]}
     print("\n== Preview of a 24-megapixel JPEG, in one process ==")
-    print(f"bare decode {ms(decode)}; the same at 1/8, the least a shown-smaller decode costs, {ms(eighth)}: "
-          f"{eighth / decode:5.2f} x (for information)")
-    print(f"selection change to painted preview {ms(selected)}: {selected / decode:5.2f} x the decode "
-          f"(goal <= 0.40: {verdict(selected <= 0.4 * decode)})")
-    print(f"repaint with the rendering cached {ms(repaint)}: 1/{selected / max(repaint, 1e-9):.0f} of the render "
-          f"(goal <= 1/200: {verdict(repaint * 200 <= selected)})")
-    print(f"opening the viewer at the screen's size {ms(viewer)}: {viewer / decode:5.2f} x the decode "
-          f"(goal <= 0.70: {verdict(viewer <= 0.7 * decode)})")
+    print(f"bare decode {ms(decode)}; the same at 1/8, the least a shown-smaller decode costs, "
+          f"{ms(figures['eighth'])}: {ratio['eighth']:5.2f} x (for information)")
+    print(f"selection change to painted preview {ms(figures['selected'])}: {ratio['selected']:5.2f} x the decode "
+          f"(goal <= 0.40: {verdict(ratio['selected'] <= 0.4)})")
+    repaint = figures["repaint"]
+    print(f"repaint with the rendering cached {ms(repaint)}: 1/{figures['selected'] / max(repaint, 1e-9):.0f} of "
+          f"the selection change (goal <= 1/200: {verdict(repaint * 200 <= figures['selected'])})")
+    print(f"opening the viewer at the screen's size to its painted picture {ms(figures['viewer'])}: "
+          f"{ratio['viewer']:5.2f} x the decode (goal <= 0.70: {verdict(ratio['viewer'] <= 0.7)})")
+    print("where the time goes (for information):")
+    preview_steps(figures, decode, samples[0]["box_eighths"], samples[0]["viewer_eighths"])
 
 
 def png_decode(runner, pictures, runs):
@@ -483,16 +515,14 @@ def logon_against_floor(runner, picture, work, runs, name, floor_words):
 def png_preview(runner, pictures, runs):
     """The preview and the viewer of a 24-megapixel PNG, in one process,
     against the minimal libpng decode of the same file in that process."""
-    phases = os.path.join(runner.build, "bench", "phases.exe")
-    picture = windows_path(os.path.join(pictures, "mp24.png"))
-    _, _, out = runner.run(phases, "preview", picture, str(runs))
-    samples = [[float(v) / 1000 for v in line.split()] for line in out.splitlines() if line.strip()]
-    decode, selected, repaint, viewer = (median(s[i] for s in samples) for i in range(4))
+    samples = preview_samples(runner, os.path.join(pictures, "mp24.png"), runs)
+    figures = {key: median(s[key] for s in samples) for key in samples[0]}
+    ratio = {key: median(s[key] / s["decode"] for s in samples) for key in samples[0]}
     print("\n== Preview of a 24-megapixel PNG, in one process ==")
-    print(f"minimal libpng decode {ms(decode)}")
-    print(f"selection change to painted preview {ms(selected)}: {selected / decode:5.2f} x the decode")
-    print(f"repaint with the rendering cached {ms(repaint)}")
-    print(f"opening the viewer {ms(viewer)}: {viewer / decode:5.2f} x the decode")
+    print(f"minimal libpng decode {ms(figures['decode'])}")
+    print(f"selection change to painted preview {ms(figures['selected'])}: {ratio['selected']:5.2f} x the decode")
+    print(f"repaint with the rendering cached {ms(figures['repaint'])}: {ratio['repaint']:7.4f} x the decode")
+    print(f"opening the viewer to its painted picture {ms(figures['viewer'])}: {ratio['viewer']:5.2f} x the decode")
 
 
 def placement(runner, pictures, runs):

@@ -38,6 +38,10 @@ class ScaledRows : public RowSink {
   void EmitBackgroundRowsUpTo(int screenRow);
   void ScaleRowOfPicture();
   void EmitPictureRow();
+  template <class Sum>
+  void Gather(std::vector<Sum>& sums, uint32_t weight);
+  template <class Sum>
+  void Average(std::vector<Sum>& sums, uint8_t* pixels);
 
   PictureForm picture_;
   PictureSize screen_;
@@ -46,10 +50,16 @@ class ScaledRows : public RowSink {
   RowSink& out_;
   std::vector<uint8_t> row_;           // the picture's row being filled
   std::vector<uint32_t> scaled_;       // that row scaled to the visible columns
-  std::vector<uint64_t> sums_;         // the rectangle's row being gathered
-  // For each visible column, the pixels of a row it covers, [first, last),
-  // and their weights, one after the other for all the columns.
-  std::vector<int> firstPixel_, lastPixel_;
+  // The rectangle's row being gathered: in 32 bits where every sum fits
+  // them (a picture of up to 8 million pixels), else in 64.
+  bool narrow_;
+  std::vector<uint32_t> narrowSums_;
+  std::vector<uint64_t> sums_;
+  uint32_t reciprocal_ = 0;            // 2^32 / (2 x the picture's pixels), narrow
+  // For each visible column, the first of the taps_ pixels of a row it
+  // takes, and their weights, one after the other for all the columns.
+  int taps_ = 0;
+  std::vector<int> firstPixel_;
   std::vector<uint32_t> weights_;
   int firstColumn_, lastColumn_;       // the rectangle's visible columns [first, last)
   int nextScreenRow_ = 0;              // the next row of out to hand
