@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <psapi.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -14,8 +13,9 @@
 #include "core/platform/win_handles.h"
 #include "support/captured_rows.h"
 #include "support/container_bytes.h"
-#include "support/format_fixtures.h"
 #include "support/fixtures.h"
+#include "support/format_fixtures.h"
+#include "support/peak_memory.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
 
@@ -177,14 +177,6 @@ TEST(PngImage, SkipsACompressedTextThatInflatesBeyondItsBound) {
   EXPECT_EQ(ours.At(0, 1), (Rgb{0x40, 0x40, 0x40}));
 }
 
-// The most memory the process has had in use at once (its working set's
-// peak: every page touched).
-uint64_t PeakMemoryInUse() {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof counters;
-  EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
-  return counters.PeakWorkingSetSize;
-}
 
 // A chunk the picture does not need is passed over as it is read, never
 // held: a text chunk or a suggested palette of 400 MB (libpng would hold
@@ -216,10 +208,10 @@ TEST_P(LongChunk, IsNeverHeld) {
     ASSERT_TRUE(SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN));
     ASSERT_TRUE(WriteFile(file.Get(), tail.data(), static_cast<DWORD>(tail.size()), &written, nullptr));
   }
-  const uint64_t before = PeakMemoryInUse();
+  const uint64_t before = PeakWorkingSetBytes();
   Pixels ours;
   ASSERT_NO_THROW(ours = DecodePng(path));
-  EXPECT_LT(PeakMemoryInUse() - before, uint64_t{64} << 20);
+  EXPECT_LT(PeakWorkingSetBytes() - before, uint64_t{64} << 20);
   ASSERT_EQ(ours.problem, "");
   EXPECT_EQ(ours.At(0, 1), (Rgb{0x40, 0x40, 0x40}));
 }

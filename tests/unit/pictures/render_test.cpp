@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <psapi.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "support/captured_rows.h"
 #include "support/fixtures.h"
 #include "support/format_fixtures.h"
+#include "support/peak_memory.h"
 #include "support/screen.h"
 #include "support/temp_folder.h"
 
@@ -52,14 +52,6 @@ double Psnr(const Pixels& picture, const Pixels& reference) {
   return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
-// The bytes of the process in memory at its peak (a test runs in a
-// process of its own).
-size_t PeakInMemory() {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PeakWorkingSetSize;
-}
 class PictureRender : public ::testing::Test {
  protected:
   WallpaperFiles Files() const { return {folder_ / "Wallpaper.bmp", folder_ / "Wallpaper2.bmp"}; }
@@ -282,13 +274,13 @@ TEST_F(PictureRender, AOnePixelCheckerboardShownSmallerIsAnEvenGrey) {
 // at its own size (72 MB): decoded at the smallest scale that still covers
 // the area shown, it costs the process a few megabytes at its peak.
 TEST_F(PictureRender, A24MegapixelPictureIsShownWithoutACopyAtItsOwnSize) {
-  const size_t peakBefore = PeakInMemory();
+  const size_t peakBefore = PeakWorkingSetBytes();
   for (const PictureSize shown : {PictureSize{200, 150}, PictureSize{1024, 768}}) {
     RenderPictureForScreen(FixturePath("huge.jpg"), PictureFormat::Jpeg, shown.width, shown.height, 32,
                            kFixtureDesktop, image_);
     ASSERT_EQ(image_.Width(), shown.width);
   }
-  const size_t peak = PeakInMemory();
+  const size_t peak = PeakWorkingSetBytes();
   EXPECT_LT(peak - peakBefore, size_t{18} << 20)
       << "peak " << (peak >> 20) << " MB, before " << (peakBefore >> 20) << " MB";
 }

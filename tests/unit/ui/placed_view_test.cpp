@@ -3,24 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "core/pictures/bitmap.h"
 #include "support/fixtures.h"
-
-namespace {
-
-size_t PeakInMemory() {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PeakWorkingSetSize;
-}
-
-}  // namespace
+#include "support/peak_memory.h"
 
 // A one-pixel checkerboard fitted on the 4:3 screen drawn at 200 x 150 is a
 // square of 150 from column 25, an even grey within 12 levels on average,
@@ -51,13 +39,13 @@ TEST(PlacedView, AFittedPictureShownSmallerIsAveraged) {
 // A 24-megapixel photo filled into the viewer and the preview holds no copy
 // of it at its own size (72 MB): the process's peak grows by a few MB.
 TEST(PlacedView, A24MegapixelPictureIsPlacedWithoutACopyAtItsOwnSize) {
-  const size_t peakBefore = PeakInMemory();
+  const size_t peakBefore = PeakWorkingSetBytes();
   Bitmap image;
   for (const auto& [width, height] : {std::pair{200, 150}, std::pair{1024, 768}}) {
     RenderPlacedPicture(FixturePath("huge.jpg"), PictureFormat::Jpeg, Placement::Fill, width, height,
                         static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), image);
     ASSERT_EQ(image.Width(), width);
   }
-  const size_t peak = PeakInMemory();
+  const size_t peak = PeakWorkingSetBytes();
   EXPECT_LT(peak - peakBefore, size_t{18} << 20) << "peak " << (peak >> 20) << " MB, before " << (peakBefore >> 20);
 }

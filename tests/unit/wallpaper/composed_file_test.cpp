@@ -4,7 +4,6 @@
 #include "core/wallpaper/composed_file.h"
 
 #include <gtest/gtest.h>
-#include <psapi.h>
 #include <windows.h>
 
 #include <deque>
@@ -19,6 +18,7 @@
 #include "core/wallpaper/wallpaper_file.h"
 #include "support/bmp_reference.h"
 #include "support/fixtures.h"
+#include "support/peak_memory.h"
 #include "support/screen.h"
 #include "support/system_seam.h"
 #include "support/temp_folder.h"
@@ -452,18 +452,14 @@ TEST_F(ComposedFile, TwoLargePhotosAreComposedInTheMemoryOfOneChange) {
   const std::string a = folder_ / "a.jpg", b = folder_ / "b.jpg";
   ASSERT_TRUE(CopyFileA(FixturePath("huge.jpg").c_str(), a.c_str(), TRUE));
   ASSERT_TRUE(CopyFileA(FixturePath("huge.jpg").c_str(), b.c_str(), TRUE));
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof counters;
-  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
-  const size_t before = counters.PeakWorkingSetSize;
+  const size_t before = PeakWorkingSetBytes();
   Candidates candidates({{a}, {b}});
   const ComposedInstall composed =
       ComposeWallpaperFile({MonitorAt(0, 0, 1920, 1080, true), MonitorAt(1920, 0, 1920, 1080)},
                            candidates.Pictures(), Files(), Placement::Fill, ComposedSpread::Spanned, kBackground);
-  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+  const size_t peak = PeakWorkingSetBytes();
   EXPECT_EQ(composed.shown, (std::vector<std::optional<std::string>>{a, b}));
-  EXPECT_LT(counters.PeakWorkingSetSize - before, size_t{8} << 20)
-      << "peak " << (counters.PeakWorkingSetSize >> 20) << " MB, before " << (before >> 20) << " MB";
+  EXPECT_LT(peak - before, size_t{8} << 20) << "peak " << (peak >> 20) << " MB, before " << (before >> 20) << " MB";
   const std::string written = ReadBytes(composed.file);
   EXPECT_EQ(Field32(written, 18), 3840u);
   EXPECT_EQ(Field32(written, 22), 1080u);
